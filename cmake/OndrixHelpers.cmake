@@ -1,0 +1,47 @@
+# Build helpers shared by every module.
+
+# ondrix_add_gtest(<name> MODULE <label> SOURCES ... LIBS ...)
+# One GoogleTest program; each test case becomes a CTest test labelled with its module.
+function(ondrix_add_gtest name)
+  cmake_parse_arguments(ARG "" "MODULE" "SOURCES;LIBS" ${ARGN})
+  if(NOT ONDRIX_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ondrix_testing GTest::gtest GTest::gtest_main
+                                        GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${ARG_MODULE}
+               ENVIRONMENT "ONDRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};ONDRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# ondrix_embed_resources(<target> RESOURCES <type>:<id-or-name>=<file> ...)
+# Compiles files into the target; they are found at run time with Ondrix::FindResource.
+function(ondrix_embed_resources target)
+  cmake_parse_arguments(ARG "" "" "RESOURCES" ${ARGN})
+  set(gen_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
+  set(table ${gen_dir}/resource_table.cpp)
+  set(deps)
+  set(args)
+  foreach(entry IN LISTS ARG_RESOURCES)
+    string(REGEX MATCH "^([^:]+):([^=]+)=(.+)$" _ "${entry}")
+    if(NOT CMAKE_MATCH_3)
+      message(FATAL_ERROR "ondrix_embed_resources: bad entry '${entry}' (type:id=file)")
+    endif()
+    set(file ${CMAKE_MATCH_3})
+    if(NOT IS_ABSOLUTE ${file})
+      set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endif()
+    list(APPEND deps ${file})
+    list(APPEND args "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}=${file}")
+  endforeach()
+  add_custom_command(
+    OUTPUT ${table}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${table} "-DENTRIES=${args}" -P
+            ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
+    DEPENDS ${deps} ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
+    COMMENT "Embedding resources into ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${table})
+endfunction()
