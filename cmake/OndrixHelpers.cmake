@@ -12,8 +12,7 @@ function(ondrix_add_gtest name)
                                         GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_MODULE}
-               ENVIRONMENT "ONDRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};ONDRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    PROPERTIES LABELS ${ARG_MODULE})
 endfunction()
 
 # ondrix_embed_resources(<target> RESOURCES <type>:<id-or-name>=<file> ...)
@@ -44,4 +43,12 @@ function(ondrix_embed_resources target)
     COMMENT "Embedding resources into ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${table})
+endfunction()
+
+# A shared library must resolve every symbol at link time. Sanitizer builds leave the runtime's
+# symbols to the executable, so the check applies to plain builds only.
+function(ondrix_no_undefined target)
+  if(NOT ONDRIX_SANITIZE AND NOT ONDRIX_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()

@@ -86,7 +86,9 @@ class BStr {
   }
   UINT Length() const { return SysStringLen(b_); }
   bool Empty() const { return Length() == 0; }
-  std::u16string_view View() const { return b_ ? std::u16string_view(b_, Length()) : std::u16string_view(); }
+  std::u16string_view View() const {
+    return b_ ? std::u16string_view(b_, Length()) : std::u16string_view();
+  }
   std::u16string Str() const { return std::u16string(View()); }
 
  private:
@@ -100,6 +102,12 @@ inline BSTR AllocBstr(std::u16string_view s) {
 // The text of a borrowed BSTR; a null BSTR reads as empty.
 inline std::u16string_view BstrView(BSTR b) {
   return b ? std::u16string_view(b, SysStringLen(b)) : std::u16string_view();
+}
+// The text of a borrowed BSTR up to its first U+0000, as a caller that reads it as a
+// terminated string sees it; a null BSTR reads as empty.
+inline std::u16string_view BstrText(BSTR b) {
+  const std::u16string_view all = BstrView(b);
+  return all.substr(0, all.find(u'\0'));
 }
 
 }  // namespace Ondrix

@@ -1,1 +1,187 @@
-// placeholder
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace Ondrix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kPermissionBits = 0777;
+constexpr int kTempNameAttempts = 100;
+constexpr size_t kTempSuffixLength = 8;
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+std::string ErrnoText(const std::string& what, const fs::path& path, int err) {
+  return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+// Closes the descriptor on every path out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  // Closes now and reports the result: a late write error can surface only here.
+  int Close() {
+    const int r = close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Creates ".<name>.<random>.tmp" beside target. O_EXCL with a fresh random name does what
+// mkstemp does, but lets the kernel apply the umask to kNewFileMode.
+int CreateTempBeside(const fs::path& target, mode_t mode, fs::path* tempPath) {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    unsigned char random[kTempSuffixLength];
+    const ssize_t got = getrandom(random, sizeof random, 0);
+    if (got != static_cast<ssize_t>(sizeof random)) {
+      if (got >= 0) errno = EIO;
+      return -1;
+    }
+    std::string suffix;
+    for (unsigned char r : random) suffix += kAlphabet[r % (sizeof kAlphabet - 1)];
+    *tempPath = folder / ("." + target.filename().string() + "." + suffix + ".tmp");
+    const int fd =
+        open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+bool ReadWholeFile(const fs::path& path, size_t maxBytes, std::string* out, std::string* error) {
+  // O_NONBLOCK keeps a FIFO or device from blocking the open; it is refused just below.
+  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.Get() < 0) {
+    SetError(error, ErrnoText("cannot open", path, errno));
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd.Get(), &st) != 0) {
+    SetError(error, ErrnoText("cannot inspect", path, errno));
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    SetError(error, "not a regular file: " + path.string());
+    return false;
+  }
+  const auto size = static_cast<uint64_t>(st.st_size);
+  if (size > maxBytes) {
+    SetError(error, path.string() + " holds " + std::to_string(size) + " bytes, more than " +
+                        std::to_string(maxBytes));
+    return false;
+  }
+  std::string content(static_cast<size_t>(size), '\0');
+  size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = read(fd.Get(), content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError(error, ErrnoText("cannot read", path, errno));
+      return false;
+    }
+    if (n == 0) {
+      SetError(error, path.string() + " became shorter while being read");
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  *out = std::move(content);
+  return true;
+}
+
+bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::string* error) {
+  struct stat old;
+  bool hadOld = false;
+  if (stat(target.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) {
+      SetError(error, "not a regular file: " + target.string());
+      return false;
+    }
+    hadOld = true;
+  } else if (errno != ENOENT) {
+    SetError(error, ErrnoText("cannot inspect", target, errno));
+    return false;
+  }
+
+  fs::path tempPath;
+  FileDescriptor fd(CreateTempBeside(target, kNewFileMode, &tempPath));
+  if (fd.Get() < 0) {
+    SetError(error, ErrnoText("cannot create a temporary file beside", target, errno));
+    return false;
+  }
+  const auto fail = [&](const char* what) {
+    SetError(error, ErrnoText(what, tempPath, errno));
+    fd.Close();
+    unlink(tempPath.c_str());
+    return false;
+  };
+  // fchmod is not subject to the umask, so the old bits come through unchanged.
+  if (hadOld && fchmod(fd.Get(), old.st_mode & kPermissionBits) != 0)
+    return fail("cannot set permissions of");
+  if (!WriteAll(fd.Get(), bytes)) return fail("cannot write");
+  if (fsync(fd.Get()) != 0) return fail("cannot flush");
+  if (fd.Close() != 0) {
+    SetError(error, ErrnoText("cannot close", tempPath, errno));
+    unlink(tempPath.c_str());
+    return false;
+  }
+  if (rename(tempPath.c_str(), target.c_str()) != 0) {
+    SetError(error, ErrnoText("cannot rename over " + target.string() + " from", tempPath, errno));
+    unlink(tempPath.c_str());
+    return false;
+  }
+  // The new content is in place; a folder that cannot be synced does not undo that.
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+}  // namespace Ondrix

@@ -1,10 +1,21 @@
 #include "platform/testing/test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/com_ptr.h"
+#include "platform/dynlib.h"
+#include "platform/locale.h"
+#include "platform/paths.h"
 #include "platform/registry.h"
 
 namespace Ondrix::Testing {
@@ -43,12 +54,125 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return s.str();
 }
 
-static std::filesystem::path EnvPath(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::filesystem::path(v) : std::filesystem::path(fallback);
+int RunProgram(const std::string& name, const std::vector<std::string>& args,
+               std::string* output) {
+  const std::string program = (BinDir() / name).string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return -1;
+  }
+  if (pid == 0) {
+    // No terminal on standard input: the program never waits for an answer.
+    const int in = open("/dev/null", O_RDONLY);
+    dup2(in, 0);
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string collected;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) collected.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  if (output) *output = std::move(collected);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::filesystem::path BinDir() { return EnvPath("ONDRIX_BIN_DIR", "."); }
-std::filesystem::path SourceDir() { return EnvPath("ONDRIX_SOURCE_DIR", "."); }
+// Tests are built beside the programs and libraries they exercise.
+std::filesystem::path BinDir() { return ProgramFolder(); }
+std::filesystem::path SourceDir() { return ONDRIX_SOURCE_DIR; }
+
+namespace {
+
+void* ServerExport(const std::string& libName, const char* name) {
+  // Kept loaded for the test process; CoCreateInstance finds the same handle.
+  static std::vector<SharedLibrary>* libs = new std::vector<SharedLibrary>;
+  std::string error;
+  SharedLibrary lib = SharedLibrary::Load((BinDir() / libName).string(), &error);
+  if (!lib.IsLoaded()) {
+    ADD_FAILURE() << "cannot load " << libName << ": " << error;
+    return nullptr;
+  }
+  void* fn = lib.Symbol(name, &error);
+  libs->push_back(std::move(lib));
+  return fn;
+}
+
+}  // namespace
+
+HRESULT CallDllInstall(const std::string& libName, bool install, const char16_t* cmdLine) {
+  auto fn = reinterpret_cast<HRESULT (*)(BOOL, LPCOLESTR)>(ServerExport(libName, "DllInstall"));
+  return fn ? fn(install ? 1 : 0, cmdLine) : E_FAIL;
+}
+
+HRESULT CallDllRegisterServer(const std::string& libName, bool unregister) {
+  auto fn = reinterpret_cast<HRESULT (*)()>(
+      ServerExport(libName, unregister ? "DllUnregisterServer" : "DllRegisterServer"));
+  return fn ? fn() : E_FAIL;
+}
+
+void ExpectInterfaces(const CLSID& clsid, std::initializer_list<const IID*> answered,
+                      std::initializer_list<const IID*> refused) {
+  ComPtr<IUnknown> object;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, object.PutVoid()), S_OK)
+      << "creating " << Utf16ToUtf8(GuidToString(clsid));
+  for (const IID* iid : answered) {
+    ComPtr<IUnknown> p;
+    EXPECT_EQ(object->QueryInterface(*iid, p.PutVoid()), S_OK) << Utf16ToUtf8(GuidToString(*iid));
+  }
+  for (const IID* iid : refused) {
+    ComPtr<IUnknown> p;
+    EXPECT_EQ(object->QueryInterface(*iid, p.PutVoid()), E_NOINTERFACE)
+        << Utf16ToUtf8(GuidToString(*iid));
+  }
+}
+
+void SeedRegistry(std::initializer_list<RegistrySeed> entries) {
+  for (const RegistrySeed& entry : entries) {
+    RegKey key;
+    const RegRoot root = entry.machine ? RegRoot::LocalMachine : RegRoot::CurrentUser;
+    ASSERT_EQ(RegKey::Create(root, entry.key, &key), ERROR_SUCCESS) << Utf16ToUtf8(entry.key);
+    if (!entry.name) continue;
+    ASSERT_EQ(key.SetValue(entry.name, entry.type, entry.data.data(), entry.data.size()),
+              ERROR_SUCCESS)
+        << Utf16ToUtf8(entry.key) << " value " << Utf16ToUtf8(entry.name);
+  }
+}
+
+std::vector<uint8_t> SzBytes(std::u16string_view text, bool terminated) {
+  std::vector<uint8_t> bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(c >> 8));
+  }
+  if (terminated) bytes.insert(bytes.end(), 2, 0);
+  return bytes;
+}
+
+std::vector<uint8_t> DwordBytes(DWORD value) {
+  return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+          static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+}
+
+std::u16string ClassesValue(const std::u16string& path, const std::u16string& name) {
+  RegKey key;
+  std::u16string value;
+  if (RegKey::Open(RegRoot::ClassesRoot, path, RegAccess::Read, &key) != ERROR_SUCCESS ||
+      key.QueryString(name, &value) != ERROR_SUCCESS)
+    return u"<missing>";
+  return value;
+}
 
 }  // namespace Ondrix::Testing

@@ -1,8 +1,14 @@
-// Test support: a temporary folder removed afterwards, and a registry isolated in it.
+// Test support: temporary folders, isolated registries and checks of registered servers.
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/com.h"
 
 namespace Ondrix::Testing {
 
@@ -35,9 +41,53 @@ class ScopedRegistry {
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
-// The folder of the built programs and libraries (ONDRIX_BIN_DIR, set by CTest).
+// Runs a built program (BinDir() / name) with arguments, no shell; returns its exit status
+// (-1 when it could not run) and fills *output with its standard output and error.
+int RunProgram(const std::string& name, const std::vector<std::string>& args,
+               std::string* output = nullptr);
+// The folder of the built programs and libraries (where the tests are built too).
 std::filesystem::path BinDir();
-// The source tree (ONDRIX_SOURCE_DIR, set by CTest).
+// The source tree.
 std::filesystem::path SourceDir();
+
+// Calls DllInstall / DllRegisterServer / DllUnregisterServer of a built server library
+// (BinDir() / libName), as regsvr does.
+HRESULT CallDllInstall(const std::string& libName, bool install, const char16_t* cmdLine);
+HRESULT CallDllRegisterServer(const std::string& libName, bool unregister = false);
+
+// Creates the class through the registry and checks which interfaces QueryInterface answers.
+void ExpectInterfaces(const CLSID& clsid, std::initializer_list<const IID*> answered,
+                      std::initializer_list<const IID*> refused);
+
+// Reads the default value of a key in the classes view, or "<missing>".
+std::u16string ClassesValue(const std::u16string& path, const std::u16string& name = u"");
+
+// One registry entry to seed: a key, and unless name is null one value of it with the exact
+// type and bytes given (so that malformed values can be stored on purpose).
+struct RegistrySeed {
+  RegistrySeed(bool machine, std::u16string key) : machine(machine), key(std::move(key)) {}
+  RegistrySeed(bool machine, std::u16string key, const char16_t* name, DWORD type,
+               std::vector<uint8_t> data)
+      : machine(machine), key(std::move(key)), name(name), type(type), data(std::move(data)) {}
+
+  bool machine;  // HKLM when true, else HKCU
+  std::u16string key;
+  const char16_t* name = nullptr;
+  DWORD type = 0;
+  std::vector<uint8_t> data;
+};
+// Writes the entries into the current store, creating keys on the way; fails the test on error.
+void SeedRegistry(std::initializer_list<RegistrySeed> entries);
+// The bytes of a REG_SZ: the UTF-16LE units, with the terminating U+0000 unless told otherwise.
+std::vector<uint8_t> SzBytes(std::u16string_view text, bool terminated = true);
+// The 4 little-endian bytes of a REG_DWORD.
+std::vector<uint8_t> DwordBytes(DWORD value);
+
+// Keeps COM initialised on the calling thread for the object's lifetime.
+class ComApartment {
+ public:
+  ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+  ~ComApartment() { CoUninitialize(); }
+};
 
 }  // namespace Ondrix::Testing

@@ -1,0 +1,55 @@
+// One lexicon transducer with its symbol table: loads a symbol file and an OpenFst vector
+// transducer, and looks words up by composition. Shared by the morphology server and the
+// grammar library.
+#pragma once
+
+#include <fst/fst-decl.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Ondrix {
+
+class CFstLexicon {
+ public:
+  CFstLexicon();
+  ~CFstLexicon();
+  CFstLexicon(const CFstLexicon&) = delete;
+  CFstLexicon& operator=(const CFstLexicon&) = delete;
+
+  // Reads the symbol file (scrambled unless unscramble is false) and the transducer file.
+  // A symbol file that cannot be opened is reported on stderr. On any failure the lexicon is
+  // left empty and the result is false; a transducer that is unreadable, malformed or points
+  // outside itself never loads.
+  bool Load(const std::string& symPath, const std::string& fstPath, bool unscramble = true);
+
+  // Appends one line per path of lexicon ∘ word: the input-side symbols of the path, then
+  // "\n". False, with out untouched, when the word has a symbol the table lacks, is not
+  // well-formed UTF-8, or nothing matches; also when the result loops or runs past a fixed
+  // number of lines.
+  // Cost: one composition, O(|lexicon states reached| × |word|), plus the path walk.
+  bool Lookup(std::string_view word, std::string& out) const;
+
+ private:
+  bool BuildWordFst(fst::StdVectorFst& wordFst, std::string_view word) const;
+  void Clear();
+
+  std::unique_ptr<fst::StdVectorFst> fst_;
+  std::map<std::string, int32_t, std::less<>> symbolToLabel_;
+  std::map<int32_t, std::string> labelToSymbol_;
+};
+
+// Splits UTF-8 text into lexicon symbols: one per character, and after a character a '<'
+// that has a '>' later in the text begins one symbol running through that '>'. Stops at a
+// NUL, at a continuation byte where a character should begin, or at a character cut off by
+// the end of the text; the symbols found so far are kept.
+std::vector<std::string> SplitSymbols(std::string_view text);
+// The same split into *symbols (replaced); returns the number of symbols.
+size_t SplitSymbols(std::string_view text, std::vector<std::string>& symbols);
+
+}  // namespace Ondrix

@@ -1,0 +1,46 @@
+// The chart of one grammar parse: its items, grouped by the token span they cover. Items
+// live as long as the chart; error nodes and parse errors point into it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Ondrix::Grammar {
+
+struct CChartItem {
+  uint32_t symbol = 0;  // grammar symbol id
+  uint32_t rule = 0;    // reading index of a terminal item, rule id of a derived one
+  uint64_t spanStart = 0;
+  uint64_t spanLength = 0;
+  CChartItem* left = nullptr;
+  CChartItem* right = nullptr;
+  uint16_t kind = 0;
+  std::string attributes;
+};
+
+class CParseChart {
+ public:
+  explicit CParseChart(uint64_t tokenCount) : tokenCount_(tokenCount) {}
+  CParseChart(const CParseChart&) = delete;
+  CParseChart& operator=(const CParseChart&) = delete;
+
+  uint64_t TokenCount() const { return tokenCount_; }
+  // A terminal item of the span (kind 1, no children), placed after the items whose rule
+  // field is not greater than its reading index.
+  CChartItem* AddItem(uint64_t spanStart, uint64_t spanLength, uint32_t symbol,
+                      uint32_t readingIndex, const std::string& tag);
+  // The items of a span in cell order; null when the span has no cell.
+  const std::vector<std::unique_ptr<CChartItem>>* Cell(uint64_t spanStart,
+                                                       uint64_t spanLength) const;
+
+ private:
+  using Span = std::pair<uint64_t, uint64_t>;
+  uint64_t tokenCount_;
+  std::map<Span, std::vector<std::unique_ptr<CChartItem>>> cells_;
+};
+
+}  // namespace Ondrix::Grammar

@@ -1,0 +1,76 @@
+// One grammar checker instance: tokenizer, morphology, locators with the typographic rules,
+// the rule files once opened, and the rule codes the host chose to ignore.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "grammar/engine/grammar.h"
+#include "grammar/engine/lex_rules.h"
+#include "grammar/engine/locators.h"
+#include "grammar/engine/regex.h"
+#include "grammar/engine/result_block.h"
+#include "grammar/engine/sentence_result.h"
+#include "grammar/engine/tokenizer.h"
+#include "grammar/engine/typo_rules.h"
+#include "grammar/morphology/generic_morphology.h"
+
+namespace Ondrix::Grammar {
+
+// Check modes.
+constexpr uint16_t kModeCheck = 1;
+constexpr uint16_t kModeRecheck = 2;
+constexpr uint16_t kModeTokenizeOnly = 5;
+
+// Results of OpenRules and Check.
+constexpr int kResultOk = 0;
+constexpr int kResultErrorsFound = 1;
+constexpr int kResultFailed = 6;
+
+class CGramEngine {
+ public:
+  CGramEngine();
+  explicit CGramEngine(std::unique_ptr<CGenericMorphology> morphology);
+  ~CGramEngine();
+  CGramEngine(const CGramEngine&) = delete;
+  CGramEngine& operator=(const CGramEngine&) = delete;
+
+  // Opens the rule files in the folder of path (code page 1257): 0 when a main grammar is in
+  // place afterwards, 6 when not (the other two files are then not tried).
+  int OpenRules(const char* path);
+
+  // Checks the first sentence of the input range into the block; 0, 1 (errors found) or 6.
+  int Check(uint16_t mode, const CheckInput& input, CResultBlock& block);
+
+  // Rule sets; each replaces the one before.
+  void SetMainGrammar(std::unique_ptr<CGrammar> grammar) { mainGrammar_ = std::move(grammar); }
+  void SetCapitalGrammar(std::unique_ptr<CGrammar> grammar) { capGrammar_ = std::move(grammar); }
+  void SetLexicalRules(std::unique_ptr<CLexRules> rules) { lexRules_ = std::move(rules); }
+  bool HasMainGrammar() const { return mainGrammar_ != nullptr; }
+  bool HasCapitalGrammar() const { return capGrammar_ != nullptr; }
+  bool HasLexicalRules() const { return lexRules_ != nullptr; }
+
+  std::set<uint32_t>& IgnoredCodes() { return ignored_; }
+  const CTokenizer& Tokenizer() const { return *tokenizer_; }
+  const TypoRuleMap& TypoRules() const { return rules_; }
+
+ private:
+  void RunCheckSteps(CSentenceResult& result);
+  int Report(const CSentenceResult& result, const CheckInput& input, CResultBlock& block) const;
+
+  // Declared so that teardown runs: ignored codes, morphology, grammars and lexical rules,
+  // tokenizer, locators, then the patterns and rules they refer to.
+  TypoRuleMap rules_;
+  CPatternCache patterns_;
+  std::vector<std::unique_ptr<CSimpleErrorLocator>> locators_;
+  std::unique_ptr<CTokenizer> tokenizer_;
+  std::unique_ptr<CLexRules> lexRules_;
+  std::unique_ptr<CGrammar> mainGrammar_;
+  std::unique_ptr<CGrammar> capGrammar_;
+  std::unique_ptr<CGenericMorphology> morphology_;
+  std::set<uint32_t> ignored_;
+};
+
+}  // namespace Ondrix::Grammar

@@ -1,0 +1,37 @@
+// A grammar as the sentence pipeline runs it: rule texts for the error records and the two
+// passes over a sentence's chart. The rule files implement it; tests put doubles in its place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "grammar/engine/chart.h"
+#include "grammar/engine/parse_nodes.h"
+#include "grammar/engine/token.h"
+
+namespace Ondrix::Grammar {
+
+class CGenericMorphology;
+
+class CGrammar {
+ public:
+  virtual ~CGrammar() = default;
+
+  // XORed into the rule id of every error this grammar reports.
+  virtual uint32_t RuleCodeFlag() const = 0;
+  // Empties *text, then fills it and returns true when the grammar has a text for the symbol.
+  virtual bool GetRuleText(uint32_t symbol, std::u16string* text) = 0;
+  // The description of a rule (the message of its errors); empty when there is none.
+  virtual std::u16string GetRuleDescription(uint32_t rule) = 0;
+  // The action text of a rule; empty when there is none.
+  virtual std::u16string GetRuleCustomInfo(uint32_t rule) = 0;
+
+  // Enters the tokens' readings into the chart and combines them.
+  virtual void SeedChart(CParseChart& chart, const TokenList& tokens) = 0;
+  // Appends the error nodes found in the chart to *nodes; returns how many.
+  virtual size_t ParseChart(CParseChart& chart, std::vector<CErrorNode>* nodes,
+                            CGenericMorphology& morphology, const TokenList& tokens) = 0;
+};
+
+}  // namespace Ondrix::Grammar

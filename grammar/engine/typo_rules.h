@@ -1,0 +1,22 @@
+// The typographic rules: pattern → the fault's message, explanation and replacement template.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "grammar/engine/suggestion.h"
+
+namespace Ondrix::Grammar {
+
+struct TypoRule {
+  std::u16string message;
+  SuggestionPair pair;  // explanation, replacement template ("$n" inserts group n)
+};
+
+// Ordered by the patterns' UTF-16 code units: the order in which the rules are tried.
+using TypoRuleMap = std::map<std::u16string, TypoRule>;
+
+// The 18 rules of the checker.
+TypoRuleMap MakeTypoRules();
+
+}  // namespace Ondrix::Grammar

@@ -1,0 +1,107 @@
+// Opening the rule files: which files are tried, where, and what each outcome leaves.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "grammar/engine/gram_engine.h"
+#include "platform/testing/test_support.h"
+#include "test_engine.h"
+
+namespace Ondrix::Grammar {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Touch(const fs::path& path) { std::ofstream(path, std::ios::binary).flush(); }
+
+// Runs the body with the current folder set to dir, then restores it.
+template <typename Body>
+void InFolder(const fs::path& dir, Body body) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  body();
+  fs::current_path(before);
+}
+
+struct Outcome {
+  int result;
+  bool main, capital, lexical;
+  bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+  return out << "{" << o.result << ", main " << o.main << ", capital " << o.capital << ", lexical "
+             << o.lexical << "}";
+}
+
+Outcome Open(CGramEngine& engine, const std::string& path) {
+  const int result = engine.OpenRules(Testing::Cp1257(path).c_str());
+  return {result, engine.HasMainGrammar(), engine.HasCapitalGrammar(), engine.HasLexicalRules()};
+}
+
+TEST(OpenRules, WhichFilesAreFound) {
+  const struct {
+    const char* name;
+    std::vector<const char*> files;
+    Outcome expected;
+  } cases[] = {
+      {"empty folder", {}, {6, false, false, false}},
+      {"main grammar alone", {"gramrules.grm"}, {0, true, false, false}},
+      {"capital grammar alone is not read", {"CAPrules.grm"}, {6, false, false, false}},
+      {"all three", {"gramrules.grm", "CAPrules.grm", "Lexrules.grm"}, {0, true, true, true}},
+      {"names are case-sensitive", {"Gramrules.grm", "caprules.grm"}, {6, false, false, false}},
+      {"main and lexical", {"gramrules.grm", "Lexrules.grm"}, {0, true, false, true}},
+  };
+  for (const auto& c : cases) {
+    Ondrix::Testing::TempDir dir;
+    for (const char* file : c.files) Touch(dir.Path() / file);
+    CGramEngine engine;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Open(engine, (dir.Path() / "x.mdt").string()), c.expected) << c.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
+  }
+}
+
+TEST(OpenRules, FolderIsThePathUpToItsLastSeparator) {
+  Ondrix::Testing::TempDir dir;
+  fs::create_directory(dir.Path() / "rules");
+  Touch(dir.Path() / "rules" / "gramrules.grm");
+  Touch(dir.Path() / "gramrules.grm");
+  Touch(dir.Path() / "sub\\gramrules.grm");  // a backslash is a separator too
+  Touch(dir.Path() / "ąžuolas");
+
+  CGramEngine engine;
+  EXPECT_EQ(Open(engine, (dir.Path() / "rules" / "any name.mdt").string()).result, 0);
+  InFolder(dir.Path(), [&] {
+    const struct {
+      const char* path;
+      int result;
+    } cases[] = {
+        {"x.mdt", 0},   // bare name: the current folder
+        {"/x.mdt", 0},  // a lone leading separator: the current folder too
+        {"rules/", 0}, {"sub\\x.mdt", 0}, {"missing/x.mdt", 6}, {"ąžuolas/x", 6}, {"", 0},
+    };
+    for (const auto& c : cases) {
+      CGramEngine fresh;
+      EXPECT_EQ(Open(fresh, c.path).result, c.result) << c.path;
+    }
+  });
+}
+
+TEST(OpenRules, LaterCallsReplaceOrKeepRuleSets) {
+  Ondrix::Testing::TempDir full;
+  Ondrix::Testing::TempDir capitalOnly;
+  Touch(full.Path() / "gramrules.grm");
+  Touch(capitalOnly.Path() / "CAPrules.grm");
+  CGramEngine engine;
+  EXPECT_EQ(Open(engine, (capitalOnly.Path() / "x").string()), (Outcome{6, false, false, false}));
+  EXPECT_EQ(Open(engine, (full.Path() / "x").string()), (Outcome{0, true, false, false}));
+  // The main grammar from before stays, so this folder's capital grammar is taken.
+  EXPECT_EQ(Open(engine, (capitalOnly.Path() / "x").string()), (Outcome{0, true, true, false}));
+}
+
+}  // namespace
+}  // namespace Ondrix::Grammar

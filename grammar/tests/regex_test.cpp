@@ -1,0 +1,124 @@
+// The typographic and built-in patterns under ICU: each compiles, finds what it is meant to
+// find, and stops within its step limit on runs that make it backtrack.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "grammar/engine/regex.h"
+#include "grammar/engine/tokenizer.h"
+#include "grammar/engine/typo_rules.h"
+#include "platform/locale.h"
+
+namespace Ondrix::Grammar {
+namespace {
+
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+struct ReplaceCase {
+  const char16_t* pattern;
+  const char16_t* text;
+  const char16_t* expected;  // every match replaced by the rule's template
+};
+
+TEST(TypoRulePatterns, EachRuleRewritesItsFault) {
+  const ReplaceCase cases[] = {
+      {u"( {2,})", u"a  b", u"a b"},
+      {u"(\"){2,}", u"a\"\"", u"a\""},
+      {u"(?:([^:^ ]+)\\s+(,|\\:) )", u"žodis , kitas", u"žodis, kitas"},
+      {u"(?:([^:^ ]+)\\s+(,|\\:)(\\w))", u"žodis ,ąžuolas", u"žodis, ąžuolas"},
+      {u"(?:([^:^ ]+)\\s+(\\.|\\?|!|;|\\)|\\}|\\]))", u"žodis ?", u"žodis?"},
+      {u"(?:(\\d+)(%|kg))", u"5kg ir 10%", u"5 kg ir 10 %"},
+      {u"([^:^ ]+)(\\s+\\.)", u"žodis .", u"žodis."},
+      {u"(\\)){2,}", u"a))", u"a)"},
+      {u"(\\s+[«‹“”'’‘`])", u"sakė «labas", u"sakė „labas"},
+      {u"(\\s+\\))", u"a )", u"a)"},
+      {u"(\\s+\\])", u"a ]", u"a]"},
+      {u"(\\s+\\})", u"a }", u"a}"},
+      {u"(\\s+“\\s+)", u"a “ b", u"a“ b"},
+      {u"(\\s+„\\s+)", u"a „ b", u"a „b"},
+      {u"(^„\\s+)", u"„ labas „ b", u"„labas „ b"},
+      {u"(“\\s+„)", u"“ „", u"“ "},
+      {u"\\:([,.!;])", u"a:,", u"a: ,"},
+      {u"—", u"a — b", u"a – b"},
+  };
+  const TypoRuleMap rules = MakeTypoRules();
+  ASSERT_EQ(rules.size(), std::size(cases));
+  for (const ReplaceCase& c : cases) {
+    const auto rule = rules.find(c.pattern);
+    ASSERT_NE(rule, rules.end()) << U8(c.pattern);
+    const auto regex = CRegex::Compile(c.pattern);
+    ASSERT_NE(regex, nullptr) << U8(c.pattern);
+    const auto replaced = regex->ReplaceAll(c.text, rule->second.pair.second);
+    ASSERT_TRUE(replaced.has_value()) << U8(c.pattern);
+    EXPECT_EQ(U8(*replaced), U8(c.expected)) << "pattern " << U8(c.pattern) << " on " << U8(c.text);
+  }
+}
+
+TEST(TypoRulePatterns, MapOrderRunsFromDoubleSpacesToTheEmDash) {
+  const TypoRuleMap rules = MakeTypoRules();
+  EXPECT_EQ(U8(rules.begin()->first), "( {2,})");
+  EXPECT_EQ(U8(std::next(rules.begin())->first), "(\"){2,}");
+  EXPECT_EQ(U8(std::prev(rules.end())->first), "—");
+  EXPECT_EQ(U8(std::prev(rules.end(), 2)->first), "\\:([,.!;])");
+}
+
+struct FindCase {
+  const char16_t* pattern;
+  const char16_t* text;
+  size_t start;
+  const char16_t* match;
+};
+
+TEST(BuiltInPatterns, EachFindsItsLeftmostSpan) {
+  const FindCase cases[] = {
+      {u"( (\\d{1,2}|[a-z]|\\:)\\.?\\))", u"tai 2) ir b.)", 3, u" 2)"},
+      {u"((\\.\\s?){6,})", u"a...... b", 1, u"...... "},
+      {u"([a-z\u00EBA-Z0-9]+\\.(?:lv|lt))", u"žr. delfi.lt puslapį", 4, u"delfi.lt"},
+      {u"(\\([^a-zA-Z\\)]+\\))", u"Tai (ne) (2013) metai", 9, u"(2013)"},
+      {u"(\\d+\\.\\d+\\.(\\d+\\.?)*)", u"Nuo 2013.05.12 d.", 4, u"2013.05.12"},
+  };
+  ASSERT_EQ(CTokenizer::BuiltInPatterns().size(), std::size(cases));
+  for (const FindCase& c : cases) {
+    ASSERT_EQ(CTokenizer::BuiltInPatterns().count(c.pattern), 1u) << U8(c.pattern);
+    const auto regex = CRegex::Compile(c.pattern);
+    ASSERT_NE(regex, nullptr) << U8(c.pattern);
+    const auto match = regex->FindFirst(c.text);
+    ASSERT_TRUE(match.has_value()) << U8(c.pattern) << " on " << U8(c.text);
+    const std::u16string_view text = c.text;
+    EXPECT_EQ(match->start, c.start) << U8(c.pattern);
+    EXPECT_EQ(U8(text.substr(match->start, match->length)), U8(c.match)) << U8(c.pattern);
+  }
+}
+
+TEST(Regex, RejectedPatternCompilesToNull) {
+  EXPECT_EQ(CRegex::Compile(u"(unclosed"), nullptr);
+  CPatternCache cache;
+  cache.Add(u"(unclosed");
+  EXPECT_EQ(cache.Find(u"(unclosed"), nullptr);
+  EXPECT_EQ(cache.Find(u"never added"), nullptr);
+}
+
+// A run with no white space makes these patterns backtrack quadratically; the step limit
+// must turn that into "no match" instead of minutes of work.
+TEST(Regex, BacktrackingRunsStopAtTheStepLimit) {
+  const std::u16string letters(65535, u'a');
+  const std::u16string digits(65535, u'7');
+  const struct {
+    const char16_t* pattern;
+    const std::u16string* text;
+  } cases[] = {
+      {u"(?:([^:^ ]+)\\s+(,|\\:) )", &letters},
+      {u"([a-z\u00EBA-Z0-9]+\\.(?:lv|lt))", &letters},
+      {u"(?:(\\d+)(%|kg))", &digits},
+      {u"(\\d+\\.\\d+\\.(\\d+\\.?)*)", &digits},
+  };
+  for (const auto& c : cases) {
+    const auto regex = CRegex::Compile(c.pattern);
+    ASSERT_NE(regex, nullptr);
+    EXPECT_FALSE(regex->FindFirst(*c.text).has_value()) << U8(c.pattern);
+    EXPECT_FALSE(regex->ReplaceAll(*c.text, u"x").has_value()) << U8(c.pattern);
+  }
+}
+
+}  // namespace
+}  // namespace Ondrix::Grammar

@@ -1,0 +1,113 @@
+// The tokenizer: sentence ends, token kinds, gaps and the characters each sentence consumes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "grammar/engine/tokenizer.h"
+#include "test_engine.h"
+
+namespace Ondrix::Grammar {
+namespace {
+
+using Testing::Describe;
+using Testing::SharedEngine;
+
+struct TokenizeCase {
+  const char* name;
+  const char* text;
+  const char* tokens;  // [type|gap|text] per token
+  size_t consumed;
+};
+
+TEST(Tokenizer, CutsTheFirstSentenceIntoTokens) {
+  const TokenizeCase cases[] = {
+      {"plain sentence", "Labas rytas.", "[0||Labas][0| |rytas][3||.][3||]", 12},
+      {"second sentence left over", "Labas. Kitas sakinys", "[0||Labas][3||.][3| |]", 7},
+      {"only A-Z capitals start a sentence", "Labas. Šiandien",
+       "[0||Labas][3||.][0| |Šiandien][3||]", 15},
+      {"lower case goes on", "Labas. šiandien", "[0||Labas][3||.][0| |šiandien][3||]", 15},
+      {"initial abbreviation", "J. Basanavičius gimė.",
+       "[2||J.][0| |Basanavičius][0| |gimė][3||.][3||]", 21},
+      {"initial outside A-Z ends", "Č. Darvinas", "[0||Č][3||.][3| |]", 3},
+      {"shortest abbreviation wins", "p. m. e.", "[2||p.][2| |m.][0| |e][3||.][3||]", 8},
+      {"sentence-final abbreviation", "Obuoliai, kriaušės ir pan. Kita",
+       "[0||Obuoliai][3||,][0| |kriaušės][0| |ir][2| |pan.][3| |]", 27},
+      {"typographic span", "Kaina 5kg.", "[0||Kaina][5| |5kg][3||.][3||]", 10},
+      {"number", "Kaina 5 kg.", "[0||Kaina][1| |5][0| |kg][3||.][3||]", 11},
+      {"decimal number", "3,14", "[1||3,14]", 4},
+      {"one separator per number", "3,14,15", "[1||3,14][3||,][1||15]", 7},
+      {"ordinal suffix", "5-asis ir 10-ies", "[1||5-asis][0| |ir][1| |10-ies]", 16},
+      {"range of numbers", "5-6", "[1||5][3||-][1||6]", 3},
+      {"number needs a boundary", "5kb", "[0||5kb][3||]", 3},
+      {"dotted number is a built-in span", "1.234.567", "[4||1.234.567]", 9},
+      {"bracketed year", "Tai (2013) metai.", "[0||Tai][4| |(2013)][0| |metai][3||.][3||]", 17},
+      {"list marker keeps its space", "tai 2) ir", "[0||tai][4|| 2)][0| |ir][3||]", 9},
+      {"seven exclamation marks", "!!!!!!!", "[3||!][3||!][3||!][3||!][3||!][3||!][3||]", 6},
+      {"three spaces", "   ", "[5|   |][3||]", 3},
+      {"one space", " ", "[0| |]", 1},
+      {"double space", "Labas  rytas.", "[0||Labas][5|  |][0||rytas][3||.][3||]", 13},
+      {"span with its word", "Tai žodis .", "[0||Tai][5| |žodis .][3||]", 11},
+      {"multi-word unit", "Vis tiek eisiu.", "[6||Vis tiek][0| |eisiu][3||.][3||]", 15},
+      {"multi-word unit needs a space after", "vis tiekis", "[0||vis][0| |tiekis][3||]", 10},
+      {"line end ends the sentence", "Labas\nrytas", "[0||Labas][3|\n|]", 6},
+      {"trailing spaces are consumed", "Labas.   Kitas", "[0||Labas][3||.][3|   |]", 9},
+      {"empty text", "", "", 0},
+  };
+  const CTokenizer& tokenizer = SharedEngine().Tokenizer();
+  for (const TokenizeCase& c : cases) {
+    TokenList tokens;
+    auto text = std::make_shared<const std::u16string>(Utf8ToUtf16(c.text));
+    const size_t consumed = tokenizer.Tokenize(text, tokens);
+    EXPECT_EQ(Describe(tokens), c.tokens) << c.name << ": \"" << c.text << "\"";
+    EXPECT_EQ(consumed, c.consumed) << c.name << ": \"" << c.text << "\"";
+    for (const CToken& t : tokens) {
+      EXPECT_TRUE(t.gapStart <= t.start && t.start <= t.end) << c.name;
+      EXPECT_EQ(t.sentence.get(), text.get()) << c.name << ": tokens share one text";
+    }
+  }
+}
+
+TEST(Tokenizer, SentenceEndAndNumberRules) {
+  const struct {
+    const char16_t* text;
+    size_t i;
+    bool end;
+  } ends[] = {
+      {u"a.", 2, true},    {u"a\rb", 1, true},  {u"a. B", 2, true},       {u"a. Š", 2, false},
+      {u"a. (b", 2, true}, {u"a. „b", 2, true}, {u"a.\u00A0B", 2, false}, {u"a, B", 2, false},
+      {u"a. ", 2, true},   {u"a.  b", 2, true}, {u" ", 0, false},
+  };
+  for (const auto& c : ends) {
+    EXPECT_EQ(CTokenizer::IsSentenceEnd(c.text, c.i), c.end) << Utf16ToUtf8(c.text) << " @" << c.i;
+  }
+  const struct {
+    const char16_t* text;
+    size_t length;
+  } numbers[] = {{u"12", 2},  {u"12.5", 4},  {u"12.", 2}, {u"1,5,6", 3}, {u"5-", 1}, {u"5- a", 1},
+                 {u"5-6", 1}, {u"5-ių,", 4}, {u"x5", 0},  {u"", 0},      {u"٣", 0}};
+  for (const auto& c : numbers) {
+    EXPECT_EQ(CTokenizer::NumberLength(c.text, 0), c.length) << Utf16ToUtf8(c.text);
+  }
+  EXPECT_TRUE(CTokenizer::IsPunctuation(u'\u2014'));
+  EXPECT_FALSE(CTokenizer::IsPunctuation(u'/'));
+  EXPECT_FALSE(CTokenizer::IsPunctuation(u'\u2026'));
+  EXPECT_TRUE(CTokenizer::IsSpace(u'\u00A0'));
+  EXPECT_FALSE(CTokenizer::IsSpace(u'\u2003'));
+}
+
+TEST(Tokenizer, EachPatternGivesOneSpanPerText) {
+  const CTokenizer& tokenizer = SharedEngine().Tokenizer();
+  const SpanMap spans =
+      tokenizer.FindPatternSpans(u"Tai 15% ir 5% dar", WordList{u"(?:(\\d+)(%|kg))"});
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans.begin()->first, 4u);
+  EXPECT_EQ(spans.begin()->second, 3u);
+  // A later pattern replaces an earlier one at the same position.
+  const SpanMap both = tokenizer.FindPatternSpans(u"a  )", WordList{u"( {2,})", u"(\\s+\\))"});
+  ASSERT_EQ(both.size(), 1u);
+  EXPECT_EQ(both.begin()->first, 1u);
+  EXPECT_EQ(both.begin()->second, 3u);
+}
+
+}  // namespace
+}  // namespace Ondrix::Grammar

@@ -1,0 +1,26 @@
+// Whole-file reads with a size limit, and atomic replacement of files that hold user data.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/export.h"
+
+namespace Ondrix {
+
+// Reads the whole regular file into *out. Fails, with a reason in *error (may be null), when
+// the file is missing or unreadable, is not a regular file, holds more than maxBytes, or
+// changes size while being read.
+ONDRIX_API bool ReadWholeFile(const std::filesystem::path& path, size_t maxBytes, std::string* out,
+                              std::string* error);
+
+// Replaces target with bytes: writes a temporary file in the same folder, flushes it to disk
+// and renames it over target, so that readers see either the old or the new content. The old
+// file's permission bits are kept; a new file gets 0644 less the umask. On failure the
+// temporary file is removed, target is untouched and *error (may be null) says why.
+ONDRIX_API bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                      std::string* error);
+
+}  // namespace Ondrix

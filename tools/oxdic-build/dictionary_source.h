@@ -1,0 +1,44 @@
+// The builder's input: a dictionary source parsed into entries and index records, whether it
+// came from a text file or was made up for benchmarks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+namespace Ondrix::OxdicBuild {
+
+struct SourceRecord {
+  std::u16string title;
+  std::u16string display;
+  size_t entry = 0;  // index into DictionarySource::entries
+  uint8_t sense = 0;
+  uint32_t member = 0;
+  uint32_t group = 0;
+  uint8_t weight = 0;
+  uint8_t lookup = 0;
+};
+
+struct DictionarySource {
+  LCID lcid = 0;
+  std::u16string description;
+  std::vector<std::string> entries;  // UTF-8 entry XML, in data-file order
+  std::vector<SourceRecord> forward;
+  std::vector<SourceRecord> reverse;
+};
+
+// Parses the source text: UTF-8, one TAB-separated directive a line, '#' comments:
+//   lcid ID | description XML | entry LABEL XML
+//   fwd|rev TITLE DISPLAY LABEL SENSE MEMBER GROUP WEIGHT LOOKUP
+//   simple HEADWORD TRANSLATION[; TRANSLATION...]
+// On bad input returns false and *error names the line ("line 7: ...").
+bool ParseDictionarySource(std::string_view text, DictionarySource* out, std::string* error);
+
+// A deterministic dictionary of count pseudo-words over the Latvian alphabet with entries
+// of about 200 bytes, 1-3 senses each, and forward and reverse records.
+DictionarySource MakeSyntheticSource(uint32_t count, uint64_t seed, LCID lcid);
+
+}  // namespace Ondrix::OxdicBuild

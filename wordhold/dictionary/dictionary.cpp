@@ -1,0 +1,201 @@
+#include "wordhold/dictionary/dictionary.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/locale.h"
+
+namespace Ondrix {
+
+namespace {
+
+constexpr std::u16string_view kHighlightText = u" highlight=\"true\"";
+
+uint32_t LoadLe32(const uint8_t* b) {
+  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+
+// UTF-16LE text up to its first U+0000; an odd trailing byte is ignored.
+std::u16string DecodeUtf16Le(const uint8_t* bytes, size_t size) {
+  std::u16string text;
+  text.reserve(size / 2);
+  for (size_t i = 0; i + 1 < size; i += 2) {
+    const char16_t unit = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+    if (unit == u'\0') break;
+    text.push_back(unit);
+  }
+  return text;
+}
+
+// The needle " nr="N"" of a sense number; the closing quote keeps 1 from matching 12.
+std::u16string SenseNeedle(uint8_t sense) {
+  std::u16string needle = u" nr=\"";
+  for (char c : std::to_string(sense)) needle.push_back(static_cast<char16_t>(c));
+  needle.push_back(u'"');
+  return needle;
+}
+
+}  // namespace
+
+Dictionary::Dictionary(std::span<const uint8_t> key) : cipher_(new BlowfishContext) {
+  keyUsable_ = BlowfishInit(cipher_.get(), key.data(), key.size());
+}
+
+Dictionary::~Dictionary() = default;
+
+void Dictionary::SetReverse() { indexExtension_ = kReverseIndexExtension; }
+
+bool Dictionary::Open(const std::string& location) {
+  index_.Close();
+  data_.Close();
+  if (!keyUsable_) return false;
+  index_.Open(location + indexExtension_);
+  data_.Open(location + std::string(DataFileExtension));
+  return ReadHeaders();
+}
+
+bool Dictionary::ReadHeaders() {
+  if (!index_.IsOpen() || !data_.IsOpen()) return false;
+  uint8_t header[FileSet::kDataHeaderSize];
+  if (!data_.ReadExact(0, sizeof header, header)) return false;
+  collationLcid_ = LoadLe32(header);
+  secondHeaderWord_ = LoadLe32(header + 4);
+  descriptionLength_ = LoadLe32(header + 8);
+  if (!index_.ReadExact(0, FileSet::kIndexHeaderSize, header)) return false;
+  bucketCount_ = LoadLe32(header);
+  titleAreaLength_ = LoadLe32(header + 4);
+  titleStart_ = static_cast<int64_t>(FileSet::kTitleAreaStart);
+  // The area never reaches past the end of the file, whatever B says.
+  titleEnd_ = titleStart_ + static_cast<int64_t>(std::min<uint64_t>(
+                                titleAreaLength_, index_.Remaining(FileSet::kTitleAreaStart)));
+  return true;
+}
+
+std::u16string Dictionary::ReadDescription() {
+  std::vector<uint8_t> bytes;
+  data_.ReadClamped(FileSet::kDescriptionOffset, descriptionLength_, &bytes);
+  return DecodeUtf16Le(bytes.data(), bytes.size());
+}
+
+uint32_t Dictionary::HashTitle(std::u16string_view text) {
+  uint32_t h = 0;
+  for (char16_t c : text) {
+    h += c;
+    h += h << 10;
+    h ^= h >> 6;
+  }
+  h += h << 3;
+  h ^= h >> 11;
+  h += h << 15;
+  return h;
+}
+
+uint32_t Dictionary::ReadTitleOffset(uint32_t bucket) {
+  const uint64_t at = FileSet::kTitleAreaStart + uint64_t{titleAreaLength_} +
+                      FileSet::kBucketOffsetSize * uint64_t{bucket};
+  uint32_t offset = 0;
+  return index_.ReadU32(at, &offset) ? offset : 0;
+}
+
+void Dictionary::ReadIndexBlock(uint32_t offset, std::vector<IndexRecord>* records) {
+  uint32_t length = 0;
+  if (offset == 0 || !index_.ReadU32(offset, &length) || length == 0) return;
+  std::vector<uint8_t> block;
+  index_.ReadClamped(uint64_t{offset} + 4, length, &block);
+
+  const uint8_t* const base = block.data();
+  const size_t size = block.size();
+  size_t at = 0;
+  // Reads a length-prefixed UTF-16LE field; false when it runs past the block.
+  auto readText = [&](std::u16string* text) {
+    if (size - at < 4) return false;
+    const uint32_t n = LoadLe32(base + at);
+    at += 4;
+    if (n > size - at) return false;
+    *text = DecodeUtf16Le(base + at, n);
+    at += n;
+    return true;
+  };
+  while (at < size) {
+    IndexRecord record;
+    if (!readText(&record.title) || !readText(&record.display)) return;
+    if (size - at < FileSet::kRecordTailSize) return;
+    const uint8_t* tail = base + at;
+    record.searchKey = uint64_t{LoadLe32(tail + FileSet::kTailGroupKey)} << 32 |
+                       LoadLe32(tail + FileSet::kTailMemberKey);
+    record.weight = tail[FileSet::kTailWeight];
+    record.sense = tail[FileSet::kTailSense];
+    record.lookup = tail[FileSet::kTailLookup];
+    record.dataOffset = LoadLe32(tail + FileSet::kTailDataOffset);
+    at += FileSet::kRecordTailSize;
+    records->push_back(std::move(record));
+  }
+}
+
+void Dictionary::ReadRecordsFor(std::u16string_view word, std::vector<IndexRecord>* records) {
+  if (bucketCount_ == 0) return;
+  ReadIndexBlock(ReadTitleOffset(HashTitle(word) % bucketCount_), records);
+}
+
+std::vector<EntryRef> Dictionary::CollectEntries(std::u16string_view word) {
+  std::vector<IndexRecord> records;
+  ReadRecordsFor(word, &records);
+  std::vector<EntryRef> entries;
+  for (const IndexRecord& record : records) {
+    if (record.lookup != 0 && record.title == word)
+      entries.push_back({record.dataOffset, record.sense});
+  }
+  return entries;
+}
+
+size_t Dictionary::CollectMatches(std::u16string_view item, std::vector<IndexRecord>* records) {
+  std::vector<IndexRecord> block;
+  ReadRecordsFor(item, &block);
+  for (IndexRecord& record : block) {
+    if (record.title == item) records->push_back(std::move(record));
+  }
+  return records->size();
+}
+
+std::vector<uint8_t> Dictionary::ReadEntry(uint32_t dataOffset) {
+  uint32_t length = 0;
+  if (!data_.ReadU32(dataOffset, &length)) return {};
+  std::vector<uint8_t> bytes;
+  data_.ReadClamped(uint64_t{dataOffset} + FileSet::kEntryLengthSize, length, &bytes);
+  return DecipherBytes(std::move(bytes));
+}
+
+std::vector<uint8_t> Dictionary::DecipherBytes(std::vector<uint8_t> bytes) const {
+  const size_t tail = bytes.size() % kBlowfishBlockSize;
+  if (tail != 0) bytes.resize(bytes.size() + kBlowfishBlockSize - tail, 0);
+  BlowfishDecipherBlocks(*cipher_, bytes);
+  return bytes;
+}
+
+std::vector<std::u16string> Dictionary::LookupXml(std::u16string_view word) {
+  std::map<uint32_t, std::set<uint8_t>> senses;  // ordered: entries come out by data offset
+  for (const EntryRef& ref : CollectEntries(word)) senses[ref.dataOffset].insert(ref.sense);
+
+  std::vector<std::u16string> texts;
+  texts.reserve(senses.size());
+  for (const auto& [dataOffset, numbers] : senses) {
+    const std::vector<uint8_t> bytes = ReadEntry(dataOffset);
+    std::u16string text =
+        Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    text.resize(std::min(text.size(), text.find(u'\0')));
+    for (uint8_t sense : numbers) {
+      const size_t at = text.find(SenseNeedle(sense));
+      if (at != std::u16string::npos) text.insert(at, kHighlightText);
+    }
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+uint64_t Dictionary::BytesRequested() const {
+  return index_.BytesRequested() + data_.BytesRequested();
+}
+
+}  // namespace Ondrix

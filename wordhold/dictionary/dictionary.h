@@ -1,0 +1,121 @@
+// The reader of one dictionary file set: description, lookups through the hashed index,
+// enciphered entries and the title search over the collated title area.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/wintypes.h"
+#include "wordhold/dictionary/blowfish.h"
+#include "wordhold/dictionary/file_format.h"
+#include "wordhold/dictionary/positioned_file.h"
+
+namespace Ondrix {
+
+// One parsed index record.
+struct IndexRecord {
+  std::u16string title;
+  std::u16string display;
+  uint32_t dataOffset = 0;
+  uint64_t searchKey = 0;  // member key in the low 32 bits, group key in the high 32 bits
+  uint8_t weight = 0;
+  uint8_t sense = 0;
+  uint8_t lookup = 0;
+};
+
+// One entry of a lookup.
+struct EntryRef {
+  uint32_t dataOffset = 0;
+  uint8_t sense = 0;
+};
+
+// A title of the title area and the byte position where it starts.
+struct ScannedTitle {
+  std::u16string title;
+  int64_t start = 0;
+};
+
+// One instance serves one call: created, opened, used and destroyed. Not thread-safe.
+class Dictionary {
+ public:
+  // key: the dictionary file key, 1 to 56 bytes; any other length keeps every set closed.
+  explicit Dictionary(std::span<const uint8_t> key);
+  virtual ~Dictionary();
+  Dictionary(const Dictionary&) = delete;
+  Dictionary& operator=(const Dictionary&) = delete;
+
+  // Reads the reverse index (".oxrev") instead of the forward one; call before Open.
+  void SetReverse();
+  // Opens location + index extension and location + ".oxdic" and reads both headers. False
+  // when the key is unusable, either file cannot be opened or a header is short.
+  bool Open(const std::string& location);
+  bool ReadHeaders();
+
+  // The description, up to its first U+0000. Cost: O(n).
+  std::u16string ReadDescription();
+
+  // Titles beginning with query (case and diacritics ignored, in the collation of the data
+  // header's language id), preceded by up to contextCount titles before the first match;
+  // appends at most maxCount titles to *titles and returns how many it holds. *position
+  // receives the number of context titles when the step back runs (untouched otherwise).
+  // Cost: O(log B) windows of 1 KiB for the binary search, O(R^2 / 1 KiB) bytes for the walk
+  // back over a run of R bytes of matching titles, O(maxCount) for the collection.
+  size_t FindTitles(std::u16string_view query, uint32_t maxCount, uint32_t contextCount,
+                    std::vector<std::u16string>* titles, uint32_t* position);
+  // The title around byte position p of the title area; empty when the 1 KiB window around p
+  // holds no terminator in its second half. Cost: one window read.
+  ScannedTitle ScanTitles(int64_t p);
+
+  // The entry texts of word (exact match, lookup records only), in ascending data offset,
+  // each with highlight="true" before the nr attribute of every sense that led to it.
+  // Cost: one bucket-table read, one block read, one read and decipherment per entry.
+  std::vector<std::u16string> LookupXml(std::u16string_view word);
+  // Appends the records whose title equals item (flags not tested); returns records' size.
+  size_t CollectMatches(std::u16string_view item, std::vector<IndexRecord>* records);
+
+  static uint32_t HashTitle(std::u16string_view text);
+  // The block offset of a bucket; 0 when the bucket is empty or cannot be read.
+  uint32_t ReadTitleOffset(uint32_t bucket);
+  // Appends the records of the block at offset, in block order.
+  void ReadIndexBlock(uint32_t offset, std::vector<IndexRecord>* records);
+  std::vector<EntryRef> CollectEntries(std::u16string_view word);
+  // The deciphered bytes of the entry at dataOffset, padding included; empty on failure.
+  std::vector<uint8_t> ReadEntry(uint32_t dataOffset);
+  // Zero-pads to a multiple of 8 and deciphers each block.
+  std::vector<uint8_t> DecipherBytes(std::vector<uint8_t> bytes) const;
+
+  LCID CollationLcid() const { return collationLcid_; }
+  uint32_t BucketCount() const { return bucketCount_; }
+  int64_t TitleAreaStart() const { return titleStart_; }
+  int64_t TitleAreaEnd() const { return titleEnd_; }
+  // Bytes asked of both files since construction.
+  uint64_t BytesRequested() const;
+
+ private:
+  void ReadRecordsFor(std::u16string_view word, std::vector<IndexRecord>* records);
+  int Compare(std::u16string_view a, std::u16string_view b) const;
+  bool HasPrefix(std::u16string_view title, std::u16string_view query) const;
+  int64_t BinarySearch(std::u16string_view query);
+  int64_t WalkBack(std::u16string_view query, int64_t hit);
+  int64_t StepBack(int64_t first, uint32_t contextCount, uint32_t* count);
+  void Collect(int64_t from, uint32_t maxCount, std::vector<std::u16string>* titles);
+
+  std::string indexExtension_{kForwardIndexExtension};
+  PositionedFile index_;
+  PositionedFile data_;
+  int64_t titleStart_ = 0;
+  int64_t titleEnd_ = 0;
+  LCID collationLcid_ = 0;
+  uint32_t secondHeaderWord_ = 0;
+  uint32_t descriptionLength_ = 0;
+  uint32_t titleAreaLength_ = 0;
+  uint32_t bucketCount_ = 0;
+  std::unique_ptr<BlowfishContext> cipher_;
+  bool keyUsable_ = false;
+};
+
+}  // namespace Ondrix

@@ -1,0 +1,34 @@
+// Test fixtures of dictionary file sets: built with oxdic-build under a random key that is
+// also written to the isolated registry, and damaged by small patches.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/testing/test_support.h"
+
+namespace Ondrix::Testing {
+
+// A fresh random key of 16 bytes, and its hex form for --key-hex.
+std::vector<uint8_t> RandomKey();
+std::string HexOf(const std::vector<uint8_t>& bytes);
+// Stores key as the DictionaryFileKey setting of the current user.
+void StoreFileKey(const std::vector<uint8_t>& key);
+
+// Writes source into folder/name.txt and runs oxdic-build with --key-hex and extra
+// arguments; returns folder/name (the set's location). Fails the test on a build error.
+std::string BuildSet(const std::filesystem::path& folder, const std::string& name,
+                     const std::string& source, const std::vector<uint8_t>& key,
+                     const std::vector<std::string>& extra = {});
+
+// A source whose forward title area holds exactly these titles (UTF-8), one entry each.
+std::string TitlesSource(const std::vector<std::string>& titles, uint32_t lcid = 1062);
+
+// Damage helpers.
+void TruncateFile(const std::filesystem::path& path, uint64_t size);
+void PatchU32(const std::filesystem::path& path, uint64_t offset, uint32_t value);
+uint32_t ReadU32At(const std::filesystem::path& path, uint64_t offset);
+
+}  // namespace Ondrix::Testing
