@@ -68,4 +68,18 @@ TEST(Gramhost, RejectsCharactersOutsideTheCodePage) {
   EXPECT_NE(output.find("line 2, column 5"), std::string::npos) << output;
 }
 
+TEST(Gramhost, ReportsALibraryThatBreaksTheErrorBuffer) {
+  Ondrix::Testing::TempDir dir;
+  const fs::path text = dir.Path() / "in.txt";
+  FILE* file = std::fopen(text.c_str(), "wb");
+  std::fputs("Labas.\n", file);
+  std::fclose(file);
+  std::string output;
+  EXPECT_EQ(
+      RunProgram("gramhost",
+                 {"--lib", (BinDir() / "libgrammar_fake_abi.so").string(), text.string()}, &output),
+      3);
+  EXPECT_NE(output.find("abi: GramGetError wrote past byte 1788"), std::string::npos) << output;
+}
+
 }  // namespace

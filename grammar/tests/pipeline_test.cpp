@@ -254,9 +254,14 @@ TEST_F(Pipeline, ModeTwoOnAParsedResultOnlyRewritesTheCount) {
   MakeEngine();
   AddCapitalGrammar({1, 2});
   EXPECT_EQ(CheckAll(kModeCheck, "Labas rytas."), 1);
-  Host::WriteAt<uint16_t>(block_, Host::kBlockErrorCount, 77);
-  Host::WriteAt<uint16_t>(block_, Host::kBlockZero1, 77);
+  for (size_t offset : {Host::kBlockStart, Host::kBlockLength, Host::kBlockLengthAgain,
+                        Host::kBlockZero1, Host::kBlockErrorCount}) {
+    Host::WriteAt<uint16_t>(block_, offset, 77);
+  }
   EXPECT_EQ(Check(kModeRecheck, 0, 12), 1);
+  EXPECT_EQ(Word(Host::kBlockStart), 77) << "only the count words are written";
+  EXPECT_EQ(Word(Host::kBlockLength), 77);
+  EXPECT_EQ(Word(Host::kBlockLengthAgain), 77);
   EXPECT_EQ(Word(Host::kBlockErrorCount), 2);
   EXPECT_EQ(Word(Host::kBlockZero1), 0);
   EXPECT_EQ(Word(Host::kBlockStatus), 2);

@@ -90,6 +90,12 @@ TEST(BuiltInPatterns, EachFindsItsLeftmostSpan) {
   }
 }
 
+TEST(Regex, StartAnchorsOutsideClassesAreSeen) {
+  EXPECT_TRUE(CRegex::Compile(u"(^„\\s+)")->IsStartAnchored());
+  EXPECT_FALSE(CRegex::Compile(u"([^:^ ]+)(\\s+\\.)")->IsStartAnchored());
+  EXPECT_FALSE(CRegex::Compile(u"a\\^")->IsStartAnchored());
+}
+
 TEST(Regex, RejectedPatternCompilesToNull) {
   EXPECT_EQ(CRegex::Compile(u"(unclosed"), nullptr);
   CPatternCache cache;

@@ -54,8 +54,7 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return s.str();
 }
 
-int RunProgram(const std::string& name, const std::vector<std::string>& args,
-               std::string* output) {
+int RunProgram(const std::string& name, const std::vector<std::string>& args, std::string* output) {
   const std::string program = (BinDir() / name).string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

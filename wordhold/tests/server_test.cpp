@@ -124,7 +124,8 @@ TEST_F(WordholdServer, UnloadsOnlyWhenNoObjectIsAlive) {
   CoFreeUnusedLibraries();
   // Still callable: the library stayed loaded.
   Ondrix::BStr key;
-  EXPECT_EQ(reader->GetSecurityKey(key.Put()), E_NOTIMPL);
+  EXPECT_EQ(reader->GetSecurityKey(key.Put()), S_OK);
+  EXPECT_EQ(key.Length(), 38u);
   reader.Reset();
   CoFreeUnusedLibraries();
 }

@@ -1,0 +1,454 @@
+// The main dictionary reader through the registry, over file sets built by oxdic-build:
+// Init and its description values, title lists, scored searches, lookups, the handshake gate
+// and the answers when the set is gone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/locale.h"
+#include "wordhold/tests/dictionary_fixtures.h"
+#include "wordhold/tests/reader_fixture.h"
+#include "wordhold/tests/user_csv_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ReaderTesting;
+using Ondrix::BStr;
+using Ondrix::ComPtr;
+using UserCsvTesting::Shown;
+
+// Search records: the title is the item, then display, entry, sense, member key, group key,
+// weight, lookup flag. Group 1's member-2 record comes first in the file but last in key
+// order, so its display text is the group's.
+constexpr char kScoringSource[] =
+    "lcid\t1062\n"
+    "description\t<resource id=\"S1\" type=\"main\" order=\"3\" name=\"Scores\"/>\n"
+    "entry\tx\t<entry ><t>x</t></entry>\n"
+    "fwd\ta1\tone\tx\t0\t2\t1\t30\t0\n"
+    "fwd\ta1\tfirst\tx\t0\t1\t1\t40\t0\n"
+    "fwd\ta1\tfirst\tx\t0\t1\t1\t60\t0\n"
+    "fwd\ta1\ttwo\tx\t0\t5\t2\t80\t0\n"
+    "fwd\tb1\tfull\tx\t0\t1\t10\t90\t0\n"
+    "fwd\tb1\tfull\tx\t0\t2\t10\t90\t0\n"
+    "fwd\tb1\tfull\tx\t0\t3\t10\t90\t0\n"
+    "fwd\tc1\tsame\tx\t0\t1\t20\t30\t0\n"
+    "fwd\tc1\tsame\tx\t0\t1\t21\t70\t0\n"
+    "fwd\td1\tzero-group\tx\t0\t7\t0\t50\t0\n"
+    "fwd\te1\tnil\tx\t0\t1\t30\t0\t0\n";
+
+// Lookups, forward and reverse: the two index files hold different titles.
+constexpr char kWordsSource[] =
+    "lcid\t1062\n"
+    "description\t<resource id=\"W1\" type=\"main\" order=\"2\"/>\n"
+    "entry\tfirst\t<entry lang=\"lv\"><t>first</t></entry>\n"
+    "entry\tsecond\t<entry ><t>second</t></entry>\n"
+    "entry\tbare\t<item><t>bare</t></item>\n"
+    "fwd\ttwo\ttwo\tfirst\t0\t1\t1\t50\t1\n"
+    "fwd\ttwo\ttwo\tsecond\t0\t2\t1\t50\t1\n"
+    "fwd\tbare\tbare\tbare\t0\t3\t2\t50\t1\n"
+    "fwd\thidden\thidden\tfirst\t0\t4\t3\t50\t0\n"
+    "rev\trev-one\trev-one\tfirst\t0\t1\t1\t50\t1\n"
+    "rev\trev-two\trev-two\tsecond\t0\t2\t2\t50\t1\n";
+
+constexpr char kNoOrderSource[] =
+    "lcid\t1062\n"
+    "description\t<resource id=\"N1\" type=\"dict\"/>\n"
+    "entry\tword\t<entry ><t>word</t></entry>\n"
+    "fwd\tword\tword\tword\t0\t1\t1\t50\t1\n";
+
+std::u16string U16(const std::string& text) { return Ondrix::Utf8ToUtf16(text); }
+
+// Titles as they come, NULs shown as '|'.
+std::u16string Bars(std::u16string text) {
+  for (char16_t& c : text)
+    if (c == u'\0') c = u'|';
+  return text;
+}
+
+class MainReader : public RegisteredWordhold {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new Ondrix::Testing::TempDir;
+    key_ = Ondrix::Testing::RandomKey();
+    const fs::path& dir = folder_->Path();
+    scoring_ = Ondrix::Testing::BuildSet(dir, "scoring", kScoringSource, key_);
+    words_ = Ondrix::Testing::BuildSet(dir, "words", kWordsSource, key_);
+    noOrder_ = Ondrix::Testing::BuildSet(dir, "noorder", kNoOrderSource, key_);
+    titles_ =
+        Ondrix::Testing::BuildSet(dir, "titles", Ondrix::Testing::TitlesSource({"a", "b"}), key_);
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
+
+  void SetUp() override {
+    RegisteredWordhold::SetUp();
+    Ondrix::Testing::StoreFileKey(key_);
+  }
+
+  // An enabled reader bound to location (UTF-8).
+  static ComPtr<IDictionaryReader2> Opened(const std::string& location,
+                                           VARIANT_BOOL expected = VARIANT_TRUE) {
+    ComPtr<IDictionaryReader2> reader = CreateEnabled(CLSID_OXDictionaryDataHandlerMain);
+    EXPECT_EQ(Init(reader.Get(), U16(location)), expected) << location;
+    return reader;
+  }
+
+  static VARIANT_BOOL Init(IDictionaryReader2* reader, std::u16string_view location) {
+    VARIANT_BOOL success = 7;
+    EXPECT_EQ(reader->Init(BStr(location).Get(), &success), S_OK);
+    return success;
+  }
+
+  static std::u16string Lookup(IDictionaryReader2* reader, std::u16string_view word) {
+    BStr result;
+    EXPECT_EQ(reader->Lookup(BStr(word).Get(), result.Put()), S_OK) << Shown(word);
+    return result.Str();
+  }
+
+  static std::u16string Search(IDictionaryReader2* reader, std::u16string_view query,
+                               LONG maxCount = 10) {
+    BStr result;
+    EXPECT_EQ(reader->Search(BStr(query).Get(), maxCount, result.Put()), S_OK) << Shown(query);
+    return result.Str();
+  }
+
+  struct Titles {
+    std::u16string text;
+    LONG position;
+  };
+  static Titles GetTitles(IDictionaryReader2* reader, std::u16string_view start, LONG max) {
+    BStr text;
+    LONG position = 99;
+    EXPECT_EQ(reader->GetTitles(BStr(start).Get(), max, &position, text.Put()), S_OK);
+    return {text.Str(), position};
+  }
+
+  static std::u16string Description(IDictionaryReader2* reader) {
+    BStr text;
+    EXPECT_EQ(reader->GetDescription(text.Put()), S_OK);
+    return text.Str();
+  }
+
+  static inline Ondrix::Testing::TempDir* folder_ = nullptr;
+  static inline std::vector<uint8_t> key_;
+  static inline std::string scoring_, words_, noOrder_, titles_;
+};
+
+// A score as the reply's one code unit before the text.
+std::u16string Hit(char16_t score, std::u16string_view text) {
+  std::u16string hit(1, score);
+  hit += text;
+  return hit;
+}
+
+TEST_F(MainReader, SearchScoresGroupsOfRuns) {
+  const auto reader = Opened(scoring_);
+  struct Row {
+    const char* name;
+    std::u16string query;
+    LONG maxCount;
+    std::u16string expected;
+  };
+  const std::u16string kOneTwo = Hit(90, u"one") + u"\t" + Hit(40, u"two");
+  const Row rows[] = {
+      {"runs 60 and 30 of N=2, one record of 80", u"2\ta1", 10, kOneTwo},
+      {"N=1 takes one run's share", u"a1", 10, Hit(90, u"one") + u"\t" + Hit(80, u"two")},
+      {"three runs of 90 with N=3", u"3\tb1", 10, Hit(100, u"full")},
+      {"capped at 100", u"b1", 10, Hit(100, u"full")},
+      {"equal texts merged, larger score kept", u"c1", 10, Hit(70, u"same")},
+      {"group key 0", u"d1", 10, Hit(50, u"zero-group")},
+      {"score 0", u"e1", 10, Hit(0, u"nil")},
+      {"three results, by score", u"a1\tc1", 10, kOneTwo + u"\t" + Hit(35, u"same")},
+      {"maxCount 1: no TAB", u"a1\tc1", 1, Hit(90, u"one")},
+      {"maxCount 0", u"a1\tc1", 0, u""},
+      {"maxCount negative", u"a1\tc1", -1, u""},
+      {"no records", u"zz", 10, u""},
+      {"empty query", u"", 10, u""},
+      {"empty pieces dropped", u"\t\ta1\t\t", 10, Hit(90, u"one") + u"\t" + Hit(80, u"two")},
+      {"blanks and sign before N", u" +2\ta1", 10, kOneTwo},
+      {"N read up to a non-digit", u"2x\ta1", 10, kOneTwo},
+      {"0 is an item, N counts pieces", u"0\ta1", 10, kOneTwo},
+      {"negative is an item", u"-3\ta1", 10, kOneTwo},
+      {"N saturates", u"99999999999\tb1", 10, Hit(0, u"full")},
+      {"query ends at U+0000", std::u16string(u"a1\0junk", 7), 10,
+       Hit(90, u"one") + u"\t" + Hit(80, u"two")},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(Shown(Search(reader.Get(), row.query, row.maxCount)), Shown(row.expected))
+        << row.name << ": " << Shown(row.query);
+}
+
+TEST_F(MainReader, ScoreZeroIsAnEmbeddedNul) {
+  const auto reader = Opened(scoring_);
+  const std::u16string reply = Search(reader.Get(), u"e1");
+  ASSERT_EQ(reply.size(), 4u);
+  EXPECT_EQ(reply[0], u'\0');
+}
+
+// A profile manager stand-in: canned ParseQueryString replies, counted.
+class FakeProfileManager : public Ondrix::ComClass<IProfileManager2> {
+ public:
+  std::u16string reply;
+  HRESULT result = S_OK;
+  int calls = 0;
+  std::u16string lastQuery;
+
+  HRESULT ParseQueryString(BSTR lookFor, BSTR* items) override {
+    ++calls;
+    lastQuery = Ondrix::BstrView(lookFor);
+    *items = Ondrix::AllocBstr(reply);
+    return result;
+  }
+  HRESULT LoadProfile(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+  HRESULT SetDictionaryState(BSTR, LONG) override { return E_NOTIMPL; }
+  HRESULT SetReverseProfile(IUnknown*) override { return E_NOTIMPL; }
+  HRESULT LookupEx(BSTR, ULONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT AddExistingDictionary(BSTR, ULONG, VARIANT_BOOL*) override { return E_NOTIMPL; }
+  HRESULT DeleteDictionary(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+  HRESULT SetDictionaryManager(IUnknown*) override { return E_NOTIMPL; }
+
+  ULONG References() {
+    AddRef();
+    return Release();
+  }
+};
+
+TEST_F(MainReader, SearchItemsComeFromTheProfileManager) {
+  struct Row {
+    const char* name;
+    std::u16string reply;
+    HRESULT result;
+    std::u16string query;
+    std::u16string expected;
+  };
+  const Row rows[] = {
+      {"its items are used", u"3\tb1", S_OK, u"zz", Hit(100, u"full")},
+      {"its N applies", u"2\ta1", S_OK, u"a1", Hit(90, u"one") + u"\t" + Hit(40, u"two")},
+      {"no items: the query is parsed", u"", S_OK, u"c1", Hit(70, u"same")},
+      {"a failure: the query is parsed", u"3\tb1", E_FAIL, u"c1", Hit(70, u"same")},
+      {"a count without items", u"2", S_OK, u"c1", u""},
+  };
+  for (const Row& row : rows) {
+    const auto reader = Opened(scoring_);
+    ComPtr<FakeProfileManager> manager(new FakeProfileManager);
+    manager->reply = row.reply;
+    manager->result = row.result;
+    const ULONG references = manager->References();
+    ASSERT_EQ(reader->SetProfileManager(manager.Get()), S_OK);
+    EXPECT_EQ(manager->References(), references) << "kept without a reference";
+    EXPECT_EQ(Shown(Search(reader.Get(), row.query)), Shown(row.expected)) << row.name;
+    EXPECT_EQ(manager->calls, 1) << row.name;
+    EXPECT_EQ(manager->lastQuery, row.query) << row.name;
+    EXPECT_EQ(manager->References(), references) << row.name << ": interface released";
+  }
+}
+
+TEST_F(MainReader, ObjectWithoutProfileInterfaceIsIgnored) {
+  const auto reader = Opened(scoring_);
+  const auto other = Create(CLSID_OXDictionaryDataHandlerWeb);
+  ASSERT_EQ(reader->SetProfileManager(other.Get()), S_OK);
+  EXPECT_EQ(Shown(Search(reader.Get(), u"c1")), Shown(Hit(70, u"same")));
+}
+
+TEST_F(MainReader, LookupInsertsTheDescriptionValues) {
+  const auto reader = Opened(words_);
+  const std::u16string attributes = u"resource_id=\"W1\" type=\"main\" order=\"2\" ";
+  struct Row {
+    std::u16string word, expected;
+  };
+  const Row rows[] = {
+      {u"two", u"<entry " + attributes + u"lang=\"lv\"><t>first</t></entry><entry " + attributes +
+                   u"><t>second</t></entry>"},
+      {u"bare", u"<item><t>bare</t></item>"},
+      {u"hidden", u""},
+      {u"none", u""},
+      {u"TWO", u""},
+      {std::u16string(u"bare\0two", 8), u"<item><t>bare</t></item>"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(Shown(Lookup(reader.Get(), row.word)), Shown(row.expected)) << Shown(row.word);
+}
+
+TEST_F(MainReader, ReverseLocationReadsTheReverseIndex) {
+  const auto reader = Opened(words_ + "*Rev");
+  EXPECT_EQ(Shown(Lookup(reader.Get(), u"rev-one")),
+            Shown(u"<entry resource_id=\"W1\" type=\"main_reverse\" order=\"2\" lang=\"lv\">"
+                  u"<t>first</t></entry>"));
+  EXPECT_EQ(Lookup(reader.Get(), u"two"), u"");
+  EXPECT_EQ(Bars(GetTitles(reader.Get(), u"", 10).text), u"rev-one|rev-two||");
+  EXPECT_EQ(Description(reader.Get()), u"<resource id=\"W1\" type=\"main\" order=\"2\"/>");
+
+  const auto forward = Opened(words_);
+  EXPECT_EQ(Bars(GetTitles(forward.Get(), u"", 10).text), u"bare|two||");
+}
+
+TEST_F(MainReader, InitLocations) {
+  const fs::path dir = folder_->Path();
+  struct Row {
+    const char* name;
+    std::u16string location;
+    VARIANT_BOOL expected;
+  };
+  const Row rows[] = {
+      {"a set", U16(words_), VARIANT_TRUE},
+      {"its reverse", U16(words_) + u"*Rev", VARIANT_TRUE},
+      {"marker is case-sensitive", U16(words_) + u"*rev", VARIANT_FALSE},
+      {"location ends at U+0000", U16(words_) + std::u16string(u"\0junk", 5), VARIANT_TRUE},
+      {"no such set", U16((dir / "missing").string()), VARIANT_FALSE},
+      {"extension given", U16(words_) + u".oxdic", VARIANT_FALSE},
+      {"empty", u"", VARIANT_FALSE},
+      {"only the marker", u"*Rev", VARIANT_FALSE},
+  };
+  for (const Row& row : rows) {
+    const auto reader = CreateEnabled(CLSID_OXDictionaryDataHandlerMain);
+    EXPECT_EQ(Init(reader.Get(), row.location), row.expected) << row.name;
+  }
+}
+
+TEST_F(MainReader, DescriptionValuesKeepTheirPreviousValueWhenMissing) {
+  const auto fresh = Opened(noOrder_);
+  EXPECT_EQ(Lookup(fresh.Get(), u"word"),
+            u"<entry resource_id=\"N1\" type=\"dict\" order=\"\" ><t>word</t></entry>");
+
+  const auto reused = Opened(scoring_);
+  EXPECT_EQ(Init(reused.Get(), U16(noOrder_)), VARIANT_TRUE);
+  EXPECT_EQ(Lookup(reused.Get(), u"word"),
+            u"<entry resource_id=\"N1\" type=\"dict\" order=\"3\" ><t>word</t></entry>");
+}
+
+TEST_F(MainReader, FailedOpenKeepsTheLocation) {
+  const fs::path dir = folder_->Path() / "later";
+  fs::create_directory(dir);
+  const std::string location = (dir / "set").string();
+  const auto reader = Opened(location, VARIANT_FALSE);
+  Ondrix::Testing::BuildSet(dir, "set", kNoOrderSource, key_);
+  EXPECT_EQ(Description(reader.Get()), u"<resource id=\"N1\" type=\"dict\"/>");
+  fs::remove_all(dir);
+}
+
+TEST_F(MainReader, TitlesAroundTheStart) {
+  const auto reader = Opened(titles_);
+  struct Row {
+    std::u16string start;
+    LONG maxCount;
+    std::u16string titles;
+    LONG position;
+  };
+  const Row rows[] = {
+      {u"a", 10, u"a|b||", 0},
+      {u"", 10, u"a|b||", 0},
+      {u"b", 10, u"a|b||", 1},
+      {u"B", 10, u"a|b||", 1},
+      {u"b", 1, u"a||", 1},
+      {u"zz", 10, u"|", 0},
+      {u"a", 0, u"|", 0},
+      {u"a", -1, u"|", 0},
+      {std::u16string(u"b\0a", 3), 10, u"a|b||", 1},
+  };
+  for (const Row& row : rows) {
+    const Titles titles = GetTitles(reader.Get(), row.start, row.maxCount);
+    EXPECT_EQ(Bars(titles.text), row.titles) << Shown(row.start) << " max " << row.maxCount;
+    EXPECT_EQ(titles.position, row.position) << Shown(row.start) << " max " << row.maxCount;
+  }
+  EXPECT_EQ(GetTitles(reader.Get(), u"a", 10).text.size(), 5u);
+  EXPECT_EQ(GetTitles(reader.Get(), u"zz", 10).text.size(), 1u);
+}
+
+TEST_F(MainReader, DescriptionIsReturnedAsStored) {
+  const auto reader = Opened(scoring_);
+  EXPECT_EQ(Description(reader.Get()),
+            u"<resource id=\"S1\" type=\"main\" order=\"3\" name=\"Scores\"/>");
+}
+
+TEST_F(MainReader, NothingIsServedBeforeTheHandshake) {
+  const auto reader = Create(CLSID_OXDictionaryDataHandlerMain);
+  VARIANT_BOOL success = VARIANT_TRUE;
+  EXPECT_EQ(reader->Init(BStr(U16(words_)).Get(), &success), S_OK);
+  EXPECT_EQ(success, VARIANT_FALSE);
+
+  BStr mark(u"untouched");
+  BSTR out = mark.Get();
+  LONG position = 99;
+  EXPECT_EQ(reader->Lookup(BStr(u"two").Get(), &out), S_OK);
+  EXPECT_EQ(out, mark.Get());
+  EXPECT_EQ(reader->Search(BStr(u"two").Get(), 10, &out), S_OK);
+  EXPECT_EQ(out, mark.Get());
+  EXPECT_EQ(reader->GetTitles(BStr(u"").Get(), 10, &position, &out), S_OK);
+  EXPECT_EQ(out, mark.Get());
+  EXPECT_EQ(position, 99);
+  EXPECT_EQ(reader->GetDescription(&out), S_OK);
+  EXPECT_EQ(out, mark.Get());
+  EXPECT_EQ(reader->Init(BStr(U16(words_)).Get(), nullptr), S_OK);
+
+  // Unprotected methods work; after the handshake the same Init succeeds.
+  EXPECT_EQ(reader->LookupQdic(BStr(u"two").Get(), 0, &out), S_OK);
+  EXPECT_EQ(out, mark.Get());
+  ASSERT_TRUE(Ondrix::PassHandshake(reader.Get()));
+  EXPECT_EQ(Init(reader.Get(), U16(words_)), VARIANT_TRUE);
+}
+
+TEST_F(MainReader, GoneSetAborts) {
+  const fs::path dir = folder_->Path() / "gone";
+  fs::create_directory(dir);
+  const std::string location = Ondrix::Testing::BuildSet(dir, "set", kWordsSource, key_);
+  const auto reader = Opened(location);
+  const auto unbound = CreateEnabled(CLSID_OXDictionaryDataHandlerMain);
+  fs::remove(location + ".oxidx");
+
+  for (IDictionaryReader2* r : {reader.Get(), unbound.Get()}) {
+    BStr out;
+    LONG position = 0;
+    EXPECT_EQ(r->GetDescription(out.Put()), E_ABORT);
+    EXPECT_EQ(r->GetTitles(BStr(u"t").Get(), 10, &position, out.Put()), E_ABORT);
+    EXPECT_EQ(r->Search(BStr(u"two").Get(), 10, out.Put()), E_ABORT);
+    EXPECT_EQ(r->Lookup(BStr(u"two").Get(), out.Put()), E_ABORT);
+    EXPECT_EQ(out.Get(), nullptr);
+  }
+  fs::remove_all(dir);
+}
+
+TEST_F(MainReader, MissingFileKeyOpensNothing) {
+  Ondrix::RegKey keys;
+  ASSERT_EQ(Ondrix::RegKey::Open(Ondrix::RegRoot::CurrentUser, Ondrix::kSecretsKey,
+                                 Ondrix::RegAccess::Write, &keys),
+            ERROR_SUCCESS);
+  ASSERT_EQ(keys.DeleteValue(Ondrix::kDictionaryFileKey), ERROR_SUCCESS);
+  Opened(words_, VARIANT_FALSE);
+}
+
+TEST_F(MainReader, NullArguments) {
+  const auto reader = CreateEnabled(CLSID_OXDictionaryDataHandlerMain);
+  BStr text(u"two");
+  BStr out;
+  LONG position = 0;
+  VARIANT_BOOL success = 0;
+  struct Row {
+    const char* call;
+    HRESULT actual, expected;
+  };
+  const Row rows[] = {
+      {"Init location", reader->Init(nullptr, &success), E_INVALIDARG},
+      {"Init success", reader->Init(text.Get(), nullptr), E_INVALIDARG},
+      {"GetDescription", reader->GetDescription(nullptr), E_INVALIDARG},
+      {"GetTitles start", reader->GetTitles(nullptr, 10, &position, out.Put()), E_INVALIDARG},
+      {"GetTitles position", reader->GetTitles(text.Get(), 10, nullptr, out.Put()), E_INVALIDARG},
+      {"GetTitles titles", reader->GetTitles(text.Get(), 10, &position, nullptr), E_INVALIDARG},
+      {"Search query", reader->Search(nullptr, 10, out.Put()), E_POINTER},
+      {"Search results", reader->Search(text.Get(), 10, nullptr), E_POINTER},
+      {"Lookup word", reader->Lookup(nullptr, out.Put()), E_POINTER},
+      {"Lookup result", reader->Lookup(text.Get(), nullptr), E_POINTER},
+      {"LookupQdic", reader->LookupQdic(text.Get(), 0, nullptr), E_INVALIDARG},
+      {"SetProfileManager", reader->SetProfileManager(nullptr), E_INVALIDARG},
+      {"GetSecurityKey", reader->GetSecurityKey(nullptr), E_INVALIDARG},
+      {"Enable success", reader->Enable(text.Get(), nullptr), E_INVALIDARG},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.actual, row.expected) << row.call;
+}
+
+}  // namespace
