@@ -110,6 +110,18 @@ HRESULT CreateComObject(REFIID riid, void** ppv) {
   return hr;
 }
 
+// Runs the body of a COM method so that no exception leaves it.
+template <class Body>
+HRESULT GuardedComCall(Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
 // One creatable class of a server: its id and how to make an instance.
 struct ClassEntry {
   const CLSID* clsid;

@@ -49,22 +49,6 @@ class FileDescriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 // Creates ".<name>.<random>.tmp" beside target. O_EXCL with a fresh random name does what
 // mkstemp does, but lets the kernel apply the umask to kNewFileMode.
 int CreateTempBeside(const fs::path& target, mode_t mode, fs::path* tempPath) {
@@ -96,6 +80,22 @@ void SyncFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
 
 bool ReadWholeFile(const fs::path& path, size_t maxBytes, std::string* out, std::string* error) {
   // O_NONBLOCK keeps a FIFO or device from blocking the open; it is refused just below.

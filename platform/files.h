@@ -16,6 +16,10 @@ namespace Ondrix {
 ONDRIX_API bool ReadWholeFile(const std::filesystem::path& path, size_t maxBytes, std::string* out,
                               std::string* error);
 
+// Writes all of bytes to fd, retrying short writes and interruptions; false (errno set) when
+// the descriptor refuses more.
+ONDRIX_API bool WriteAll(int fd, std::string_view bytes);
+
 // Replaces target with bytes: writes a temporary file in the same folder, flushes it to disk
 // and renames it over target, so that readers see either the old or the new content. The old
 // file's permission bits are kept; a new file gets 0644 less the umask. On failure the

@@ -144,10 +144,7 @@ HRESULT ReturnText(std::u16string_view text, BSTR* out) {
 
 std::unique_ptr<Ondrix::Dictionary> COXDictionaryDataHandlerMain::OpenSet() const {
   if (!location_) return nullptr;
-  // A missing key leaves it empty, which no set opens with.
-  std::vector<uint8_t> key;
-  Ondrix::ReadSecretBytes(Ondrix::kDictionaryFileKey, &key);
-  auto set = std::make_unique<Ondrix::Dictionary>(key);
+  auto set = std::make_unique<Ondrix::Dictionary>(fileKey_);
   if (reverse_) set->SetReverse();
   if (!set->Open(*location_)) return nullptr;
   return set;
@@ -183,6 +180,9 @@ HRESULT COXDictionaryDataHandlerMain::Init(BSTR location, VARIANT_BOOL* success)
     if (reverse_) path.remove_suffix(kReverseMarker.size());
     if (path.empty()) return S_OK;
     location_ = Ondrix::Utf16ToUtf8(path);
+    // A missing key stays empty, which no set opens with.
+    fileKey_.clear();
+    Ondrix::ReadSecretBytes(Ondrix::kDictionaryFileKey, &fileKey_);
 
     const auto set = OpenSet();
     if (!set) return S_OK;

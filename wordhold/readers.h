@@ -47,6 +47,9 @@ class COXDictionaryDataHandlerMain : public Ondrix::ComClass<IDictionaryReader2>
   IUnknown* profileManager_ = nullptr;  // no reference held: the caller keeps it alive
   Ondrix::ReaderHandshake handshake_;
   bool reverse_ = false;
+  // The dictionary file key setting, read by Init: a settings read costs about a third of a
+  // lookup. Never logged.
+  std::vector<uint8_t> fileKey_;
 };
 
 class COXDictionaryDataHandlerUserCSV

@@ -98,16 +98,4 @@ int WholeWordScore(std::u16string_view word, std::u16string_view query);
 // which the file system would cut short and so open another file.
 bool ToFilePath(std::u16string_view text, std::filesystem::path* path);
 
-// Runs the body of a COM method of the user dictionary class so that no exception leaves it.
-template <class Body>
-HRESULT GuardedComCall(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
-}
-
 }  // namespace Ondrix

@@ -22,19 +22,6 @@ constexpr size_t kMaxCsvBytes = size_t{256} << 20;
 // New files get 0666 less the umask, as a C runtime fopen would give them.
 constexpr mode_t kNewFileMode = 0666;
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 enum class NewFile { kCreated, kExisted, kFailed };
 
 // Creates path with bytes only when nothing is there, so an existing file is never
@@ -43,7 +30,7 @@ NewFile CreateNewFile(const fs::path& path, std::string_view bytes) {
   const int fd =
       open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
   if (fd < 0) return errno == EEXIST ? NewFile::kExisted : NewFile::kFailed;
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  bool ok = Ondrix::WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (ok) return NewFile::kCreated;
   unlink(path.c_str());
@@ -57,7 +44,7 @@ bool AppendToFile(const fs::path& path, std::string_view bytes) {
   if (fd < 0) return false;
   struct stat status;
   bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-  if (ok && !(WriteAll(fd, bytes) && fsync(fd) == 0)) {
+  if (ok && !(Ondrix::WriteAll(fd, bytes) && fsync(fd) == 0)) {
     ok = false;
     if (ftruncate(fd, status.st_size) == 0) fsync(fd);
   }

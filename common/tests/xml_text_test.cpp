@@ -2,21 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "platform/testing/test_support.h"
 
 namespace Ondrix {
 namespace {
 
-std::string Units(std::u16string_view text) {
-  std::string out;
-  char buf[8];
-  for (char16_t c : text) {
-    std::snprintf(buf, sizeof buf, "%04x ", static_cast<unsigned>(c));
-    out += buf;
-  }
-  return out;
-}
+using Testing::Units;
 
 TEST(XmlEscapeText, Table) {
   struct Row {

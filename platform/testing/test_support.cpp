@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -45,6 +46,26 @@ ScopedRegistry::~ScopedRegistry() {
     setenv("ONDRIX_REGISTRY_DIR", previous_.c_str(), 1);
   else
     unsetenv("ONDRIX_REGISTRY_DIR");
+}
+
+std::string Units(std::u16string_view text) {
+  std::string out;
+  char buf[8];
+  for (char16_t c : text) {
+    std::snprintf(buf, sizeof buf, "%04x ", static_cast<unsigned>(c));
+    out += buf;
+  }
+  return out;
+}
+
+std::string HexBytes(std::string_view bytes) {
+  std::string out;
+  char buf[4];
+  for (unsigned char b : bytes) {
+    std::snprintf(buf, sizeof buf, "%02x ", b);
+    out += buf;
+  }
+  return out;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

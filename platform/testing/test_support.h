@@ -39,6 +39,10 @@ class ScopedRegistry {
   bool hadPrevious_;
 };
 
+// Texts for failure messages: UTF-16 code units and bytes in hex ("006b 0061 ", "6b 61 ").
+std::string Units(std::u16string_view text);
+std::string HexBytes(std::string_view bytes);
+
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 // Runs a built program (BinDir() / name) with arguments, no shell; returns its exit status

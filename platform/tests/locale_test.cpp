@@ -2,32 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
 #include <thread>
+#include "platform/testing/test_support.h"
 
 namespace Ondrix {
 namespace {
 
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char b : bytes) {
-    std::snprintf(buf, sizeof buf, "%02x ", b);
-    out += buf;
-  }
-  return out;
-}
+std::string Hex(std::string_view bytes) { return Testing::HexBytes(bytes); }
 
-std::string Units(std::u16string_view text) {
-  std::string out;
-  char buf[8];
-  for (char16_t c : text) {
-    std::snprintf(buf, sizeof buf, "%04x ", static_cast<unsigned>(c));
-    out += buf;
-  }
-  return out;
-}
+using Testing::Units;
 
 TEST(LanguageTable, KnowsEachLanguageAndItsCodePage) {
   struct Row {
