@@ -7,16 +7,22 @@
 
 #include "common/morph_tag.h"
 #include "flexana/morph_tags.h"
+#include "flexana/narrow_text.h"
 #include "platform/locale.h"
 
 namespace Ondrix {
 namespace {
+
+using NarrowText::TagOf;
+using NarrowText::TrimWhiteSpace;
 
 constexpr std::string_view kNotImplemented = "This function is not imlemented for this language";
 constexpr std::string_view kFormId = "0000";
 constexpr char kUnitSeparator = 0x1F;
 constexpr char kNoBreakSpace = static_cast<char>(0xA0);
 constexpr size_t kOffsetDigits = 3;
+// Spaces, offsets, form id and line end of a result line, enough for most.
+constexpr size_t kLineFixedChars = 20;
 // The fields of an analysis line: lemma, start, end, form id, tag.
 constexpr size_t kAnalysisFields = 5;
 
@@ -28,16 +34,6 @@ bool IsTokenSeparator(char c) {
 
 // What the loop skips behind a separator.
 bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t'; }
-
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view TrimWhiteSpace(std::string_view text) {
-  while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 void AppendOffset(std::string& out, uint32_t offset) {
   char digits[16];
@@ -51,7 +47,7 @@ void AppendOffset(std::string& out, uint32_t offset) {
 std::string AnalysisLine(std::string_view lemma, uint32_t start, uint32_t end,
                          std::string_view tag) {
   std::string line;
-  line.reserve(lemma.size() + tag.size() + 20);
+  line.reserve(lemma.size() + tag.size() + kLineFixedChars);
   line.append(lemma).push_back(' ');
   AppendOffset(line, start);
   line.push_back(' ');
@@ -69,12 +65,6 @@ std::vector<std::string_view> SplitAtSpaces(std::string_view line) {
     if (space == std::string_view::npos) return fields;
     line.remove_prefix(space + 1);
   }
-}
-
-// The tag of a result line: the text behind its last space.
-std::string_view TagOf(std::string_view line) {
-  const size_t space = line.rfind(' ');
-  return space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
 }
 
 // The offset of a token's last byte.
@@ -168,15 +158,15 @@ int CBaseWordForms::NotImplemented() {
 
 // ---- Lines and text --------------------------------------------------------------------
 
-std::string CBaseWordForms::FormatResultLine(std::string_view lemma, uint32_t start,
-                                             uint32_t end, std::string_view tag) {
+std::string CBaseWordForms::FormatResultLine(std::string_view lemma, uint32_t start, uint32_t end,
+                                             std::string_view tag) {
   return AnalysisLine(lemma, start, end, tag.substr(0, MorphTag::kLength));
 }
 
 std::string CBaseWordForms::FormatFormLine(std::string_view lemma, std::string_view form,
                                            std::string_view tag) {
   std::string line;
-  line.reserve(lemma.size() + form.size() + MorphTag::kLength + 8);
+  line.reserve(lemma.size() + form.size() + MorphTag::kLength + kLineFixedChars);
   line.append(lemma).append(" ").append(form).append(" ").append(kFormId).append(" ");
   line.append(tag.substr(0, MorphTag::kLength)).push_back('\n');
   return line;
@@ -312,9 +302,9 @@ void CBaseWordForms::AddSpecialLine(char kind, std::string_view token) {
       tag = MorphTag::kUnknownWordTag;
       break;
   }
-  results_.Set(FormatResultLine(token, static_cast<uint32_t>(start_), static_cast<uint32_t>(end_),
-                                tag),
-               token);
+  results_.Set(
+      FormatResultLine(token, static_cast<uint32_t>(start_), static_cast<uint32_t>(end_), tag),
+      token);
 }
 
 void CBaseWordForms::JoinMultiWords(std::string& buffer) const {
@@ -437,10 +427,9 @@ void CBaseWordForms::AnalyzeText(std::u16string_view text) {
   while (pos < buffer.size() && (IsBlank(buffer[pos]) || buffer[pos] == '?')) ++pos;
   PendingWord pending;
   for (;;) {
-    const auto separator =
-        std::find_if(buffer.begin() + static_cast<std::ptrdiff_t>(pos), buffer.end(),
-                     IsTokenSeparator) -
-        buffer.begin();
+    const auto separator = std::find_if(buffer.begin() + static_cast<std::ptrdiff_t>(pos),
+                                        buffer.end(), IsTokenSeparator) -
+                           buffer.begin();
     if (static_cast<size_t>(separator) == buffer.size()) break;
     const std::string_view token(buffer.data() + pos, static_cast<size_t>(separator) - pos);
     const auto tokenStart = static_cast<int32_t>(pos);
@@ -513,10 +502,10 @@ int CBaseWordForms::AddPropertyReadings(std::string_view token) {
   for (const std::string& entry : entries) {
     const size_t tab = entry.find('\t');
     if (tab == std::string::npos) continue;
-    overrides_.Set(AnalysisLine(std::string_view(entry).substr(0, tab),
-                                static_cast<uint32_t>(start_), LastByte(start_, token.size()),
-                                std::string_view(entry).substr(tab + 1)),
-                   token);
+    overrides_.Set(
+        AnalysisLine(std::string_view(entry).substr(0, tab), static_cast<uint32_t>(start_),
+                     LastByte(start_, token.size()), std::string_view(entry).substr(tab + 1)),
+        token);
   }
   return entries.empty() ? 0 : 1;
 }

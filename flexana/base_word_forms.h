@@ -138,9 +138,9 @@ class CBaseWordForms {
   LCID lcid_ = 0;
   OrderedStringMap tagMap_;  // 28-character tag → lemma
   UINT codePage_ = 0;
-  int32_t start_ = 0;  // offsets of the token being analysed: code-page bytes of the whole
-  int32_t end_ = 0;    // input; the end is the token's last byte
-  int32_t caseClass_ = 'l';
+  int32_t start_ = 0;           // offsets of the token being analysed: code-page bytes of the whole
+  int32_t end_ = 0;             // input; the end is the token's last byte
+  int32_t caseClass_ = 'l';     // 'l', 'f' or 'u' of the word being analysed
   OrderedStringMap results_;    // output line → surface word, lemma or form's lemma
   OrderedStringMap overrides_;  // property readings of the current analysis → surface word
   std::unique_ptr<CPropertyTable> properties_;

@@ -19,21 +19,53 @@ constexpr CharClassTable MakeTable(std::initializer_list<ByteRange> ranges) {
   return table;
 }
 
-constexpr CharClassTable kDefaultLetters =
-    MakeTable({{0x41, 0x5A}, {0x61, 0x7A}, {0xA8, 0xA8}, {0xAA, 0xAA}, {0xAF, 0xAF}, {0xB8, 0xB8},
-               {0xBA, 0xBA}, {0xBF, 0xD6}, {0xD8, 0xF6}, {0xF8, 0xFF}});
+constexpr CharClassTable kDefaultLetters = MakeTable({{0x41, 0x5A},
+                                                      {0x61, 0x7A},
+                                                      {0xA8, 0xA8},
+                                                      {0xAA, 0xAA},
+                                                      {0xAF, 0xAF},
+                                                      {0xB8, 0xB8},
+                                                      {0xBA, 0xBA},
+                                                      {0xBF, 0xD6},
+                                                      {0xD8, 0xF6},
+                                                      {0xF8, 0xFF}});
 constexpr CharClassTable kDefaultUpperCase =
     MakeTable({{0x41, 0x5A}, {0xA8, 0xA8}, {0xAA, 0xAA}, {0xAF, 0xAF}, {0xC0, 0xD6}, {0xD8, 0xDF}});
-constexpr CharClassTable kPunctuation =
-    MakeTable({{0x21, 0x2F}, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0x7F}, {0x82, 0x82}, {0x84, 0x85},
-               {0x8B, 0x8B}, {0x91, 0x97}, {0x9B, 0x9B}, {0xAB, 0xAB}, {0xBB, 0xBB}});
-constexpr CharClassTable kBalticLetters =
-    MakeTable({{0x41, 0x5A}, {0x61, 0x7A}, {0xC0, 0xC2}, {0xC6, 0xC8}, {0xCB, 0xD0}, {0xD2, 0xD2},
-               {0xD8, 0xD8}, {0xDB, 0xDB}, {0xDE, 0xDE}, {0xE0, 0xE2}, {0xE6, 0xE8}, {0xEB, 0xF0},
-               {0xF2, 0xF2}, {0xF8, 0xF8}, {0xFB, 0xFB}, {0xFE, 0xFE}});
-constexpr CharClassTable kBalticUpperCase =
-    MakeTable({{0x41, 0x5A}, {0xC0, 0xC2}, {0xC6, 0xC8}, {0xCB, 0xD0}, {0xD2, 0xD2}, {0xD8, 0xD8},
-               {0xDB, 0xDB}, {0xDE, 0xDE}});
+constexpr CharClassTable kPunctuation = MakeTable({{0x21, 0x2F},
+                                                   {0x3A, 0x40},
+                                                   {0x5B, 0x60},
+                                                   {0x7B, 0x7F},
+                                                   {0x82, 0x82},
+                                                   {0x84, 0x85},
+                                                   {0x8B, 0x8B},
+                                                   {0x91, 0x97},
+                                                   {0x9B, 0x9B},
+                                                   {0xAB, 0xAB},
+                                                   {0xBB, 0xBB}});
+constexpr CharClassTable kBalticLetters = MakeTable({{0x41, 0x5A},
+                                                     {0x61, 0x7A},
+                                                     {0xC0, 0xC2},
+                                                     {0xC6, 0xC8},
+                                                     {0xCB, 0xD0},
+                                                     {0xD2, 0xD2},
+                                                     {0xD8, 0xD8},
+                                                     {0xDB, 0xDB},
+                                                     {0xDE, 0xDE},
+                                                     {0xE0, 0xE2},
+                                                     {0xE6, 0xE8},
+                                                     {0xEB, 0xF0},
+                                                     {0xF2, 0xF2},
+                                                     {0xF8, 0xF8},
+                                                     {0xFB, 0xFB},
+                                                     {0xFE, 0xFE}});
+constexpr CharClassTable kBalticUpperCase = MakeTable({{0x41, 0x5A},
+                                                       {0xC0, 0xC2},
+                                                       {0xC6, 0xC8},
+                                                       {0xCB, 0xD0},
+                                                       {0xD2, 0xD2},
+                                                       {0xD8, 0xD8},
+                                                       {0xDB, 0xDB},
+                                                       {0xDE, 0xDE}});
 
 std::array<unsigned char, 256> BuildUpperCaseBytes(UINT codePage) {
   std::array<unsigned char, 256> upper{};

@@ -4,38 +4,21 @@
 
 #include "common/morph_tag.h"
 #include "flexana/base_word_forms.h"
+#include "flexana/narrow_text.h"
 #include "platform/locale.h"
 
 namespace Ondrix {
 namespace {
 
+using NarrowText::ForEachLine;
+using NarrowText::TrimWhiteSpace;
+
 constexpr UINT kBalticCodePage = 1257;
-
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view TrimWhiteSpace(std::string_view text) {
-  while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // Letters whose tags the engines are not asked for: unknown words, numbers, punctuation.
 bool IsSpecialLetter(char letter) {
   return letter == MorphTag::kUnknownWordPos || letter == MorphTag::kNumberPos ||
          letter == MorphTag::kPunctuationPos;
-}
-
-// Calls handle(line) for every line of the text up to a '\n'.
-template <typename Handler>
-void ForEachLine(std::string_view text, Handler handle) {
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    handle(text.substr(0, end));
-    if (end == std::string_view::npos) return;
-    text.remove_prefix(end + 1);
-  }
 }
 
 // The next word of a line between runs of spaces.

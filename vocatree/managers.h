@@ -2,9 +2,17 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "common/com_server.h"
+#include "common/handshake.h"
 #include "platform/com_ptr.h"
+#include "vocatree/dictionary_registry.h"
+#include "vocatree/speller_client.h"
 
 class COXDictionaryDicManager
     : public Ondrix::ComClass<IOXDictionaryDicManager, IDictionaryManager2> {
@@ -50,4 +58,42 @@ class COXDictionaryProfileManager
                          VARIANT_BOOL* success) override;
   HRESULT DeleteTranslation(BSTR dicid, BSTR word, BSTR translation, BSTR comment,
                             VARIANT_BOOL* success) override;
+
+  ~COXDictionaryProfileManager() override;
+
+  // The base forms of word by the morphology of the source language, ordered by code units:
+  // {} for an empty word, {word} when there is no morphology or it finds nothing.
+  std::set<std::u16string> GetBaseForms(const std::u16string& word);
+
+  // One dictionary of the loaded profile.
+  struct LoadedDictionary {
+    Ondrix::ComPtr<IDictionaryReader2> reader;
+    CDictionaryRegKey key;
+    DWORD type = 0;  // one of Vocatree::kDictionaryType* (vocatree/profile_text.h)
+    bool reverse = false;
+  };
+
+ private:
+  void ReleaseDictionaries();
+  // Creates, authenticates and initialises the reader of one dictionary; false leaves it out.
+  bool LoadDictionary(const CDictionaryRegKey& key);
+  std::u16string DescriptionDocument() const;
+
+  std::vector<LoadedDictionary> dictionaries_;
+  std::u16string profileDescription_;
+  std::u16string profileName_;
+  DWORD sourceLanguage_ = 0;
+  DWORD targetLanguage_ = 0;
+  // Query text to its search items; never emptied, kept across LoadProfile.
+  std::unordered_map<std::u16string, std::u16string> queryItemCache_;
+  Ondrix::ComPtr<IMorphology> morphology_;
+  bool morphologyObtained_ = false;
+  bool spellerObtained_ = false;
+  // Both kept without a reference: their owners keep them alive.
+  IUnknown* reverseProfile_ = nullptr;
+  IUnknown* dictionaryManager_ = nullptr;
+  std::unique_ptr<CSpellerSession> spellerSession_;
+  CSpellerLibrary spellerLibrary_;
+  // The security key and the enabled flag of the handshake.
+  Ondrix::ReaderHandshake handshake_;
 };

@@ -64,6 +64,20 @@ bool ReadCsvFile(const fs::path& path, CsvFile* file) {
          (file->separator = Ondrix::FindCsvSeparator(file->bytes)) != 0;
 }
 
+UserCsvRecord RecordOf(BSTR word, BSTR translation, BSTR comment) {
+  return {std::u16string(Ondrix::BstrView(word)), std::u16string(Ondrix::BstrView(translation)),
+          std::u16string(Ondrix::BstrView(comment))};
+}
+
+// Reads records up to the first one equal to wanted; the reader then stands right after it.
+bool SeekRecord(Ondrix::CsvRecordReader* reader, const UserCsvRecord& wanted) {
+  for (UserCsvRecord record;;) {
+    const Ondrix::CsvLine line = reader->Next(&record);
+    if (line == Ondrix::CsvLine::kEnd) return false;
+    if (line == Ondrix::CsvLine::kRecord && record == wanted) return true;
+  }
+}
+
 }  // namespace
 
 HRESULT COXDictionaryDataHandlerUserCSV::CreateNewUserDic(BSTR location, BSTR dicinfoxml, BSTR*,
@@ -104,18 +118,12 @@ HRESULT COXDictionaryDataHandlerUserCSV::AddTranslation(BSTR path, BSTR word, BS
     fs::path file;
     CsvFile csv;
     if (!Ondrix::ToFilePath(Ondrix::BstrView(path), &file) || !ReadCsvFile(file, &csv)) return S_OK;
-    const UserCsvRecord wanted{std::u16string(Ondrix::BstrView(word)),
-                               std::u16string(Ondrix::BstrView(translation)),
-                               std::u16string(Ondrix::BstrView(comment))};
+    const UserCsvRecord wanted = RecordOf(word, translation, comment);
     // A record that is already there, whole, is not written twice.
     Ondrix::CsvRecordReader reader(csv.bytes, csv.separator);
-    for (UserCsvRecord record;;) {
-      const Ondrix::CsvLine line = reader.Next(&record);
-      if (line == Ondrix::CsvLine::kEnd) break;
-      if (line == Ondrix::CsvLine::kRecord && record == wanted) {
-        *success = VARIANT_TRUE;
-        return S_OK;
-      }
+    if (SeekRecord(&reader, wanted)) {
+      *success = VARIANT_TRUE;
+      return S_OK;
     }
     std::string bytes;
     if (csv.bytes.back() != '\n') bytes += "\r\n";
@@ -133,15 +141,9 @@ HRESULT COXDictionaryDataHandlerUserCSV::DeleteTranslation(BSTR path, BSTR word,
     fs::path file;
     CsvFile csv;
     if (!Ondrix::ToFilePath(Ondrix::BstrView(path), &file) || !ReadCsvFile(file, &csv)) return S_OK;
-    const UserCsvRecord target{std::u16string(Ondrix::BstrView(word)),
-                               std::u16string(Ondrix::BstrView(translation)),
-                               std::u16string(Ondrix::BstrView(comment))};
     Ondrix::CsvRecordReader reader(csv.bytes, csv.separator);
-    for (UserCsvRecord record;;) {
-      const Ondrix::CsvLine line = reader.Next(&record);
-      if (line == Ondrix::CsvLine::kEnd) return S_OK;  // not there: the file is not touched
-      if (line == Ondrix::CsvLine::kRecord && record == target) break;
-    }
+    // Not there: the file is not touched.
+    if (!SeekRecord(&reader, RecordOf(word, translation, comment))) return S_OK;
     // Only the record's own bytes and the line ends right after it go; every other byte of
     // the file (byte-order mark, line ends, other lines) stays as it was.
     size_t end = reader.RecordEnd();
