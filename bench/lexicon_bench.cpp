@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/lexicon_corpus.h"
 #include "common/fst/fst_lexicon.h"
 #include "tools/lexicon-build/lexicon_builder.h"
 
@@ -22,60 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Ondrix;
-
-constexpr size_t kDefaultForms = 300000;
-constexpr size_t kQueryWords = 20000;
-constexpr uint32_t kSeed = 1062;
-constexpr const char* kHunspellFolder = "/usr/share/hunspell";
-
-// The generated lexicon files, built once per run in a scratch folder.
-struct Corpus {
-  fs::path dir;
-  std::vector<std::string> known;
-  std::vector<std::string> unknown;
-  bool ok = false;
-
-  Corpus() {
-    const char* forms = std::getenv("ONDRIX_BENCH_FORMS");
-    const size_t count = forms ? std::strtoul(forms, nullptr, 10) : kDefaultForms;
-    char pattern[] = "/tmp/ondrix-lexicon-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    dir = pattern;
-    const auto entries = LexiconBuild::GenerateEntries(count, kSeed);
-    std::string error;
-    LexiconBuild::BuildOptions unsorted;
-    unsorted.arcSort = false;
-    if (!LexiconBuild::WriteFiles(
-            dir / "sorted", LexiconBuild::BuildWordListFiles(1062, entries, nullptr, {}), &error) ||
-        !LexiconBuild::WriteFiles(
-            dir / "unsorted", LexiconBuild::BuildWordListFiles(1062, entries, nullptr, unsorted),
-            &error)) {
-      return;
-    }
-    auto [strings, symbols] = LexiconBuild::ExportAnalysisStrings(entries);
-    std::ofstream(dir / "strings.txt") << strings;
-    std::ofstream(dir / "multichar.txt") << symbols;
-    const size_t step = std::max<size_t>(1, entries.size() / kQueryWords);
-    for (size_t i = 0; i < entries.size(); i += step) {
-      known.push_back(entries[i].surface);
-      // The same letters in another order: words of the alphabet that the list lacks.
-      unknown.push_back("\xC5\xAB" + entries[i].surface + "\xC5\xAB");
-    }
-    std::ofstream queries(dir / "known.txt");
-    for (const std::string& w : known) queries << w << '\n';
-    std::ofstream(dir / "empty.txt");
-    ok = true;
-  }
-  ~Corpus() {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-  }
-};
-
-Corpus& TheCorpus() {
-  static Corpus corpus;
-  return corpus;
-}
+using namespace Ondrix::Bench;
 
 void RunLookups(benchmark::State& state, const char* variant, bool known) {
   Corpus& corpus = TheCorpus();
@@ -114,60 +62,7 @@ void BM_LoadAnalysisLexicon(benchmark::State& state) {
   state.counters["fst_bytes"] = static_cast<double>(fs::file_size(folder / "1062_a.fst"));
 }
 
-// Runs a program with stdin from a file and stdout discarded; the wall time in seconds, or a
-// negative number when it could not run or failed.
-double RunTimed(const std::vector<std::string>& argv, const fs::path& input) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    if (!freopen(input.c_str(), "r", stdin) || !freopen("/dev/null", "w", stdout)) _exit(127);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed.count() : -1;
-}
-
-bool HaveProgram(const char* name) {
-  for (const char* folder : {"/usr/bin", "/usr/local/bin"}) {
-    if (access((fs::path(folder) / name).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
-// hfst-optimized-lookup over the known words, less a run on empty input (start and load).
-void BM_HfstOptimizedLookupKnown(benchmark::State& state) {
-  Corpus& corpus = TheCorpus();
-  if (!corpus.ok) return state.SkipWithError("could not build the lexicon");
-  for (const char* tool : {"hfst-strings2fst", "hfst-fst2fst", "hfst-optimized-lookup"}) {
-    if (!HaveProgram(tool)) return state.SkipWithError("hfst is not installed (peer missing)");
-  }
-  const fs::path hfst = corpus.dir / "a.hfst", hfstol = corpus.dir / "a.hfstol";
-  if (!fs::exists(hfstol)) {
-    const fs::path empty = corpus.dir / "empty.txt";
-    if (RunTimed({"hfst-strings2fst", "-j", "-m", (corpus.dir / "multichar.txt").string(), "-i",
-                  (corpus.dir / "strings.txt").string(), "-o", hfst.string()},
-                 empty) < 0 ||
-        RunTimed({"hfst-fst2fst", "-O", "-i", hfst.string(), "-o", hfstol.string()}, empty) < 0) {
-      return state.SkipWithError("hfst could not compile the list");
-    }
-  }
-  for (auto _ : state) {
-    const double full =
-        RunTimed({"hfst-optimized-lookup", "-q", hfstol.string()}, corpus.dir / "known.txt");
-    const double idle =
-        RunTimed({"hfst-optimized-lookup", "-q", hfstol.string()}, corpus.dir / "empty.txt");
-    if (full < 0 || idle < 0) return state.SkipWithError("hfst-optimized-lookup failed");
-    state.SetIterationTime(std::max(full - idle, 1e-9));
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * corpus.known.size()));
-}
+void BM_HfstOptimizedLookupKnown(benchmark::State& state) { HfstOptimizedLookupKnown(state); }
 
 // Hunspell's analysis of the lv_LV headwords: another kind of lexicon, for the scale only.
 void BM_HunspellAnalyzeHeadwords(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "common/guids.h"
 #include "common/handshake.h"
 #include "common/secrets.h"
 #include "platform/com_ptr.h"
@@ -89,6 +90,7 @@ struct Setup {
         Fail("cannot build a synthetic set");
       AddDictionary(profile, u"set" + Utf8ToUtf16(std::to_string(set)), Utf8ToUtf16(base),
                     kMainHandler);
+      locations.emplace_back(CLSID_OXDictionaryDataHandlerMain, Utf8ToUtf16(base));
       words.push_back(source.forward[kTitles / (set + 2)].title);
     }
     query = words[0] + u" " + words[1] + u" " + words[2];
@@ -101,6 +103,7 @@ struct Setup {
         << "<resource id=\"mine\" lang_from=\"1062\" lang_to=\"1033\" type=\"user\" "
            "name=\"mine\"><title>mine</title></resource>";
     AddDictionary(profile, u"mine", Utf8ToUtf16(csv), kUserCsvHandler);
+    locations.emplace_back(CLSID_OXDictionaryDataHandlerUserCSV, Utf8ToUtf16(csv));
 
     std::string error;
     library = SharedLibrary::Load((ProgramFolder() / "libwordhold.so").string(), &error);
@@ -109,8 +112,19 @@ struct Setup {
     if (!registerServer || registerServer() != S_OK) Fail("cannot register libwordhold.so");
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     manager = NewManager();
+    for (const auto& [clsid, location] : locations) {
+      ComPtr<IDictionaryReader2> reader;
+      VARIANT_BOOL bound = VARIANT_FALSE;
+      if (CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDictionaryReader2,
+                           reader.PutVoid()) != S_OK ||
+          !PassHandshake(reader.Get()) || reader->Init(BStr(location).Get(), &bound) != S_OK ||
+          bound != VARIANT_TRUE)
+        Fail("cannot bind a reader");
+      readers.push_back(std::move(reader));
+    }
   }
   ~Setup() {
+    readers.clear();
     manager.Reset();
     RegistryCloseStores();
     std::error_code ignored;
@@ -132,8 +146,11 @@ struct Setup {
 
   std::string folder;
   std::u16string query;
+  std::vector<std::pair<CLSID, std::u16string>> locations;
   SharedLibrary library;
   ComPtr<IDictionaryReader2> manager;
+  // The profile's readers on their own, for the share of the merge in the title list.
+  std::vector<ComPtr<IDictionaryReader2>> readers;
 };
 
 Setup& The() {
@@ -142,6 +159,7 @@ Setup& The() {
 }
 
 void RunTitles(benchmark::State& state, const char16_t* startsWith, LONG maxCount) {
+  The();  // the setup is not part of the measure
   const BStr query(startsWith);
   size_t length = 0;
   for (auto _ : state) {
@@ -158,6 +176,27 @@ void RunTitles(benchmark::State& state, const char16_t* startsWith, LONG maxCoun
 
 void BM_ProfileTitlesWholeList(benchmark::State& state) { RunTitles(state, u"", kWholeList); }
 BENCHMARK(BM_ProfileTitlesWholeList)->Unit(benchmark::kMillisecond);
+
+// What the readers alone take for the whole list; the rest of the above is the merge.
+void BM_ReadersTitlesWholeList(benchmark::State& state) {
+  The();
+  const BStr query(u"");
+  size_t length = 0;
+  for (auto _ : state) {
+    length = 0;
+    for (const auto& reader : The().readers) {
+      BStr titles;
+      LONG position = 0;
+      if (reader->GetTitles(query.Get(), kWholeList, &position, titles.Put()) != S_OK) {
+        state.SkipWithError("GetTitles failed");
+        return;
+      }
+      length += titles.Length();
+    }
+  }
+  state.counters["list_units"] = static_cast<double>(length);
+}
+BENCHMARK(BM_ReadersTitlesWholeList)->Unit(benchmark::kMillisecond);
 
 void BM_ProfileTitlesOneLetter(benchmark::State& state) { RunTitles(state, u"k", 6); }
 BENCHMARK(BM_ProfileTitlesOneLetter)->Unit(benchmark::kMicrosecond);

@@ -105,6 +105,7 @@ LONG WriteModule(const ServerModule& m, const std::u16string& path) {
     return e;
   for (const ClassRegistration& c : m.classes)
     if ((e = WriteClass(c, m, path))) return e;
+  if (!m.libId) return ERROR_SUCCESS;
   // The type library's entry; nothing in the system binds late, so it only records the file.
   const std::u16string lib = u"TypeLib\\" + GuidToString(*m.libId) + u"\\1.0";
   if ((e = CreateWithDefault(lib, m.typeLibHelp, &key))) return e;
@@ -130,7 +131,7 @@ LONG RemoveModule(const ServerModule& m) {
     if ((e = DeleteIfPresent(c.versionIndependentProgId))) return e;
     if ((e = DeleteIfPresent(u"CLSID\\" + GuidToString(*c.clsid)))) return e;
   }
-  if ((e = DeleteIfPresent(u"TypeLib\\" + GuidToString(*m.libId)))) return e;
+  if (m.libId && (e = DeleteIfPresent(u"TypeLib\\" + GuidToString(*m.libId)))) return e;
   if ((e = DeleteIfPresent(u"AppID\\" + GuidToString(*m.appId)))) return e;
   return DeleteIfPresent(u"AppID\\" + std::u16string(m.moduleKey));
 }

@@ -147,7 +147,7 @@ struct ServerModule {
   const GUID* appId;
   const char16_t* appIdName;
   const char16_t* moduleKey;  // AppID\<moduleKey> with value AppID
-  const GUID* libId;
+  const GUID* libId;          // null: the module registers no type library
   const char16_t* typeLibHelp;
   std::span<const ClassRegistration> classes;
 };

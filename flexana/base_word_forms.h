@@ -123,6 +123,9 @@ class CBaseWordForms {
   int AddPropertySynthesis(std::string_view tag, std::string_view lemma);
   int AddPropertyLemmaForms(char letter, std::string_view lemma);
 
+  // Sets "This function is not imlemented for this language" and returns 0.
+  int NotImplemented();
+
   // Fills the result map with the form lines of input lines "lemma letter".
   void ParseLemmaLines(std::u16string_view text);
 
@@ -161,7 +164,6 @@ class CBaseWordForms {
   bool CutNumber(std::string& rest, int32_t tokenEnd);
   std::string JoinSynthesizedForms(std::string_view lemma) const;
   void MergeOverrides();
-  int NotImplemented();
   void ClearMaps();
 };
 

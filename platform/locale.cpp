@@ -293,6 +293,29 @@ int CompareStringLang(LCID lcid, DWORD flags, std::u16string_view a, std::u16str
   return r == UCOL_LESS ? CSTR_LESS_THAN : r == UCOL_EQUAL ? CSTR_EQUAL : CSTR_GREATER_THAN;
 }
 
+bool CollationSortKey(LCID lcid, DWORD flags, std::u16string_view text, std::string* key) {
+  if (flags & ~kKnownCompareFlags) return false;
+  if (text.size() > INT32_MAX) return false;
+  UCollator* collator = CollatorFor(lcid, flags);
+  if (!collator) return false;
+  const auto* units = reinterpret_cast<const UChar*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  // A key is rarely longer than a few bytes per unit; ask again when it is.
+  constexpr size_t kFirstGuessPerUnit = 4;
+  key->resize(text.size() * kFirstGuessPerUnit + 16);
+  for (;;) {
+    const int32_t needed =
+        ucol_getSortKey(collator, units, length, reinterpret_cast<uint8_t*>(key->data()),
+                        static_cast<int32_t>(std::min<size_t>(key->size(), INT32_MAX)));
+    if (needed <= 0) return false;
+    if (static_cast<size_t>(needed) <= key->size()) {
+      key->resize(static_cast<size_t>(needed) - 1);  // without the terminating zero byte
+      return true;
+    }
+    key->resize(static_cast<size_t>(needed));
+  }
+}
+
 char16_t ToLowerChar(char16_t c) { return MapUnit(c, &u_tolower); }
 char16_t ToUpperChar(char16_t c) { return MapUnit(c, &u_toupper); }
 std::u16string ToLowerText(std::u16string_view text) { return MapText(text, &u_tolower); }

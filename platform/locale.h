@@ -53,6 +53,12 @@ constexpr int CSTR_GREATER_THAN = 3;
 // or 0 on failure (any other flag, text longer than 2^31-1 units, no collator).
 ONDRIX_API int CompareStringLang(LCID lcid, DWORD flags, std::u16string_view a,
                                  std::u16string_view b);
+// The sort key of text under the collator of CompareStringLang(lcid, flags, ...): comparing
+// two keys bytewise (std::string's <) gives the same result as comparing the texts, so a long
+// list sorts by memory comparisons. Replaces *key; false on the same failures.
+// Cost: O(n) for one key.
+ONDRIX_API bool CollationSortKey(LCID lcid, DWORD flags, std::u16string_view text,
+                                 std::string* key);
 
 // Simple one-to-one case mapping per code point; a lone surrogate unit is left unchanged.
 ONDRIX_API char16_t ToLowerChar(char16_t c);

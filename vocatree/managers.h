@@ -88,7 +88,7 @@ class COXDictionaryProfileManager
   std::unordered_map<std::u16string, std::u16string> queryItemCache_;
   Ondrix::ComPtr<IMorphology> morphology_;
   bool morphologyObtained_ = false;
-  bool spellerObtained_ = false;
+  [[maybe_unused]] bool spellerObtained_ = false;  // set by the lookup that starts the speller
   // Both kept without a reference: their owners keep them alive.
   IUnknown* reverseProfile_ = nullptr;
   IUnknown* dictionaryManager_ = nullptr;

@@ -31,7 +31,27 @@ bool ProfileCollation::operator()(std::u16string_view a, std::u16string_view b) 
 // Titles
 
 TitleMerge::TitleMerge(LCID lcid, std::u16string_view startsWith)
-    : collation_(lcid), startsWith_(startsWith), before_(collation_), after_(collation_) {}
+    : lcid_(lcid), collation_(lcid), startsWith_(startsWith) {}
+
+std::string_view TitleMerge::KeyView(const Title& title) const {
+  return std::string_view(keys_).substr(title.keyAt, title.keyLength);
+}
+
+std::u16string_view TitleMerge::TextView(const Title& title) const {
+  return std::u16string_view(texts_).substr(title.textAt, title.textLength);
+}
+
+void TitleMerge::AppendKey(std::u16string_view text) {
+  if (Ondrix::CollationSortKey(lcid_, 0, text, &key_)) {
+    keys_ += key_;
+    return;
+  }
+  // Only texts beyond the collator's length range get here: code units, high byte first.
+  for (const char16_t unit : text) {
+    keys_.push_back(static_cast<char>(unit >> 8));
+    keys_.push_back(static_cast<char>(unit & 0xFF));
+  }
+}
 
 void TitleMerge::AddReply(std::u16string_view reply) {
   size_t start = 0;
@@ -39,12 +59,11 @@ void TitleMerge::AddReply(std::u16string_view reply) {
     size_t end = reply.find(kTitleEnd, start);
     if (end == std::u16string_view::npos) end = reply.size();
     if (end == start) break;
-    std::u16string title(reply.substr(start, end - start));
-    if (collation_(title, startsWith_)) {
-      before_.insert(std::move(title));
-    } else {
-      after_.insert(std::move(title));
-    }
+    const std::u16string_view title = reply.substr(start, end - start);
+    const size_t keyAt = keys_.size();
+    AppendKey(title);
+    titles_.push_back({keyAt, keys_.size() - keyAt, texts_.size(), title.size()});
+    texts_ += title;
     start = end + 1;
   }
 }
@@ -54,10 +73,28 @@ bool TitleMerge::StartsLikeQuery(std::u16string_view title) const {
   return !collation_(head, startsWith_) && !collation_(startsWith_, head);
 }
 
-std::u16string TitleMerge::Build(LONG maxCount, LONG* position) const {
+std::u16string TitleMerge::Build(LONG maxCount, LONG* position) {
+  // By key, and of titles equal by collation the first added first, so that it is the one
+  // kept.
+  std::sort(titles_.begin(), titles_.end(), [this](const Title& a, const Title& b) {
+    const int order = KeyView(a).compare(KeyView(b));
+    return order != 0 ? order < 0 : a.textAt < b.textAt;
+  });
+  titles_.erase(
+      std::unique(titles_.begin(), titles_.end(),
+                  [this](const Title& a, const Title& b) { return KeyView(a) == KeyView(b); }),
+      titles_.end());
+  const size_t queryKeyAt = keys_.size();
+  AppendKey(startsWith_);
+  const std::string_view queryKey = std::string_view(keys_).substr(queryKeyAt);
+  const auto split = std::partition_point(titles_.begin(), titles_.end(),
+                                          [&](const Title& t) { return KeyView(t) < queryKey; });
+  const auto beforeCount = static_cast<uint64_t>(split - titles_.begin());
+  const auto afterCount = static_cast<uint64_t>(titles_.end() - split);
+
   const auto limit = static_cast<uint32_t>(maxCount);
-  uint64_t before = std::min(kTitlesBefore, before_.size());
-  uint64_t after = after_.size();
+  uint64_t before = std::min<uint64_t>(kTitlesBefore, beforeCount);
+  uint64_t after = afterCount;
   if (before + after > limit) {
     if (before < limit) {
       after = limit - before;
@@ -66,23 +103,19 @@ std::u16string TitleMerge::Build(LONG maxCount, LONG* position) const {
       before = 0;
     }
   }
-  // A limit above the titles at hand must not reach past the end of the set.
-  after = std::min<uint64_t>(after, after_.size());
-
-  std::vector<const std::u16string*> list;
-  list.reserve(before + after);
-  auto from = before_.end();
-  std::advance(from, -static_cast<std::ptrdiff_t>(before));
-  for (auto it = from; it != before_.end(); ++it) list.push_back(&*it);
-  auto it = after_.begin();
-  for (uint64_t i = 0; i < after; ++i, ++it) list.push_back(&*it);
+  // A limit above the titles at hand must not reach past the end of the list.
+  after = std::min(after, afterCount);
 
   std::u16string text;
   LONG found = kNoPosition;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (found == kNoPosition && StartsLikeQuery(*list[i])) found = static_cast<LONG>(text.size());
-    if (i > 0) text += kTitleEnd;
-    text += *list[i];
+  bool first = true;
+  for (auto it = split - static_cast<std::ptrdiff_t>(before);
+       it != split + static_cast<std::ptrdiff_t>(after); ++it) {
+    const std::u16string_view title = TextView(*it);
+    if (found == kNoPosition && StartsLikeQuery(title)) found = static_cast<LONG>(text.size());
+    if (!first) text += kTitleEnd;
+    first = false;
+    text += title;
   }
   text += kTitleEnd;
   if (position) *position = found;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -25,7 +26,8 @@ class ProfileCollation {
 
 // The merged title list around startsWith: up to five titles before it and those at or after
 // it, each title once (the first of titles equal by collation).
-// Cost: O(t log t) collation comparisons for t titles added.
+// Cost: O(t log t) byte comparisons of collation sort keys for t titles added, and one key
+// per title.
 class TitleMerge {
  public:
   TitleMerge(LCID lcid, std::u16string_view startsWith);
@@ -37,15 +39,29 @@ class TitleMerge {
   // followed by U+0000, or one U+0000 for an empty list. *position (when not null) receives
   // the index of the U+0000 before the first title that starts like startsWith, 0 when that
   // is the first title, -1 when none does.
-  std::u16string Build(LONG maxCount, LONG* position) const;
+  std::u16string Build(LONG maxCount, LONG* position);
 
  private:
+  // One title added: its collation sort key and its text, as spans of the two arenas (one
+  // allocation for all, instead of two per title). Equal keys are titles equal by collation.
+  struct Title {
+    size_t keyAt, keyLength;
+    size_t textAt, textLength;  // textAt grows in the order added
+  };
+
+  std::string_view KeyView(const Title& title) const;
+  std::u16string_view TextView(const Title& title) const;
+  // Appends the sort key of text to keys_.
+  void AppendKey(std::u16string_view text);
   bool StartsLikeQuery(std::u16string_view title) const;
 
+  LCID lcid_;
   ProfileCollation collation_;
   std::u16string startsWith_;
-  std::set<std::u16string, ProfileCollation> before_;
-  std::set<std::u16string, ProfileCollation> after_;
+  std::string keys_;
+  std::u16string texts_;
+  std::vector<Title> titles_;
+  std::string key_;  // scratch for one key
 };
 
 // The merged search results, ordered by score and then by collation; an item equal to one

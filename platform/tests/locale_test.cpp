@@ -204,7 +204,27 @@ TEST(Collation, CompareTable) {
   for (const CompareRow& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(CompareStringLang(row.lcid, row.flags, row.a, row.b), row.expected);
+    // Sort keys compared bytewise agree with the comparison.
+    std::string keyA, keyB;
+    const bool made = CollationSortKey(row.lcid, row.flags, row.a, &keyA) &&
+                      CollationSortKey(row.lcid, row.flags, row.b, &keyB);
+    EXPECT_EQ(made, row.expected != 0);
+    if (made) {
+      const int byKeys = keyA < keyB    ? CSTR_LESS_THAN
+                         : keyA == keyB ? CSTR_EQUAL
+                                        : CSTR_GREATER_THAN;
+      EXPECT_EQ(byKeys, row.expected);
+    }
   }
+}
+
+TEST(Collation, SortKeysOfLongTextsAreWhole) {
+  const std::u16string a(5000, u'ž'), b = a + u"a";
+  std::string keyA, keyB;
+  ASSERT_TRUE(CollationSortKey(1062, 0, a, &keyA));
+  ASSERT_TRUE(CollationSortKey(1062, 0, b, &keyB));
+  EXPECT_LT(keyA, keyB);
+  EXPECT_EQ(keyA.find('\0'), std::string::npos) << "no terminating byte kept";
 }
 
 TEST(Collation, WorksOnAnotherThread) {

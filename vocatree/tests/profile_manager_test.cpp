@@ -224,7 +224,6 @@ TEST_F(ProfileManagerTest, DescriptionListsTheLoadedDictionariesAndTheirStates) 
       u"</states></description>";
   EXPECT_EQ(Description(m), expected);
 
-  Untouched nullOut;
   EXPECT_EQ(m.reader->GetDescription(nullptr), E_INVALIDARG);
 }
 
@@ -424,6 +423,12 @@ TEST_F(ProfileManagerTest, TitlesTable) {
        u"x",
        3,
        {u"x"},
+       0},
+      {"equal by collation: the first added is kept",
+       {{u"a\u0304b"}, {u"\u0101b"}},
+       u"",
+       10,
+       {u"a\u0304b"},
        0},
       {"a reply ends at an empty title", {{u"ma", u"", u"zz"}}, u"m", 10, {u"ma"}, 0},
   };

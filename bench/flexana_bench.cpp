@@ -1,0 +1,163 @@
+// The morphology server through COM on the generated pseudo-Latvian lexicon: Analyze one word
+// per call beside hfst-optimized-lookup and hunspell's analysis over the same query words, the
+// first call's latency (Init and the analysis lexicon's load), and the word-form document of
+// the lemma with the most forms. The server is a copy of libflexana.so placed beside the
+// generated lexicon and registered in a scratch registry.
+#include <benchmark/benchmark.h>
+
+#include <hunspell.hxx>
+
+#include "bench/lexicon_corpus.h"
+#include "common/guids.h"
+#include "common/interfaces.h"
+#include "platform/com.h"
+#include "platform/com_ptr.h"
+#include "platform/dynlib.h"
+#include "platform/locale.h"
+#include "platform/paths.h"
+
+namespace {
+
+using namespace Ondrix;
+using namespace Ondrix::Bench;
+
+constexpr LONG kLatvian = 1062;
+constexpr unsigned char kNumberedHomonyms = 16;
+
+// The server copy beside the generated lexicon, registered once per run.
+struct Server {
+  bool ok = false;
+  std::string error;
+
+  Server() {
+    Corpus& corpus = TheCorpus();
+    if (!corpus.ok) {
+      error = "could not build the lexicon";
+      return;
+    }
+    const fs::path folder = corpus.dir / "sorted";
+    const fs::path registry = corpus.dir / "registry";
+    std::error_code ec;
+    fs::create_directories(registry, ec);
+    setenv("ONDRIX_REGISTRY_DIR", registry.c_str(), 1);
+    fs::copy_file(ProgramFolder() / "libflexana.so", folder / "libflexana.so",
+                  fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      error = "libflexana.so is not beside the benchmark";
+      return;
+    }
+    SharedLibrary library = SharedLibrary::Load((folder / "libflexana.so").string(), &error);
+    auto registerServer =
+        reinterpret_cast<HRESULT (*)()>(library.Symbol("DllRegisterServer", &error));
+    if (!registerServer || FAILED(registerServer())) return;
+    library.Release();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ok = true;
+  }
+};
+
+Server& TheServer() {
+  static Server server;
+  return server;
+}
+
+// A new, initialised object created by ProgID; null with the reason on failure.
+ComPtr<IMorphology> CreateLatvian(benchmark::State& state) {
+  ComPtr<IMorphology> morphology;
+  CLSID clsid{};
+  VARIANT_BOOL ready = 0;
+  if (FAILED(CLSIDFromProgID(u"Flexana.Morphology", &clsid)) ||
+      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IMorphology,
+                              morphology.PutVoid())) ||
+      FAILED(morphology->Init(kLatvian, &ready)) || ready != 1) {
+    state.SkipWithError("could not create the morphology server");
+    return {};
+  }
+  morphology->put_ReturnFormat(kNumberedHomonyms);
+  return morphology;
+}
+
+std::vector<BStr> QueryWords() {
+  std::vector<BStr> words;
+  for (const std::string& w : TheCorpus().known) words.emplace_back(Utf8ToUtf16(w));
+  return words;
+}
+
+void BM_MorphologyAnalyzeKnown(benchmark::State& state) {
+  if (!TheServer().ok) return state.SkipWithError(TheServer().error.c_str());
+  ComPtr<IMorphology> morphology = CreateLatvian(state);
+  if (!morphology) return;
+  const std::vector<BStr> words = QueryWords();
+  BStr warm;
+  morphology->Analyze(words.front().Get(), warm.Put());
+  for (auto _ : state) {
+    for (const BStr& word : words) {
+      BStr lines;
+      morphology->Analyze(word.Get(), lines.Put());
+      benchmark::DoNotOptimize(lines.Get());
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * words.size()));
+}
+
+void BM_HfstOptimizedLookupKnown(benchmark::State& state) { HfstOptimizedLookupKnown(state); }
+
+// Hunspell's analysis with Debian's lv_LV over the same query words.
+void BM_HunspellAnalyzeKnown(benchmark::State& state) {
+  const fs::path aff = fs::path(kHunspellFolder) / "lv_LV.aff";
+  const fs::path dic = fs::path(kHunspellFolder) / "lv_LV.dic";
+  if (!fs::exists(aff) || !fs::exists(dic)) {
+    return state.SkipWithError("hunspell-lv is not installed (peer missing)");
+  }
+  Hunspell speller(aff.c_str(), dic.c_str());
+  const std::vector<std::string>& words = TheCorpus().known;
+  for (auto _ : state) {
+    for (const std::string& w : words) benchmark::DoNotOptimize(speller.analyze(w));
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * words.size()));
+}
+
+// Init and the first Analyze, which loads the analysis lexicon.
+void BM_MorphologyFirstCall(benchmark::State& state) {
+  if (!TheServer().ok) return state.SkipWithError(TheServer().error.c_str());
+  const BStr word(Utf8ToUtf16(TheCorpus().known.front()));
+  for (auto _ : state) {
+    ComPtr<IMorphology> morphology = CreateLatvian(state);
+    if (!morphology) return;
+    BStr lines;
+    morphology->Analyze(word.Get(), lines.Put());
+    benchmark::DoNotOptimize(lines.Get());
+  }
+  state.counters["fst_bytes"] =
+      static_cast<double>(fs::file_size(TheCorpus().dir / "sorted" / "1062_a.fst"));
+}
+
+void BM_MorphologyAllFormsDocument(benchmark::State& state) {
+  if (!TheServer().ok) return state.SkipWithError(TheServer().error.c_str());
+  ComPtr<IMorphology> morphology = CreateLatvian(state);
+  if (!morphology) return;
+  const BStr query(Utf8ToUtf16(TheCorpus().largestVerb + " v"));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    BStr document;
+    if (FAILED(morphology->GetAllFormsXML2(query.Get(), document.Put()))) {
+      return state.SkipWithError("GetAllFormsXML2 failed");
+    }
+    bytes = document.View().size();
+  }
+  state.counters["forms"] = static_cast<double>(TheCorpus().largestVerbForms);
+  state.counters["document_units"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_MorphologyAnalyzeKnown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HfstOptimizedLookupKnown)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HunspellAnalyzeKnown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MorphologyFirstCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MorphologyAllFormsDocument)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,312 @@
+#include "flexana/fst_word_forms.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "common/fst/fst_lexicon.h"
+#include "common/morph_tag.h"
+#include "flexana/multi_words.h"
+#include "flexana/narrow_text.h"
+#include "platform/locale.h"
+#include "platform/paths.h"
+
+namespace Ondrix {
+namespace {
+
+using NarrowText::ForEachLine;
+
+constexpr LCID kGerman = 1031;
+constexpr LCID kLatvian = 1062;
+constexpr LCID kLithuanian = 1063;
+
+// The letter pairs, by position; the same for every language.
+constexpr std::string_view kUpperLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZĀĄČĒĖĘĢĪĮĶĻŅŠŲŪŽÄÖÜ";
+constexpr std::string_view kLowerLetters = "abcdefghijklmnopqrstuvwxyzāąčēėęģīįķļņšųūžäöü";
+
+constexpr std::string_view kAnalysisEnding = "_a.fst";
+constexpr std::string_view kSynthesisEnding = "_s.fst";
+constexpr std::string_view kFormsEnding = "_f.fst";
+constexpr std::string_view kSymbolEnding = ".chr";
+constexpr std::string_view kFormsSymbolEnding = "f.chr";
+constexpr std::string_view kPropertyEnding = ".txt";
+
+constexpr std::string_view kUpperMarker = "<U>";
+constexpr std::string_view kFirstUpperMarker = "<F>";
+constexpr std::string_view kNoBaseForm = "No base form found for this word";
+
+// Where the mood of a German verb tag says infinitive.
+constexpr size_t kMoodPosition = 9;
+constexpr char kInfinitive = 'n';
+constexpr char kVerb = 'v';
+constexpr std::string_view kHomonymDigits = "123";
+
+// German separable verb prefixes in table order, as code-page-1252 bytes (\374 is ü).
+constexpr std::array<std::string_view, 38> kGermanSeparablePrefixes = {
+    "an",     "ab",     "auf",       "aus",     "bei",    "ein",          "los",    "mit",
+    "nach",   "vor",    "zur\374ck", "fest",    "weg",    "zusammen",     "zu",     "fern",
+    "statt",  "fort",   "hinein",    "heim",    "nieder", "vorbei",       "dabei",  "daran",
+    "da",     "empor",  "entgegen",  "entlang", "fehl",   "gegen\374ber", "gleich", "herauf",
+    "heraus", "hinweg", "hinzu",     "her",     "hin",    "zwischen"};
+
+// The prefixes that begin the form, longest first, ties in table order.
+// Cost: O(p log p) for the p matching prefixes (a handful).
+std::vector<std::string_view> MatchingPrefixes(std::string_view form) {
+  std::vector<std::string_view> matches;
+  for (const std::string_view prefix : kGermanSeparablePrefixes) {
+    if (form.size() > prefix.size() && form.starts_with(prefix)) matches.push_back(prefix);
+  }
+  std::stable_sort(matches.begin(), matches.end(),
+                   [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+  return matches;
+}
+
+// The text before the first '<' of a lexicon line, and the tag up to the next '>'.
+struct LexiconLine {
+  std::string_view head;
+  std::string_view tag;
+};
+bool SplitLexiconLine(std::string_view line, LexiconLine* parts) {
+  const size_t open = line.find('<');
+  if (open == std::string_view::npos) return false;
+  const size_t close = line.find('>', open + 1);
+  if (close == std::string_view::npos) return false;
+  parts->head = line.substr(0, open);
+  parts->tag = line.substr(open + 1, close - open - 1);
+  return true;
+}
+
+void AnchorOfThisLibrary() {}
+
+}  // namespace
+
+std::string CodePageToUtf8(UINT codePage, std::string_view text) {
+  std::u16string wide;
+  if (text.empty() || !FromCodePage(codePage, text, &wide)) return {};
+  return Utf16ToUtf8(wide);
+}
+
+std::string Utf8ToCodePage(UINT codePage, std::string_view text) {
+  std::string bytes;
+  if (text.empty() || !ToCodePage(codePage, Utf8ToUtf16(text), &bytes)) return {};
+  return bytes;
+}
+
+CFSTWordForms::CFSTWordForms()
+    : CFSTWordForms(LibraryFolderOf(reinterpret_cast<const void*>(&AnchorOfThisLibrary))) {}
+
+CFSTWordForms::CFSTWordForms(std::filesystem::path dataFolder)
+    : dataFolder_(std::move(dataFolder)) {}
+
+CFSTWordForms::~CFSTWordForms() = default;
+
+int CFSTWordForms::Init(LCID lcid) {
+  lcid_ = lcid;
+  codePage_ = AnsiCodePageOf(lcid);
+  // Replaces the table of an earlier Init, so that a restart does not keep two.
+  LoadPropertyTable((dataFolder_ / (std::to_string(lcid) + std::string(kPropertyEnding))).string());
+  const bool baltic = lcid == kLatvian || lcid == kLithuanian;
+  SetCharacterTables(baltic ? BalticCharacterTables() : DefaultCharacterTables());
+  SetMultiWordList(MultiWordList(lcid));
+
+  lowerOfUpper_.clear();
+  const std::vector<std::string> upper = SplitSymbols(kUpperLetters);
+  const std::vector<std::string> lower = SplitSymbols(kLowerLetters);
+  for (size_t i = 0; i < upper.size() && i < lower.size(); ++i) {
+    lowerOfUpper_.emplace(upper[i], lower[i]);
+  }
+  return 1;
+}
+
+void CFSTWordForms::Terminate() {
+  analysis_.reset();
+  synthesis_.reset();
+  forms_.reset();
+}
+
+// ---- Lexicons --------------------------------------------------------------------------
+
+bool CFSTWordForms::LoadLexicon(std::unique_ptr<CFstLexicon>& lexicon, std::string_view fstEnding,
+                                std::string_view symbolEnding) {
+  if (lexicon) return true;
+  const std::string base = std::to_string(lcid_);
+  auto loaded = std::make_unique<CFstLexicon>();
+  if (!loaded->Load((dataFolder_ / (base + std::string(symbolEnding))).string(),
+                    (dataFolder_ / (base + std::string(fstEnding))).string(),
+                    /*unscramble=*/true)) {
+    return false;
+  }
+  lexicon = std::move(loaded);
+  return true;
+}
+
+bool CFSTWordForms::LoadAnalysisLexicon() {
+  return LoadLexicon(analysis_, kAnalysisEnding, kSymbolEnding);
+}
+
+bool CFSTWordForms::LoadSynthesisLexicon() {
+  return LoadLexicon(synthesis_, kSynthesisEnding, kSymbolEnding);
+}
+
+bool CFSTWordForms::LoadFormsLexicon() {
+  return LoadLexicon(forms_, kFormsEnding, kFormsSymbolEnding);
+}
+
+// ---- Letter case -----------------------------------------------------------------------
+
+bool CFSTWordForms::LowerCase(std::string_view word, bool lowerFirst, std::string* lowered) const {
+  const std::vector<std::string> symbols = SplitSymbols(word);
+  if (symbols.empty()) return false;
+  const auto first = lowerOfUpper_.find(symbols.front());
+  if (first == lowerOfUpper_.end()) return false;
+  std::string result = lowerFirst ? first->second : symbols.front();
+  for (size_t i = 1; i < symbols.size(); ++i) {
+    const auto pair = lowerOfUpper_.find(symbols[i]);
+    result += pair == lowerOfUpper_.end() ? symbols[i] : pair->second;
+  }
+  *lowered = std::move(result);
+  return true;
+}
+
+bool CFSTWordForms::LookupWithCaseVariants(const std::string& utf8, std::string* lines) const {
+  std::string lowered;
+  if (analysis_->Lookup(utf8, *lines)) {
+    // A capitalised word also has the readings of its all-lower spelling.
+    if (caseClass_ == MorphTag::kFirstUpper && LowerCase(utf8, true, &lowered)) {
+      analysis_->Lookup(lowered, *lines);
+    }
+    return true;
+  }
+  if (!LowerCase(utf8, true, &lowered)) return false;
+  const bool allLower = analysis_->Lookup(lowered, *lines);
+  std::string firstKept;
+  const bool firstUpper =
+      LowerCase(utf8, false, &firstKept) && analysis_->Lookup(firstKept, *lines);
+  return allLower || firstUpper;
+}
+
+// ---- Analysis --------------------------------------------------------------------------
+
+int CFSTWordForms::AnalyzeWord(std::string_view word, int mode) {
+  if (!LoadAnalysisLexicon()) return 0;
+  std::string found;
+  if (!LookupWithCaseVariants(CodePageToUtf8(codePage_, word), &found)) return 0;
+
+  int result = 0;
+  bool verbFound = false;
+  std::vector<std::string> displaced;
+  ForEachLine(Utf8ToCodePage(codePage_, found), [&](std::string_view line) {
+    if (line.empty() || verbFound) return;
+    // The markers set the class in every mode.
+    if (line.find(kUpperMarker) != std::string_view::npos) {
+      caseClass_ = MorphTag::kAllUpper;
+    } else if (line.find(kFirstUpperMarker) != std::string_view::npos) {
+      caseClass_ = MorphTag::kFirstUpper;
+    }
+    LexiconLine parts;
+    if (!SplitLexiconLine(line, &parts)) return;
+    if (mode == kVerbQuery) {
+      verbFound = !parts.tag.empty() && parts.tag[0] == kVerb;
+      return;
+    }
+    std::string tag(parts.tag);
+    if (tag.size() < MorphTag::kLength) tag.resize(MorphTag::kLength, MorphTag::kNotApplicable);
+    tag[MorphTag::kLetterCase] = static_cast<char>(caseClass_);
+    const auto start = static_cast<uint32_t>(start_);
+    const auto end = static_cast<uint32_t>(end_);
+    results_.Set(FormatResultLine(parts.head, start, end, tag), word);
+    result = 1;
+    if (returnFormat_ & kNumberedHomonyms) {
+      const size_t digit = parts.head.find_first_of(kHomonymDigits);
+      if (digit != std::string_view::npos) {
+        std::string plain(parts.head);
+        plain.erase(digit, 1);
+        displaced.push_back(FormatResultLine(plain, start, end, tag));
+      }
+    }
+  });
+  if (mode == kVerbQuery) return verbFound ? 1 : 0;
+  // A homonym-numbered reading displaces the identical unnumbered one.
+  for (const std::string& line : displaced) results_.Erase(line);
+  return result;
+}
+
+int CFSTWordForms::NormalformsForWord(std::u16string_view word, std::u16string* out) {
+  lastError_ = kNoBaseForm;
+  if (!LoadAnalysisLexicon()) return 0;
+  SetCaseClass(ToCodePageText(word));
+  std::string found;
+  if (!LookupWithCaseVariants(Utf16ToUtf8(word), &found)) return 0;
+  std::string lemmas;
+  ForEachLine(found, [&](std::string_view line) {
+    if (line.empty()) return;
+    lemmas.append(line.substr(0, line.find('<'))).push_back('|');
+  });
+  lemmas.push_back('\n');
+  *out = Utf8ToUtf16(lemmas);
+  lastError_.clear();
+  return 1;
+}
+
+// ---- Synthesis and forms ---------------------------------------------------------------
+
+int CFSTWordForms::GetLemmaForms(char letter, std::string_view lemma) {
+  if (!LoadFormsLexicon()) return 0;
+  std::string key(lemma);
+  key.append("<").append(1, letter).append(">");
+  std::string found;
+  if (!forms_->Lookup(CodePageToUtf8(codePage_, key), found)) return 0;
+  int result = 0;
+  ForEachLine(Utf8ToCodePage(codePage_, found), [&](std::string_view line) {
+    LexiconLine parts;
+    if (line.empty() || !SplitLexiconLine(line, &parts)) return;
+    const std::string form = SeparateGermanVerbPrefix(parts.head, parts.tag);
+    results_.Set(FormatFormLine(lemma, form, parts.tag), lemma);
+    result = 1;
+  });
+  return result;
+}
+
+std::string CFSTWordForms::SeparateGermanVerbPrefix(std::string_view form, std::string_view tag) {
+  const bool finiteVerb = !tag.empty() && tag[0] == kVerb &&
+                          (tag.size() <= kMoodPosition || tag[kMoodPosition] != kInfinitive);
+  if (lcid_ != kGerman || !finiteVerb) return std::string(form);
+  for (const std::string_view prefix : MatchingPrefixes(form)) {
+    const std::string_view rest = form.substr(prefix.size());
+    if (AnalyzeWord(rest, kVerbQuery)) {
+      std::string separated(rest);
+      separated.append("_").append(prefix);
+      return separated;
+    }
+  }
+  return std::string(form);
+}
+
+int CFSTWordForms::SynthesizeForm(std::string& tag, std::string_view lemma) {
+  if (!LoadSynthesisLexicon()) return 0;
+  int caseClass = 0;
+  if (tag.size() > MorphTag::kLetterCase) {
+    caseClass = static_cast<unsigned char>(tag[MorphTag::kLetterCase]);
+    tag[MorphTag::kLetterCase] = MorphTag::kNotApplicable;
+  }
+  std::string key(lemma);
+  key.append("<").append(std::string_view(tag).substr(0, MorphTag::kLength)).append(">");
+  std::string found;
+  if (!synthesis_->Lookup(CodePageToUtf8(codePage_, key), found)) return 0;
+  int result = 0;
+  ForEachLine(Utf8ToCodePage(codePage_, found), [&](std::string_view line) {
+    if (line.empty()) return;
+    std::string form(line);
+    ApplyCaseClass(form, caseClass);
+    results_.Set(form, lemma);
+    result = 1;
+  });
+  return result;
+}
+
+int CFSTWordForms::SynthesizeOtherPOS(std::u16string_view, std::u16string*) {
+  return NotImplemented();
+}
+
+}  // namespace Ondrix

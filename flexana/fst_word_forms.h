@@ -1,0 +1,72 @@
+// The transducer word-forms engine of German, English, French, Latvian and Lithuanian: three
+// lexicon transducers (analysis, synthesis, all forms) loaded from its data folder on first use.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "flexana/base_word_forms.h"
+
+namespace Ondrix {
+
+class CFstLexicon;
+
+class CFSTWordForms : public CBaseWordForms {
+ public:
+  // AnalyzeWord's mode that only asks whether some reading is a verb.
+  static constexpr int kVerbQuery = 4;
+
+  // Lexicons and the property table come from the folder of the library that holds the engine.
+  CFSTWordForms();
+  // The same from another folder (for tests of the engine itself).
+  explicit CFSTWordForms(std::filesystem::path dataFolder);
+  ~CFSTWordForms() override;
+
+  // Code page, property table, phrases, character tables and letter pairs; loads no lexicon.
+  // Always 1.
+  int Init(LCID lcid) override;
+  // Drops the three lexicons; the next operation that needs one loads it again.
+  void Terminate() override;
+  int GetLemmaForms(char letter, std::string_view lemma) override;
+  int SynthesizeForm(std::string& tag, std::string_view lemma) override;
+  int SynthesizeOtherPOS(std::u16string_view word, std::u16string* out) override;
+  // "lemma1|lemma2|\n" of the word's readings, repeats and homonym digits kept.
+  int NormalformsForWord(std::u16string_view word, std::u16string* out) override;
+  int AnalyzeWord(std::string_view word, int mode) override;
+
+  // True when the lexicon is (now) loaded. A failure is not remembered: each call tries again.
+  bool LoadAnalysisLexicon();
+  bool LoadSynthesisLexicon();
+  bool LoadFormsLexicon();
+
+  // The UTF-8 word with its letters lowered (the first one only when lowerFirst), or false when
+  // its first character is not one of the upper-case letters of the letter pairs.
+  bool LowerCase(std::string_view word, bool lowerFirst, std::string* lowered) const;
+  // A German finite verb form with a separable prefix becomes "rest_prefix" when the rest is a
+  // verb; any other form comes back unchanged. Code-page text.
+  std::string SeparateGermanVerbPrefix(std::string_view form, std::string_view tag);
+
+ private:
+  bool LoadLexicon(std::unique_ptr<CFstLexicon>& lexicon, std::string_view fstEnding,
+                   std::string_view symbolEnding);
+  // Looks the UTF-8 word up as written, then (when not found) all-lower and with its first
+  // letter kept; when found as written and the case class is 'f', adds the all-lower lines.
+  // Appends the lines to *lines; false when nothing was found.
+  bool LookupWithCaseVariants(const std::string& utf8, std::string* lines) const;
+
+  std::filesystem::path dataFolder_;
+  std::map<std::string, std::string, std::less<>> lowerOfUpper_;  // UTF-8 letter pairs
+  std::unique_ptr<CFstLexicon> analysis_;
+  std::unique_ptr<CFstLexicon> synthesis_;
+  std::unique_ptr<CFstLexicon> forms_;
+};
+
+// Code-page text to UTF-8 and back, through UTF-16; characters the target code page lacks
+// become '?'.
+std::string CodePageToUtf8(UINT codePage, std::string_view text);
+std::string Utf8ToCodePage(UINT codePage, std::string_view text);
+
+}  // namespace Ondrix

@@ -1,0 +1,70 @@
+// The dictionary manager with the real morphology server: GetMorphForLang creates a registered
+// copy of libflexana.so by ProgID, keeps it when Init reports 1, and sets ReturnFormat 16.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/guids.h"
+#include "flexana/tests/server_fixtures.h"
+#include "platform/com_ptr.h"
+#include "platform/locale.h"
+#include "vocatree/managers.h"
+
+namespace Ondrix::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class DictionaryServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RegisterMorphologyServer(MorphologyServers::Get().WithLexicons()), S_OK);
+    ASSERT_EQ(CreateComObject<COXDictionaryDicManager>(IID_IDictionaryManager2, manager_.PutVoid()),
+              S_OK);
+  }
+
+  ScopedRegistry registry_;
+  ComApartment apartment_;
+  ComPtr<IDictionaryManager2> manager_;
+};
+
+TEST_F(DictionaryServicesTest, GetMorphForLangKeepsAReadyLatvianServer) {
+  IUnknown* morph = nullptr;
+  ASSERT_EQ(manager_->GetMorphForLang(1062, &morph), S_OK);
+  ASSERT_NE(morph, nullptr);
+  ComPtr<IMorphology> morphology;
+  ASSERT_EQ(morph->QueryInterface(IID_IMorphology, morphology.PutVoid()), S_OK);
+  unsigned char format = 0;
+  ASSERT_EQ(morphology->get_ReturnFormat(&format), S_OK);
+  EXPECT_EQ(format, 16);
+
+  // With numbered homonyms, "sēja1" displaces its unnumbered twin.
+  BStr lines;
+  ASSERT_EQ(morphology->Analyze(BStr(u"sēja").Get(), lines.Put()), S_OK);
+  const std::string analysis = Utf16ToUtf8(lines.View());
+  EXPECT_THAT(analysis, HasSubstr("sēja1 000 003 0000 n0fsn"));
+  EXPECT_THAT(analysis, Not(HasSubstr("sēja 000 003")));
+  EXPECT_THAT(analysis, HasSubstr("sēt 000 003 0000 v"));
+
+  BStr document;
+  ASSERT_EQ(morphology->AnalyzeXML2(BStr(u"vārdu").Get(), document.Put()), S_OK);
+  EXPECT_THAT(Utf16ToUtf8(document.View()), HasSubstr("baseform=\"vārds\""));
+
+  IUnknown* again = nullptr;
+  ASSERT_EQ(manager_->GetMorphForLang(1062, &again), S_OK);
+  EXPECT_EQ(again, morph) << "kept in the cache";
+}
+
+TEST_F(DictionaryServicesTest, LanguagesWhoseInitReportsZeroAreNotKept) {
+  for (const ULONG lang : {1049u, 1061u, 1040u}) {
+    IUnknown* morph = reinterpret_cast<IUnknown*>(0x1);
+    EXPECT_EQ(manager_->GetMorphForLang(lang, &morph), S_OK) << lang;
+    EXPECT_EQ(morph, reinterpret_cast<IUnknown*>(0x1)) << lang;
+  }
+  IUnknown* german = nullptr;
+  ASSERT_EQ(manager_->GetMorphForLang(1031, &german), S_OK);
+  EXPECT_NE(german, nullptr);
+}
+
+}  // namespace
+}  // namespace Ondrix::Testing

@@ -1,0 +1,92 @@
+// Fixtures of the morphology server's tests: the sample lexicons compiled at test time, and
+// copies of libflexana.so beside them (or alone, for the missing-lexicon cases) registered in a
+// test registry and created by ProgID.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/interfaces.h"
+#include "platform/com_ptr.h"
+#include "platform/dynlib.h"
+#include "platform/testing/test_support.h"
+
+namespace Ondrix::Testing {
+
+inline constexpr LCID kSampleLanguages[] = {1031, 1033, 1036, 1062};
+
+// Compiles data/lexicon/<lcid>.tsv (with <lcid>.properties when there is one) into folder.
+inline void BuildSampleLexicons(const std::filesystem::path& folder) {
+  for (const LCID lcid : kSampleLanguages) {
+    const std::filesystem::path lists = SourceDir() / "data/lexicon";
+    const std::string name = std::to_string(lcid);
+    std::vector<std::string> args = {
+        "--lang", name, "--words", (lists / (name + ".tsv")).string(), "--out", folder.string()};
+    const std::filesystem::path properties = lists / (name + ".properties");
+    if (std::filesystem::exists(properties)) {
+      args.insert(args.end(), {"--properties", properties.string()});
+    }
+    std::string output;
+    ASSERT_EQ(RunProgram("lexicon-build", args, &output), 0) << output;
+  }
+}
+
+// Two server folders for the whole test program: a copy of libflexana.so with the sample
+// lexicons, and one with nothing beside it. Each copy is loaded once and stays loaded.
+class MorphologyServers {
+ public:
+  static const MorphologyServers& Get() {
+    static const std::unique_ptr<MorphologyServers> servers(new MorphologyServers);
+    return *servers;
+  }
+  std::filesystem::path WithLexicons() const { return dir_.Path() / "lexicons"; }
+  std::filesystem::path WithoutLexicons() const { return dir_.Path() / "empty"; }
+
+ private:
+  MorphologyServers() {
+    for (const auto& folder : {WithLexicons(), WithoutLexicons()}) {
+      std::filesystem::create_directories(folder);
+      std::filesystem::copy_file(BinDir() / "libflexana.so", folder / "libflexana.so");
+    }
+    BuildSampleLexicons(WithLexicons());
+  }
+  TempDir dir_;
+};
+
+// Calls DllRegisterServer (or DllUnregisterServer) of the copy of libflexana.so in folder.
+inline HRESULT RegisterMorphologyServer(const std::filesystem::path& folder,
+                                        bool unregister = false) {
+  std::string error;
+  SharedLibrary library = SharedLibrary::Load((folder / "libflexana.so").string(), &error);
+  if (!library.IsLoaded()) {
+    ADD_FAILURE() << error;
+    return E_FAIL;
+  }
+  auto call = reinterpret_cast<HRESULT (*)()>(
+      library.Symbol(unregister ? "DllUnregisterServer" : "DllRegisterServer", &error));
+  if (!call) {
+    ADD_FAILURE() << error;
+    return E_FAIL;
+  }
+  const HRESULT hr = call();
+  library.Release();  // COM keeps its own handle; the copy stays loaded either way
+  return hr;
+}
+
+// Creates a Morphology object by ProgID through the current registry.
+inline ComPtr<IMorphology> CreateMorphology() {
+  ComPtr<IMorphology> morphology;
+  CLSID clsid{};
+  EXPECT_EQ(CLSIDFromProgID(u"Flexana.Morphology", &clsid), S_OK);
+  EXPECT_EQ(
+      CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IMorphology, morphology.PutVoid()),
+      S_OK);
+  return morphology;
+}
+
+}  // namespace Ondrix::Testing
