@@ -99,6 +99,14 @@ class BStr {
 inline BSTR AllocBstr(std::u16string_view s) {
   return SysAllocStringLen(s.data(), static_cast<UINT>(s.size()));
 }
+// Hands a new copy of text to an out argument; when memory is short *out stays untouched.
+inline HRESULT ReturnText(std::u16string_view text, BSTR* out) {
+  BSTR copy = AllocBstr(text);
+  if (!copy) return E_OUTOFMEMORY;
+  *out = copy;
+  return S_OK;
+}
+
 // The text of a borrowed BSTR; a null BSTR reads as empty.
 inline std::u16string_view BstrView(BSTR b) {
   return b ? std::u16string_view(b, SysStringLen(b)) : std::u16string_view();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace Ondrix {
@@ -180,6 +181,37 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::
     return false;
   }
   // The new content is in place; a folder that cannot be synced does not undo that.
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+bool CreateFileAtomically(const fs::path& target, std::string_view bytes, std::string* error) {
+  fs::path tempPath;
+  FileDescriptor fd(CreateTempBeside(target, kNewFileMode, &tempPath));
+  if (fd.Get() < 0) {
+    SetError(error, ErrnoText("cannot create a temporary file beside", target, errno));
+    return false;
+  }
+  const auto fail = [&](const std::string& what, const fs::path& path) {
+    const int err = errno;
+    SetError(error, ErrnoText(what, path, err));
+    if (fd.Get() >= 0) fd.Close();
+    unlink(tempPath.c_str());
+    errno = err;
+    return false;
+  };
+  if (!WriteAll(fd.Get(), bytes)) return fail("cannot write", tempPath);
+  if (fsync(fd.Get()) != 0) return fail("cannot flush", tempPath);
+  if (fd.Close() != 0) return fail("cannot close", tempPath);
+  // link() refuses an existing name; file systems without hard links get the same guarantee
+  // from a rename that does not replace.
+  if (link(tempPath.c_str(), target.c_str()) == 0) {
+    unlink(tempPath.c_str());
+  } else if (errno == EEXIST ||
+             renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) !=
+                 0) {
+    return fail("cannot create", target);
+  }
   SyncFolder(target.parent_path());
   return true;
 }

@@ -27,4 +27,12 @@ ONDRIX_API bool WriteAll(int fd, std::string_view bytes);
 ONDRIX_API bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                       std::string* error);
 
+// Creates target with bytes only when nothing is there yet: the content is written to a
+// temporary file beside it, flushed and then linked into place, so that target never exists
+// half-written and an existing file of that name is never touched. A new file gets 0644 less
+// the umask. On failure (errno EEXIST when the name was taken) the temporary file is removed
+// and *error (may be null) says why.
+ONDRIX_API bool CreateFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                     std::string* error);
+
 }  // namespace Ondrix

@@ -64,6 +64,8 @@ class COXDictionaryProfileManager
   // The base forms of word by the morphology of the source language, ordered by code units:
   // {} for an empty word, {word} when there is no morphology or it finds nothing.
   std::set<std::u16string> GetBaseForms(const std::u16string& word);
+  // Whether an enabled dictionary of the profile, forward or reverse, has entries for word.
+  bool HasEntries(const std::u16string& word);
 
   // One dictionary of the loaded profile.
   struct LoadedDictionary {
@@ -78,6 +80,10 @@ class COXDictionaryProfileManager
   // Creates, authenticates and initialises the reader of one dictionary; false leaves it out.
   bool LoadDictionary(const CDictionaryRegKey& key);
   std::u16string DescriptionDocument() const;
+  // Asks the dictionary manager for the source language's morphology, once it is found.
+  void ObtainMorphology();
+  // One LookupEx call (vocatree/profile_lookup.cpp).
+  class LookupRun;
 
   std::vector<LoadedDictionary> dictionaries_;
   std::u16string profileDescription_;
@@ -88,7 +94,7 @@ class COXDictionaryProfileManager
   std::unordered_map<std::u16string, std::u16string> queryItemCache_;
   Ondrix::ComPtr<IMorphology> morphology_;
   bool morphologyObtained_ = false;
-  [[maybe_unused]] bool spellerObtained_ = false;  // set by the lookup that starts the speller
+  bool spellerObtained_ = false;  // set by the lookup that starts the speller
   // Both kept without a reference: their owners keep them alive.
   IUnknown* reverseProfile_ = nullptr;
   IUnknown* dictionaryManager_ = nullptr;

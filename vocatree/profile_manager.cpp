@@ -20,12 +20,7 @@ constexpr char16_t kLineFeed = u'\n';
 constexpr char16_t kLemmaEnd = u' ';
 
 // A new BSTR for an out argument, or E_OUTOFMEMORY with the argument untouched.
-HRESULT ReturnText(std::u16string_view text, BSTR* out) {
-  BSTR copy = Ondrix::AllocBstr(text);
-  if (!copy) return E_OUTOFMEMORY;
-  *out = copy;
-  return S_OK;
-}
+using Ondrix::ReturnText;
 
 }  // namespace
 
@@ -126,8 +121,6 @@ HRESULT COXDictionaryProfileManager::Search(BSTR searchFor, LONG maxCount, BSTR*
   });
 }
 
-HRESULT COXDictionaryProfileManager::Lookup(BSTR, BSTR*) { return E_NOTIMPL; }
-
 HRESULT COXDictionaryProfileManager::LookupQdic(BSTR lookFor, LONG domain, BSTR* result) {
   if (!lookFor || !result) return E_INVALIDARG;
   return GuardedComCall([&] {
@@ -214,8 +207,6 @@ HRESULT COXDictionaryProfileManager::SetDictionaryManager(IUnknown* dictionaryMa
   return S_OK;
 }
 
-HRESULT COXDictionaryProfileManager::LookupEx(BSTR, ULONG, BSTR*) { return E_NOTIMPL; }
-
 HRESULT COXDictionaryProfileManager::AddExistingDictionary(BSTR, ULONG, VARIANT_BOOL*) {
   return E_NOTIMPL;
 }
@@ -237,17 +228,20 @@ HRESULT COXDictionaryProfileManager::ParseQueryString(BSTR lookFor, BSTR* search
   });
 }
 
+void COXDictionaryProfileManager::ObtainMorphology() {
+  if (morphologyObtained_ || !dictionaryManager_) return;
+  ComPtr<IDictionaryManager2> manager;
+  IUnknown* found = nullptr;  // owned by the dictionary manager's cache
+  if (SUCCEEDED(dictionaryManager_->QueryInterface(IID_IDictionaryManager2, manager.PutVoid())) &&
+      manager && SUCCEEDED(manager->GetMorphForLang(sourceLanguage_, &found)) && found &&
+      SUCCEEDED(found->QueryInterface(IID_IMorphology, morphology_.PutVoid())) && morphology_)
+    morphologyObtained_ = true;
+}
+
 std::set<std::u16string> COXDictionaryProfileManager::GetBaseForms(const std::u16string& word) {
   std::set<std::u16string> forms;
   if (word.empty()) return forms;
-  if (!morphologyObtained_ && dictionaryManager_) {
-    ComPtr<IDictionaryManager2> manager;
-    IUnknown* found = nullptr;  // owned by the dictionary manager's cache
-    if (SUCCEEDED(dictionaryManager_->QueryInterface(IID_IDictionaryManager2, manager.PutVoid())) &&
-        manager && SUCCEEDED(manager->GetMorphForLang(sourceLanguage_, &found)) && found &&
-        SUCCEEDED(found->QueryInterface(IID_IMorphology, morphology_.PutVoid())) && morphology_)
-      morphologyObtained_ = true;
-  }
+  ObtainMorphology();
   if (!morphology_) return {word};
 
   BStr lines;

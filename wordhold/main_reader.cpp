@@ -133,12 +133,7 @@ std::vector<Hit> ScoreRecords(std::vector<Ondrix::IndexRecord> records, uint32_t
 }
 
 // A new BSTR for an out argument, or E_OUTOFMEMORY with the argument untouched.
-HRESULT ReturnText(std::u16string_view text, BSTR* out) {
-  BSTR copy = Ondrix::AllocBstr(text);
-  if (!copy) return E_OUTOFMEMORY;
-  *out = copy;
-  return S_OK;
-}
+using Ondrix::ReturnText;
 
 }  // namespace
 

@@ -77,10 +77,7 @@ void InitXmlLibrary() {
 }
 
 // A new BSTR for an out argument, or E_OUTOFMEMORY.
-HRESULT ReturnText(std::u16string_view text, BSTR* out) {
-  *out = Ondrix::AllocBstr(text);
-  return *out ? S_OK : E_OUTOFMEMORY;
-}
+using Ondrix::ReturnText;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <set>
 #include <string>
@@ -157,6 +158,24 @@ TEST(ReplaceFileAtomically, WriteFailureKeepsOldFileAndRemovesTemporary) {
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
   EXPECT_EQ(ReadFileBytes(target), old);
   EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"dictionary.dat"});
+}
+
+TEST(CreateFileAtomically, CreatesOnlyWhatIsNotThere) {
+  TempDir dir;
+  ScopedUmask mask(022);
+  const fs::path target = dir.Path() / "new.txt";
+  std::string error;
+  ASSERT_TRUE(CreateFileAtomically(target, kBinary, &error)) << error;
+  EXPECT_EQ(ReadFileBytes(target), kBinary);
+  EXPECT_EQ(ModeOf(target), 0644u);
+
+  errno = 0;
+  EXPECT_FALSE(CreateFileAtomically(target, "other", &error));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_NE(error.find("new.txt"), std::string::npos) << error;
+  EXPECT_EQ(ReadFileBytes(target), kBinary) << "an existing file is never replaced";
+  EXPECT_FALSE(CreateFileAtomically(dir.Path() / "absent" / "file", "x", &error));
+  EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"new.txt"}) << "no temporary file is left";
 }
 
 }  // namespace
