@@ -90,4 +90,14 @@ std::string XmlEscapeTextUtf8(std::string_view utf8) {
   return Utf16ToUtf8(XmlEscapeText(Utf8ToUtf16(utf8)));
 }
 
+bool QuotedValueAfter(std::u16string_view text, std::u16string_view marker, std::u16string* value) {
+  const size_t at = text.find(marker);
+  if (at == std::u16string_view::npos) return false;
+  const size_t start = at + marker.size();
+  const size_t end = text.find(u'"', start);
+  if (end == std::u16string_view::npos) return false;
+  value->assign(text.substr(start, end - start));
+  return true;
+}
+
 }  // namespace Ondrix

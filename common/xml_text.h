@@ -18,4 +18,9 @@ std::string XmlEscapeTextUtf8(std::string_view utf8);
 // Only the character rule, for text handed to a DOM that escapes markup itself.
 std::u16string ReplaceNonXmlCharacters(std::u16string_view text);
 
+// The text after the first occurrence of marker (such as u"id=\"") up to the next double
+// quote, found by plain search as the description documents are read; false when either is
+// missing.
+bool QuotedValueAfter(std::u16string_view text, std::u16string_view marker, std::u16string* value);
+
 }  // namespace Ondrix

@@ -207,9 +207,8 @@ bool CreateFileAtomically(const fs::path& target, std::string_view bytes, std::s
   // from a rename that does not replace.
   if (link(tempPath.c_str(), target.c_str()) == 0) {
     unlink(tempPath.c_str());
-  } else if (errno == EEXIST ||
-             renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) !=
-                 0) {
+  } else if (errno == EEXIST || renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(),
+                                          RENAME_NOREPLACE) != 0) {
     return fail("cannot create", target);
   }
   SyncFolder(target.parent_path());

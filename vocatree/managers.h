@@ -1,6 +1,7 @@
 // The two classes of Vocatree: the dictionary manager and the profile manager.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,6 +65,11 @@ class COXDictionaryProfileManager
   // The base forms of word by the morphology of the source language, ordered by code units:
   // {} for an empty word, {word} when there is no morphology or it finds nothing.
   std::set<std::u16string> GetBaseForms(const std::u16string& word);
+
+  // The URL of dictionary id of the loaded profile, the current user's value winning over the
+  // machine's; empty when there is none or id is no valid dictionary id.
+  std::u16string GetDictionaryURL(std::u16string_view id) const;
+
   // Whether an enabled dictionary of the profile, forward or reverse, has entries for word.
   bool HasEntries(const std::u16string& word);
 
@@ -80,6 +86,18 @@ class COXDictionaryProfileManager
   // Creates, authenticates and initialises the reader of one dictionary; false leaves it out.
   bool LoadDictionary(const CDictionaryRegKey& key);
   std::u16string DescriptionDocument() const;
+
+  // User dictionaries (profile_user_dictionaries.cpp).
+  // "source-target" of the loaded language ids: the profile key that user dictionaries go to.
+  std::u16string ProfileKeyName() const;
+  bool CreateUserDictionary(std::u16string_view location, std::u16string_view dicinfoxml,
+                            std::u16string* id);
+  bool ImportCsvDictionary(const std::filesystem::path& file);
+  bool ImportWordList(const std::filesystem::path& file);
+  bool UnregisterUserDictionary(std::u16string_view id);
+  // Drops the first loaded dictionary with the id and rebuilds the profile description.
+  void UnloadDictionary(std::u16string_view id);
+  bool AddLoadedUserDictionary(Ondrix::ComPtr<IDictionaryReader2> reader, const std::u16string& id);
   // Asks the dictionary manager for the source language's morphology, once it is found.
   void ObtainMorphology();
   // One LookupEx call (vocatree/profile_lookup.cpp).

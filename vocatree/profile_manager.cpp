@@ -207,12 +207,6 @@ HRESULT COXDictionaryProfileManager::SetDictionaryManager(IUnknown* dictionaryMa
   return S_OK;
 }
 
-HRESULT COXDictionaryProfileManager::AddExistingDictionary(BSTR, ULONG, VARIANT_BOOL*) {
-  return E_NOTIMPL;
-}
-
-HRESULT COXDictionaryProfileManager::DeleteDictionary(BSTR, VARIANT_BOOL*) { return E_NOTIMPL; }
-
 HRESULT COXDictionaryProfileManager::ParseQueryString(BSTR lookFor, BSTR* searchItems) {
   if (!searchItems) return E_INVALIDARG;
   return GuardedComCall([&] {
@@ -252,16 +246,4 @@ std::set<std::u16string> COXDictionaryProfileManager::GetBaseForms(const std::u1
     forms.emplace(line.substr(0, line.find(kLemmaEnd)));
   }
   return forms;
-}
-
-// IDictionaryEditor: user dictionaries come later.
-
-HRESULT COXDictionaryProfileManager::CreateNewUserDic(BSTR, BSTR, BSTR*, VARIANT_BOOL*) {
-  return E_NOTIMPL;
-}
-HRESULT COXDictionaryProfileManager::AddTranslation(BSTR, BSTR, BSTR, BSTR, VARIANT_BOOL*) {
-  return E_NOTIMPL;
-}
-HRESULT COXDictionaryProfileManager::DeleteTranslation(BSTR, BSTR, BSTR, BSTR, VARIANT_BOOL*) {
-  return E_NOTIMPL;
 }

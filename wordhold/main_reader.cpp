@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/secrets.h"
+#include "common/xml_text.h"
 #include "platform/com_ptr.h"
 #include "platform/locale.h"
 #include "wordhold/dictionary/dictionary.h"
@@ -25,19 +26,9 @@ constexpr uint64_t kMaxScore = 100;
 constexpr char16_t kItemSeparator = u'\t';
 constexpr char16_t kResultSeparator = u'\t';
 
-// The value of the first ` name="...` in text, up to the next double quote; false when either
-// the opening or the closing quote is missing.
+// The value of the first ` name="...` in text.
 bool AttributeValue(std::u16string_view text, std::u16string_view name, std::u16string* value) {
-  std::u16string needle = u" ";
-  needle += name;
-  needle += u"=\"";
-  const size_t at = text.find(needle);
-  if (at == std::u16string_view::npos) return false;
-  const size_t start = at + needle.size();
-  const size_t end = text.find(u'"', start);
-  if (end == std::u16string_view::npos) return false;
-  value->assign(text.substr(start, end - start));
-  return true;
+  return Ondrix::QuotedValueAfter(text, u" " + std::u16string(name) + u"=\"", value);
 }
 
 bool IsCSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }

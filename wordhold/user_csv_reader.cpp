@@ -33,17 +33,9 @@ constexpr size_t kMaxDescriptionBytes = size_t{1} << 20;
 constexpr std::u16string_view kDescriptionExtension = u".xml";
 constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
 
-// The value of the first name="..." in text, up to the next double quote.
+// The value of the first name="..." in text.
 bool AttributeValue(std::u16string_view text, std::u16string_view name, std::u16string* value) {
-  std::u16string key(name);
-  key += u"=\"";
-  const size_t at = text.find(key);
-  if (at == std::u16string_view::npos) return false;
-  const size_t start = at + key.size();
-  const size_t end = text.find(u'"', start);
-  if (end == std::u16string_view::npos) return false;
-  *value = std::u16string(text.substr(start, end - start));
-  return true;
+  return Ondrix::QuotedValueAfter(text, std::u16string(name) + u"=\"", value);
 }
 
 // The decimal number at the start of text; 0 when there is none, and no overflow.

@@ -45,7 +45,16 @@ class ScriptedReader : public Ondrix::ComClass<IDictionaryReader2> {
     ++script.searchCalls;
     return Reply(script.searchResult, script.searchReply, results);
   }
-  HRESULT Lookup(BSTR, BSTR*) override { return S_OK; }
+  HRESULT Lookup(BSTR lookFor, BSTR* result) override {
+    FakeReaderScript& script = Script();
+    ++script.lookupCalls;
+    const auto found = script.lookups.find(std::u16string(Ondrix::BstrView(lookFor)));
+    if (found == script.lookups.end()) return S_OK;
+    const auto& [answer, text] = found->second;
+    if (FAILED(answer)) return answer;
+    const HRESULT written = Reply(S_OK, text, result);
+    return written == S_OK ? answer : written;
+  }
   HRESULT LookupQdic(BSTR, LONG, BSTR* result) override {
     FakeReaderScript& script = Script();
     ++script.qdicCalls;

@@ -21,10 +21,14 @@ struct FakeReaderScript {
   std::u16string searchReply;
   HRESULT qdicResult = S_OK;
   std::u16string qdicReply;
+  // Lookup's result and text by word: a success result comes with its text, a failure
+  // without. Words not listed answer S_OK with nothing written.
+  std::map<std::u16string, std::pair<HRESULT, std::u16string>> lookups;
 
   int titlesCalls = 0;
   int searchCalls = 0;
   int qdicCalls = 0;
+  int lookupCalls = 0;
 };
 
 // One instance per process, shared by every object the library makes.

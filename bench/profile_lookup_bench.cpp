@@ -1,0 +1,423 @@
+// The profile's lookup (LookupEx) through COM, on a profile "1062-1033" of three 100k-title
+// synthetic dictionaries and a 10k-line user CSV, with the opposite profile "1033-1062" made
+// of their reverse indexes and Debian's lv_LV speller: hits, and misses by how many
+// suggestions the speller makes, each call timed and reported as p50 and p99. Beside it sdcv
+// on the same three dictionaries in StarDict form, which compares with our hits and with our
+// misses under flags 0 (it does no retry, reverse check or spelling).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "common/guids.h"
+#include "common/handshake.h"
+#include "common/secrets.h"
+#include "platform/com_ptr.h"
+#include "platform/dynlib.h"
+#include "platform/locale.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/speller/speller.h"
+#include "tools/oxdic-build/dictionary_source.h"
+#include "tools/oxdic-build/file_set_writer.h"
+#include "tools/oxdic-build/stardict_writer.h"
+#include "vocatree/dictionary_registry.h"
+#include "vocatree/speller_client.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace Ondrix;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kTitles = 100000;
+constexpr uint32_t kSets = 3;
+constexpr uint32_t kCsvLines = 10000;
+constexpr size_t kHitWordsPerSet = 1000;
+constexpr size_t kMissWordsPerBucket = 30;
+constexpr LCID kLatvian = 1062;
+constexpr LCID kEnglish = 1033;
+constexpr char16_t kProfile[] = u"1062-1033";
+constexpr char16_t kOpposite[] = u"1033-1062";
+constexpr char16_t kMainHandler[] = u"{C1EB4D4D-70F1-44B6-931B-35B8F6A094FA}";
+constexpr char16_t kUserCsvHandler[] = u"{790EC6C4-2820-455A-BA96-E42D0EC90ECE}";
+constexpr char16_t kSuffix[] = u"8B31E6D0-4F27-4C95-A6D8-1E03C7B5F942";
+constexpr char16_t kHashPrefix[] = u"5c0e9a2d";
+constexpr ULONG kAllFlags = 3;
+constexpr size_t kSuggestionUnits = 1024;  // the profile manager's buffer
+constexpr std::u16string_view kLatvianLetters = u"aābcčdeēfgģhiījkķlļmnņoprsštuūvzž";
+
+// Suggestion counts of the miss buckets: none, about 5, and the most the speller gives.
+struct Bucket {
+  const char* name;
+  size_t least;
+  size_t most;
+};
+constexpr std::array<Bucket, 3> kBuckets = {
+    {{"none", 0, 0}, {"about5", 4, 6}, {"many", 12, SIZE_MAX}}};
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "profile lookup bench: %s\n", what.c_str());
+  std::abort();
+}
+
+void AddDictionary(RegKey& profile, const std::u16string& id, const std::u16string& url,
+                   const char16_t* handler) {
+  RegKey key;
+  if (profile.CreateSub(id, &key) != ERROR_SUCCESS || key.SetString(u"URL", url) != ERROR_SUCCESS ||
+      key.SetString(u"HandlerGUID", handler) != ERROR_SUCCESS ||
+      key.SetDword(u"Enabled", 1) != ERROR_SUCCESS)
+    Fail("cannot write a dictionary key");
+}
+
+RegKey CreateProfile(std::u16string_view name, LCID from, LCID to) {
+  RegKey profile;
+  if (RegKey::Create(RegRoot::LocalMachine,
+                     std::u16string(kDictionariesRoot) + u"\\" + std::u16string(name),
+                     &profile) != ERROR_SUCCESS ||
+      profile.SetDword(u"FromLanguage", from) != ERROR_SUCCESS ||
+      profile.SetDword(u"ToLanguage", to) != ERROR_SUCCESS)
+    Fail("cannot write a profile");
+  return profile;
+}
+
+void RegisterServer(const char* name, std::vector<SharedLibrary>* libraries) {
+  std::string error;
+  SharedLibrary library = SharedLibrary::Load((ProgramFolder() / name).string(), &error);
+  auto* registerServer =
+      reinterpret_cast<HRESULT (*)()>(library.Symbol("DllRegisterServer", &error));
+  if (!registerServer || registerServer() != S_OK) Fail(std::string("cannot register ") + name);
+  libraries->push_back(std::move(library));
+}
+
+size_t SuggestionCount(CSpellerSession& speller, std::u16string_view word) {
+  std::array<char16_t, kSuggestionUnits> buffer{};
+  speller.Suggest(word, buffer.data(), buffer.size());
+  const std::u16string_view text(buffer.data());
+  return static_cast<size_t>(std::count(text.begin(), text.end(), u'\t'));
+}
+
+// Latvian-looking non-words: real words of the speller's list with one letter changed or
+// added, and random letter strings.
+std::vector<std::u16string> MissCandidates(std::mt19937& random) {
+  SpellerFiles files;
+  if (!FindSpellerFiles(kLatvian, &files)) Fail("no lv_LV speller dictionary");
+  std::ifstream list(files.dictionaryPath);
+  std::vector<std::u16string> words;
+  for (std::string line; std::getline(list, line);) {
+    const std::u16string word = Utf8ToUtf16(line.substr(0, line.find_first_of("/ \t")));
+    if (word.size() >= 4 && word.size() <= 12) words.push_back(word);
+  }
+  if (words.empty()) Fail("the lv_LV word list is empty");
+  std::vector<std::u16string> candidates;
+  const auto letter = [&] { return kLatvianLetters[random() % kLatvianLetters.size()]; };
+  for (int i = 0; i < 4000; ++i) {
+    std::u16string word = words[random() % words.size()];
+    switch (i % 3) {
+      case 0:
+        word[random() % word.size()] = letter();
+        break;
+      case 1:
+        word.insert(word.begin() + static_cast<long>(random() % word.size()), letter());
+        break;
+      default:
+        word.assign(6 + random() % 6, u'a');
+        for (char16_t& c : word) c = letter();
+        break;
+    }
+    candidates.push_back(std::move(word));
+  }
+  return candidates;
+}
+
+// Everything the benchmarks share, made once in an isolated registry and removed at exit.
+struct Setup {
+  Setup() {
+    char folderTemplate[] = "/tmp/bench-profile-lookup-XXXXXX";
+    if (mkdtemp(folderTemplate) == nullptr) Fail("no temporary folder");
+    folder = folderTemplate;
+    setenv("ONDRIX_REGISTRY_DIR", folder.c_str(), 1);
+    RegistryCloseStores();
+
+    std::random_device device;
+    std::vector<uint8_t> key;
+    for (int i = 0; i < 16; ++i) key.push_back(static_cast<uint8_t>(device()));
+    RegKey keys;
+    if (RegKey::Create(RegRoot::CurrentUser, kSecretsKey, &keys) != ERROR_SUCCESS ||
+        keys.SetString(kHandshakeSuffix, kSuffix) != ERROR_SUCCESS ||
+        keys.SetString(kLookupHashPrefix, kHashPrefix) != ERROR_SUCCESS ||
+        keys.SetValue(kDictionaryFileKey, REG_BINARY, key.data(), key.size()) != ERROR_SUCCESS)
+      Fail("cannot write the keys");
+
+    RegKey profile = CreateProfile(kProfile, kLatvian, kEnglish);
+    RegKey opposite = CreateProfile(kOpposite, kEnglish, kLatvian);
+    stardict = folder + "/stardict";
+    std::filesystem::create_directories(stardict);
+    std::mt19937 random(7);
+    std::unordered_set<std::u16string> titles;
+    for (uint32_t set = 0; set < kSets; ++set) {
+      const auto source = OxdicBuild::MakeSyntheticSource(kTitles, set + 1, kLatvian);
+      OxdicBuild::FileSetBytes bytes;
+      std::string error;
+      const std::string name = "synthetic" + std::to_string(set);
+      const std::u16string base = Utf8ToUtf16(folder + "/" + name);
+      if (!OxdicBuild::BuildFileSet(source, key, 0, &bytes, &error) ||
+          !OxdicBuild::WriteFileSet(bytes, Utf16ToUtf8(base), &error) ||
+          !OxdicBuild::WriteStarDict(source, stardict, name, &error))
+        Fail("cannot build a synthetic set: " + error);
+      const std::u16string id = Utf8ToUtf16(std::to_string(set));
+      AddDictionary(profile, u"set" + id, base, kMainHandler);
+      AddDictionary(opposite, u"rev" + id, base + u"*Rev", kMainHandler);
+      for (const auto& record : source.forward) titles.insert(record.title);
+      std::vector<std::u16string> sample;
+      for (const auto& record : source.forward) sample.push_back(record.title);
+      std::shuffle(sample.begin(), sample.end(), random);
+      hits.insert(hits.end(), sample.begin(), sample.begin() + kHitWordsPerSet);
+    }
+    std::shuffle(hits.begin(), hits.end(), random);
+
+    const std::string csv = folder + "/mine.csv";
+    std::ofstream out(csv, std::ios::binary);
+    out << "\xEF\xBB\xBFword;translation;comment\r\n";
+    for (uint32_t i = 0; i < kCsvLines; ++i) out << "vārds" << i << ";word " << i << ";\r\n";
+    out.close();
+    std::ofstream(folder + "/mine.xml", std::ios::binary)
+        << "<resource id=\"mine\" lang_from=\"1062\" lang_to=\"1033\" type=\"user\" "
+           "name=\"mine\"><title>mine</title></resource>";
+    AddDictionary(profile, u"mine", Utf8ToUtf16(csv), kUserCsvHandler);
+
+    RegisterServer("libwordhold.so", &libraries);
+    RegisterServer("libvocatree.so", &libraries);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    manager = NewManager();
+
+    // Misses, bucketed by how many suggestions the speller makes for them.
+    CSpellerLibrary library;
+    library.Load(kLatvian);
+    speller = library.CreateSession();
+    if (!speller) Fail("no lv_LV speller");
+    speller->Open();
+    for (const std::u16string& word : MissCandidates(random)) {
+      if (titles.count(word) != 0 || speller->Check(word, 0)) continue;
+      const size_t count = SuggestionCount(*speller, word);
+      for (size_t b = 0; b < kBuckets.size(); ++b) {
+        if (count >= kBuckets[b].least && count <= kBuckets[b].most &&
+            misses[b].size() < kMissWordsPerBucket) {
+          misses[b].push_back(word);
+          suggestionTotals[b] += count;
+        }
+      }
+      if (std::all_of(std::begin(misses), std::end(misses),
+                      [](const auto& words) { return words.size() == kMissWordsPerBucket; }))
+        break;
+    }
+  }
+  ~Setup() {
+    speller->Close();
+    manager.Reset();
+    RegistryCloseStores();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  // A profile manager made as the browser makes it, through the registry.
+  static ComPtr<IProfileManager2> NewManager() {
+    ComPtr<IProfileManager2> profile;
+    ComPtr<IDictionaryReader2> reader;
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    if (CoCreateInstance(CLSID_OXDictionaryProfileManager, nullptr, CLSCTX_INPROC_SERVER,
+                         IID_IProfileManager2, profile.PutVoid()) != S_OK ||
+        profile->LoadProfile(BStr(kProfile).Get(), &loaded) != S_OK ||
+        profile.As(IID_IDictionaryReader2, &reader) != S_OK || !PassHandshake(reader.Get()))
+      Fail("cannot load the profile");
+    return profile;
+  }
+
+  std::vector<std::u16string> AllMisses() const {
+    std::vector<std::u16string> words;
+    for (const auto& bucket : misses) words.insert(words.end(), bucket.begin(), bucket.end());
+    return words;
+  }
+
+  std::string folder;
+  std::string stardict;
+  std::vector<SharedLibrary> libraries;
+  ComPtr<IProfileManager2> manager;
+  std::unique_ptr<CSpellerSession> speller;
+  std::vector<std::u16string> hits;
+  std::array<std::vector<std::u16string>, kBuckets.size()> misses;
+  std::array<size_t, kBuckets.size()> suggestionTotals{};
+};
+
+Setup& The() {
+  static Setup setup;
+  return setup;
+}
+
+// Our mean times per lookup, for the ratios printed beside sdcv.
+double ourHitMeanUs = 0;
+double ourMissFlags0MeanUs = 0;
+
+// Times each call of run over words, round and round, and reports p50, p99 and the mean in
+// microseconds. Returns the mean.
+template <class Run>
+double TimeEachCall(benchmark::State& state, const std::vector<std::u16string>& words, Run run) {
+  if (words.empty()) {
+    state.SkipWithError("no words");
+    return 0;
+  }
+  std::vector<double> micros;
+  size_t next = 0;
+  for (auto _ : state) {
+    const std::u16string& word = words[next++ % words.size()];
+    const auto start = Clock::now();
+    if (!run(word)) {
+      state.SkipWithError("the call failed");
+      return 0;
+    }
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  double mean = 0;
+  for (double m : micros) mean += m;
+  mean /= static_cast<double>(micros.size());
+  std::sort(micros.begin(), micros.end());
+  const auto at = [&](double q) {
+    return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))];
+  };
+  state.counters["p50_us"] = at(0.50);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["mean_us"] = mean;
+  state.counters["words"] = static_cast<double>(words.size());
+  return mean;
+}
+
+bool LookupEx(const std::u16string& word, ULONG flags) {
+  BStr result;
+  return The().manager->LookupEx(BStr(word).Get(), flags, result.Put()) == S_OK && !result.Empty();
+}
+
+void BM_LookupHit(benchmark::State& state) {
+  const ULONG flags = static_cast<ULONG>(state.range(0));
+  const double mean =
+      TimeEachCall(state, The().hits, [&](const std::u16string& w) { return LookupEx(w, flags); });
+  if (flags == 0) ourHitMeanUs = mean;
+}
+BENCHMARK(BM_LookupHit)->Arg(kAllFlags)->Arg(0)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+void BM_LookupMiss(benchmark::State& state) {
+  const auto bucket = static_cast<size_t>(state.range(0));
+  const ULONG flags = static_cast<ULONG>(state.range(1));
+  const std::vector<std::u16string>& words = The().misses[bucket];
+  state.SetLabel(std::string(kBuckets[bucket].name) + " suggestions, flags " +
+                 std::to_string(flags));
+  TimeEachCall(state, words, [&](const std::u16string& w) { return LookupEx(w, flags); });
+  if (!words.empty())
+    state.counters["suggestions"] =
+        static_cast<double>(The().suggestionTotals[bucket]) / static_cast<double>(words.size());
+}
+BENCHMARK(BM_LookupMiss)
+    ->Args({0, kAllFlags})
+    ->Args({1, kAllFlags})
+    ->Args({2, kAllFlags})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+
+// Every miss without the speller: the figure that compares with sdcv's misses.
+void BM_LookupMissFlags0(benchmark::State& state) {
+  ourMissFlags0MeanUs = TimeEachCall(state, The().AllMisses(),
+                                     [](const std::u16string& w) { return LookupEx(w, 0); });
+}
+BENCHMARK(BM_LookupMissFlags0)->Iterations(90)->Unit(benchmark::kMillisecond);
+
+// The speller's share of a miss: Suggest alone on the same words.
+void BM_SuggestOnly(benchmark::State& state) {
+  const auto bucket = static_cast<size_t>(state.range(0));
+  state.SetLabel(std::string(kBuckets[bucket].name) + " suggestions");
+  TimeEachCall(state, The().misses[bucket], [](const std::u16string& w) {
+    std::array<char16_t, kSuggestionUnits> buffer{};
+    The().speller->Suggest(w, buffer.data(), buffer.size());
+    return true;
+  });
+}
+BENCHMARK(BM_SuggestOnly)->Arg(0)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// Runs sdcv once, exact and non-interactive, on the StarDict copies with the words as one
+// batch, output discarded; returns the wall time in microseconds, or -1.
+double RunSdcv(const std::vector<std::u16string>& words) {
+  const std::string home = The().folder;
+  std::vector<std::string> args = {"sdcv", "-n", "-e",         "-x",
+                                   "-0",   "-1", "--data-dir", The().stardict};
+  for (const std::u16string& word : words) args.push_back(Utf16ToUtf8(word));
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  // Its own home and cache, so that no dictionary or cache of the user takes part.
+  std::string homeVariable = "HOME=" + home;
+  std::string cacheVariable = "XDG_CACHE_HOME=" + home + "/cache";
+  std::string language = "LANG=C.UTF-8";
+  std::vector<char*> env = {homeVariable.data(), cacheVariable.data(), language.data(), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const auto start = Clock::now();
+  const int spawned = posix_spawnp(&child, "sdcv", &actions, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  return WIFEXITED(status) ? micros : -1;
+}
+
+// sdcv per lookup: (batch time - empty-batch time) / words, over a few runs.
+void RunSdcvBatches(benchmark::State& state, const std::vector<std::u16string>& words,
+                    double ourMeanUs) {
+  double batch = 0, empty = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const double startup = RunSdcv({});
+    const double whole = RunSdcv(words);
+    if (startup < 0 || whole < 0) {
+      state.SkipWithError("sdcv did not run (Debian package sdcv)");
+      return;
+    }
+    empty += startup;
+    batch += whole;
+    ++runs;
+  }
+  const double perLookup = (batch - empty) / runs / static_cast<double>(words.size());
+  state.counters["startup_ms"] = empty / runs / 1000;
+  state.counters["per_lookup_us"] = perLookup;
+  state.counters["words"] = static_cast<double>(words.size());
+  if (ourMeanUs > 0 && perLookup > 0) state.counters["ours_over_sdcv"] = ourMeanUs / perLookup;
+}
+
+void BM_SdcvHit(benchmark::State& state) { RunSdcvBatches(state, The().hits, ourHitMeanUs); }
+BENCHMARK(BM_SdcvHit)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_SdcvMiss(benchmark::State& state) {
+  RunSdcvBatches(state, The().AllMisses(), ourMissFlags0MeanUs);
+}
+BENCHMARK(BM_SdcvMiss)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
