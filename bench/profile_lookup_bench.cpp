@@ -49,7 +49,9 @@ constexpr uint32_t kTitles = 100000;
 constexpr uint32_t kSets = 3;
 constexpr uint32_t kCsvLines = 10000;
 constexpr size_t kHitWordsPerSet = 1000;
-constexpr size_t kMissWordsPerBucket = 30;
+constexpr size_t kMissWordsPerBucket = 20;
+// Non-words tried at most to fill the buckets.
+constexpr int kMissCandidates = 1500;
 constexpr LCID kLatvian = 1062;
 constexpr LCID kEnglish = 1033;
 constexpr char16_t kProfile[] = u"1062-1033";
@@ -126,7 +128,7 @@ std::vector<std::u16string> MissCandidates(std::mt19937& random) {
   if (words.empty()) Fail("the lv_LV word list is empty");
   std::vector<std::u16string> candidates;
   const auto letter = [&] { return kLatvianLetters[random() % kLatvianLetters.size()]; };
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < kMissCandidates; ++i) {
     std::u16string word = words[random() % words.size()];
     switch (i % 3) {
       case 0:
@@ -169,7 +171,6 @@ struct Setup {
     stardict = folder + "/stardict";
     std::filesystem::create_directories(stardict);
     std::mt19937 random(7);
-    std::unordered_set<std::u16string> titles;
     for (uint32_t set = 0; set < kSets; ++set) {
       const auto source = OxdicBuild::MakeSyntheticSource(kTitles, set + 1, kLatvian);
       OxdicBuild::FileSetBytes bytes;
@@ -205,30 +206,15 @@ struct Setup {
     RegisterServer("libvocatree.so", &libraries);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     manager = NewManager();
-
-    // Misses, bucketed by how many suggestions the speller makes for them.
-    CSpellerLibrary library;
-    library.Load(kLatvian);
-    speller = library.CreateSession();
-    if (!speller) Fail("no lv_LV speller");
-    speller->Open();
-    for (const std::u16string& word : MissCandidates(random)) {
-      if (titles.count(word) != 0 || speller->Check(word, 0)) continue;
-      const size_t count = SuggestionCount(*speller, word);
-      for (size_t b = 0; b < kBuckets.size(); ++b) {
-        if (count >= kBuckets[b].least && count <= kBuckets[b].most &&
-            misses[b].size() < kMissWordsPerBucket) {
-          misses[b].push_back(word);
-          suggestionTotals[b] += count;
-        }
-      }
-      if (std::all_of(std::begin(misses), std::end(misses),
-                      [](const auto& words) { return words.size() == kMissWordsPerBucket; }))
-        break;
+    // Once round, so that the first benchmark does not pay for cold files and collators.
+    for (const std::u16string& word : hits) {
+      BStr result;
+      manager->LookupEx(BStr(word).Get(), 0, result.Put());
     }
   }
+
   ~Setup() {
-    speller->Close();
+    if (speller) speller->Close();
     manager.Reset();
     RegistryCloseStores();
     std::error_code ignored;
@@ -248,6 +234,33 @@ struct Setup {
     return profile;
   }
 
+  // Misses, bucketed by how many suggestions the speller makes for them; found on first use,
+  // since each word costs a Suggest call.
+  void FindMisses() {
+    if (missesFound) return;
+    missesFound = true;
+    CSpellerLibrary library;
+    library.Load(kLatvian);
+    speller = library.CreateSession();
+    if (!speller) Fail("no lv_LV speller");
+    speller->Open();
+    std::mt19937 random(11);
+    for (const std::u16string& word : MissCandidates(random)) {
+      if (titles.count(word) != 0 || speller->Check(word, 0)) continue;
+      const size_t count = SuggestionCount(*speller, word);
+      for (size_t b = 0; b < kBuckets.size(); ++b) {
+        if (count >= kBuckets[b].least && count <= kBuckets[b].most &&
+            misses[b].size() < kMissWordsPerBucket) {
+          misses[b].push_back(word);
+          suggestionTotals[b] += count;
+        }
+      }
+      if (std::all_of(std::begin(misses), std::end(misses),
+                      [](const auto& words) { return words.size() == kMissWordsPerBucket; }))
+        break;
+    }
+  }
+
   std::vector<std::u16string> AllMisses() const {
     std::vector<std::u16string> words;
     for (const auto& bucket : misses) words.insert(words.end(), bucket.begin(), bucket.end());
@@ -259,6 +272,8 @@ struct Setup {
   std::vector<SharedLibrary> libraries;
   ComPtr<IProfileManager2> manager;
   std::unique_ptr<CSpellerSession> speller;
+  std::unordered_set<std::u16string> titles;
+  bool missesFound = false;
   std::vector<std::u16string> hits;
   std::array<std::vector<std::u16string>, kBuckets.size()> misses;
   std::array<size_t, kBuckets.size()> suggestionTotals{};
@@ -267,6 +282,11 @@ struct Setup {
 Setup& The() {
   static Setup setup;
   return setup;
+}
+
+Setup& WithMisses() {
+  The().FindMisses();
+  return The();
 }
 
 // Our mean times per lookup, for the ratios printed beside sdcv.
@@ -322,13 +342,13 @@ BENCHMARK(BM_LookupHit)->Arg(kAllFlags)->Arg(0)->Iterations(3000)->Unit(benchmar
 void BM_LookupMiss(benchmark::State& state) {
   const auto bucket = static_cast<size_t>(state.range(0));
   const ULONG flags = static_cast<ULONG>(state.range(1));
-  const std::vector<std::u16string>& words = The().misses[bucket];
+  const std::vector<std::u16string>& words = WithMisses().misses[bucket];
   state.SetLabel(std::string(kBuckets[bucket].name) + " suggestions, flags " +
                  std::to_string(flags));
   TimeEachCall(state, words, [&](const std::u16string& w) { return LookupEx(w, flags); });
   if (!words.empty())
-    state.counters["suggestions"] =
-        static_cast<double>(The().suggestionTotals[bucket]) / static_cast<double>(words.size());
+    state.counters["suggestions"] = static_cast<double>(WithMisses().suggestionTotals[bucket]) /
+                                    static_cast<double>(words.size());
 }
 BENCHMARK(BM_LookupMiss)
     ->Args({0, kAllFlags})
@@ -339,7 +359,7 @@ BENCHMARK(BM_LookupMiss)
 
 // Every miss without the speller: the figure that compares with sdcv's misses.
 void BM_LookupMissFlags0(benchmark::State& state) {
-  ourMissFlags0MeanUs = TimeEachCall(state, The().AllMisses(),
+  ourMissFlags0MeanUs = TimeEachCall(state, WithMisses().AllMisses(),
                                      [](const std::u16string& w) { return LookupEx(w, 0); });
 }
 BENCHMARK(BM_LookupMissFlags0)->Iterations(90)->Unit(benchmark::kMillisecond);
@@ -348,7 +368,7 @@ BENCHMARK(BM_LookupMissFlags0)->Iterations(90)->Unit(benchmark::kMillisecond);
 void BM_SuggestOnly(benchmark::State& state) {
   const auto bucket = static_cast<size_t>(state.range(0));
   state.SetLabel(std::string(kBuckets[bucket].name) + " suggestions");
-  TimeEachCall(state, The().misses[bucket], [](const std::u16string& w) {
+  TimeEachCall(state, WithMisses().misses[bucket], [](const std::u16string& w) {
     std::array<char16_t, kSuggestionUnits> buffer{};
     The().speller->Suggest(w, buffer.data(), buffer.size());
     return true;
@@ -414,7 +434,7 @@ void BM_SdcvHit(benchmark::State& state) { RunSdcvBatches(state, The().hits, our
 BENCHMARK(BM_SdcvHit)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_SdcvMiss(benchmark::State& state) {
-  RunSdcvBatches(state, The().AllMisses(), ourMissFlags0MeanUs);
+  RunSdcvBatches(state, WithMisses().AllMisses(), ourMissFlags0MeanUs);
 }
 BENCHMARK(BM_SdcvMiss)->Iterations(3)->Unit(benchmark::kMillisecond);
 

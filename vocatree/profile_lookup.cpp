@@ -18,6 +18,7 @@
 #include "platform/com_ptr.h"
 #include "vocatree/dictionary_registry.h"
 #include "vocatree/managers.h"
+#include "vocatree/profile_lookup.h"
 #include "vocatree/profile_text.h"
 
 using Ondrix::BStr;
@@ -74,23 +75,6 @@ bool AskReader(IDictionaryReader2* reader, BSTR word, std::u16string* document) 
   return true;
 }
 
-// Whether the title at position of a title list begins like query: their first four units
-// are equal, the end of either text taking part as U+0000. position is the index of the U+0000
-// before the title, or 0 for the first title.
-bool TitleBeginsLike(std::u16string_view titles, LONG position, std::u16string_view query) {
-  if (position < 0 || static_cast<size_t>(position) >= titles.size()) return false;
-  const size_t start = position == 0 ? 0 : static_cast<size_t>(position) + 1;
-  const auto unitAt = [](std::u16string_view text, size_t i) {
-    return i < text.size() ? text[i] : u'\0';
-  };
-  for (size_t i = 0; i < kReverseCompareUnits; ++i) {
-    const char16_t a = unitAt(titles, start + i);
-    if (a != unitAt(query, i)) return false;
-    if (a == u'\0') break;
-  }
-  return true;
-}
-
 // Whether the opposite direction knows the query: a new profile manager of the reverse
 // profile, authenticated as the browser does, lists a title that begins like it. Any failure
 // is no. Cost: loading every dictionary of the reverse profile, nothing cached.
@@ -114,7 +98,7 @@ bool OppositeProfileKnows(DWORD source, DWORD target, std::u16string_view query)
       !titles.Get() || position == kNoPosition)
     return false;
   // The query as a terminated string sees it.
-  return TitleBeginsLike(titles.View(), position, query.substr(0, query.find(u'\0')));
+  return Vocatree::TitleBeginsLike(titles.View(), position, query.substr(0, query.find(u'\0')));
 }
 
 // The attributes of the info element after original, each written only when set.
@@ -126,6 +110,45 @@ struct InfoAttributes {
 };
 
 }  // namespace
+
+namespace Vocatree {
+
+std::u16string LinkFromWordForms(std::u16string_view wordForms, std::u16string_view baseForm) {
+  const std::u16string start = std::u16string(kWordStart) + Ondrix::XmlEscapeText(baseForm) + u'"';
+  const size_t at = wordForms.find(start);
+  if (at == std::u16string_view::npos) return {};
+  const size_t rest = at + start.size();
+  // Attribute values are escaped, so the first '>' ends the start tag. An empty word element
+  // is the start tag alone: looking for "</word>" would take in the next word as well.
+  const size_t tagEnd = wordForms.find(u'>', rest);
+  if (tagEnd == std::u16string_view::npos) return {};
+  std::u16string link(kLinkStart);
+  if (wordForms[tagEnd - 1] == u'/') {
+    link += wordForms.substr(rest, tagEnd + 1 - rest);
+    return link;
+  }
+  const size_t end = wordForms.find(kWordEnd, at + 1);
+  if (end == std::u16string_view::npos) return {};
+  link += wordForms.substr(rest, end - rest);
+  link += kLinkEnd;
+  return link;
+}
+
+bool TitleBeginsLike(std::u16string_view titles, LONG position, std::u16string_view query) {
+  if (position < 0 || static_cast<size_t>(position) >= titles.size()) return false;
+  const size_t start = position == 0 ? 0 : static_cast<size_t>(position) + 1;
+  const auto unitAt = [](std::u16string_view text, size_t i) {
+    return i < text.size() ? text[i] : u'\0';
+  };
+  for (size_t i = 0; i < kReverseCompareUnits; ++i) {
+    const char16_t a = unitAt(titles, start + i);
+    if (a != unitAt(query, i)) return false;
+    if (a == u'\0') break;
+  }
+  return true;
+}
+
+}  // namespace Vocatree
 
 class COXDictionaryProfileManager::LookupRun {
  public:
@@ -387,26 +410,7 @@ std::u16string COXDictionaryProfileManager::LookupRun::WordFormLink(
     else
       wordForms_.emplace();
   }
-  const std::u16string_view forms = *wordForms_;
-  // The document holds its texts escaped.
-  const std::u16string start = std::u16string(kWordStart) + Ondrix::XmlEscapeText(baseForm) + u'"';
-  const size_t at = forms.find(start);
-  if (at == std::u16string_view::npos) return {};
-  const size_t rest = at + start.size();
-  // Attribute values are escaped, so the first '>' ends the start tag. An empty word element
-  // is the start tag alone: looking for "</word>" would take in the next word as well.
-  const size_t tagEnd = forms.find(u'>', rest);
-  if (tagEnd == std::u16string_view::npos) return {};
-  std::u16string link(kLinkStart);
-  if (forms[tagEnd - 1] == u'/') {
-    link += forms.substr(rest, tagEnd + 1 - rest);
-    return link;
-  }
-  const size_t end = forms.find(kWordEnd, at + 1);
-  if (end == std::u16string_view::npos) return {};
-  link += forms.substr(rest, end - rest);
-  link += kLinkEnd;
-  return link;
+  return Vocatree::LinkFromWordForms(*wordForms_, baseForm);
 }
 
 // COXDictionaryProfileManager
