@@ -1,5 +1,6 @@
 // The dictionary file set on a 100k-title synthetic set: the one-letter title search (its
-// walk back over the letter's run), a whole-area title list, and one lookup from scratch.
+// walk back over the letter's run), a whole-area title list, and one lookup from scratch with
+// and without its key schedule.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -76,11 +77,14 @@ BENCHMARK(BM_FindTitlesOneLetter)->Unit(benchmark::kMicrosecond);
 void BM_FindTitlesWholeArea(benchmark::State& state) { FindTitles(state, u"", 250000); }
 BENCHMARK(BM_FindTitlesWholeArea)->Unit(benchmark::kMillisecond);
 
-// What one Lookup of the main reader costs: open, headers, key schedule, bucket, one entry.
-void BM_LookupXmlHit(benchmark::State& state) {
+// One lookup from scratch: open, headers, bucket, one entry; the dictionary is made from key,
+// which is either the key bytes (a key schedule per lookup) or a cipher keyed once beforehand,
+// as the main reader keys it once per Init.
+template <typename Key>
+void LookupXmlHit(benchmark::State& state, const Key& key) {
   size_t entries = 0;
   for (auto _ : state) {
-    Dictionary dictionary(Set().key);
+    Dictionary dictionary(key);
     if (!dictionary.Open(Set().base)) {
       state.SkipWithError("cannot open the synthetic set");
       return;
@@ -89,7 +93,14 @@ void BM_LookupXmlHit(benchmark::State& state) {
   }
   state.counters["entries"] = static_cast<double>(entries);
 }
-BENCHMARK(BM_LookupXmlHit)->Unit(benchmark::kMicrosecond);
+
+void BM_LookupXmlHitKeyBytes(benchmark::State& state) { LookupXmlHit(state, Set().key); }
+BENCHMARK(BM_LookupXmlHitKeyBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_LookupXmlHitSharedCipher(benchmark::State& state) {
+  LookupXmlHit(state, MakeFileCipher(Set().key));
+}
+BENCHMARK(BM_LookupXmlHitSharedCipher)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

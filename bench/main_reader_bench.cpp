@@ -1,6 +1,6 @@
 // The main dictionary reader through COM on a 100k-title synthetic set: a Lookup hit and a
-// three-item Search, each paying the per-call open, header reads, file-key read and key
-// schedule; beside them, those fixed costs measured alone.
+// three-item Search, each paying the per-call open and header reads (the file key is read and
+// keyed once, by Init); beside them, those costs measured alone.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -131,7 +131,7 @@ void BM_MainReaderSearchThreeItems(benchmark::State& state) {
 }
 BENCHMARK(BM_MainReaderSearchThreeItems)->Unit(benchmark::kMicrosecond);
 
-// The fixed costs inside every call above.
+// The costs of Init, paid once per reader.
 void BM_ReadFileKeySetting(benchmark::State& state) {
   The();
   std::vector<uint8_t> key;
@@ -151,9 +151,11 @@ void BM_KeySchedule(benchmark::State& state) {
 }
 BENCHMARK(BM_KeySchedule)->Unit(benchmark::kMicrosecond);
 
+// The fixed cost inside every call above.
 void BM_OpenSetAndReadHeaders(benchmark::State& state) {
+  const auto cipher = MakeFileCipher(The().key);
   for (auto _ : state) {
-    Dictionary dictionary(The().key);
+    Dictionary dictionary(cipher);
     if (!dictionary.Open(The().base)) state.SkipWithError("cannot open");
   }
 }

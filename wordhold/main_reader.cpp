@@ -130,7 +130,7 @@ using Ondrix::ReturnText;
 
 std::unique_ptr<Ondrix::Dictionary> COXDictionaryDataHandlerMain::OpenSet() const {
   if (!location_) return nullptr;
-  auto set = std::make_unique<Ondrix::Dictionary>(fileKey_);
+  auto set = std::make_unique<Ondrix::Dictionary>(fileCipher_);
   if (reverse_) set->SetReverse();
   if (!set->Open(*location_)) return nullptr;
   return set;
@@ -160,15 +160,17 @@ HRESULT COXDictionaryDataHandlerMain::Init(BSTR location, VARIANT_BOOL* success)
   if (!location || !success) return E_INVALIDARG;
   *success = VARIANT_FALSE;
   location_.reset();
+  fileCipher_.reset();
   return GuardedComCall([&] {
     std::u16string_view path = BstrText(location);
     reverse_ = path.ends_with(kReverseMarker);
     if (reverse_) path.remove_suffix(kReverseMarker.size());
     if (path.empty()) return S_OK;
     location_ = Ondrix::Utf16ToUtf8(path);
-    // A missing key stays empty, which no set opens with.
-    fileKey_.clear();
-    Ondrix::ReadSecretBytes(Ondrix::kDictionaryFileKey, &fileKey_);
+    // A missing key stays empty, which keys no cipher.
+    std::vector<uint8_t> fileKey;
+    Ondrix::ReadSecretBytes(Ondrix::kDictionaryFileKey, &fileKey);
+    fileCipher_ = Ondrix::MakeFileCipher(fileKey);
 
     const auto set = OpenSet();
     if (!set) return S_OK;

@@ -16,11 +16,12 @@
 
 namespace Ondrix {
 class Dictionary;
-}
+struct BlowfishContext;
+}  // namespace Ondrix
 
-// The reader of one enciphered dictionary file set. It keeps only the location and three
-// values of the description; every call that needs data opens the set anew, so a replaced
-// set is seen at the next call.
+// The reader of one enciphered dictionary file set. It keeps only the location, three values
+// of the description and the keyed cipher; every call that needs data opens the set anew, so
+// a replaced set is seen at the next call.
 class COXDictionaryDataHandlerMain : public Ondrix::ComClass<IDictionaryReader2> {
  public:
   HRESULT Init(BSTR location, VARIANT_BOOL* success) override;
@@ -47,9 +48,9 @@ class COXDictionaryDataHandlerMain : public Ondrix::ComClass<IDictionaryReader2>
   IUnknown* profileManager_ = nullptr;  // no reference held: the caller keeps it alive
   Ondrix::ReaderHandshake handshake_;
   bool reverse_ = false;
-  // The dictionary file key setting, read by Init: a settings read costs about a third of a
-  // lookup. Never logged.
-  std::vector<uint8_t> fileKey_;
+  // Keyed by Init from the dictionary file key setting, since reading the setting and the key
+  // schedule would cost most of each call; null when the key is missing or unusable.
+  std::shared_ptr<const Ondrix::BlowfishContext> fileCipher_;
 };
 
 class COXDictionaryDataHandlerUserCSV

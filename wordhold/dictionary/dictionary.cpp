@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/locale.h"
 
@@ -39,9 +40,16 @@ std::u16string SenseNeedle(uint8_t sense) {
 
 }  // namespace
 
-Dictionary::Dictionary(std::span<const uint8_t> key) : cipher_(new BlowfishContext) {
-  keyUsable_ = BlowfishInit(cipher_.get(), key.data(), key.size());
+std::shared_ptr<const BlowfishContext> MakeFileCipher(std::span<const uint8_t> key) {
+  auto cipher = std::make_shared<BlowfishContext>();
+  if (!BlowfishInit(cipher.get(), key.data(), key.size())) return nullptr;
+  return cipher;
 }
+
+Dictionary::Dictionary(std::span<const uint8_t> key) : Dictionary(MakeFileCipher(key)) {}
+
+Dictionary::Dictionary(std::shared_ptr<const BlowfishContext> cipher)
+    : cipher_(std::move(cipher)) {}
 
 Dictionary::~Dictionary() = default;
 
@@ -50,7 +58,7 @@ void Dictionary::SetReverse() { indexExtension_ = kReverseIndexExtension; }
 bool Dictionary::Open(const std::string& location) {
   index_.Close();
   data_.Close();
-  if (!keyUsable_) return false;
+  if (!cipher_) return false;
   index_.Open(location + indexExtension_);
   data_.Open(location + std::string(DataFileExtension));
   return ReadHeaders();
@@ -168,6 +176,7 @@ std::vector<uint8_t> Dictionary::ReadEntry(uint32_t dataOffset) {
 }
 
 std::vector<uint8_t> Dictionary::DecipherBytes(std::vector<uint8_t> bytes) const {
+  if (!cipher_) return {};
   const size_t tail = bytes.size() % kBlowfishBlockSize;
   if (tail != 0) bytes.resize(bytes.size() + kBlowfishBlockSize - tail, 0);
   BlowfishDecipherBlocks(*cipher_, bytes);

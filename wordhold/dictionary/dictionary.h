@@ -39,11 +39,19 @@ struct ScannedTitle {
   int64_t start = 0;
 };
 
+// The cipher keyed with the dictionary file key, to share read-only among instances; null
+// when the key is not 1 to kBlowfishMaxKeyLength bytes. Cost: one key schedule, which is
+// most of the cost of opening a set and one lookup.
+std::shared_ptr<const BlowfishContext> MakeFileCipher(std::span<const uint8_t> key);
+
 // One instance serves one call: created, opened, used and destroyed. Not thread-safe.
 class Dictionary {
  public:
   // key: the dictionary file key, 1 to 56 bytes; any other length keeps every set closed.
   explicit Dictionary(std::span<const uint8_t> key);
+  // cipher: from MakeFileCipher, so that a caller opening sets often keys it once; null keeps
+  // every set closed.
+  explicit Dictionary(std::shared_ptr<const BlowfishContext> cipher);
   virtual ~Dictionary();
   Dictionary(const Dictionary&) = delete;
   Dictionary& operator=(const Dictionary&) = delete;
@@ -85,7 +93,7 @@ class Dictionary {
   std::vector<EntryRef> CollectEntries(std::u16string_view word);
   // The deciphered bytes of the entry at dataOffset, padding included; empty on failure.
   std::vector<uint8_t> ReadEntry(uint32_t dataOffset);
-  // Zero-pads to a multiple of 8 and deciphers each block.
+  // Zero-pads to a multiple of 8 and deciphers each block; empty without a cipher.
   std::vector<uint8_t> DecipherBytes(std::vector<uint8_t> bytes) const;
 
   LCID CollationLcid() const { return collationLcid_; }
@@ -114,8 +122,7 @@ class Dictionary {
   uint32_t descriptionLength_ = 0;
   uint32_t titleAreaLength_ = 0;
   uint32_t bucketCount_ = 0;
-  std::unique_ptr<BlowfishContext> cipher_;
-  bool keyUsable_ = false;
+  std::shared_ptr<const BlowfishContext> cipher_;  // null when the key is unusable
 };
 
 }  // namespace Ondrix
