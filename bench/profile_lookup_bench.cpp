@@ -1,7 +1,9 @@
 // The profile's lookup (LookupEx) through COM, on a profile "1062-1033" of three 100k-title
-// synthetic dictionaries and a 10k-line user CSV, with the opposite profile "1033-1062" made
-// of their reverse indexes and Debian's lv_LV speller: hits, and misses by how many
-// suggestions the speller makes, each call timed and reported as p50 and p99. Beside it sdcv
+// synthetic dictionaries, a dictionary of lemmas and inflected forms of a generated 300k-form
+// lexicon, and a 10k-line user CSV, with the opposite profile "1033-1062" made of their reverse
+// indexes, Debian's lv_LV speller and the real morphology server (a registered copy of
+// libflexana.so beside that lexicon): hits, hits whose base forms are linked, and misses by how
+// many suggestions the speller makes, each call timed and reported as p50 and p99. Beside it sdcv
 // on the same three dictionaries in StarDict form, which compares with our hits and with our
 // misses under flags 0 (it does no retry, reverse check or spelling).
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -32,6 +35,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/speller/speller.h"
+#include "tools/lexicon-build/lexicon_builder.h"
 #include "tools/oxdic-build/dictionary_source.h"
 #include "tools/oxdic-build/file_set_writer.h"
 #include "tools/oxdic-build/stardict_writer.h"
@@ -50,6 +54,11 @@ constexpr uint32_t kSets = 3;
 constexpr uint32_t kCsvLines = 10000;
 constexpr size_t kHitWordsPerSet = 1000;
 constexpr size_t kMissWordsPerBucket = 20;
+// The generated lexicon of the morphology server, and how many of its lemmas (each with one
+// inflected form) the lexicon dictionary holds.
+constexpr size_t kLexiconForms = 300000;
+constexpr uint32_t kLexiconSeed = 1062;
+constexpr size_t kLexiconLemmas = 1000;
 // Non-words tried at most to fill the buckets.
 constexpr int kMissCandidates = 1500;
 constexpr LCID kLatvian = 1062;
@@ -98,13 +107,48 @@ RegKey CreateProfile(std::u16string_view name, LCID from, LCID to) {
   return profile;
 }
 
-void RegisterServer(const char* name, std::vector<SharedLibrary>* libraries) {
+void RegisterServer(const std::filesystem::path& path, std::vector<SharedLibrary>* libraries) {
   std::string error;
-  SharedLibrary library = SharedLibrary::Load((ProgramFolder() / name).string(), &error);
+  SharedLibrary library = SharedLibrary::Load(path.string(), &error);
   auto* registerServer =
       reinterpret_cast<HRESULT (*)()>(library.Symbol("DllRegisterServer", &error));
-  if (!registerServer || registerServer() != S_OK) Fail(std::string("cannot register ") + name);
+  if (!registerServer || registerServer() != S_OK) Fail("cannot register " + path.string());
   libraries->push_back(std::move(library));
+}
+
+// The generated lexicon compiled into folder beside a copy of libflexana.so; returns the
+// dictionary source of its first kLexiconLemmas lemmas and one inflected form of each, and
+// those forms.
+OxdicBuild::DictionarySource BuildLexicon(const std::filesystem::path& folder,
+                                          std::vector<std::u16string>* inflected) {
+  const auto entries = LexiconBuild::GenerateEntries(kLexiconForms, kLexiconSeed);
+  std::string error;
+  if (!LexiconBuild::WriteFiles(
+          folder, LexiconBuild::BuildWordListFiles(kLatvian, entries, nullptr, {}), &error))
+    Fail("cannot build the lexicon: " + error);
+  std::error_code copied;
+  std::filesystem::copy_file(ProgramFolder() / "libflexana.so", folder / "libflexana.so", copied);
+  if (copied) Fail("libflexana.so is not beside the benchmark");
+
+  std::map<std::string, std::string> formOf;  // lemma -> one other form
+  for (const auto& e : entries) {
+    if (formOf.size() == kLexiconLemmas) break;
+    if (e.surface != e.lemma && e.lemma.find('\t') == std::string::npos) {
+      formOf.emplace(e.lemma, e.surface);
+    }
+  }
+  std::string text =
+      "lcid\t1062\ndescription\t<resource id=\"lex\" type=\"main\" order=\"4\">"
+      "<name>lex</name></resource>\n";
+  for (const auto& [lemma, form] : formOf) {
+    text += "simple\t" + lemma + "\tthe word " + lemma + "\n";
+    text += "simple\t" + form + "\ta form of " + lemma + "\n";
+    inflected->push_back(Utf8ToUtf16(form));
+  }
+  OxdicBuild::DictionarySource source;
+  if (!OxdicBuild::ParseDictionarySource(text, &source, &error))
+    Fail("bad lexicon dictionary: " + error);
+  return source;
 }
 
 size_t SuggestionCount(CSpellerSession& speller, std::u16string_view word) {
@@ -171,20 +215,23 @@ struct Setup {
     stardict = folder + "/stardict";
     std::filesystem::create_directories(stardict);
     std::mt19937 random(7);
-    for (uint32_t set = 0; set < kSets; ++set) {
-      const auto source = OxdicBuild::MakeSyntheticSource(kTitles, set + 1, kLatvian);
+    for (uint32_t set = 0; set <= kSets; ++set) {
+      // The last set is the lexicon dictionary.
+      const auto source = set < kSets ? OxdicBuild::MakeSyntheticSource(kTitles, set + 1, kLatvian)
+                                      : BuildLexicon(folder + "/flexana", &inflected);
       OxdicBuild::FileSetBytes bytes;
       std::string error;
       const std::string name = "synthetic" + std::to_string(set);
       const std::u16string base = Utf8ToUtf16(folder + "/" + name);
       if (!OxdicBuild::BuildFileSet(source, key, 0, &bytes, &error) ||
           !OxdicBuild::WriteFileSet(bytes, Utf16ToUtf8(base), &error) ||
-          !OxdicBuild::WriteStarDict(source, stardict, name, &error))
+          (set < kSets && !OxdicBuild::WriteStarDict(source, stardict, name, &error)))
         Fail("cannot build a synthetic set: " + error);
       const std::u16string id = Utf8ToUtf16(std::to_string(set));
       AddDictionary(profile, u"set" + id, base, kMainHandler);
       AddDictionary(opposite, u"rev" + id, base + u"*Rev", kMainHandler);
       for (const auto& record : source.forward) titles.insert(record.title);
+      if (set == kSets) break;
       std::vector<std::u16string> sample;
       for (const auto& record : source.forward) sample.push_back(record.title);
       std::shuffle(sample.begin(), sample.end(), random);
@@ -202,10 +249,14 @@ struct Setup {
            "name=\"mine\"><title>mine</title></resource>";
     AddDictionary(profile, u"mine", Utf8ToUtf16(csv), kUserCsvHandler);
 
-    RegisterServer("libwordhold.so", &libraries);
-    RegisterServer("libvocatree.so", &libraries);
+    RegisterServer(ProgramFolder() / "libwordhold.so", &libraries);
+    RegisterServer(ProgramFolder() / "libvocatree.so", &libraries);
+    RegisterServer(folder + "/flexana/libflexana.so", &libraries);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    manager = NewManager();
+    if (CoCreateInstance(CLSID_OXDictionaryDicManager, nullptr, CLSCTX_INPROC_SERVER,
+                         IID_IDictionaryManager2, dictionaries.PutVoid()) != S_OK)
+      Fail("cannot create the dictionary manager");
+    manager = NewManager(dictionaries.Get());
     // Once round, so that the first benchmark does not pay for cold files and collators.
     for (const std::u16string& word : hits) {
       BStr result;
@@ -216,18 +267,20 @@ struct Setup {
   ~Setup() {
     if (speller) speller->Close();
     manager.Reset();
+    dictionaries.Reset();
     RegistryCloseStores();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
 
   // A profile manager made as the browser makes it, through the registry.
-  static ComPtr<IProfileManager2> NewManager() {
+  static ComPtr<IProfileManager2> NewManager(IDictionaryManager2* dictionaries) {
     ComPtr<IProfileManager2> profile;
     ComPtr<IDictionaryReader2> reader;
     VARIANT_BOOL loaded = VARIANT_FALSE;
     if (CoCreateInstance(CLSID_OXDictionaryProfileManager, nullptr, CLSCTX_INPROC_SERVER,
                          IID_IProfileManager2, profile.PutVoid()) != S_OK ||
+        profile->SetDictionaryManager(dictionaries) != S_OK ||
         profile->LoadProfile(BStr(kProfile).Get(), &loaded) != S_OK ||
         profile.As(IID_IDictionaryReader2, &reader) != S_OK || !PassHandshake(reader.Get()))
       Fail("cannot load the profile");
@@ -270,11 +323,14 @@ struct Setup {
   std::string folder;
   std::string stardict;
   std::vector<SharedLibrary> libraries;
+  ComPtr<IDictionaryManager2> dictionaries;
   ComPtr<IProfileManager2> manager;
   std::unique_ptr<CSpellerSession> speller;
   std::unordered_set<std::u16string> titles;
   bool missesFound = false;
   std::vector<std::u16string> hits;
+  // Inflected forms in the lexicon dictionary whose lemma is there too.
+  std::vector<std::u16string> inflected;
   std::array<std::vector<std::u16string>, kBuckets.size()> misses;
   std::array<size_t, kBuckets.size()> suggestionTotals{};
 };
@@ -338,6 +394,28 @@ void BM_LookupHit(benchmark::State& state) {
   if (flags == 0) ourHitMeanUs = mean;
 }
 BENCHMARK(BM_LookupHit)->Arg(kAllFlags)->Arg(0)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// Hits on inflected forms: with flag 1 each links its lemma from the server's word-form
+// document (Analyze and AnalyzeXML2 on every call).
+void BM_LookupBaseFormHit(benchmark::State& state) {
+  const ULONG flags = static_cast<ULONG>(state.range(0));
+  const std::vector<std::u16string>& words = The().inflected;
+  size_t linked = 0;
+  size_t calls = 0;
+  TimeEachCall(state, words, [&](const std::u16string& w) {
+    BStr result;
+    if (The().manager->LookupEx(BStr(w).Get(), flags, result.Put()) != S_OK) return false;
+    ++calls;
+    linked += result.View().find(u"type=\"baseform\"><link ") != std::u16string_view::npos;
+    return true;
+  });
+  if (calls) state.counters["linked_share"] = static_cast<double>(linked) / calls;
+}
+BENCHMARK(BM_LookupBaseFormHit)
+    ->Arg(kAllFlags)
+    ->Arg(0)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LookupMiss(benchmark::State& state) {
   const auto bucket = static_cast<size_t>(state.range(0));

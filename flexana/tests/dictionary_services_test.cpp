@@ -66,5 +66,60 @@ TEST_F(DictionaryServicesTest, LanguagesWhoseInitReportsZeroAreNotKept) {
   EXPECT_NE(german, nullptr);
 }
 
+TEST_F(DictionaryServicesTest, EachLanguageKeepsItsOwnServerHeldByTheCacheAlone) {
+  IUnknown* latvian = nullptr;
+  ASSERT_EQ(manager_->GetMorphForLang(1062, &latvian), S_OK);
+  ASSERT_NE(latvian, nullptr);
+  ComPtr<IMorphology> morphology;
+  ASSERT_EQ(latvian->QueryInterface(IID_IMorphology, morphology.PutVoid()), S_OK);
+  EXPECT_EQ(morphology->AddRef(), 3u) << "the cache and this test's two";
+  morphology->Release();
+
+  IUnknown* german = nullptr;
+  ASSERT_EQ(manager_->GetMorphForLang(1031, &german), S_OK);
+  ASSERT_NE(german, nullptr);
+  EXPECT_NE(german, latvian);
+  IUnknown* again = nullptr;
+  ASSERT_EQ(manager_->GetMorphForLang(1062, &again), S_OK);
+  EXPECT_EQ(again, latvian) << "both stay cached";
+  ASSERT_EQ(manager_->GetMorphForLang(1031, &again), S_OK);
+  EXPECT_EQ(again, german);
+
+  ComPtr<IMorphology> germanMorphology;
+  ASSERT_EQ(german->QueryInterface(IID_IMorphology, germanMorphology.PutVoid()), S_OK);
+  BStr lines;
+  ASSERT_EQ(germanMorphology->Analyze(BStr(u"häuser").Get(), lines.Put()), S_OK);
+  EXPECT_THAT(Utf16ToUtf8(lines.View()), HasSubstr("haus 000 005"));
+}
+
+TEST_F(DictionaryServicesTest, WithoutTheRegisteredServerTheErrorComesBack) {
+  ASSERT_EQ(RegisterMorphologyServer(MorphologyServers::Get().WithLexicons(), /*unregister=*/true),
+            S_OK);
+  IUnknown* morph = reinterpret_cast<IUnknown*>(0x1);
+  const HRESULT hr = manager_->GetMorphForLang(1062, &morph);
+  EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
+  EXPECT_EQ(morph, reinterpret_cast<IUnknown*>(0x1));
+}
+
+// Both servers registered, the manager created from Vocatree and the morphology by ProgID.
+TEST_F(DictionaryServicesTest, WorksThroughBothRegisteredServers) {
+  ASSERT_EQ(CallDllRegisterServer("libvocatree.so"), S_OK);
+  ComPtr<IDictionaryManager2> manager;
+  ASSERT_EQ(CoCreateInstance(CLSID_OXDictionaryDicManager, nullptr, CLSCTX_INPROC_SERVER,
+                             IID_IDictionaryManager2, manager.PutVoid()),
+            S_OK);
+  IUnknown* morph = nullptr;
+  ASSERT_EQ(manager->GetMorphForLang(1062, &morph), S_OK);
+  ASSERT_NE(morph, nullptr);
+  ComPtr<IMorphology> morphology;
+  ASSERT_EQ(morph->QueryInterface(IID_IMorphology, morphology.PutVoid()), S_OK);
+  unsigned char format = 0;
+  ASSERT_EQ(morphology->get_ReturnFormat(&format), S_OK);
+  EXPECT_EQ(format, 16);
+  BStr forms;
+  ASSERT_EQ(morphology->NormalformsForWord(BStr(u"vārdu").Get(), forms.Put()), S_OK);
+  EXPECT_EQ(Utf16ToUtf8(forms.View()), "vārds|vārds|\n");
+}
+
 }  // namespace
 }  // namespace Ondrix::Testing
