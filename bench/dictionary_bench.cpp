@@ -3,12 +3,8 @@
 // and without its key schedule.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <random>
-
+#include "bench/bench_support.h"
 #include "tools/oxdic-build/dictionary_source.h"
-#include "tools/oxdic-build/file_set_writer.h"
 #include "wordhold/dictionary/dictionary.h"
 
 namespace {
@@ -22,28 +18,14 @@ constexpr LCID kLatvian = 1062;
 // Built once per run in a temporary folder, removed at exit.
 struct SyntheticSet {
   SyntheticSet() {
-    std::random_device device;
-    for (int i = 0; i < 16; ++i) key.push_back(static_cast<uint8_t>(device()));
-    char folder[] = "/tmp/bench-dictionary-XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
-    this->folder = folder;
-    base = this->folder + "/synthetic";
     const auto source = OxdicBuild::MakeSyntheticSource(kTitles, kSeed, kLatvian);
-    OxdicBuild::FileSetBytes bytes;
-    std::string error;
-    if (!OxdicBuild::BuildFileSet(source, key, 0, &bytes, &error) ||
-        !OxdicBuild::WriteFileSet(bytes, base, &error))
-      std::abort();
+    Bench::WriteDictionarySet(source, key, base);
     hitWord = source.forward[kTitles / 2].title;
   }
-  ~SyntheticSet() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
 
-  std::vector<uint8_t> key;
-  std::string folder;
-  std::string base;
+  Bench::ScratchFolder folder{"bench-dictionary"};
+  std::vector<uint8_t> key = Bench::RandomFileKey();
+  std::string base = (folder.Path() / "synthetic").string();
   std::u16string hitWord;
 };
 

@@ -7,14 +7,13 @@
 
 #include <hunspell.hxx>
 
+#include "bench/bench_support.h"
 #include "bench/lexicon_corpus.h"
 #include "common/guids.h"
 #include "common/interfaces.h"
 #include "platform/com.h"
 #include "platform/com_ptr.h"
-#include "platform/dynlib.h"
 #include "platform/locale.h"
-#include "platform/paths.h"
 
 namespace {
 
@@ -24,10 +23,12 @@ using namespace Ondrix::Bench;
 constexpr LONG kLatvian = 1062;
 constexpr unsigned char kNumberedHomonyms = 16;
 
-// The server copy beside the generated lexicon, registered once per run.
+// The server copy beside the generated lexicon, registered once per run in a scratch registry.
 struct Server {
   bool ok = false;
   std::string error;
+  ScratchRegistry registry{"bench-flexana"};
+  SharedLibrary library;
 
   Server() {
     Corpus& corpus = TheCorpus();
@@ -35,22 +36,7 @@ struct Server {
       error = "could not build the lexicon";
       return;
     }
-    const fs::path folder = corpus.dir / "sorted";
-    const fs::path registry = corpus.dir / "registry";
-    std::error_code ec;
-    fs::create_directories(registry, ec);
-    setenv("ONDRIX_REGISTRY_DIR", registry.c_str(), 1);
-    fs::copy_file(ProgramFolder() / "libflexana.so", folder / "libflexana.so",
-                  fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-      error = "libflexana.so is not beside the benchmark";
-      return;
-    }
-    SharedLibrary library = SharedLibrary::Load((folder / "libflexana.so").string(), &error);
-    auto registerServer =
-        reinterpret_cast<HRESULT (*)()>(library.Symbol("DllRegisterServer", &error));
-    if (!registerServer || FAILED(registerServer())) return;
-    library.Release();
+    library = RegisterServer(CopyBuiltLibrary("libflexana.so", corpus.dir / "sorted"));
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     ok = true;
   }

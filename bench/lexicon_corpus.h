@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "tools/lexicon-build/lexicon_builder.h"
 
 namespace Ondrix::Bench {
@@ -29,7 +30,8 @@ constexpr const char* kHunspellFolder = "/usr/share/hunspell";
 
 // The generated lexicon files, built once per run in a scratch folder.
 struct Corpus {
-  fs::path dir;
+  ScratchFolder scratch{"ondrix-lexicon-bench"};
+  fs::path dir = scratch.Path();
   std::vector<std::string> known;
   std::vector<std::string> unknown;
   std::string largestVerb;  // the lemma with the most forms (a verb of about 200)
@@ -39,9 +41,6 @@ struct Corpus {
   Corpus() {
     const char* forms = std::getenv("ONDRIX_BENCH_FORMS");
     const size_t count = forms ? std::strtoul(forms, nullptr, 10) : kDefaultForms;
-    char pattern[] = "/tmp/ondrix-lexicon-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    dir = pattern;
     const auto entries = LexiconBuild::GenerateEntries(count, kSeed);
     std::string error;
     LexiconBuild::BuildOptions unsorted;
@@ -76,10 +75,6 @@ struct Corpus {
     for (const std::string& w : known) queries << w << '\n';
     std::ofstream(dir / "empty.txt");
     ok = true;
-  }
-  ~Corpus() {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
   }
 };
 

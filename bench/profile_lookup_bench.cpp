@@ -9,14 +9,11 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,20 +23,17 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "common/guids.h"
 #include "common/handshake.h"
 #include "common/secrets.h"
 #include "platform/com_ptr.h"
-#include "platform/dynlib.h"
 #include "platform/locale.h"
-#include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/speller/speller.h"
 #include "tools/lexicon-build/lexicon_builder.h"
 #include "tools/oxdic-build/dictionary_source.h"
-#include "tools/oxdic-build/file_set_writer.h"
 #include "tools/oxdic-build/stardict_writer.h"
-#include "vocatree/dictionary_registry.h"
 #include "vocatree/speller_client.h"
 
 extern char** environ;
@@ -47,6 +41,7 @@ extern char** environ;
 namespace {
 
 using namespace Ondrix;
+using namespace Ondrix::Bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kTitles = 100000;
@@ -65,8 +60,6 @@ constexpr LCID kLatvian = 1062;
 constexpr LCID kEnglish = 1033;
 constexpr char16_t kProfile[] = u"1062-1033";
 constexpr char16_t kOpposite[] = u"1033-1062";
-constexpr char16_t kMainHandler[] = u"{C1EB4D4D-70F1-44B6-931B-35B8F6A094FA}";
-constexpr char16_t kUserCsvHandler[] = u"{790EC6C4-2820-455A-BA96-E42D0EC90ECE}";
 constexpr char16_t kSuffix[] = u"8B31E6D0-4F27-4C95-A6D8-1E03C7B5F942";
 constexpr char16_t kHashPrefix[] = u"5c0e9a2d";
 constexpr ULONG kAllFlags = 3;
@@ -82,40 +75,6 @@ struct Bucket {
 constexpr std::array<Bucket, 3> kBuckets = {
     {{"none", 0, 0}, {"about5", 4, 6}, {"many", 12, SIZE_MAX}}};
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "profile lookup bench: %s\n", what.c_str());
-  std::abort();
-}
-
-void AddDictionary(RegKey& profile, const std::u16string& id, const std::u16string& url,
-                   const char16_t* handler) {
-  RegKey key;
-  if (profile.CreateSub(id, &key) != ERROR_SUCCESS || key.SetString(u"URL", url) != ERROR_SUCCESS ||
-      key.SetString(u"HandlerGUID", handler) != ERROR_SUCCESS ||
-      key.SetDword(u"Enabled", 1) != ERROR_SUCCESS)
-    Fail("cannot write a dictionary key");
-}
-
-RegKey CreateProfile(std::u16string_view name, LCID from, LCID to) {
-  RegKey profile;
-  if (RegKey::Create(RegRoot::LocalMachine,
-                     std::u16string(kDictionariesRoot) + u"\\" + std::u16string(name),
-                     &profile) != ERROR_SUCCESS ||
-      profile.SetDword(u"FromLanguage", from) != ERROR_SUCCESS ||
-      profile.SetDword(u"ToLanguage", to) != ERROR_SUCCESS)
-    Fail("cannot write a profile");
-  return profile;
-}
-
-void RegisterServer(const std::filesystem::path& path, std::vector<SharedLibrary>* libraries) {
-  std::string error;
-  SharedLibrary library = SharedLibrary::Load(path.string(), &error);
-  auto* registerServer =
-      reinterpret_cast<HRESULT (*)()>(library.Symbol("DllRegisterServer", &error));
-  if (!registerServer || registerServer() != S_OK) Fail("cannot register " + path.string());
-  libraries->push_back(std::move(library));
-}
-
 // The generated lexicon compiled into folder beside a copy of libflexana.so; returns the
 // dictionary source of its first kLexiconLemmas lemmas and one inflected form of each, and
 // those forms.
@@ -126,9 +85,7 @@ OxdicBuild::DictionarySource BuildLexicon(const std::filesystem::path& folder,
   if (!LexiconBuild::WriteFiles(
           folder, LexiconBuild::BuildWordListFiles(kLatvian, entries, nullptr, {}), &error))
     Fail("cannot build the lexicon: " + error);
-  std::error_code copied;
-  std::filesystem::copy_file(ProgramFolder() / "libflexana.so", folder / "libflexana.so", copied);
-  if (copied) Fail("libflexana.so is not beside the benchmark");
+  CopyBuiltLibrary("libflexana.so", folder);
 
   std::map<std::string, std::string> formOf;  // lemma -> one other form
   for (const auto& e : entries) {
@@ -194,21 +151,9 @@ std::vector<std::u16string> MissCandidates(std::mt19937& random) {
 // Everything the benchmarks share, made once in an isolated registry and removed at exit.
 struct Setup {
   Setup() {
-    char folderTemplate[] = "/tmp/bench-profile-lookup-XXXXXX";
-    if (mkdtemp(folderTemplate) == nullptr) Fail("no temporary folder");
-    folder = folderTemplate;
-    setenv("ONDRIX_REGISTRY_DIR", folder.c_str(), 1);
-    RegistryCloseStores();
-
-    std::random_device device;
-    std::vector<uint8_t> key;
-    for (int i = 0; i < 16; ++i) key.push_back(static_cast<uint8_t>(device()));
-    RegKey keys;
-    if (RegKey::Create(RegRoot::CurrentUser, kSecretsKey, &keys) != ERROR_SUCCESS ||
-        keys.SetString(kHandshakeSuffix, kSuffix) != ERROR_SUCCESS ||
-        keys.SetString(kLookupHashPrefix, kHashPrefix) != ERROR_SUCCESS ||
-        keys.SetValue(kDictionaryFileKey, REG_BINARY, key.data(), key.size()) != ERROR_SUCCESS)
-      Fail("cannot write the keys");
+    folder = registry.Folder().string();
+    const std::vector<uint8_t> key =
+        WriteRandomFileKey({{kHandshakeSuffix, kSuffix}, {kLookupHashPrefix, kHashPrefix}});
 
     RegKey profile = CreateProfile(kProfile, kLatvian, kEnglish);
     RegKey opposite = CreateProfile(kOpposite, kEnglish, kLatvian);
@@ -219,14 +164,12 @@ struct Setup {
       // The last set is the lexicon dictionary.
       const auto source = set < kSets ? OxdicBuild::MakeSyntheticSource(kTitles, set + 1, kLatvian)
                                       : BuildLexicon(folder + "/flexana", &inflected);
-      OxdicBuild::FileSetBytes bytes;
-      std::string error;
       const std::string name = "synthetic" + std::to_string(set);
       const std::u16string base = Utf8ToUtf16(folder + "/" + name);
-      if (!OxdicBuild::BuildFileSet(source, key, 0, &bytes, &error) ||
-          !OxdicBuild::WriteFileSet(bytes, Utf16ToUtf8(base), &error) ||
-          (set < kSets && !OxdicBuild::WriteStarDict(source, stardict, name, &error)))
-        Fail("cannot build a synthetic set: " + error);
+      WriteDictionarySet(source, key, Utf16ToUtf8(base));
+      std::string error;
+      if (set < kSets && !OxdicBuild::WriteStarDict(source, stardict, name, &error))
+        Fail("cannot write a StarDict copy: " + error);
       const std::u16string id = Utf8ToUtf16(std::to_string(set));
       AddDictionary(profile, u"set" + id, base, kMainHandler);
       AddDictionary(opposite, u"rev" + id, base + u"*Rev", kMainHandler);
@@ -239,19 +182,12 @@ struct Setup {
     }
     std::shuffle(hits.begin(), hits.end(), random);
 
-    const std::string csv = folder + "/mine.csv";
-    std::ofstream out(csv, std::ios::binary);
-    out << "\xEF\xBB\xBFword;translation;comment\r\n";
-    for (uint32_t i = 0; i < kCsvLines; ++i) out << "vārds" << i << ";word " << i << ";\r\n";
-    out.close();
-    std::ofstream(folder + "/mine.xml", std::ios::binary)
-        << "<resource id=\"mine\" lang_from=\"1062\" lang_to=\"1033\" type=\"user\" "
-           "name=\"mine\"><title>mine</title></resource>";
+    const std::string csv = WriteUserCsv(folder, kCsvLines);
     AddDictionary(profile, u"mine", Utf8ToUtf16(csv), kUserCsvHandler);
 
-    RegisterServer(ProgramFolder() / "libwordhold.so", &libraries);
-    RegisterServer(ProgramFolder() / "libvocatree.so", &libraries);
-    RegisterServer(folder + "/flexana/libflexana.so", &libraries);
+    libraries.push_back(RegisterBuiltServer("libwordhold.so"));
+    libraries.push_back(RegisterBuiltServer("libvocatree.so"));
+    libraries.push_back(RegisterServer(folder + "/flexana/libflexana.so"));
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (CoCreateInstance(CLSID_OXDictionaryDicManager, nullptr, CLSCTX_INPROC_SERVER,
                          IID_IDictionaryManager2, dictionaries.PutVoid()) != S_OK)
@@ -268,9 +204,6 @@ struct Setup {
     if (speller) speller->Close();
     manager.Reset();
     dictionaries.Reset();
-    RegistryCloseStores();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   // A profile manager made as the browser makes it, through the registry.
@@ -320,6 +253,7 @@ struct Setup {
     return words;
   }
 
+  ScratchRegistry registry{"bench-profile-lookup"};
   std::string folder;
   std::string stardict;
   std::vector<SharedLibrary> libraries;

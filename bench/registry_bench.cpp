@@ -3,7 +3,6 @@
 // doing the same rows on the same kind of file, and the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/registry.h"
 
 namespace {
@@ -20,29 +20,9 @@ using Ondrix::RegRoot;
 constexpr int kValuesPerTransaction = 1000;
 
 // An isolated registry folder for the whole run.
-class BenchRegistry {
- public:
-  BenchRegistry() {
-    std::string templ = (std::filesystem::temp_directory_path() / "ondrix-bench-XXXXXX").string();
-    if (!mkdtemp(templ.data())) std::abort();
-    dir_ = templ;
-    setenv("ONDRIX_REGISTRY_DIR", dir_.c_str(), 1);
-    Ondrix::RegistryCloseStores();
-  }
-  ~BenchRegistry() {
-    Ondrix::RegistryCloseStores();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& Dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
-
-BenchRegistry& Registry() {
-  static BenchRegistry r;
-  return r;
+Ondrix::Bench::ScratchRegistry& Registry() {
+  static Ondrix::Bench::ScratchRegistry registry("ondrix-bench");
+  return registry;
 }
 
 std::u16string ValueName(int i) {
@@ -92,8 +72,9 @@ BENCHMARK(BM_Registry_Write1000)->Unit(benchmark::kMillisecond);
 sqlite3* BaselineDb() {
   static sqlite3* db = [] {
     sqlite3* d = nullptr;
-    const std::string path = (Registry().Dir() / "baseline.sqlite").string();
-    if (sqlite3_open(path.c_str(), &d) != SQLITE_OK) std::abort();
+    const std::string path = (Registry().Folder() / "baseline.sqlite").string();
+    if (sqlite3_open(path.c_str(), &d) != SQLITE_OK)
+      Ondrix::Bench::Fail("cannot open the baseline database");
     sqlite3_exec(
         d,
         "CREATE TABLE IF NOT EXISTS vals(key INTEGER, folded TEXT, type INTEGER, data BLOB,"

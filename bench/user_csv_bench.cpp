@@ -2,7 +2,6 @@
 // sort), lookups, title lists, the full-scan search, and an edit followed by a lookup that
 // reloads through the file stamp.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/com_ptr.h"
 #include "platform/locale.h"
 #include "wordhold/readers.h"
@@ -36,10 +36,8 @@ std::u16string MakeWord(uint32_t* seed) {
 class Dictionary {
  public:
   explicit Dictionary(int lines) {
-    char pattern[] = "/tmp/ondrix-bench-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    csv_ = folder_ / "bench.csv";
-    std::ofstream(folder_ / "bench.xml", std::ios::binary)
+    csv_ = folder_.Path() / "bench.csv";
+    std::ofstream(folder_.Path() / "bench.xml", std::ios::binary)
         << "<resource id=\"B\" lang_from=\"1062\" lang_to=\"1033\" type=\"user\" "
            "name=\"b\"><title>b</title></resource>";
     std::string text = "\xEF\xBB\xBFword;translation;comment\r\n";
@@ -51,7 +49,6 @@ class Dictionary {
     }
     std::ofstream(csv_, std::ios::binary) << text;
   }
-  ~Dictionary() { fs::remove_all(folder_); }
 
   ComPtr<IDictionaryReader2> Load() const {
     ComPtr<IDictionaryReader2> reader;
@@ -66,7 +63,7 @@ class Dictionary {
   const std::vector<std::u16string>& Sample() const { return sample_; }
 
  private:
-  fs::path folder_;
+  Ondrix::Bench::ScratchFolder folder_{"ondrix-bench"};
   fs::path csv_;
   std::vector<std::u16string> sample_;
 };

@@ -1,0 +1,91 @@
+// The setup the benchmark programs share: loud failure, scratch folders and registries, the
+// run-time secrets, servers built beside the program, dictionary sets and profiles.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/dynlib.h"
+#include "platform/registry.h"
+#include "platform/wintypes.h"
+#include "tools/oxdic-build/dictionary_source.h"
+
+namespace Ondrix::Bench {
+
+// The reader classes of profile entries, as the registry names them.
+inline constexpr char16_t kMainHandler[] = u"{C1EB4D4D-70F1-44B6-931B-35B8F6A094FA}";
+inline constexpr char16_t kUserCsvHandler[] = u"{790EC6C4-2820-455A-BA96-E42D0EC90ECE}";
+
+// Reports a setup fault under the program's name and aborts: no figure would mean anything.
+[[noreturn]] void Fail(const std::string& what);
+
+// A new folder <temporary folder>/<prefix>-XXXXXX, removed with all it holds when this goes.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::string_view prefix);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A scratch folder that is also this process's registry (ONDRIX_REGISTRY_DIR); the stores are
+// closed before the folder is removed.
+class ScratchRegistry {
+ public:
+  explicit ScratchRegistry(std::string_view prefix);
+  ~ScratchRegistry();
+
+  const std::filesystem::path& Folder() const { return folder_.Path(); }
+
+ private:
+  ScratchFolder folder_;
+};
+
+// 16 random bytes, the size of a dictionary file key.
+std::vector<uint8_t> RandomFileKey();
+
+// A text secret: its value name under the keys and its text.
+using SecretText = std::pair<std::u16string_view, std::u16string_view>;
+
+// Writes a random DictionaryFileKey and the given text secrets under HKCU's
+// "Software\Ondrix\Keys"; returns the key.
+std::vector<uint8_t> WriteRandomFileKey(std::initializer_list<SecretText> texts = {});
+
+// Loads the server library at fullPath and runs its DllRegisterServer; the result keeps it
+// loaded.
+SharedLibrary RegisterServer(const std::filesystem::path& fullPath);
+
+// The same for a library built beside this program, named by file name.
+SharedLibrary RegisterBuiltServer(std::string_view fileName);
+
+// Copies a library built beside this program into folder (replacing a copy there); returns the
+// copy's path.
+std::filesystem::path CopyBuiltLibrary(std::string_view fileName,
+                                       const std::filesystem::path& folder);
+
+// Builds source into the file set at base (its path without extension), encrypted with fileKey.
+void WriteDictionarySet(const OxdicBuild::DictionarySource& source,
+                        const std::vector<uint8_t>& fileKey, const std::string& base);
+
+// A profile key "name" under HKLM's dictionaries root with its two languages.
+RegKey CreateProfile(std::u16string_view name, LCID from, LCID to);
+
+// An enabled dictionary "id" of the profile, at url, read by the handler class.
+void AddDictionary(RegKey& profile, const std::u16string& id, const std::u16string& url,
+                   const char16_t* handler);
+
+// A Latvian-English user CSV dictionary "mine" of generated lines, with its description beside
+// it, in folder; returns the CSV's path.
+std::string WriteUserCsv(const std::filesystem::path& folder, uint32_t lines);
+
+}  // namespace Ondrix::Bench
