@@ -2,7 +2,6 @@
 #include "bench/bench_support.h"
 
 #include <errno.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,26 +25,6 @@ void Fail(const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what.c_str());
   std::abort();
 }
-
-ScratchFolder::ScratchFolder(std::string_view prefix) {
-  std::error_code error;
-  const fs::path temporary = fs::temp_directory_path(error);
-  std::string pattern = (temporary / (std::string(prefix) + "-XXXXXX")).string();
-  if (error || mkdtemp(pattern.data()) == nullptr) Fail("no temporary folder");
-  path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
-ScratchRegistry::ScratchRegistry(std::string_view prefix) : folder_(prefix) {
-  setenv("ONDRIX_REGISTRY_DIR", folder_.Path().c_str(), 1);
-  RegistryCloseStores();
-}
-
-ScratchRegistry::~ScratchRegistry() { RegistryCloseStores(); }
 
 std::vector<uint8_t> RandomFileKey() {
   std::random_device device;

@@ -12,6 +12,7 @@
 
 #include "platform/dynlib.h"
 #include "platform/registry.h"
+#include "platform/testing/scratch.h"
 #include "platform/wintypes.h"
 #include "tools/oxdic-build/dictionary_source.h"
 
@@ -24,32 +25,9 @@ inline constexpr char16_t kUserCsvHandler[] = u"{790EC6C4-2820-455A-BA96-E42D0EC
 // Reports a setup fault under the program's name and aborts: no figure would mean anything.
 [[noreturn]] void Fail(const std::string& what);
 
-// A new folder <temporary folder>/<prefix>-XXXXXX, removed with all it holds when this goes.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(std::string_view prefix);
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// A scratch folder that is also this process's registry (ONDRIX_REGISTRY_DIR); the stores are
-// closed before the folder is removed.
-class ScratchRegistry {
- public:
-  explicit ScratchRegistry(std::string_view prefix);
-  ~ScratchRegistry();
-
-  const std::filesystem::path& Folder() const { return folder_.Path(); }
-
- private:
-  ScratchFolder folder_;
-};
+// Scratch folders (removed with all they hold) and scratch registries (ONDRIX_REGISTRY_DIR).
+using ScratchFolder = Testing::TempDir;
+using ScratchRegistry = Testing::ScopedRegistry;
 
 // 16 random bytes, the size of a dictionary file key.
 std::vector<uint8_t> RandomFileKey();

@@ -28,7 +28,7 @@ struct Setup {
   Setup() {
     key = Bench::WriteRandomFileKey({{kHandshakeSuffix, kSuffix}});
     const auto source = OxdicBuild::MakeSyntheticSource(kTitles, kSeed, kLatvian);
-    base = (registry.Folder() / "synthetic").string();
+    base = (registry.Dir() / "synthetic").string();
     Bench::WriteDictionarySet(source, key, base);
     hitWord = source.forward[kTitles / 2].title;
     query = u"3";

@@ -151,7 +151,7 @@ std::vector<std::u16string> MissCandidates(std::mt19937& random) {
 // Everything the benchmarks share, made once in an isolated registry and removed at exit.
 struct Setup {
   Setup() {
-    folder = registry.Folder().string();
+    folder = registry.Dir().string();
     const std::vector<uint8_t> key =
         WriteRandomFileKey({{kHandshakeSuffix, kSuffix}, {kLookupHashPrefix, kHashPrefix}});
 

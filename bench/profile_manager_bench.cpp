@@ -38,7 +38,7 @@ struct Setup {
     std::vector<std::u16string> words;
     for (uint32_t set = 0; set < kSets; ++set) {
       const auto source = OxdicBuild::MakeSyntheticSource(kTitles, set + 1, kLatvian);
-      const std::string base = (registry.Folder() / ("synthetic" + std::to_string(set))).string();
+      const std::string base = (registry.Dir() / ("synthetic" + std::to_string(set))).string();
       Bench::WriteDictionarySet(source, key, base);
       Bench::AddDictionary(profile, u"set" + Utf8ToUtf16(std::to_string(set)), Utf8ToUtf16(base),
                            Bench::kMainHandler);
@@ -47,7 +47,7 @@ struct Setup {
     }
     query = words[0] + u" " + words[1] + u" " + words[2];
 
-    const std::string csv = Bench::WriteUserCsv(registry.Folder(), kCsvLines);
+    const std::string csv = Bench::WriteUserCsv(registry.Dir(), kCsvLines);
     Bench::AddDictionary(profile, u"mine", Utf8ToUtf16(csv), Bench::kUserCsvHandler);
     locations.emplace_back(CLSID_OXDictionaryDataHandlerUserCSV, Utf8ToUtf16(csv));
 

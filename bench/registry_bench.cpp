@@ -72,7 +72,7 @@ BENCHMARK(BM_Registry_Write1000)->Unit(benchmark::kMillisecond);
 sqlite3* BaselineDb() {
   static sqlite3* db = [] {
     sqlite3* d = nullptr;
-    const std::string path = (Registry().Folder() / "baseline.sqlite").string();
+    const std::string path = (Registry().Dir() / "baseline.sqlite").string();
     if (sqlite3_open(path.c_str(), &d) != SQLITE_OK)
       Ondrix::Bench::Fail("cannot open the baseline database");
     sqlite3_exec(

@@ -21,33 +21,6 @@
 
 namespace Ondrix::Testing {
 
-TempDir::TempDir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "ondrix-test-XXXXXX").string();
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = templ;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-ScopedRegistry::ScopedRegistry() {
-  const char* prev = std::getenv("ONDRIX_REGISTRY_DIR");
-  hadPrevious_ = prev != nullptr;
-  if (prev) previous_ = prev;
-  setenv("ONDRIX_REGISTRY_DIR", dir_.Path().c_str(), 1);
-  RegistryCloseStores();
-}
-
-ScopedRegistry::~ScopedRegistry() {
-  RegistryCloseStores();
-  if (hadPrevious_)
-    setenv("ONDRIX_REGISTRY_DIR", previous_.c_str(), 1);
-  else
-    unsetenv("ONDRIX_REGISTRY_DIR");
-}
-
 std::string Units(std::u16string_view text) {
   std::string out;
   char buf[8];

@@ -9,35 +9,9 @@
 #include <vector>
 
 #include "platform/com.h"
+#include "platform/testing/scratch.h"
 
 namespace Ondrix::Testing {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// Points ONDRIX_REGISTRY_DIR at a fresh empty folder for the object's lifetime, then
-// restores the previous value; the store connections are reopened either way.
-class ScopedRegistry {
- public:
-  ScopedRegistry();
-  ~ScopedRegistry();
-  const std::filesystem::path& Dir() const { return dir_.Path(); }
-
- private:
-  TempDir dir_;
-  std::string previous_;
-  bool hadPrevious_;
-};
 
 // Texts for failure messages: UTF-16 code units and bytes in hex ("006b 0061 ", "6b 61 ").
 std::string Units(std::u16string_view text);
