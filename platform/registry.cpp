@@ -998,39 +998,29 @@ std::vector<T> MergeByFolded(std::vector<T> first, std::vector<T> second) {
   return out;
 }
 
-std::vector<StoredKey> ClassesChildren(const RegKeyImpl& k) {
-  Sides sides = LiveSides(k);
-  std::vector<StoredKey> user, machine;
-  if (sides.user != kNoKey) user = Session(Hive::User, k.generation, false)->Children(sides.user);
-  if (sides.machine != kNoKey)
-    machine = Session(Hive::Machine, k.generation, false)->Children(sides.machine);
-  return MergeByFolded(std::move(user), std::move(machine));
-}
-
-std::vector<StoredValue> ClassesValues(const RegKeyImpl& k) {
-  Sides sides = LiveSides(k);
-  std::vector<StoredValue> user, machine;
-  if (sides.user != kNoKey) user = Session(Hive::User, k.generation, false)->ListValues(sides.user);
-  if (sides.machine != kNoKey)
-    machine = Session(Hive::Machine, k.generation, false)->ListValues(sides.machine);
-  return MergeByFolded(std::move(user), std::move(machine));
-}
-
-// --- Common to both kinds
-
-std::vector<StoredKey> ChildrenOf(const RegKeyImpl& k) {
-  if (k.merged) return ClassesChildren(k);
+// A key's subkeys or values, as the store's list method gives them; in the classes view the
+// user's and the machine's lists merged.
+template <class T>
+std::vector<T> ListOf(const RegKeyImpl& k, std::vector<T> (Store::*list)(int64_t)) {
+  auto listIn = [&](Hive hive, int64_t id) {
+    Session s(hive, k.generation, false);
+    return (s.store.get()->*list)(id);
+  };
+  if (k.merged) {
+    const Sides sides = LiveSides(k);
+    std::vector<T> user, machine;
+    if (sides.user != kNoKey) user = listIn(Hive::User, sides.user);
+    if (sides.machine != kNoKey) machine = listIn(Hive::Machine, sides.machine);
+    return MergeByFolded(std::move(user), std::move(machine));
+  }
   Session s(k.hive, k.generation, false);
   if (!s->KeyExists(k.id)) Throw(ERROR_KEY_DELETED);
-  return s->Children(k.id);
+  return (s.store.get()->*list)(k.id);
 }
 
-std::vector<StoredValue> ValuesOf(const RegKeyImpl& k) {
-  if (k.merged) return ClassesValues(k);
-  Session s(k.hive, k.generation, false);
-  if (!s->KeyExists(k.id)) Throw(ERROR_KEY_DELETED);
-  return s->ListValues(k.id);
-}
+std::vector<StoredKey> ChildrenOf(const RegKeyImpl& k) { return ListOf(k, &Store::Children); }
+
+std::vector<StoredValue> ValuesOf(const RegKeyImpl& k) { return ListOf(k, &Store::ListValues); }
 
 RegValue ToRegValue(StoredValue&& v) {
   RegValue out;
@@ -1198,7 +1188,7 @@ LONG RegKey::EnumKey(DWORD index, std::u16string* name) const {
     const RegKeyImpl& k = Checked(*this);
     std::string found;
     if (k.merged) {
-      std::vector<StoredKey> all = ClassesChildren(k);
+      std::vector<StoredKey> all = ChildrenOf(k);
       if (index >= all.size()) return ERROR_NO_MORE_ITEMS;
       found = std::move(all[index].name);
     } else {
@@ -1216,7 +1206,7 @@ LONG RegKey::EnumValue(DWORD index, RegValue* value) const {
     const RegKeyImpl& k = Checked(*this);
     StoredValue found;
     if (k.merged) {
-      std::vector<StoredValue> all = ClassesValues(k);
+      std::vector<StoredValue> all = ValuesOf(k);
       if (index >= all.size()) return ERROR_NO_MORE_ITEMS;
       found = std::move(all[index]);
     } else {
