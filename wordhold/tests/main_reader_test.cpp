@@ -19,7 +19,10 @@ namespace fs = std::filesystem;
 using namespace ReaderTesting;
 using Ondrix::BStr;
 using Ondrix::ComPtr;
+using UserCsvTesting::GetTitles;
+using UserCsvTesting::Lookup;
 using UserCsvTesting::Shown;
+using UserCsvTesting::Titles;
 
 // Search records: the title is the item, then display, entry, sense, member key, group key,
 // weight, lookup flag. Group 1's member-2 record comes first in the file but last in key
@@ -105,28 +108,9 @@ class MainReader : public RegisteredWordhold {
     return success;
   }
 
-  static std::u16string Lookup(IDictionaryReader2* reader, std::u16string_view word) {
-    BStr result;
-    EXPECT_EQ(reader->Lookup(BStr(word).Get(), result.Put()), S_OK) << Shown(word);
-    return result.Str();
-  }
-
   static std::u16string Search(IDictionaryReader2* reader, std::u16string_view query,
                                LONG maxCount = 10) {
-    BStr result;
-    EXPECT_EQ(reader->Search(BStr(query).Get(), maxCount, result.Put()), S_OK) << Shown(query);
-    return result.Str();
-  }
-
-  struct Titles {
-    std::u16string text;
-    LONG position;
-  };
-  static Titles GetTitles(IDictionaryReader2* reader, std::u16string_view start, LONG max) {
-    BStr text;
-    LONG position = 99;
-    EXPECT_EQ(reader->GetTitles(BStr(start).Get(), max, &position, text.Put()), S_OK);
-    return {text.Str(), position};
+    return UserCsvTesting::Search(reader, query, maxCount);
   }
 
   static std::u16string Description(IDictionaryReader2* reader) {

@@ -105,4 +105,29 @@ inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
   return names;
 }
 
+// Reader calls that must answer as expected; they return what the reader gave.
+inline std::u16string Lookup(IDictionaryReader2* reader, std::u16string_view word,
+                             HRESULT expected = S_OK) {
+  Ondrix::BStr result;
+  EXPECT_EQ(reader->Lookup(Ondrix::BStr(word).Get(), result.Put()), expected) << Shown(word);
+  return result.Str();
+}
+
+struct Titles {
+  std::u16string text;
+  LONG position;
+};
+inline Titles GetTitles(IDictionaryReader2* reader, std::u16string_view start, LONG max) {
+  Ondrix::BStr text;
+  LONG position = 99;
+  EXPECT_EQ(reader->GetTitles(Ondrix::BStr(start).Get(), max, &position, text.Put()), S_OK);
+  return {text.Str(), position};
+}
+
+inline std::u16string Search(IDictionaryReader2* reader, std::u16string_view query, LONG max) {
+  Ondrix::BStr result;
+  EXPECT_EQ(reader->Search(Ondrix::BStr(query).Get(), max, result.Put()), S_OK) << Shown(query);
+  return result.Str();
+}
+
 }  // namespace UserCsvTesting

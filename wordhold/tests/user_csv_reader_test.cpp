@@ -38,29 +38,9 @@ class UserCsvReader : public ::testing::Test {
     return reader;
   }
 
-  static std::u16string Lookup(IDictionaryReader2* reader, std::u16string_view word,
-                               HRESULT expected = S_OK) {
-    BStr result;
-    EXPECT_EQ(reader->Lookup(BStr(word).Get(), result.Put()), expected) << Shown(word);
-    return result.Str();
-  }
-
-  struct Titles {
-    std::u16string text;
-    LONG position;
-  };
-  static Titles GetTitles(IDictionaryReader2* reader, std::u16string_view start, LONG max) {
-    BStr text;
-    LONG position = 99;
-    EXPECT_EQ(reader->GetTitles(BStr(start).Get(), max, &position, text.Put()), S_OK);
-    return {text.Str(), position};
-  }
-
   static std::u16string Search(IDictionaryReader2* reader, std::u16string_view query,
                                LONG max = -1) {
-    BStr result;
-    EXPECT_EQ(reader->Search(BStr(query).Get(), max, result.Put()), S_OK);
-    return result.Str();
+    return UserCsvTesting::Search(reader, query, max);
   }
 
   Ondrix::Testing::TempDir dir_;
