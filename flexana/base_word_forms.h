@@ -130,6 +130,8 @@ class CBaseWordForms {
   void ParseLemmaLines(std::u16string_view text);
 
   // One wordform element of the MORPHOLOGY document; empty for a line with too few fields.
+  // The MORPHOLOGY document of the result map's lines; empties the maps.
+  std::u16string TakeMorphologyDocument(LineMode mode);
   std::u16string FormatWordformXml(std::string_view line, LineMode mode,
                                    std::string_view surface) const;
   // Adds one reading to the word-form document under its current parent.

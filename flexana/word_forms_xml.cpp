@@ -466,29 +466,27 @@ std::u16string CBaseWordForms::FormatWordformXml(std::string_view line, LineMode
   return xml;
 }
 
-int CBaseWordForms::AnalyzeXML(std::u16string_view text, std::u16string* out) {
-  ClearMaps();
-  AnalyzeText(text);
+std::u16string CBaseWordForms::TakeMorphologyDocument(LineMode mode) {
   std::u16string xml(kMorphologyHead);
   for (const OrderedStringMap::Entry& entry : results_) {
-    xml += FormatWordformXml(entry.key, LineMode::kAnalysis, entry.value);
+    xml += FormatWordformXml(entry.key, mode, entry.value);
   }
   xml += kMorphologyTail;
   ClearMaps();
-  *out = std::move(xml);
+  return xml;
+}
+
+int CBaseWordForms::AnalyzeXML(std::u16string_view text, std::u16string* out) {
+  ClearMaps();
+  AnalyzeText(text);
+  *out = TakeMorphologyDocument(LineMode::kAnalysis);
   return 1;
 }
 
 int CBaseWordForms::GetAllFormsXML(std::u16string_view text, std::u16string* out) {
   ClearMaps();
   ParseLemmaLines(text);
-  std::u16string xml(kMorphologyHead);
-  for (const OrderedStringMap::Entry& entry : results_) {
-    xml += FormatWordformXml(entry.key, LineMode::kForm, entry.value);
-  }
-  xml += kMorphologyTail;
-  ClearMaps();
-  *out = std::move(xml);
+  *out = TakeMorphologyDocument(LineMode::kForm);
   return 1;
 }
 
