@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -102,6 +103,8 @@ class COXDictionaryProfileManager
   void ObtainMorphology();
   // One LookupEx call (vocatree/profile_lookup.cpp).
   class LookupRun;
+  // The LookupHashPrefix setting, read once per loaded profile; none when it is not set.
+  const std::optional<std::u16string>& HashPrefix();
 
   std::vector<LoadedDictionary> dictionaries_;
   std::u16string profileDescription_;
@@ -113,6 +116,8 @@ class COXDictionaryProfileManager
   Ondrix::ComPtr<IMorphology> morphology_;
   bool morphologyObtained_ = false;
   bool spellerObtained_ = false;  // set by the lookup that starts the speller
+  std::optional<std::u16string> hashPrefix_;
+  bool hashPrefixRead_ = false;
   // Both kept without a reference: their owners keep them alive.
   IUnknown* reverseProfile_ = nullptr;
   IUnknown* dictionaryManager_ = nullptr;

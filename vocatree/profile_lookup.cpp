@@ -217,14 +217,23 @@ std::u16string COXDictionaryProfileManager::LookupRun::Document(bool mayRetry) {
   return std::move(document_);
 }
 
+const std::optional<std::u16string>& COXDictionaryProfileManager::HashPrefix() {
+  if (!hashPrefixRead_) {
+    std::u16string prefix;
+    hashPrefix_.reset();
+    if (Ondrix::ReadSecretText(Ondrix::kLookupHashPrefix, &prefix)) hashPrefix_ = std::move(prefix);
+    hashPrefixRead_ = true;
+  }
+  return hashPrefix_;
+}
+
 void COXDictionaryProfileManager::LookupRun::WriteRootStart() {
   document_ = u"<entries from=\"" + Decimal(manager_.sourceLanguage_) + u"\" to=\"" +
               Decimal(manager_.targetLanguage_) + u"\"";
   // Without the prefix setting the document goes without its digest.
-  std::u16string prefix;
-  if (Ondrix::ReadSecretText(Ondrix::kLookupHashPrefix, &prefix)) {
+  if (const std::optional<std::u16string>& prefix = manager_.HashPrefix()) {
     if (const std::optional<std::string> hash =
-            Ondrix::MD5HexForLocale(manager_.sourceLanguage_, prefix + query_)) {
+            Ondrix::MD5HexForLocale(manager_.sourceLanguage_, *prefix + query_)) {
       document_ += u" hash=\"";
       document_.append(hash->begin(), hash->end());
       document_ += u'"';

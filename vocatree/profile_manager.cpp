@@ -170,6 +170,7 @@ HRESULT COXDictionaryProfileManager::LoadProfile(BSTR name, VARIANT_BOOL* succes
   return GuardedComCall([&] {
     dictionaries_.clear();
     profileDescription_.clear();
+    hashPrefixRead_ = false;
     profileName_ = BstrView(name);
     const CDictionaryRegKey profile(profileName_);
     sourceLanguage_ = profile.GetFromLanguage();
