@@ -1,5 +1,6 @@
 // The grammar library through its exports: walking paragraphs sentence by sentence as a
-// host does (sentences per second, p95 per sentence), pathological ranges, and engine set-up.
+// host does (sentences per second, p95 per sentence), pathological paragraphs (long runs
+// without white space) beside ordinary ones of the same length, and engine set-up.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -100,20 +101,50 @@ void ReportWalk(benchmark::State& state, std::vector<double>& micros, size_t sen
   state.counters["p95_ms"] = p95 / 1000.0;
 }
 
-void BM_WalkParagraph(benchmark::State& state) {
-  const uint16_t id = NewEngine();
-  const std::string paragraph = Paragraph(static_cast<size_t>(state.range(0)));
+// Each walk gets a new engine, as a paragraph checked for the first time: an engine would
+// answer a repeated walk's searches from what it found the time before.
+void WalkEach(benchmark::State& state, const std::string& paragraph) {
   std::vector<double> micros;
   size_t sentences = 0;
-  for (auto _ : state) sentences += Walk(id, paragraph, &micros);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const uint16_t id = NewEngine();
+    state.ResumeTiming();
+    sentences += Walk(id, paragraph, &micros);
+    state.PauseTiming();
+    GramTerminate(id);
+    state.ResumeTiming();
+  }
   ReportWalk(state, micros, sentences);
-  GramTerminate(id);
 }
+
+void BM_WalkParagraph(benchmark::State& state) {
+  WalkEach(state, Paragraph(static_cast<size_t>(state.range(0))));
+}
+// 16 KB + 5001 is the length of the paragraph with a long token below.
 BENCHMARK(BM_WalkParagraph)
     ->Arg(16 * 1024)
+    ->Arg(16 * 1024 + 5001)
     ->Arg(32 * 1024)
     ->Arg(64 * 1024 - 1)
     ->Unit(benchmark::kMillisecond);
+
+// A 5,000-character token (a long address, a base64 text) at the end of 16 KB of prose.
+void BM_WalkLongToken(benchmark::State& state) {
+  WalkEach(state, Paragraph(16 * 1024) + " " + std::string(5000, 'a'));
+}
+BENCHMARK(BM_WalkLongToken)->Unit(benchmark::kMillisecond);
+
+// 64 KB of one punctuation character: sentences of six marks each.
+void BM_WalkPunctuationRun(benchmark::State& state) {
+  const char marks[] = {',', '(', '[', '\x97', '\x84'};  // the last two: em dash, low quote
+  const char mark = marks[state.range(0)];
+  state.SetLabel(std::string("64 KB of ") + (mark == '\x97'   ? "em dashes"
+                                             : mark == '\x84' ? "low quotation marks"
+                                                              : std::string(1, mark)));
+  WalkEach(state, std::string(64 * 1024 - 1, mark));
+}
+BENCHMARK(BM_WalkPunctuationRun)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_WalkPathological(benchmark::State& state) {
   std::string paragraph;
@@ -124,14 +155,9 @@ void BM_WalkPathological(benchmark::State& state) {
     for (size_t i = 0; i < 65535; ++i) paragraph += static_cast<char>('a' + i % 26);
     state.SetLabel("letters without white space");
   }
-  const uint16_t id = NewEngine();
-  std::vector<double> micros;
-  size_t sentences = 0;
-  for (auto _ : state) sentences += Walk(id, paragraph, &micros);
-  ReportWalk(state, micros, sentences);
-  GramTerminate(id);
+  WalkEach(state, paragraph);
 }
-BENCHMARK(BM_WalkPathological)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WalkPathological)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_InitTerminate(benchmark::State& state) {
   for (auto _ : state) GramTerminate(NewEngine());

@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "grammar/engine/host_records.h"
-#include "platform/locale.h"
 
 namespace Ondrix::Grammar {
 
 namespace {
 
-constexpr unsigned kCodePage = 1257;
-constexpr char16_t kUnmappable = 0xFFFD;  // not in the code page, so it becomes '?'
 constexpr size_t kMaxTextBytes = Host::kTextSlotSize - 1;
 constexpr char kLongReplacement[] = " ";
 
@@ -59,16 +56,6 @@ void WriteSlot(unsigned char* slot, const std::string& text) {
 }
 
 }  // namespace
-
-std::string ToHostText(std::u16string_view text) {
-  std::u16string units(text);
-  for (char16_t& c : units) {
-    if (c >= 0xD800 && c <= 0xDFFF) c = kUnmappable;
-  }
-  std::string bytes;
-  ToCodePage(kCodePage, units, &bytes);
-  return bytes;
-}
 
 void FillErrorBuffer(const CError& error, uint16_t sentenceStart, void* buffer) {
   const std::vector<Entry> entries = MakeEntries(error);

@@ -7,12 +7,9 @@
 #include <string_view>
 
 #include "grammar/engine/errors.h"
+#include "grammar/engine/host_text.h"
 
 namespace Ondrix::Grammar {
-
-// UTF-16 to code page 1257, one byte per UTF-16 unit: '?' for every unit the code page
-// lacks, so a surrogate pair gives "??".
-std::string ToHostText(std::u16string_view text);
 
 // Fills the 1788-byte buffer for the error of a sentence starting at sentenceStart in the
 // paragraph. Every text is converted before the first byte is written; entries past the

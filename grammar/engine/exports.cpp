@@ -115,7 +115,8 @@ int32_t GramCheck(uint16_t id, uint16_t mode, void*, const void* input, void* bl
   range.end = Host::ReadAt<uint16_t>(input, Host::kInputEnd);
   range.start = Host::ReadAt<uint16_t>(input, Host::kInputStart);
   range.text = Host::ReadAt<const char*>(input, Host::kInputText);
-  if (range.end < range.start || !range.text) return kFailed;
+  // An empty range reads no byte, so it needs no text.
+  if (range.end < range.start || (!range.text && range.end != range.start)) return kFailed;
   CResultBlock resultBlock(block);
   try {
     return engine->Check(mode, range, resultBlock);

@@ -121,14 +121,14 @@ int CGramEngine::Check(uint16_t mode, const CheckInput& input, CResultBlock& blo
   const bool same = held && held->IsSameText(input);
   auto freshTokenized = [&]() {
     CSentenceResult* result = block.Install(std::make_unique<CSentenceResult>());
-    result->Tokenize(input.Range(), *tokenizer_);
+    result->Tokenize(input.Range(), *tokenizer_, decoder_);
     return result;
   };
 
   switch (mode) {
     case kModeCheck: {
       CSentenceResult* result = same ? held : block.Install(std::make_unique<CSentenceResult>());
-      if (result->SentenceLength() == 0) result->Tokenize(input.Range(), *tokenizer_);
+      if (result->SentenceLength() == 0) result->Tokenize(input.Range(), *tokenizer_, decoder_);
       if (!result->Parsed()) {
         result->DeleteErrors();  // a kept result reports each error once
         RunCheckSteps(*result);

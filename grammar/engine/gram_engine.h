@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grammar/engine/grammar.h"
+#include "grammar/engine/host_text.h"
 #include "grammar/engine/lex_rules.h"
 #include "grammar/engine/locators.h"
 #include "grammar/engine/regex.h"
@@ -62,6 +63,7 @@ class CGramEngine {
 
   // Declared so that teardown runs: ignored codes, morphology, grammars and lexical rules,
   // tokenizer, locators, then the patterns and rules they refer to.
+  CHostTextDecoder decoder_;
   TypoRuleMap rules_;
   CPatternCache patterns_;
   std::vector<std::unique_ptr<CSimpleErrorLocator>> locators_;

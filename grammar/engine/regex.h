@@ -13,21 +13,32 @@
 
 namespace Ondrix::Grammar {
 
-// ICU matcher steps (its "time limit" units) allowed per search. Ordinary 64 KB prose needs
-// at most about 130 per pattern; the patterns that backtrack on long runs without white space
-// stop here in about a second per check instead of minutes. A search that hits the limit
-// counts as finding nothing.
+// Matcher step units (ICU's "time limit" units: 10,000 saved backtracking states each)
+// allowed per search. The patterns run in their linear forms (linear_forms.h), which need at
+// most about 250 over 64 KB of any text; the limit is the guard for anything else. A search
+// that hits it counts as finding nothing.
 constexpr int32_t kRegexStepLimit = 1000;
+
+// What the searches of the calling thread have cost so far, counted by the matcher itself.
+struct RegexWork {
+  uint64_t searches = 0;
+  uint64_t stepUnits = 0;  // units of 10,000 saved states, as for kRegexStepLimit
+  uint64_t gaveUp = 0;     // searches stopped by the step limit or the matcher's stack
+};
+RegexWork RegexWorkSoFar();
 
 struct RegexMatch {
   size_t start = 0;
   size_t length = 0;
 };
 
+// A compiled pattern keeps one matcher: use it from one thread at a time, as the engine that
+// owns it is used.
 class CRegex {
  public:
-  // Null when ICU rejects the pattern.
-  static std::unique_ptr<CRegex> Compile(std::u16string_view pattern);
+  // Null when ICU rejects the pattern. matchGroup: the group that a match reports (0: the
+  // whole match); a pattern with another group serves FindFirst only.
+  static std::unique_ptr<CRegex> Compile(std::u16string_view pattern, int matchGroup = 0);
   ~CRegex();
   CRegex(const CRegex&) = delete;
   CRegex& operator=(const CRegex&) = delete;
@@ -39,7 +50,7 @@ class CRegex {
   // True when the pattern can only match at the start of the text ('^' outside a class).
   bool IsStartAnchored() const { return startAnchored_; }
   // The text with every match replaced by format; none when a search ran out of steps or
-  // stack (the text then counts as unchanged).
+  // stack (the text then counts as unchanged), or when matches are reported from a group.
   std::optional<std::u16string> ReplaceAll(std::u16string_view text,
                                            std::u16string_view format) const;
 
@@ -47,6 +58,7 @@ class CRegex {
   struct Impl;
   explicit CRegex(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  int matchGroup_ = 0;
   bool startAnchored_ = false;
 };
 
@@ -54,7 +66,8 @@ class CRegex {
 // each time on the rest of the paragraph: a suffix of the text before. Matching reads no text
 // before its start, so a match at or after the new start is still the leftmost one there and
 // "no match" stays "no match"; each pattern then searches a paragraph about once instead of
-// once per sentence. Searches that gave up are never reused.
+// once per sentence. A search that gave up counts as "no match" in the same way, so that no
+// text makes every sentence of a paragraph pay the step limit again.
 class CMatchCache {
  public:
   // Starts a new text: a suffix of the cached one keeps what was found, any other text
@@ -78,7 +91,8 @@ class CMatchCache {
 // The compiled patterns of one engine, by pattern text.
 class CPatternCache {
  public:
-  // Compiles the pattern unless it is already here; a rejected pattern is kept as rejected.
+  // Compiles the pattern, in its linear form when it has one, unless it is already here; a
+  // rejected pattern is kept as rejected.
   void Add(std::u16string_view pattern);
   // The compiled pattern; null when it was rejected or never added.
   const CRegex* Find(std::u16string_view pattern) const;

@@ -1,35 +1,31 @@
 #include "grammar/engine/sentence_result.h"
 
 #include "grammar/engine/grammar.h"
+#include "grammar/engine/host_text.h"
 #include "grammar/engine/lex_rules.h"
 #include "grammar/engine/locators.h"
 #include "grammar/engine/rule_actions.h"
 #include "grammar/engine/tokenizer.h"
 #include "grammar/morphology/ending_guesser.h"
 #include "grammar/morphology/generic_morphology.h"
-#include "platform/locale.h"
 
 namespace Ondrix::Grammar {
 
-namespace {
-
-constexpr unsigned kCodePage = 1257;
-
-}  // namespace
-
-uint64_t CSentenceResult::Tokenize(std::string_view rangeBytes, const CTokenizer& tokenizer) {
+uint64_t CSentenceResult::Tokenize(std::string_view rangeBytes, const CTokenizer& tokenizer,
+                                   CHostTextDecoder& decoder) {
   tokens_.clear();
   analysed_ = parsed_ = tooManyUnanalysed_ = morphologyAsked_ = false;
   rangeCopy_.clear();
 
-  auto text = std::make_shared<std::u16string>();
-  FromCodePage(kCodePage, rangeBytes.substr(0, rangeBytes.find('\0')), text.get());
+  auto text =
+      std::make_shared<std::u16string>(decoder.Decode(rangeBytes.substr(0, rangeBytes.find('\0'))));
   const size_t consumed = tokenizer.Tokenize(text, tokens_);
   if (consumed != 0) {
     firstTokenOffset_ = tokens_.empty() ? 0 : tokens_.front().start;
     sentenceLength_ = consumed;
   }
-  rangeCopy_.assign(rangeBytes);
+  // IsSameText compares the sentence's bytes only; the rest of the paragraph is not kept.
+  rangeCopy_.assign(rangeBytes.substr(0, consumed));
   return consumed;
 }
 

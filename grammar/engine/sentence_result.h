@@ -16,6 +16,7 @@ namespace Ondrix::Grammar {
 
 class CGenericMorphology;
 class CGrammar;
+class CHostTextDecoder;
 class CLexRules;
 class CSimpleErrorLocator;
 class CTokenizer;
@@ -38,9 +39,10 @@ class CSentenceResult {
   CSentenceResult(const CSentenceResult&) = delete;
   CSentenceResult& operator=(const CSentenceResult&) = delete;
 
-  // Tokenizes the first sentence of the range bytes (up to a NUL); returns its length with
-  // the white space around it.
-  uint64_t Tokenize(std::string_view rangeBytes, const CTokenizer& tokenizer);
+  // Tokenizes the first sentence of the range bytes (up to a NUL), converted by decoder;
+  // returns its length with the white space around it.
+  uint64_t Tokenize(std::string_view rangeBytes, const CTokenizer& tokenizer,
+                    CHostTextDecoder& decoder);
   // True when the input is the range this result was made from.
   bool IsSameText(const CheckInput& input) const;
   size_t RunLocators(const std::vector<std::unique_ptr<CSimpleErrorLocator>>& locators);

@@ -117,8 +117,12 @@ size_t CTokenizer::MatchMultiWordUnit(std::u16string_view text, size_t pos) cons
 }
 
 SpanMap CTokenizer::FindPatternSpans(std::u16string_view text, const WordList& patterns) const {
-  SpanMap spans;
   matches_.Begin(text);
+  return CachedPatternSpans(text, patterns);
+}
+
+SpanMap CTokenizer::CachedPatternSpans(std::u16string_view text, const WordList& patterns) const {
+  SpanMap spans;
   for (const std::u16string& pattern : patterns) {
     const CRegex* regex = patterns_.Find(pattern);
     if (!regex) continue;
@@ -130,8 +134,9 @@ SpanMap CTokenizer::FindPatternSpans(std::u16string_view text, const WordList& p
 
 size_t CTokenizer::Tokenize(const SharedText& sharedText, TokenList& tokens) const {
   const std::u16string_view text = *sharedText;
-  const SpanMap typoSpans = FindPatternSpans(text, typographicPatterns_);
-  const SpanMap builtInSpans = FindPatternSpans(text, BuiltInPatterns());
+  matches_.Begin(text);
+  const SpanMap typoSpans = CachedPatternSpans(text, typographicPatterns_);
+  const SpanMap builtInSpans = CachedPatternSpans(text, BuiltInPatterns());
   if (text.empty()) return 0;
 
   size_t pos = 0;

@@ -51,6 +51,9 @@ class CTokenizer {
   const WordList& MultiWordUnits() const { return multiWordUnits_; }
 
  private:
+  // FindPatternSpans on the text last given to the match cache.
+  SpanMap CachedPatternSpans(std::u16string_view text, const WordList& patterns) const;
+
   WordList sentenceFinal_;
   WordList abbreviations_;
   WordList typographicPatterns_;

@@ -153,5 +153,26 @@ TEST(ErrorBuffer, HostTextIsOneBytePerUtf16Unit) {
   EXPECT_EQ(ToHostText(u"„–"), "\x84\x96");
 }
 
+// Every byte comes back as it went in, the code page's undefined ones included; a character
+// that merely looks like an undefined byte's stand-in is not turned into that byte.
+TEST(ErrorBuffer, EveryHostByteComesBackUnchanged) {
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
+  const std::u16string text = FromHostText(bytes);
+  ASSERT_EQ(text.size(), bytes.size());
+  EXPECT_EQ(ToHostText(text), bytes);
+  EXPECT_EQ(text.find(u'\uFFFD'), std::u16string::npos);
+  EXPECT_EQ(ToHostText(u"\uF7E0\uF741"), "??") << "stand-ins of defined bytes";
+}
+
+// A range that ends the range converted before is cut from it; any other is converted anew.
+TEST(ErrorBuffer, DecoderCutsTheRestOfTheParagraphFromTheLastRange) {
+  CHostTextDecoder decoder;
+  for (const char* range : {"Labas \xA1 rytas. Kitas.", "rytas. Kitas.", "Kitas.", "Kitos.", "\xA5",
+                            "Labas \xA1 rytas. Kitas."}) {
+    EXPECT_EQ(decoder.Decode(range), FromHostText(range)) << range;
+  }
+}
+
 }  // namespace
 }  // namespace Ondrix::Grammar

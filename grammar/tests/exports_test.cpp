@@ -408,6 +408,39 @@ TEST(GrammarExports, UnknownResultPointersAreLeftAlone) {
   EXPECT_EQ(Lib().GetError(nullptr, nullptr, copy, 0, buffer.data()), 13);
 }
 
+// An empty range reads no byte: with a null text it frees the block's result like any
+// empty range.
+TEST(GrammarExports, EmptyRangeWithoutTextFreesTheResult) {
+  const uint16_t id = NewEngine();
+  const std::string text = Cp1257("Kaina 5kg.");
+  Block block;
+  Input full(text.data(), 0, 10);
+  ASSERT_EQ(Lib().Check(id, 1, nullptr, full.bytes, block.bytes), 1);
+  Input empty(nullptr, 7, 7);
+  EXPECT_EQ(Lib().Check(id, 1, nullptr, empty.bytes, block.bytes), 0);
+  EXPECT_EQ(Read<void*>(block.bytes, 16), nullptr);
+  EXPECT_EQ(block.Word(0), 7);
+  EXPECT_EQ(block.Word(2), 0);
+  EXPECT_EQ(block.Word(4), 7);
+  EXPECT_EQ(block.Word(10), 0);
+}
+
+// The bytes that code page 1257 leaves undefined pass through a suggestion unchanged.
+TEST(GrammarExports, SuggestionsKeepUndefinedBytes) {
+  const uint16_t id = NewEngine();
+  const std::string text = "Tai \xA1x\xA5\x81\x83 .";
+  const auto end = static_cast<uint16_t>(text.size());
+  Block block;
+  Input input(text.data(), 0, end);
+  ASSERT_EQ(Lib().Check(id, 1, nullptr, input.bytes, block.bytes), 1);
+  std::array<unsigned char, kBufferSize> buffer;
+  ASSERT_EQ(Lib().GetError(nullptr, nullptr, block.bytes, 0, buffer.data()), 0);
+  ASSERT_EQ(Read<uint16_t>(buffer.data(), 40), 2);   // a replacement
+  EXPECT_EQ(Read<uint16_t>(buffer.data(), 328), 4);  // range start
+  EXPECT_EQ(Read<uint16_t>(buffer.data(), 330), 7);  // range length
+  EXPECT_STREQ(reinterpret_cast<char*>(buffer.data() + 1338), "\xA1x\xA5\x81\x83.");
+}
+
 TEST(GrammarExports, CheckTwiceInModeOneGivesOneErrorEachTime) {
   const uint16_t id = NewEngine();
   const std::string text = Cp1257("Labas  rytas.");

@@ -1,9 +1,14 @@
 // The typographic and bracket locators, run through an engine without rule files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "grammar/engine/host_records.h"
+#include "grammar/engine/regex.h"
+#include "grammar/engine/result_block.h"
 #include "test_engine.h"
 
 namespace Ondrix::Grammar {
@@ -56,6 +61,86 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Labas rytas.", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorsOf(c.text), c.errors) << c.text;
+}
+
+// Every error of a paragraph checked sentence by sentence as a host does, as "start+length
+// message" with starts in the paragraph. The walk stops early once the searches have spent
+// budget step units, so that a slow path fails the test instead of stalling it.
+struct Walk {
+  std::vector<std::string> errors;
+  RegexWork work;
+};
+
+Walk WalkParagraph(const std::string& bytes, uint64_t budget) {
+  const RegexWork before = RegexWorkSoFar();
+  Walk walk;
+  const auto end = static_cast<uint16_t>(bytes.size());
+  for (uint16_t start = 0; start < end;) {
+    unsigned char block[Host::kBlockSize] = {};
+    CResultBlock resultBlock(block);
+    SharedEngine().Check(kModeCheck, {start, end, bytes.data()}, resultBlock);
+    for (const auto& e : resultBlock.Held()->Errors()) {
+      walk.errors.push_back(std::to_string(start + e->Start()) + "+" + std::to_string(e->Length()) +
+                            " " + Utf16ToUtf8(e->Message()));
+    }
+    const uint16_t length = resultBlock.Word(Host::kBlockLength);
+    resultBlock.Free();
+    if (length == 0 || RegexWorkSoFar().stepUnits - before.stepUnits > budget) break;
+    start = static_cast<uint16_t>(start + length);
+  }
+  const RegexWork after = RegexWorkSoFar();
+  walk.work = {after.searches - before.searches, after.stepUnits - before.stepUnits,
+               after.gaveUp - before.gaveUp};
+  return walk;
+}
+
+std::string Repeat(std::string_view piece, size_t bytes) {
+  std::string text;
+  while (text.size() + piece.size() <= bytes) text += piece;
+  return text;
+}
+
+// Long runs without a plain space made searches backtrack over the run from every start in
+// it: each sentence before the run hit the step limit, and an error after the run was lost.
+TEST(Locators, LongRunsCostLinearStepsAndHideNoErrorAfterThem) {
+  constexpr char kMarker[] = " x .";  // "x ." has a space before its period
+  constexpr size_t kLong = 65535 - (sizeof kMarker - 1);
+  const std::string ordinary = Cp1257(
+      "Rytą į mokyklą ėjome pro seną parką, kuriame žydėjo liepos, o vaikai jau žaidė prie "
+      "fontano (antrame kieme) ir garsiai juokėsi. ");
+  const struct {
+    const char* name;
+    std::string run;
+  } cases[] = {
+      {"ten sentences and a 5,000-character token",
+       Repeat(Cp1257("Labas rytas. "), 130) + std::string(5000, 'a')},
+      {"8 KB of commas", std::string(8192, ',')},
+      {"64 KB of commas", std::string(kLong, ',')},
+      {"8 KB of opening parentheses", std::string(8192, '(')},
+      {"64 KB of opening parentheses", std::string(kLong, '(')},
+      {"8 KB of opening square brackets", std::string(8192, '[')},
+      {"64 KB of opening square brackets", std::string(kLong, '[')},
+      {"8 KB of em dashes", std::string(8192, '\x97')},
+      {"64 KB of em dashes", std::string(kLong, '\x97')},
+      {"8 KB of low quotation marks", std::string(8192, '\x84')},
+      {"64 KB of low quotation marks", std::string(kLong, '\x84')},
+      {"8 KB of letters", std::string(8192, 'a')},
+      {"64 KB of letters", std::string(kLong, 'a')},
+      {"words joined by no-break spaces",
+       Repeat(Cp1257("žodis\u00A0"), kLong - 5) + Cp1257("žodis")},
+      {"ordinary sentences", Repeat(ordinary, kLong)},
+  };
+  for (const auto& c : cases) {
+    const std::string paragraph = c.run + kMarker;
+    // Linear: ordinary 64 KB prose takes about 200 units; one search that gives up, 1000.
+    const uint64_t budget = 4 + paragraph.size() / 128;
+    const Walk walk = WalkParagraph(paragraph, budget);
+    const std::string marker = std::to_string(c.run.size() + 1) + "+3 Nereikalingas tarpas";
+    EXPECT_NE(std::find(walk.errors.begin(), walk.errors.end(), marker), walk.errors.end())
+        << c.name << ": " << marker;
+    EXPECT_EQ(walk.work.gaveUp, 0u) << c.name;
+    EXPECT_LE(walk.work.stepUnits, budget) << c.name;
+  }
 }
 
 // Each locator starts clean for the next sentence.

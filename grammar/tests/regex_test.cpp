@@ -2,8 +2,12 @@
 // find, and stops within its step limit on runs that make it backtrack.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "grammar/engine/linear_forms.h"
 #include "grammar/engine/regex.h"
 #include "grammar/engine/tokenizer.h"
 #include "grammar/engine/typo_rules.h"
@@ -102,6 +106,49 @@ TEST(Regex, RejectedPatternCompilesToNull) {
   cache.Add(u"(unclosed");
   EXPECT_EQ(cache.Find(u"(unclosed"), nullptr);
   EXPECT_EQ(cache.Find(u"never added"), nullptr);
+}
+
+// Every pattern with a linear form: the form finds the same leftmost match, and replaces the
+// same text, as the pattern as written, on every short text over an alphabet of the
+// characters that the patterns name (seeded, so each run sees the same texts).
+TEST(LinearForms, MatchAsTheWrittenPatternsDo) {
+  const std::u16string_view alphabet =
+      u"a\u0105Z7 \u00A0\u2003\t.,:^()[]}%k\u00EB\"\u201C\u201E\u00AB\'";
+  std::vector<std::pair<std::u16string, std::u16string>> patterns;  // pattern, template
+  for (const auto& [pattern, rule] : MakeTypoRules())
+    patterns.emplace_back(pattern, rule.pair.second);
+  for (const std::u16string& pattern : CTokenizer::BuiltInPatterns())
+    patterns.emplace_back(pattern, u"");
+  size_t withForm = 0;
+  std::mt19937 random(19);
+  for (const auto& [pattern, format] : patterns) {
+    if (!FindLinearForm(pattern)) continue;
+    ++withForm;
+    CPatternCache cache;
+    cache.Add(pattern);
+    const CRegex* linear = cache.Find(pattern);
+    const auto written = CRegex::Compile(pattern);
+    ASSERT_NE(linear, nullptr) << U8(pattern);
+    for (int round = 0; round < 3000; ++round) {
+      // Few distinct characters per text, so that runs and matches are frequent.
+      const size_t first = random() % alphabet.size();
+      const size_t spread = 2 + random() % 6;
+      std::u16string text(random() % 13, u' ');
+      for (char16_t& c : text) c = alphabet[(first + random() % spread) % alphabet.size()];
+      const auto expected = written->FindFirst(text);
+      const auto found = linear->FindFirst(text);
+      ASSERT_EQ(found.has_value(), expected.has_value()) << U8(pattern) << " on " << U8(text);
+      if (expected) {
+        ASSERT_EQ(found->start, expected->start) << U8(pattern) << " on " << U8(text);
+        ASSERT_EQ(found->length, expected->length) << U8(pattern) << " on " << U8(text);
+      }
+      if (!format.empty()) {
+        ASSERT_EQ(linear->ReplaceAll(text, format), written->ReplaceAll(text, format))
+            << U8(pattern) << " on " << U8(text);
+      }
+    }
+  }
+  EXPECT_EQ(withForm, 14u);
 }
 
 // A run with no white space makes these patterns backtrack quadratically; the step limit
