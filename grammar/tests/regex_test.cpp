@@ -129,12 +129,17 @@ TEST(LinearForms, MatchAsTheWrittenPatternsDo) {
     const CRegex* linear = cache.Find(pattern);
     const auto written = CRegex::Compile(pattern);
     ASSERT_NE(linear, nullptr) << U8(pattern);
-    for (int round = 0; round < 3000; ++round) {
-      // Few distinct characters per text, so that runs and matches are frequent.
+    // A second match that starts right where the first ended, then random texts of few
+    // distinct characters each, so that runs and matches are frequent.
+    std::vector<std::u16string> texts = {u"a .b .", u"a ,b , c", u"a\t)b )",    u"5%5kg",
+                                         u" ) )",   u"1.2.3.4",  u"(1)(2) ((3)"};
+    while (texts.size() < 3000) {
       const size_t first = random() % alphabet.size();
       const size_t spread = 2 + random() % 6;
-      std::u16string text(random() % 13, u' ');
+      std::u16string& text = texts.emplace_back(random() % 13, u' ');
       for (char16_t& c : text) c = alphabet[(first + random() % spread) % alphabet.size()];
+    }
+    for (const std::u16string& text : texts) {
       const auto expected = written->FindFirst(text);
       const auto found = linear->FindFirst(text);
       ASSERT_EQ(found.has_value(), expected.has_value()) << U8(pattern) << " on " << U8(text);
@@ -149,6 +154,22 @@ TEST(LinearForms, MatchAsTheWrittenPatternsDo) {
     }
   }
   EXPECT_EQ(withForm, 14u);
+}
+
+// A search that gave up counts as "no match" for the rest of the text: the later sentences of
+// a paragraph do not pay the step limit again.
+TEST(MatchCache, RemembersASearchThatGaveUp) {
+  const auto quadratic = CRegex::Compile(u"(?:([^:^ ]+)\\s+(,|\\:) )");
+  const std::u16string text = std::u16string(20000, u'a') + u" x , b";
+  CMatchCache cache;
+  cache.Begin(text);
+  const RegexWork before = RegexWorkSoFar();
+  EXPECT_FALSE(cache.LeftmostMatch(*quadratic, text).has_value());
+  EXPECT_EQ(RegexWorkSoFar().gaveUp, before.gaveUp + 1);
+  const std::u16string_view rest = std::u16string_view(text).substr(100);
+  cache.Begin(rest);
+  EXPECT_FALSE(cache.LeftmostMatch(*quadratic, rest).has_value());
+  EXPECT_EQ(RegexWorkSoFar().searches, before.searches + 1);
 }
 
 // A run with no white space makes these patterns backtrack quadratically; the step limit
