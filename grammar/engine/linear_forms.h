@@ -19,6 +19,9 @@ struct LinearForm {
   // The group that holds the written pattern's match (0: the whole match). A form whose
   // match is a group serves leftmost searches only, never replacement.
   int matchGroup = 0;
+  // A group that takes part only in a stretch the form passes over: a match in which it
+  // took part is no match of the written pattern, and the search goes on after it (0: none).
+  int skipGroup = 0;
 };
 
 // The linear form of a written pattern; none when the written one is linear already.

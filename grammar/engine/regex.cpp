@@ -45,6 +45,11 @@ class Search {
   Search(const Search&) = delete;
   Search& operator=(const Search&) = delete;
   icu::RegexMatcher* operator->() { return &matcher_; }
+  // True when the match passes over a stretch instead of reporting one.
+  bool Skips(int skipGroup) const {
+    UErrorCode status = U_ZERO_ERROR;
+    return skipGroup != 0 && matcher_.start(skipGroup, status) >= 0 && U_SUCCESS(status);
+  }
 
  private:
   static const icu::UnicodeString& Empty() {
@@ -62,7 +67,8 @@ RegexWork RegexWorkSoFar() { return work; }
 CRegex::CRegex(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 CRegex::~CRegex() = default;
 
-std::unique_ptr<CRegex> CRegex::Compile(std::u16string_view pattern, int matchGroup) {
+std::unique_ptr<CRegex> CRegex::Compile(std::u16string_view pattern, int matchGroup,
+                                        int skipGroup) {
   UErrorCode status = U_ZERO_ERROR;
   UParseError where{};
   auto impl = std::make_unique<Impl>();
@@ -72,11 +78,14 @@ std::unique_ptr<CRegex> CRegex::Compile(std::u16string_view pattern, int matchGr
   if (U_FAILURE(status) || !impl->matcher) return nullptr;
   impl->matcher->setTimeLimit(kRegexStepLimit, status);
   impl->matcher->setMatchCallback(CountStepUnit, nullptr, status);
-  if (U_FAILURE(status) || matchGroup < 0 || matchGroup > impl->matcher->groupCount()) {
+  const int32_t groups = impl->matcher->groupCount();
+  if (U_FAILURE(status) || matchGroup < 0 || matchGroup > groups || skipGroup < 0 ||
+      skipGroup > groups) {
     return nullptr;
   }
   std::unique_ptr<CRegex> regex(new CRegex(std::move(impl)));
   regex->matchGroup_ = matchGroup;
+  regex->skipGroup_ = skipGroup;
   bool inClass = false;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == u'\\') {
@@ -96,7 +105,10 @@ std::optional<RegexMatch> CRegex::FindFirst(std::u16string_view text, bool* gave
   if (gaveUp) *gaveUp = false;
   Search matcher(*impl_->matcher, text);
   UErrorCode status = U_ZERO_ERROR;
-  const bool found = matcher->find(status);
+  bool found = matcher->find(status);
+  while (found && U_SUCCESS(status) && matcher.Skips(skipGroup_)) {
+    found = matcher->find(status);
+  }
   if (U_FAILURE(status)) {
     ++work.gaveUp;
     if (gaveUp) *gaveUp = true;
@@ -117,8 +129,10 @@ std::optional<std::u16string> CRegex::ReplaceAll(std::u16string_view text,
   const icu::UnicodeString replacement = Alias(format);
   icu::UnicodeString replaced;
   UErrorCode status = U_ZERO_ERROR;
+  static const icu::UnicodeString kUnchanged(u"$0");
   while (matcher->find(status) && U_SUCCESS(status)) {
-    matcher->appendReplacement(replaced, replacement, status);
+    matcher->appendReplacement(replaced, matcher.Skips(skipGroup_) ? kUnchanged : replacement,
+                               status);
     if (U_FAILURE(status)) return std::nullopt;
   }
   if (U_FAILURE(status)) {
@@ -163,9 +177,9 @@ std::optional<RegexMatch> CMatchCache::LeftmostMatch(const CRegex& regex,
 void CPatternCache::Add(std::u16string_view pattern) {
   if (patterns_.find(pattern) != patterns_.end()) return;
   const auto linear = FindLinearForm(pattern);
-  patterns_.emplace(
-      std::u16string(pattern),
-      linear ? CRegex::Compile(linear->pattern, linear->matchGroup) : CRegex::Compile(pattern));
+  patterns_.emplace(std::u16string(pattern),
+                    linear ? CRegex::Compile(linear->pattern, linear->matchGroup, linear->skipGroup)
+                           : CRegex::Compile(pattern));
 }
 
 const CRegex* CPatternCache::Find(std::u16string_view pattern) const {

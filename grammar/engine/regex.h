@@ -37,8 +37,10 @@ struct RegexMatch {
 class CRegex {
  public:
   // Null when ICU rejects the pattern. matchGroup: the group that a match reports (0: the
-  // whole match); a pattern with another group serves FindFirst only.
-  static std::unique_ptr<CRegex> Compile(std::u16string_view pattern, int matchGroup = 0);
+  // whole match); a pattern with another group serves FindFirst only. skipGroup: a match in
+  // which this group took part is passed over, and left unchanged by ReplaceAll (0: none).
+  static std::unique_ptr<CRegex> Compile(std::u16string_view pattern, int matchGroup = 0,
+                                         int skipGroup = 0);
   ~CRegex();
   CRegex(const CRegex&) = delete;
   CRegex& operator=(const CRegex&) = delete;
@@ -59,6 +61,7 @@ class CRegex {
   explicit CRegex(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
   int matchGroup_ = 0;
+  int skipGroup_ = 0;
   bool startAnchored_ = false;
 };
 

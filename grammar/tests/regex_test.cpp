@@ -131,8 +131,18 @@ TEST(LinearForms, MatchAsTheWrittenPatternsDo) {
     ASSERT_NE(linear, nullptr) << U8(pattern);
     // A second match that starts right where the first ended, then random texts of few
     // distinct characters each, so that runs and matches are frequent.
-    std::vector<std::u16string> texts = {u"a .b .", u"a ,b , c", u"a\t)b )",    u"5%5kg",
-                                         u" ) )",   u"1.2.3.4",  u"(1)(2) ((3)"};
+    std::vector<std::u16string> texts = {u"a .b .",
+                                         u"a ,b , c",
+                                         u"a\t)b )",
+                                         u"5%5kg",
+                                         u" ) )",
+                                         u"1.2.3.4",
+                                         u"(1)(2) ((3)",
+                                         u"a \u00A0 \u00A0 ,",
+                                         u"a \t \t. x .",
+                                         u"a \u00A0 \u00A0b , c",
+                                         u"a \t \t: x\t\t . ,",
+                                         u"x \u00A0 \t\u00A0 ."};
     while (texts.size() < 3000) {
       const size_t first = random() % alphabet.size();
       const size_t spread = 2 + random() % 6;
