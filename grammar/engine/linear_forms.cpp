@@ -9,28 +9,30 @@ struct Entry {
   LinearForm form;
 };
 
-// The run where the form failed, then one or more runs of white space other than the plain
-// space, each after plain spaces and ending at one or at the end.
-#define SKIP_WHITE_RUNS u"[^:^ ]++(?: ++[^\\S ]++(?=[ ]|\\z))++()"
+// Where a run of [^:^ ] may start a match.
+#define RUN_START u"(?:\\G|(?<![^:^ ]))"
+// At the plain spaces after a run (not where the previous match ended, as that run was not
+// searched then): the runs of white space other than the plain space that follow, each after
+// plain spaces and ending at one or at the end; the empty group marks the stretch.
+#define PASS_WHITE_RUNS u"|(?<=[^:^ ])(?= ++[^\\S ])(?!\\G)(?: ++[^\\S ]++(?=[ ]|\\z))++())"
 
 const Entry kForms[] = {
     // "[^:^ ]+", "\s+", then a character that is not white space: a match starts where a
     // run of [^:^ ] starts. "\s+" can only stop where white space stops, and of the ends of
     // "[^:^ ]+" inside one stretch of white space the greedy order tries the last first, so
     // " \s*+" (the run ends at a plain space) or one "\s" (the last white space inside the
-    // run) is all that can succeed. When that fails, every later run in the same stretch of
-    // white space made only of white space other than the plain space (" \t \t ...") fails
-    // at the same place, so the form passes over them (the empty group marks it).
+    // run) is all that can succeed. When a run followed by plain spaces fails, so does every
+    // later run in that stretch of white space made only of white space other than the plain
+    // space (" \t \t ..."): each would end at the same place.
     {u"(?:([^:^ ]+)\\s+(,|\\:) )",
-     {u"(?:\\G|(?<![^:^ ]))(?:([^:^ ]+)(?: \\s*+|\\s)(,|\\:) |" SKIP_WHITE_RUNS ")", 0, 3}},
+     {u"(?:" RUN_START "(?:([^:^ ]+)(?: \\s*+|\\s)(,|\\:) )" PASS_WHITE_RUNS, 0, 3}},
     {u"(?:([^:^ ]+)\\s+(,|\\:)(\\w))",
-     {u"(?:\\G|(?<![^:^ ]))(?:([^:^ ]+)(?: \\s*+|\\s)(,|\\:)(\\w)|" SKIP_WHITE_RUNS ")", 0, 4}},
+     {u"(?:" RUN_START "(?:([^:^ ]+)(?: \\s*+|\\s)(,|\\:)(\\w))" PASS_WHITE_RUNS, 0, 4}},
     {u"(?:([^:^ ]+)\\s+(\\.|\\?|!|;|\\)|\\}|\\]))",
-     {u"(?:\\G|(?<![^:^ ]))(?:([^:^ ]+)(?: \\s*+|\\s)(\\.|\\?|!|;|\\)|\\}|\\])|" SKIP_WHITE_RUNS
-      ")",
-      0, 3}},
+     {u"(?:" RUN_START "(?:([^:^ ]+)(?: \\s*+|\\s)(\\.|\\?|!|;|\\)|\\}|\\]))" PASS_WHITE_RUNS, 0,
+      3}},
     {u"([^:^ ]+)(\\s+\\.)",
-     {u"(?:\\G|(?<![^:^ ]))(?:([^:^ ]+)((?: \\s*+|\\s)\\.)|" SKIP_WHITE_RUNS ")", 0, 3}},
+     {u"(?:" RUN_START "(?:([^:^ ]+)((?: \\s*+|\\s)\\.))" PASS_WHITE_RUNS, 0, 3}},
     // Digits: a match starts where a digit run starts.
     {u"(?:(\\d+)(%|kg))", {u"(?:\\G|(?<!\\d))(?:(\\d++)(%|kg))"}},
     {u"(\\d+\\.\\d+\\.(\\d+\\.?)*)", {u"(?:\\G|(?<!\\d))(\\d++\\.\\d++\\.(\\d+\\.?)*)"}},
@@ -50,7 +52,8 @@ const Entry kForms[] = {
      {u"(?:\\G|(?<![^a-zA-Z\\)]))[^a-zA-Z\\)\\(]*+(\\([^a-zA-Z\\)]++\\))", 1}},
 };
 
-#undef SKIP_WHITE_RUNS
+#undef RUN_START
+#undef PASS_WHITE_RUNS
 
 }  // namespace
 

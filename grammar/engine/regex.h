@@ -14,9 +14,9 @@
 namespace Ondrix::Grammar {
 
 // Matcher step units (ICU's "time limit" units: 10,000 saved backtracking states each)
-// allowed per search. The patterns run in their linear forms (linear_forms.h), which need at
-// most about 250 over 64 KB of any text; the limit is the guard for anything else. A search
-// that hits it counts as finding nothing.
+// allowed per search. The patterns run in their linear forms (linear_forms.h), which need
+// about 150 at most over 64 KB of the runs tried (letters, digits, punctuation, white space);
+// the limit is the guard for anything else. A search that hits it counts as finding nothing.
 constexpr int32_t kRegexStepLimit = 1000;
 
 // What the searches of the calling thread have cost so far, counted by the matcher itself.

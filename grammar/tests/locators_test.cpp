@@ -129,6 +129,7 @@ TEST(Locators, LongRunsCostLinearStepsAndHideNoErrorAfterThem) {
       {"words joined by no-break spaces",
        Repeat(Cp1257("žodis\u00A0"), kLong - 5) + Cp1257("žodis")},
       {"spaces and no-break spaces in turn", Repeat(Cp1257(" \u00A0"), kLong)},
+      {"spaces", std::string(kLong, ' ')},
       {"ordinary sentences", Repeat(ordinary, kLong)},
   };
   for (const auto& c : cases) {

@@ -142,7 +142,8 @@ TEST(LinearForms, MatchAsTheWrittenPatternsDo) {
                                          u"a \t \t. x .",
                                          u"a \u00A0 \u00A0b , c",
                                          u"a \t \t: x\t\t . ,",
-                                         u"x \u00A0 \t\u00A0 ."};
+                                         u"x \u00A0 \t\u00A0 .",
+                                         u"a . \u00A0 ."};
     while (texts.size() < 3000) {
       const size_t first = random() % alphabet.size();
       const size_t spread = 2 + random() % 6;
