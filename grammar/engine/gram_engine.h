@@ -61,9 +61,10 @@ class CGramEngine {
   void RunCheckSteps(CSentenceResult& result);
   int Report(const CSentenceResult& result, const CheckInput& input, CResultBlock& block) const;
 
+  // The last range converted, for the next range of the same paragraph.
+  CHostTextDecoder decoder_;
   // Declared so that teardown runs: ignored codes, morphology, grammars and lexical rules,
   // tokenizer, locators, then the patterns and rules they refer to.
-  CHostTextDecoder decoder_;
   TypoRuleMap rules_;
   CPatternCache patterns_;
   std::vector<std::unique_ptr<CSimpleErrorLocator>> locators_;

@@ -101,8 +101,7 @@ std::unique_ptr<CRegex> CRegex::Compile(std::u16string_view pattern, int matchGr
   return regex;
 }
 
-std::optional<RegexMatch> CRegex::FindFirst(std::u16string_view text, bool* gaveUp) const {
-  if (gaveUp) *gaveUp = false;
+std::optional<RegexMatch> CRegex::FindFirst(std::u16string_view text) const {
   Search matcher(*impl_->matcher, text);
   UErrorCode status = U_ZERO_ERROR;
   bool found = matcher->find(status);
@@ -111,7 +110,6 @@ std::optional<RegexMatch> CRegex::FindFirst(std::u16string_view text, bool* gave
   }
   if (U_FAILURE(status)) {
     ++work.gaveUp;
-    if (gaveUp) *gaveUp = true;
     return std::nullopt;
   }
   if (!found) return std::nullopt;

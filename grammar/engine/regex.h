@@ -46,9 +46,10 @@ class CRegex {
   CRegex& operator=(const CRegex&) = delete;
 
   // The leftmost match; none when there is none or the search ran out of steps or stack
-  // (then *gaveUp, when given, is set).
-  // Cost: linear in the text for the patterns of the checker, bounded by the step limit.
-  std::optional<RegexMatch> FindFirst(std::u16string_view text, bool* gaveUp = nullptr) const;
+  // (counted in RegexWork::gaveUp).
+  // Cost: linear in the text for the linear forms of the checker's patterns, bounded by the
+  // step limit.
+  std::optional<RegexMatch> FindFirst(std::u16string_view text) const;
   // True when the pattern can only match at the start of the text ('^' outside a class).
   bool IsStartAnchored() const { return startAnchored_; }
   // The text with every match replaced by format; none when a search ran out of steps or
