@@ -42,11 +42,16 @@ std::u16string PageLoadFailureText(uint32_t pageId) {
 
 Xml::StylesheetPtr LoadPageStylesheet(uint32_t pageId, const PageFragments& fragments,
                                       Xml::StylesheetError* error) {
+  const std::u16string failure = PageLoadFailureText(pageId);
+  if (failure.empty()) {
+    *error = {u"", "resource " + std::to_string(pageId) + " is not a page stylesheet"};
+    return nullptr;
+  }
   std::u16string text;
   std::u16string spliced;
   if (ResourceFacility::Instance().LoadTextResource(kXslType, pageId, &text) != 0 ||
       !Xml::SpliceXslFragments(text, fragments.language, fragments.grammarInfo, &spliced)) {
-    *error = {PageLoadFailureText(pageId), "the page resource is missing or its markers are open"};
+    *error = {failure, "the page resource is missing or its markers are open"};
     return nullptr;
   }
   return Xml::LoadStylesheet(spliced, error);

@@ -30,8 +30,9 @@ bool LoadPageFragments(PageFragments* fragments, std::u16string* fatalText);
 // be loaded", ...); empty for an id that is not a page.
 std::u16string PageLoadFailureText(uint32_t pageId);
 
-// Loads page pageId, splices the fragments in and compiles it. Null on failure, with the
-// fatal text and the libraries' messages in *error.
+// Loads page pageId (381, 377 or 380), splices the fragments in and compiles it. Null on
+// failure, with the fatal text (empty for an id that is not a page) and the libraries'
+// messages in *error.
 Xml::StylesheetPtr LoadPageStylesheet(uint32_t pageId, const PageFragments& fragments,
                                       Xml::StylesheetError* error);
 

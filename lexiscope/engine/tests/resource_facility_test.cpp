@@ -111,8 +111,10 @@ TEST(PageStylesheets, EveryPageCompilesWithItsFragments) {
     Xml::StylesheetError error;
     EXPECT_TRUE(LoadPageStylesheet(id, fragments, &error)) << id << " " << error.detail;
   }
-  Xml::StylesheetError error;
-  EXPECT_FALSE(LoadPageStylesheet(382, fragments, &error));
+  for (uint32_t id : {kLanguageFragmentXsl, 382u}) {
+    Xml::StylesheetError error;
+    EXPECT_FALSE(LoadPageStylesheet(id, fragments, &error)) << id;
+  }
 }
 
 TEST(PageStylesheets, TranslationPlaceholderWritesAFragment) {
