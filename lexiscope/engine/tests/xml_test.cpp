@@ -54,6 +54,20 @@ TEST(Dom, ParsesAsUtf8DropsBlanksAndSerialisesTheRootOnly) {
   EXPECT_FALSE(ParseXml(u"", &error));
 }
 
+int gOwnHandlerCalls = 0;
+void OwnHandler(void*, xmlErrorPtr) { ++gOwnHandlerCalls; }
+
+TEST(Dom, CaptureGivesBackTheThreadsOwnHandler) {
+  xmlSetStructuredErrorFunc(nullptr, OwnHandler);
+  std::string error;
+  EXPECT_FALSE(ParseXml(u"<broken", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(gOwnHandlerCalls, 0) << "captured, not passed on";
+  xmlFreeDoc(xmlReadMemory("<broken", 7, nullptr, nullptr, 0));
+  EXPECT_GT(gOwnHandlerCalls, 0);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+}
+
 TEST(Dom, NeitherExpandsEntitiesNorLoadsDtds) {
   TempDir dir;
   const auto secret = dir.Path() / "secret.txt";
@@ -130,6 +144,19 @@ TEST(Extensions, EachFunctionThroughARealTransform) {
   }
   // A lone surrogate cannot reach a transform as text; the encoder still writes U+FFFD.
   EXPECT_EQ(EncodeStringForPage(std::u16string(1, char16_t(0xD800)) + u"x"), "%EF%BF%BDx");
+}
+
+TEST(Extensions, ExslNodeSetIsAvailable) {
+  StylesheetError error;
+  StylesheetPtr sheet = LoadStylesheet(
+      u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+      u"xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\">"
+      u"<xsl:output method=\"text\"/><xsl:variable name=\"v\"><a>1</a><a>2</a></xsl:variable>"
+      u"<xsl:template match=\"/\"><xsl:value-of select=\"count(exsl:node-set($v)/a)\"/>"
+      u"</xsl:template></xsl:stylesheet>",
+      &error);
+  ASSERT_TRUE(sheet) << error.detail;
+  EXPECT_EQ(Apply(*sheet, u"<r/>", {}), "2");
 }
 
 TEST(Extensions, SampleInCompactStartsAtZeroInEveryTransform) {

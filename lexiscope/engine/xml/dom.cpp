@@ -1,6 +1,7 @@
 #include "lexiscope/engine/xml/dom.h"
 
 #include <libexslt/exslt.h>
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpathInternals.h>
@@ -46,12 +47,6 @@ void StructuredError(void*, xmlErrorPtr error) {
   capture->Append(text);
 }
 
-// libxml2 keeps its handlers per thread; each capture installs ours on its own thread.
-void InstallThreadHandlers() {
-  xmlSetGenericErrorFunc(nullptr, GenericError);
-  xmlSetStructuredErrorFunc(nullptr, StructuredError);
-}
-
 std::u16string FromXmlChars(const xmlChar* text) {
   if (!text) return {};
   return Ondrix::Utf8ToUtf16(reinterpret_cast<const char*>(text));
@@ -71,8 +66,6 @@ void InitXml() {
   static std::once_flag once;
   std::call_once(once, [] {
     xmlInitParser();
-    xmlThrDefSetGenericErrorFunc(nullptr, GenericError);
-    xmlThrDefSetStructuredErrorFunc(nullptr, StructuredError);
     // libxslt's handler is process-wide; it forwards to the capture of the calling thread.
     xsltSetGenericErrorFunc(nullptr, GenericError);
     exsltRegisterAll();
@@ -80,13 +73,25 @@ void InitXml() {
   });
 }
 
-ErrorCapture::ErrorCapture() : outer_(tCurrentCapture) {
+// libxml2 keeps its handlers per thread: a capture installs ours on its own thread and gives
+// back what was there, so other users of the library on that thread keep theirs.
+ErrorCapture::ErrorCapture()
+    : outer_(tCurrentCapture),
+      previousGeneric_(xmlGenericError),
+      previousGenericContext_(xmlGenericErrorContext),
+      previousStructured_(xmlStructuredError),
+      previousStructuredContext_(xmlStructuredErrorContext) {
   InitXml();
-  InstallThreadHandlers();
+  xmlSetGenericErrorFunc(nullptr, GenericError);
+  xmlSetStructuredErrorFunc(nullptr, StructuredError);
   tCurrentCapture = this;
 }
 
-ErrorCapture::~ErrorCapture() { tCurrentCapture = outer_; }
+ErrorCapture::~ErrorCapture() {
+  tCurrentCapture = outer_;
+  xmlSetGenericErrorFunc(previousGenericContext_, previousGeneric_);
+  xmlSetStructuredErrorFunc(previousStructuredContext_, previousStructured_);
+}
 
 void ErrorCapture::Append(std::string_view message) {
   if (text_.size() >= kMaxCapturedBytes) return;

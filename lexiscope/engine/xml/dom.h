@@ -3,6 +3,7 @@
 #pragma once
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
 
 #include <memory>
@@ -43,6 +44,10 @@ class ErrorCapture {
  private:
   std::string text_;
   ErrorCapture* outer_;
+  xmlGenericErrorFunc previousGeneric_;
+  void* previousGenericContext_;
+  xmlStructuredErrorFunc previousStructured_;
+  void* previousStructuredContext_;
 };
 
 // Parses text as UTF-8 whatever its declaration says, without network, DTD loading or entity
