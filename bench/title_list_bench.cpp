@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -117,6 +117,14 @@ std::vector<std::u16string> Queries(const Corpus& c, QueryKind kind, LCID lcid) 
   return queries;
 }
 
+// Per-query CPU time of this thread: on a shared machine, wall time mostly measures the
+// other processes.
+double ThreadCpuMicros() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
 void BM_Autocomplete(benchmark::State& state) {
   const LCID lcid = static_cast<LCID>(state.range(0));
   const auto kind = static_cast<QueryKind>(state.range(1));
@@ -130,12 +138,10 @@ void BM_Autocomplete(benchmark::State& state) {
     int32_t index = 0;
     std::u16string result;
     bool found = false;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMicros();
     Lexiscope::Autocomplete(c.list.get(), alphabet, lcid, q, static_cast<int32_t>(q.size()), &index,
                             &result, &found);
-    micros.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
+    micros.push_back(ThreadCpuMicros() - start);
     benchmark::DoNotOptimize(result.data());
   }
   std::sort(micros.begin(), micros.end());
@@ -244,7 +250,7 @@ std::u16string MidSizedStylesheet() {
 std::u16string DocumentOf(size_t bytes) {
   std::u16string doc = u"<entries from=\"1062\" to=\"1033\">";
   const Corpus& c = CorpusFor(1062);
-  for (size_t i = 0; doc.size() < bytes / 2; ++i) {
+  for (size_t i = 0; Ondrix::Utf16ToUtf8(doc).size() < bytes; i += 1) {
     const std::u16string& t = c.titles[(i * 7919) % c.titles.size()];
     doc += u"<entry title=\"" + t + u"\"><p" + Ondrix::Utf8ToUtf16(std::to_string(i % 60)) +
            u" ref=\"" + t + u"\">" + t + u" it's</p" + Ondrix::Utf8ToUtf16(std::to_string(i % 60)) +

@@ -35,6 +35,9 @@ struct TextPack {
 // Cost: O(n log n) in the number of lines.
 TextPack ParseTextPack(std::string_view utf8, std::vector<std::string>* problems);
 
+// Every module table carries its strings and menus as one resource "TEXTPACK" 1 in the
+// pack form above (the engine's: lexiscope/resources/engine-strings.txt); the program adds its
+// own table with AddModuleTable(Ondrix::ModuleResources()) at start-up.
 class ResourceFacility {
  public:
   // The process's facility, searching the engine's table.

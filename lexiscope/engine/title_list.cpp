@@ -76,6 +76,52 @@ std::u16string_view TrimQuery(std::u16string_view s) {
   return s.substr(begin, end - begin);
 }
 
+// The folding into a buffer the caller reuses, so that a walk over many titles does not
+// allocate per title.
+void FoldInto(LCID lcid, std::u16string_view text, size_t count, std::u16string* out) {
+  out->assign(text.substr(0, std::min(count, text.size())));
+  if (lcid != kLatvian && lcid != kLithuanian) return;
+  for (char16_t& c : *out) {
+    if (c < 0x100) continue;  // no folded letter is below U+0100
+    const size_t at = kFoldFrom.find(c);
+    if (at != std::u16string_view::npos) c = kFoldTo[at];
+  }
+}
+
+bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+
+// Texts that differ at most in the case of ASCII letters; no language of ours contracts
+// ASCII letters, so the collators tell them apart only by case.
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && !(IsAsciiLetter(a[i]) && (a[i] | 0x20) == (b[i] | 0x20))) return false;
+  return true;
+}
+
+// CompareStringLang, with the answers that need no collator given at once: a text equals
+// itself in every collation, and ignoring case it equals its ASCII case variants. In a walk
+// over one letter's titles most prefixes are one or the other.
+int Compare(LCID lcid, DWORD flags, std::u16string_view a, std::u16string_view b) {
+  if (a == b) return Ondrix::CSTR_EQUAL;
+  if (flags == Ondrix::NORM_IGNORECASE && EqualIgnoringAsciiCase(a, b)) return Ondrix::CSTR_EQUAL;
+  return Ondrix::CompareStringLang(lcid, flags, a, b);
+}
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Whether the first lowered.size() units of title, mapped to lower case, equal lowered (which
+// is mapped already). Per unit without allocating, except around surrogates.
+bool LowerPrefixEquals(std::u16string_view title, std::u16string_view lowered) {
+  if (title.size() < lowered.size()) return false;
+  const std::u16string_view head = title.substr(0, lowered.size());
+  for (size_t i = 0; i < head.size(); ++i) {
+    if (IsSurrogate(head[i])) return Ondrix::ToLowerText(head) == lowered;
+    if (Ondrix::ToLowerChar(head[i]) != lowered[i]) return false;
+  }
+  return true;
+}
+
 // Steps 1 to 6 of autocomplete: true when a title matched (and then Q, R and F are set).
 bool SearchTitles(const CAutocompleteData& data, std::u16string_view alphabet, LCID lcid,
                   std::u16string_view s, int32_t* q, std::u16string* r, bool* f) {
@@ -94,15 +140,13 @@ bool SearchTitles(const CAutocompleteData& data, std::u16string_view alphabet, L
   };
   for (int32_t i = first; i <= last; ++i)
     if (titles[i] == s) return matched(i);
-  // Simple case mapping keeps lengths, so only titles of the right length are mapped.
+  // Simple case mapping keeps lengths, so only titles of the right length are compared.
   const std::u16string lowerS = Ondrix::ToLowerText(s);
   for (int32_t i = first; i <= last; ++i)
-    if (titles[i].size() == lowerS.size() && Ondrix::ToLowerText(titles[i]) == lowerS)
+    if (titles[i].size() == lowerS.size() && LowerPrefixEquals(titles[i], lowerS))
       return matched(i);
-  for (int32_t i = first; i <= last; ++i) {
-    if (titles[i].size() <= lowerS.size()) continue;
-    if (Ondrix::ToLowerText(titles[i].substr(0, lowerS.size())) == lowerS) return matched(i);
-  }
+  for (int32_t i = first; i <= last; ++i)
+    if (titles[i].size() > lowerS.size() && LowerPrefixEquals(titles[i], lowerS)) return matched(i);
   return false;
 }
 
@@ -134,12 +178,8 @@ const std::vector<int32_t>& BuiltInAlphabetKeys() {
 }
 
 std::u16string FoldBalticCharacters(LCID lcid, std::u16string_view text, size_t count) {
-  std::u16string out(text.substr(0, std::min(count, text.size())));
-  if (lcid != kLatvian && lcid != kLithuanian) return out;
-  for (char16_t& c : out) {
-    const size_t at = kFoldFrom.find(c);
-    if (at != std::u16string_view::npos) c = kFoldTo[at];
-  }
+  std::u16string out;
+  FoldInto(lcid, text, count, &out);
   return out;
 }
 
@@ -175,7 +215,7 @@ int32_t FindTitle(const TitleArray& titles, int32_t high, std::u16string_view ke
   int32_t index = 0;
   while (high >= low) {
     index = low + (high - low) / 2;
-    const int r = Ondrix::CompareStringLang(lcid, 0, key, titles[index]);
+    const int r = Compare(lcid, 0, key, titles[index]);
     if (r == Ondrix::CSTR_GREATER_THAN)
       low = index + 1;
     else if (r == Ondrix::CSTR_LESS_THAN)
@@ -192,16 +232,16 @@ void FindTitleRange(const TitleArray& titles, std::u16string_view key, int32_t* 
   if (titles.empty()) return;
   while (*first > 0) {
     const std::u16string_view title = titles[*first];
-    const int r = Ondrix::CompareStringLang(lcid, Ondrix::NORM_IGNORECASE, key,
-                                            title.substr(0, std::min(key.size(), title.size())));
+    const int r = Compare(lcid, Ondrix::NORM_IGNORECASE, key,
+                          title.substr(0, std::min(key.size(), title.size())));
     if (r != Ondrix::CSTR_LESS_THAN && r != Ondrix::CSTR_EQUAL) break;
     --*first;
   }
+  std::u16string folded;
   while (*last < high && !titles[*last].empty()) {
     const std::u16string_view title = titles[*last];
-    const std::u16string folded =
-        FoldBalticCharacters(lcid, title, std::min(key.size(), title.size()));
-    const int r = Ondrix::CompareStringLang(lcid, Ondrix::NORM_IGNORECASE, key, folded);
+    FoldInto(lcid, title, std::min(key.size(), title.size()), &folded);
+    const int r = Compare(lcid, Ondrix::NORM_IGNORECASE, key, folded);
     if (r != Ondrix::CSTR_GREATER_THAN && r != Ondrix::CSTR_EQUAL) break;
     ++*last;
   }
