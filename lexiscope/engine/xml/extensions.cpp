@@ -75,37 +75,35 @@ bool PopText(xmlXPathParserContextPtr ctxt, int nargs, int expected, std::u16str
   return true;
 }
 
-void ReturnUtf8(xmlXPathParserContextPtr ctxt, const std::string& text) {
-  valuePush(ctxt, xmlXPathNewString(BAD_CAST text.c_str()));
+void Return(xmlXPathParserContextPtr ctxt, const std::string& utf8) {
+  valuePush(ctxt, xmlXPathNewString(BAD_CAST utf8.c_str()));
 }
 
-void ReturnText(xmlXPathParserContextPtr ctxt, std::u16string_view text) {
-  ReturnUtf8(ctxt, Ondrix::Utf16ToUtf8(text));
+void Return(xmlXPathParserContextPtr ctxt, std::u16string_view text) {
+  Return(ctxt, Ondrix::Utf16ToUtf8(text));
+}
+
+// The functions of one text argument: pop it, apply op, push the result.
+template <typename Op>
+void ApplyToText(xmlXPathParserContextPtr ctxt, int nargs, Op op) {
+  std::u16string text;
+  if (PopText(ctxt, nargs, 1, &text)) Return(ctxt, op(text));
 }
 
 void EncodeStringFunction(xmlXPathParserContextPtr ctxt, int nargs) {
-  std::u16string text;
-  if (PopText(ctxt, nargs, 1, &text)) ReturnUtf8(ctxt, EncodeStringForPage(text));
+  ApplyToText(ctxt, nargs, EncodeStringForPage);
 }
-
 void ReplaceFunction(xmlXPathParserContextPtr ctxt, int nargs) {
-  std::u16string text;
-  if (PopText(ctxt, nargs, 1, &text)) ReturnText(ctxt, ReplaceApostrophes(text));
+  ApplyToText(ctxt, nargs, ReplaceApostrophes);
 }
-
 void TrimFunction(xmlXPathParserContextPtr ctxt, int nargs) {
-  std::u16string text;
-  if (PopText(ctxt, nargs, 1, &text)) ReturnText(ctxt, TrimScriptWhitespace(text));
+  ApplyToText(ctxt, nargs, TrimScriptWhitespace);
 }
-
 void RemoveIcoFunction(xmlXPathParserContextPtr ctxt, int nargs) {
-  std::u16string text;
-  if (PopText(ctxt, nargs, 1, &text)) ReturnText(ctxt, RemoveFirstIco(text));
+  ApplyToText(ctxt, nargs, RemoveFirstIco);
 }
-
 void JsStringFunction(xmlXPathParserContextPtr ctxt, int nargs) {
-  std::u16string text;
-  if (PopText(ctxt, nargs, 1, &text)) ReturnText(ctxt, EscapeScriptLiteral(text));
+  ApplyToText(ctxt, nargs, EscapeScriptLiteral);
 }
 
 void SetSampleFunction(xmlXPathParserContextPtr ctxt, int nargs) {
@@ -116,7 +114,7 @@ void SetSampleFunction(xmlXPathParserContextPtr ctxt, int nargs) {
   const double value = xmlXPathPopNumber(ctxt);
   if (xmlXPathCheckError(ctxt)) return;
   if (TransformData* data = DataOf(ctxt)) data->sampleInCompact = value;
-  ReturnUtf8(ctxt, "");
+  Return(ctxt, std::string());
 }
 
 void GetSampleFunction(xmlXPathParserContextPtr ctxt, int nargs) {
@@ -138,7 +136,7 @@ void CollationKeyFunction(xmlXPathParserContextPtr ctxt, int nargs) {
   std::u16string text;
   if (!PopText(ctxt, 1, 1, &text)) return;
   const bool validLcid = std::isfinite(lcid) && lcid >= 0 && lcid <= UINT32_MAX;
-  ReturnUtf8(ctxt, validLcid ? CollationKeyHex(static_cast<unsigned>(lcid), text) : "");
+  Return(ctxt, validLcid ? CollationKeyHex(static_cast<unsigned>(lcid), text) : std::string());
 }
 
 }  // namespace
