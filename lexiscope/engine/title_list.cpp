@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/md5.h"
+#include "lexiscope/engine/event_log.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 
@@ -148,10 +149,6 @@ bool SearchTitles(const CAutocompleteData& data, std::u16string_view alphabet, L
   for (int32_t i = first; i <= last; ++i)
     if (titles[i].size() > lowerS.size() && LowerPrefixEquals(titles[i], lowerS)) return matched(i);
   return false;
-}
-
-void Log(const TitleListInputs& inputs, const std::u16string& text) {
-  if (inputs.log) inputs.log(text);
 }
 
 bool IsValidProfileId(std::u16string_view id) {
@@ -380,14 +377,14 @@ void TitleList::Load(bool force, const TitleListInputs& inputs) {
     std::u16string exported;
     if (!inputs.source || !inputs.source->GetTitles(&exported) || exported.empty() ||
         exported[0] == 0) {
-      Log(inputs, kTitleListCom);
+      LogEvent(kTitleListCom);
       return;
     }
     if (!cache.empty()) {
       std::string error;
       if (!Ondrix::ReplaceFileAtomically(cache, EncodeTitleListCache(exported, inputs.validityKey),
                                          &error, kCacheFileMode))
-        Log(inputs, kTitleListIo);
+        LogEvent(kTitleListIo);
     }
     titles = std::move(exported);
     titles.push_back(u'\0');

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,7 +87,6 @@ struct TitleListInputs {
   std::u16string profileId;
   std::filesystem::path localDataFolder;  // the cache folder, ending with a separator or not
   std::string validityKey;                // TitleListValidityKey of the profile
-  std::function<void(const std::u16string&)> log;  // one event-log entry per call
 };
 
 // A digest of the profile description and the size and modification time of each user
@@ -113,7 +111,8 @@ class TitleList {
  public:
   // Builds the list when forced or when there is none. A stale list (or a cache whose key,
   // header or length does not match) is exported again from the source and the cache
-  // rewritten; otherwise the cache serves. Failures are logged and keep the old list.
+  // rewritten; otherwise the cache serves. Failures are logged (LogEvent) and keep the old
+  // list; a cache that cannot be written is logged and the exported list used all the same.
   void Load(bool force, const TitleListInputs& inputs);
   // Autocomplete over the current list (nothing changes when there is none).
   void Autocomplete(const TitleListInputs& inputs, std::u16string_view word, int32_t prefixLength,

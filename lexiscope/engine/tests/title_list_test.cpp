@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/title_list.h"
 #include "platform/files.h"
 #include "platform/locale.h"
@@ -217,10 +218,20 @@ class FakeSource : public TitleSource {
   bool fail = false;
 };
 
+// Keeps the entries logged while it lives.
+class CaptureLog : public EventLogSink {
+ public:
+  CaptureLog() { SetEventLogSink(this); }
+  ~CaptureLog() override { SetEventLogSink(nullptr); }
+  void Write(std::u16string_view text) override { entries.emplace_back(text); }
+  std::vector<std::u16string> entries;
+};
+
 struct CacheFixture {
   TempDir dir{"titles"};
+  CaptureLog log;
   FakeSource source{kEnglish};
-  std::vector<std::u16string> logged;
+  std::vector<std::u16string>& logged = log.entries;
   TitleListInputs inputs;
   CacheFixture() {
     inputs.source = &source;
@@ -229,7 +240,6 @@ struct CacheFixture {
     inputs.profileId = u"1033-1062";
     inputs.localDataFolder = dir.Path();
     inputs.validityKey = "key-1";
-    inputs.log = [this](const std::u16string& text) { logged.push_back(text); };
   }
   fs::path Cache() const { return dir.Path() / "1033-1062.oxc"; }
   std::string Complete(const TitleList& list, std::u16string_view word) {
