@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,48 +103,57 @@ std::string Repeat(std::string_view piece, size_t bytes) {
 
 // Long runs without a plain space made searches backtrack over the run from every start in
 // it: each sentence before the run hit the step limit, and an error after the run was lost.
-TEST(Locators, LongRunsCostLinearStepsAndHideNoErrorAfterThem) {
-  constexpr char kMarker[] = " x .";  // "x ." has a space before its period
-  constexpr size_t kLong = 65535 - (sizeof kMarker - 1);
-  const std::string ordinary = Cp1257(
-      "Rytą į mokyklą ėjome pro seną parką, kuriame žydėjo liepos, o vaikai jau žaidė prie "
-      "fontano (antrame kieme) ir garsiai juokėsi. ");
-  const struct {
-    const char* name;
-    std::string run;
-  } cases[] = {
-      {"ten sentences and a 5,000-character token",
-       Repeat(Cp1257("Labas rytas. "), 130) + std::string(5000, 'a')},
-      {"8 KB of commas", std::string(8192, ',')},
-      {"64 KB of commas", std::string(kLong, ',')},
-      {"8 KB of opening parentheses", std::string(8192, '(')},
-      {"64 KB of opening parentheses", std::string(kLong, '(')},
-      {"8 KB of opening square brackets", std::string(8192, '[')},
-      {"64 KB of opening square brackets", std::string(kLong, '[')},
-      {"8 KB of em dashes", std::string(8192, '\x97')},
-      {"64 KB of em dashes", std::string(kLong, '\x97')},
-      {"8 KB of low quotation marks", std::string(8192, '\x84')},
-      {"64 KB of low quotation marks", std::string(kLong, '\x84')},
-      {"8 KB of letters", std::string(8192, 'a')},
-      {"64 KB of letters", std::string(kLong, 'a')},
-      {"words joined by no-break spaces",
-       Repeat(Cp1257("žodis\u00A0"), kLong - 5) + Cp1257("žodis")},
-      {"spaces and no-break spaces in turn", Repeat(Cp1257(" \u00A0"), kLong)},
-      {"spaces", std::string(kLong, ' ')},
-      {"ordinary sentences", Repeat(ordinary, kLong)},
-  };
-  for (const auto& c : cases) {
-    const std::string paragraph = c.run + kMarker;
-    // Linear: ordinary 64 KB prose takes about 200 units; one search that gives up, 1000.
-    const uint64_t budget = 4 + paragraph.size() / 128;
-    const Walk walk = WalkParagraph(paragraph, budget);
-    const std::string marker = std::to_string(c.run.size() + 1) + "+3 Nereikalingas tarpas";
-    EXPECT_NE(std::find(walk.errors.begin(), walk.errors.end(), marker), walk.errors.end())
-        << c.name << ": " << marker;
-    EXPECT_EQ(walk.work.gaveUp, 0u) << c.name;
-    EXPECT_LE(walk.work.stepUnits, budget) << c.name;
-  }
+// One case per test, so that the long walks run side by side.
+struct LongRun {
+  const char* name;  // a test name
+  std::string run;
+};
+
+void PrintTo(const LongRun& c, std::ostream* out) { *out << c.name; }
+
+constexpr char kMarker[] = " x .";  // "x ." has a space before its period
+constexpr size_t kLong = 65535 - (sizeof kMarker - 1);
+
+class LongRuns : public testing::TestWithParam<LongRun> {};
+
+TEST_P(LongRuns, CostLinearStepsAndHideNoErrorAfterThem) {
+  const LongRun& c = GetParam();
+  const std::string paragraph = c.run + kMarker;
+  // Linear: ordinary 64 KB prose takes about 200 units; one search that gives up, 1000.
+  const uint64_t budget = 4 + paragraph.size() / 128;
+  const Walk walk = WalkParagraph(paragraph, budget);
+  const std::string marker = std::to_string(c.run.size() + 1) + "+3 Nereikalingas tarpas";
+  EXPECT_NE(std::find(walk.errors.begin(), walk.errors.end(), marker), walk.errors.end()) << marker;
+  EXPECT_EQ(walk.work.gaveUp, 0u);
+  EXPECT_LE(walk.work.stepUnits, budget);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Locators, LongRuns,
+    testing::Values(
+        LongRun{"TenSentencesAndA5000CharacterToken",
+                Repeat(Cp1257("Labas rytas. "), 130) + std::string(5000, 'a')},
+        LongRun{"Commas8K", std::string(8192, ',')}, LongRun{"Commas64K", std::string(kLong, ',')},
+        LongRun{"OpeningParentheses8K", std::string(8192, '(')},
+        LongRun{"OpeningParentheses64K", std::string(kLong, '(')},
+        LongRun{"OpeningSquareBrackets8K", std::string(8192, '[')},
+        LongRun{"OpeningSquareBrackets64K", std::string(kLong, '[')},
+        LongRun{"EmDashes8K", std::string(8192, '\x97')},
+        LongRun{"EmDashes64K", std::string(kLong, '\x97')},
+        LongRun{"LowQuotationMarks8K", std::string(8192, '\x84')},
+        LongRun{"LowQuotationMarks64K", std::string(kLong, '\x84')},
+        LongRun{"Letters8K", std::string(8192, 'a')},
+        LongRun{"Letters64K", std::string(kLong, 'a')},
+        LongRun{"WordsJoinedByNoBreakSpaces",
+                Repeat(Cp1257("žodis\u00A0"), kLong - 5) + Cp1257("žodis")},
+        LongRun{"SpacesAndNoBreakSpacesInTurn", Repeat(Cp1257(" \u00A0"), kLong)},
+        LongRun{"Spaces", std::string(kLong, ' ')},
+        LongRun{"OrdinarySentences",
+                Repeat(Cp1257("Rytą į mokyklą ėjome pro seną parką, kuriame žydėjo liepos, o "
+                              "vaikai jau žaidė prie fontano (antrame kieme) ir garsiai "
+                              "juokėsi. "),
+                       kLong)}),
+    [](const testing::TestParamInfo<LongRun>& info) { return std::string(info.param.name); });
 
 // Each locator starts clean for the next sentence.
 TEST(Locators, KeepNothingBetweenSentences) {
