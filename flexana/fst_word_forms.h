@@ -13,6 +13,7 @@
 namespace Ondrix {
 
 class CFstLexicon;
+class CodePageUtf8Tables;
 
 class CFSTWordForms : public CBaseWordForms {
  public:
@@ -56,12 +57,16 @@ class CFSTWordForms : public CBaseWordForms {
   // letter kept; when found as written and the case class is 'f', adds the all-lower lines.
   // Appends the lines to *lines; false when nothing was found.
   bool LookupWithCaseVariants(const std::string& utf8, std::string* lines) const;
+  // Code-page text of the language to UTF-8 and back, as CodePageToUtf8 and Utf8ToCodePage.
+  std::string ToUtf8(std::string_view text) const;
+  std::string FromUtf8(std::string_view text) const;
 
   std::filesystem::path dataFolder_;
   std::map<std::string, std::string, std::less<>> lowerOfUpper_;  // UTF-8 letter pairs
   std::unique_ptr<CFstLexicon> analysis_;
   std::unique_ptr<CFstLexicon> synthesis_;
   std::unique_ptr<CFstLexicon> forms_;
+  std::unique_ptr<const CodePageUtf8Tables> utf8Tables_;  // of the code page, made at Init
 };
 
 // Code-page text to UTF-8 and back, through UTF-16; characters the target code page lacks

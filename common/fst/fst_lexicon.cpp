@@ -241,6 +241,10 @@ constexpr uint32_t kNoBound = std::numeric_limits<uint32_t>::max();
 // lexicon whose paths fan out and die late cannot make it exponential.
 constexpr size_t kOpenedBeforeMemo = 1024;
 constexpr int32_t kNoLabel = -1;
+// Arc bounds saturate: a least count stored as kFewestNone may be larger, a greatest count
+// stored as kMostAny is unbounded; both only prune less.
+constexpr uint16_t kFewestNone = std::numeric_limits<uint16_t>::max();
+constexpr uint16_t kMostAny = std::numeric_limits<uint16_t>::max();
 
 // Bit 0 stands for an ε output; other labels share the other 63 bits.
 uint64_t LabelBit(int32_t label) {
@@ -323,6 +327,13 @@ struct FstWalk {
     int32_t olabel;
     uint32_t next;
     uint32_t symbol;  // index of the input label's text
+    // Output symbols from this arc on to a final state (kFewestNone, 0 for none; kMostAny
+    // when unbounded): children are pruned without touching their states.
+    uint16_t minOut;
+    uint16_t maxOut;
+    bool Viable(uint32_t remaining) const {
+      return minOut <= remaining && (remaining <= maxOut || maxOut == kMostAny);
+    }
   };
   struct State {
     uint64_t outputs;     // LabelBit of every arc's output label
@@ -365,6 +376,7 @@ struct FstWalkScratch {
     bool scan;     // the arcs are unsorted: only those with output ε or want count
   };
   std::vector<int32_t> labels;
+  std::vector<uint64_t> wanted;
   std::vector<Frame> stack;
   std::string prefix;
   PairSet dead;
@@ -444,7 +456,7 @@ std::unique_ptr<Walk> BuildWalk(const StdVectorFst& lexicon,
       }
       const auto symbol = symbolOf.find(arc.ilabel);
       walk->arcs.push_back({arc.olabel, static_cast<uint32_t>(arc.nextstate),
-                            symbol == symbolOf.end() ? 0 : symbol->second});
+                            symbol == symbolOf.end() ? 0 : symbol->second, 0, kMostAny});
       state.outputs |= LabelBit(arc.olabel);
       if (inEpsilonRun && arc.olabel == 0) {
         state.epsilonEnd = static_cast<uint32_t>(walk->arcs.size());
@@ -477,6 +489,20 @@ std::unique_ptr<Walk> BuildWalk(const StdVectorFst& lexicon,
     for (Walk::State& state : walk->states) {
       state.minOut = 0;
       state.maxOut = kNoBound;
+    }
+  }
+  const auto saturate = [](uint64_t n, uint16_t top) {
+    return n >= top ? top : static_cast<uint16_t>(n);
+  };
+  for (Walk::Arc& arc : walk->arcs) {
+    const Walk::State& next = walk->states[arc.next];
+    const uint64_t step = arc.olabel != 0 ? 1 : 0;
+    if (next.minOut == kNoBound) {
+      arc.minOut = kFewestNone;
+      arc.maxOut = 0;
+    } else {
+      arc.minOut = saturate(next.minOut + step, kFewestNone);
+      arc.maxOut = next.maxOut == kNoBound ? kMostAny : saturate(next.maxOut + step, kMostAny);
     }
   }
 
@@ -619,6 +645,9 @@ bool CFstLexicon::LookupByWalk(std::string_view word, std::string& out) const {
     }
     const Walk& walk = *walk_;
     const auto length = static_cast<uint32_t>(labels.size());
+    // What a state must have among its arc outputs to go on at each word position.
+    scratch.wanted.resize(labels.size());
+    for (size_t i = 0; i < labels.size(); ++i) scratch.wanted[i] = LabelBit(labels[i]) | 1;
     if (!walk.Viable(walk.start, length)) return false;
 
     using Frame = FstWalkScratch::Frame;
@@ -648,7 +677,7 @@ bool CFstLexicon::LookupByWalk(std::string_view word, std::string& out) const {
                   !s.sorted};
       if (s.sorted) {
         frame.end = s.epsilonEnd;
-        if (next != kNoLabel && (s.outputs & LabelBit(next))) {
+        if (next != kNoLabel && (s.outputs & scratch.wanted[pos] & ~uint64_t{1})) {
           const auto begin = walk.arcs.begin() + s.epsilonEnd;
           const auto end = walk.arcs.begin() + last;
           const auto lower = std::lower_bound(
@@ -696,8 +725,8 @@ bool CFstLexicon::LookupByWalk(std::string_view word, std::string& out) const {
       const Walk::Arc& arc = walk.arcs[frame.cursor++];
       if (frame.scan && arc.olabel != 0 && arc.olabel != frame.want) continue;
       const uint32_t pos = frame.pos + (arc.olabel != 0 ? 1 : 0);
-      if (!walk.Viable(arc.next, length - pos)) continue;
-      if (pos < length && !(walk.states[arc.next].outputs & (LabelBit(labels[pos]) | 1))) continue;
+      if (!arc.Viable(length - frame.pos)) continue;
+      if (pos < length && !(walk.states[arc.next].outputs & scratch.wanted[pos])) continue;
       if (memo && scratch.dead.Contains(PairKey(arc.next, pos))) continue;
       prefix.resize(frame.prefixLength);
       prefix.append(walk.Symbol(arc.symbol));
