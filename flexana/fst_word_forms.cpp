@@ -81,67 +81,54 @@ void AnchorOfThisLibrary() {}
 
 }  // namespace
 
-// A single-byte code page and UTF-8 through tables made once from the platform's conversions.
-// A text with anything the tables do not give exactly (a byte that does not decode to one
-// character, malformed UTF-8, a character that does not round-trip) is left to the general
-// conversion, so the result is always the same.
-class CodePageUtf8Tables {
- public:
-  explicit CodePageUtf8Tables(UINT codePage) {
-    byCodePoint_.fill(kNone);
-    for (unsigned byte = 0; byte < 256; ++byte) {
-      std::u16string wide;
-      if (!FromCodePage(codePage, std::string(1, static_cast<char>(byte)), &wide) ||
-          wide.size() != 1 || (wide[0] >= 0xD800 && wide[0] < 0xE000)) {
-        continue;
-      }
-      const std::string utf8 = Utf16ToUtf8(wide);
-      if (utf8.empty() || utf8.size() > 3) continue;
-      utf8_[byte] = utf8;
-      std::string back;
-      if (wide[0] < byCodePoint_.size() && ToCodePage(codePage, wide, &back) &&
-          back == std::string(1, static_cast<char>(byte))) {
-        byCodePoint_[wide[0]] = static_cast<uint16_t>(byte);
-      }
+CodePageUtf8Tables::CodePageUtf8Tables(UINT codePage) {
+  byCodePoint_.fill(kNone);
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    std::u16string wide;
+    if (!FromCodePage(codePage, std::string(1, static_cast<char>(byte)), &wide) ||
+        wide.size() != 1 || (wide[0] >= 0xD800 && wide[0] < 0xE000)) {
+      continue;
+    }
+    const std::string utf8 = Utf16ToUtf8(wide);
+    if (utf8.empty() || utf8.size() > 3) continue;
+    utf8_[byte] = utf8;
+    std::string back;
+    if (wide[0] < byCodePoint_.size() && ToCodePage(codePage, wide, &back) &&
+        back == std::string(1, static_cast<char>(byte))) {
+      byCodePoint_[wide[0]] = static_cast<uint16_t>(byte);
     }
   }
+}
 
-  // False when the general conversion must do it.
-  bool ToUtf8(std::string_view text, std::string* out) const {
-    out->clear();
-    for (const char c : text) {
-      const std::string& utf8 = utf8_[static_cast<unsigned char>(c)];
-      if (utf8.empty()) return false;
-      out->append(utf8);
-    }
-    return true;
+bool CodePageUtf8Tables::ToUtf8(std::string_view text, std::string* out) const {
+  out->clear();
+  for (const char c : text) {
+    const std::string& utf8 = utf8_[static_cast<unsigned char>(c)];
+    if (utf8.empty()) return false;
+    out->append(utf8);
   }
-  bool FromUtf8(std::string_view text, std::string* out) const {
-    out->clear();
-    for (size_t i = 0; i < text.size();) {
-      const auto lead = static_cast<unsigned char>(text[i]);
-      uint32_t codePoint = lead;
-      size_t length = 1;
-      if (lead >= 0xC2 && lead < 0xE0 && i + 1 < text.size() && IsTrail(text[i + 1])) {
-        codePoint = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-        length = 2;
-      } else if (lead >= 0x80) {
-        return false;  // longer characters lie outside the table
-      }
-      if (codePoint >= byCodePoint_.size() || byCodePoint_[codePoint] == kNone) return false;
-      out->push_back(static_cast<char>(byCodePoint_[codePoint]));
-      i += length;
+  return true;
+}
+
+bool CodePageUtf8Tables::FromUtf8(std::string_view text, std::string* out) const {
+  const auto isTrail = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  out->clear();
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    uint32_t codePoint = lead;
+    size_t length = 1;
+    if (lead >= 0xC2 && lead < 0xE0 && i + 1 < text.size() && isTrail(text[i + 1])) {
+      codePoint = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      length = 2;
+    } else if (lead >= 0x80) {
+      return false;  // longer or malformed characters lie outside the table
     }
-    return true;
+    if (codePoint >= byCodePoint_.size() || byCodePoint_[codePoint] == kNone) return false;
+    out->push_back(static_cast<char>(byCodePoint_[codePoint]));
+    i += length;
   }
-
- private:
-  static constexpr uint16_t kNone = 0xFFFF;
-  static bool IsTrail(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-  std::array<std::string, 256> utf8_;
-  std::array<uint16_t, 0x800> byCodePoint_;  // the one- and two-byte characters
-};
+  return true;
+}
 
 std::string CodePageToUtf8(UINT codePage, std::string_view text) {
   std::u16string wide;

@@ -2,6 +2,8 @@
 // lexicon transducers (analysis, synthesis, all forms) loaded from its data folder on first use.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,7 +15,23 @@
 namespace Ondrix {
 
 class CFstLexicon;
-class CodePageUtf8Tables;
+
+// A single-byte code page and UTF-8 through tables made once from the platform's conversions.
+// A text with anything the tables do not give exactly (a byte that does not decode to one
+// character, malformed UTF-8, a character that does not round-trip) is refused, and the
+// caller uses the general conversion, so the result is always the same.
+class CodePageUtf8Tables {
+ public:
+  explicit CodePageUtf8Tables(UINT codePage);
+  // False (with *out unspecified) when the general conversion must do it.
+  bool ToUtf8(std::string_view text, std::string* out) const;
+  bool FromUtf8(std::string_view text, std::string* out) const;
+
+ private:
+  static constexpr uint16_t kNone = 0xFFFF;
+  std::array<std::string, 256> utf8_;
+  std::array<uint16_t, 0x800> byCodePoint_;  // the one- and two-byte characters
+};
 
 class CFSTWordForms : public CBaseWordForms {
  public:
