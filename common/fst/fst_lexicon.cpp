@@ -335,15 +335,15 @@ struct FstWalk {
       return minOut <= remaining && (remaining <= maxOut || maxOut == kMostAny);
     }
   };
+  // Sixteen bytes, four to a cache line: the walk's misses are mostly here.
   struct State {
-    uint64_t outputs;     // LabelBit of every arc's output label
-    uint32_t firstArc;    // its arcs end at the next state's firstArc
-    uint32_t epsilonEnd;  // sorted: end of the leading run of ε outputs
-    uint32_t minOut;      // fewest and most output symbols on a way to a final state
-    uint32_t maxOut;      // (kNoBound, 0 when there is none; 0, kNoBound when cyclic)
-    bool final;
-    bool sorted;  // arcs in output-label order
+    uint64_t outputs;          // LabelBit of every arc's output label
+    uint32_t firstArc;         // its arcs end at the next state's firstArc
+    uint32_t epsilonEnd : 30;  // sorted: end of the leading run of ε outputs
+    uint32_t final : 1;
+    uint32_t sorted : 1;  // arcs in output-label order
   };
+  static constexpr size_t kMaxArcs = size_t{1} << 30;
 
   std::vector<State> states;  // one more at the end for the last state's arc end
   std::vector<Arc> arcs;
@@ -352,13 +352,11 @@ struct FstWalk {
   std::array<int32_t, 128> asciiLabel{};
   std::vector<int32_t> twoByteLabel;  // by TwoByteIndex
   uint32_t start = 0;
+  uint32_t startMinOut = 0;  // output symbols from the start to a final state
+  uint32_t startMaxOut = 0;
 
   std::string_view Symbol(uint32_t i) const {
     return std::string_view(symbolText).substr(symbolStart[i], symbolStart[i + 1] - symbolStart[i]);
-  }
-  bool Viable(uint32_t state, uint32_t remaining) const {
-    const State& s = states[state];
-    return s.minOut <= remaining && remaining <= s.maxOut;
   }
 };
 
@@ -438,21 +436,21 @@ std::unique_ptr<Walk> BuildWalk(const StdVectorFst& lexicon,
 
   size_t arcCount = 0;
   for (StateId s = 0; s < numStates; ++s) arcCount += lexicon.NumArcs(s);
-  if (arcCount >= kNoBound) return nullptr;
+  if (arcCount >= Walk::kMaxArcs) return nullptr;
   walk->arcs.reserve(arcCount);
   walk->states.resize(static_cast<size_t>(numStates) + 1);
   for (StateId s = 0; s < numStates; ++s) {
     Walk::State& state = walk->states[static_cast<size_t>(s)];
     state.firstArc = static_cast<uint32_t>(walk->arcs.size());
-    state.final = lexicon.Final(s) != StdArc::Weight::Zero();
-    state.sorted = true;
+    state.final = lexicon.Final(s) != StdArc::Weight::Zero() ? 1 : 0;
+    state.sorted = 1;
     state.outputs = 0;
     bool inEpsilonRun = true;
     state.epsilonEnd = state.firstArc;
     for (fst::ArcIterator<StdVectorFst> it(lexicon, s); !it.Done(); it.Next()) {
       const StdArc& arc = it.Value();
       if (walk->arcs.size() > state.firstArc && arc.olabel < walk->arcs.back().olabel) {
-        state.sorted = false;
+        state.sorted = 0;
       }
       const auto symbol = symbolOf.find(arc.ilabel);
       walk->arcs.push_back({arc.olabel, static_cast<uint32_t>(arc.nextstate),
@@ -467,42 +465,41 @@ std::unique_ptr<Walk> BuildWalk(const StdVectorFst& lexicon,
   }
   walk->states.back().firstArc = static_cast<uint32_t>(walk->arcs.size());
 
-  // Output lengths to a final state, from the targets back; without bounds when cyclic.
+  // Output lengths to a final state, from the targets back (kNoBound, 0 when there is none);
+  // without bounds (0, kNoBound) when cyclic.
   std::vector<uint32_t> order;
   order.reserve(static_cast<size_t>(numStates));
+  std::vector<uint32_t> minOut(static_cast<size_t>(numStates), 0);
+  std::vector<uint32_t> maxOut(static_cast<size_t>(numStates), kNoBound);
   if (PostOrder(*walk, false, &order)) {
     for (const uint32_t s : order) {
-      Walk::State& state = walk->states[s];
-      state.minOut = state.final ? 0 : kNoBound;
-      state.maxOut = 0;
-      for (uint32_t a = state.firstArc; a < walk->states[s + 1].firstArc; ++a) {
+      minOut[s] = walk->states[s].final ? 0 : kNoBound;
+      maxOut[s] = 0;
+      for (uint32_t a = walk->states[s].firstArc; a < walk->states[s + 1].firstArc; ++a) {
         const Walk::Arc& arc = walk->arcs[a];
-        const Walk::State& next = walk->states[arc.next];
-        if (next.minOut == kNoBound) continue;
+        if (minOut[arc.next] == kNoBound) continue;
         const uint32_t step = arc.olabel != 0 ? 1 : 0;
-        state.minOut = std::min(state.minOut, next.minOut + step);
-        state.maxOut = std::max(state.maxOut, next.maxOut + step);
+        minOut[s] = std::min(minOut[s], minOut[arc.next] + step);
+        maxOut[s] = std::max(maxOut[s], maxOut[arc.next] + step);
       }
     }
-  } else {
-    if (!PostOrder(*walk, true, nullptr)) return nullptr;
-    for (Walk::State& state : walk->states) {
-      state.minOut = 0;
-      state.maxOut = kNoBound;
-    }
+  } else if (!PostOrder(*walk, true, nullptr)) {
+    return nullptr;
   }
+  walk->startMinOut = minOut[walk->start];
+  walk->startMaxOut = maxOut[walk->start];
   const auto saturate = [](uint64_t n, uint16_t top) {
     return n >= top ? top : static_cast<uint16_t>(n);
   };
   for (Walk::Arc& arc : walk->arcs) {
-    const Walk::State& next = walk->states[arc.next];
     const uint64_t step = arc.olabel != 0 ? 1 : 0;
-    if (next.minOut == kNoBound) {
+    if (minOut[arc.next] == kNoBound) {
       arc.minOut = kFewestNone;
       arc.maxOut = 0;
     } else {
-      arc.minOut = saturate(next.minOut + step, kFewestNone);
-      arc.maxOut = next.maxOut == kNoBound ? kMostAny : saturate(next.maxOut + step, kMostAny);
+      arc.minOut = saturate(minOut[arc.next] + step, kFewestNone);
+      arc.maxOut =
+          maxOut[arc.next] == kNoBound ? kMostAny : saturate(maxOut[arc.next] + step, kMostAny);
     }
   }
 
@@ -648,7 +645,7 @@ bool CFstLexicon::LookupByWalk(std::string_view word, std::string& out) const {
     // What a state must have among its arc outputs to go on at each word position.
     scratch.wanted.resize(labels.size());
     for (size_t i = 0; i < labels.size(); ++i) scratch.wanted[i] = LabelBit(labels[i]) | 1;
-    if (!walk.Viable(walk.start, length)) return false;
+    if (length < walk.startMinOut || length > walk.startMaxOut) return false;
 
     using Frame = FstWalkScratch::Frame;
     auto& stack = scratch.stack;
