@@ -225,6 +225,8 @@ std::unique_ptr<StdVectorFst> ReadLexicon(const std::string& path) {
   // Stored property claims are not trusted: a false "sorted" claim would mislead the matcher.
   lexicon->SetProperties(0, fst::kTrinaryProperties);
   lexicon->Properties(fst::kFstProperties, true);
+  // A file that says it is in error would make every composition fail: it is no lexicon.
+  if (lexicon->Properties(fst::kError, false)) return nullptr;
   return lexicon;
 }
 

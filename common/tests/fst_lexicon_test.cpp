@@ -221,6 +221,17 @@ TEST_F(HandMadeLexiconTest, OutOfRangeStatesAndLabelsDoNotLoad) {
   }
 }
 
+// A file whose header says the transducer is in error cannot be composed with: it does not
+// load, rather than load and find nothing.
+TEST_F(HandMadeLexiconTest, TransducerMarkedInErrorDoesNotLoad) {
+  auto f = WithStates(2);
+  f.AddArc(0, Arc(1, 3, 1));
+  f.SetFinal(1, 0);
+  ASSERT_TRUE(Load(f));
+  f.SetProperties(fst::kError, fst::kError);
+  EXPECT_FALSE(Load(f));
+}
+
 TEST_F(HandMadeLexiconTest, SymbolTextRules) {
   auto f = WithStates(2);
   f.AddArc(0, Arc(1, 1, 1));
