@@ -2,7 +2,7 @@
 // fix-up for known lower-case, capitalised and unknown words; word-form generation; and the
 // set-up of the morphology (two transducers, the symbol file read twice) with its memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -113,21 +113,20 @@ void BM_GenerateForm(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateForm)->Unit(benchmark::kMillisecond);
 
-long MaxRssKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+// Heap bytes in use now, in MiB: what the morphology holds, whatever pages the allocator
+// kept from earlier work.
+double HeapInUseMiB() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }
 
 void BM_SetUp(benchmark::State& state) {
   Lexicon();
-  const long before = MaxRssKiB();
   for (auto _ : state) {
     auto morphology = std::make_unique<CDuzArevMorph>();
     benchmark::DoNotOptimize(morphology->IsLoaded());
   }
+  const double before = HeapInUseMiB();
+  const auto held = std::make_unique<CDuzArevMorph>();
   state.counters["forms"] = static_cast<double>(Lexicon().entries.size());
-  state.counters["peak_rss_growth_MiB"] = static_cast<double>(MaxRssKiB() - before) / 1024.0;
+  state.counters["heap_MiB"] = HeapInUseMiB() - before;
 }
 BENCHMARK(BM_SetUp)->Unit(benchmark::kMillisecond);
 
