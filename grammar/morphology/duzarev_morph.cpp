@@ -1,13 +1,11 @@
 #include "grammar/morphology/duzarev_morph.h"
 
-#include <utf8.h>
-
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <string_view>
 
 #include "common/morph_tag.h"
+#include "grammar/engine/checked_utf.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -33,27 +31,6 @@ constexpr std::string_view kNegatedPrefix = "neda";
 constexpr std::string_view kNegation = "ne";
 
 void AnchorOfThisLibrary() {}
-
-// The validating conversions: malformed input gives false, never an exception.
-bool ToUtf8(std::u16string_view in, std::string& out) {
-  try {
-    out.clear();
-    utf8::utf16to8(in.begin(), in.end(), std::back_inserter(out));
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-bool ToUtf16(std::string_view in, std::u16string& out) {
-  try {
-    out.clear();
-    utf8::utf8to16(in.begin(), in.end(), std::back_inserter(out));
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -162,7 +139,7 @@ bool CDuzArevMorph::AnalyseWord(CToken& token) {
   std::u16string text(token.Text());
   if (token.type == TokenType::kMultiWordUnit) std::replace(text.begin(), text.end(), u' ', u'_');
   std::string word;
-  if (!ToUtf8(text, word)) return false;
+  if (!CheckedUtf8(text, word)) return false;
 
   std::string analysis;
   std::string_view prefix;
@@ -182,12 +159,12 @@ bool CDuzArevMorph::AnalyseWord(CToken& token) {
   }
 
   std::u16string prefix16;
-  ToUtf16(prefix, prefix16);
+  CheckedUtf16(prefix, prefix16);
   for (const std::string& line : SplitLines(analysis)) {
     if (line.empty()) continue;
     const std::vector<std::string> fields = SplitString(line, '\t');
     std::u16string lemma;
-    if (!ToUtf16(fields[0], lemma)) return false;
+    if (!CheckedUtf16(fields[0], lemma)) return false;
     std::string tag = fields.size() > 1 ? fields[1] : std::string();
     if (prefix == kNegatedPrefix && tag.size() > MorphTag::kNegation)
       tag[MorphTag::kNegation] = 'y';
@@ -199,7 +176,7 @@ bool CDuzArevMorph::AnalyseWord(CToken& token) {
 std::u16string CDuzArevMorph::GenerateForm(const std::u16string& lemma, const std::string& tag) {
   if (!loaded_) return lemma;
   std::string word;
-  if (!ToUtf8(lemma, word)) return lemma;
+  if (!CheckedUtf8(lemma, word)) return lemma;
   if (tag.size() < MorphTag::kLength) return u"";
 
   std::string rewritten = tag;
@@ -226,7 +203,7 @@ std::u16string CDuzArevMorph::GenerateForm(const std::u16string& lemma, const st
   std::string form;
   if (!fst_.Synthesise(word, rewritten, form)) return u"";
   std::u16string result;
-  if (!ToUtf16(form, result)) return lemma;
+  if (!CheckedUtf16(form, result)) return lemma;
   std::replace(result.begin(), result.end(), u'_', u' ');
   return result;
 }
