@@ -1,5 +1,5 @@
 // Fuzzes the grammar rules file reader: the input is the whole file; it is loaded and asked
-// a fixed set of look-ups (names, symbol texts, rule texts, flags and types).
+// a fixed set of look-ups (names, symbol texts, rule texts, flags and types, rule pairs).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       rules.GetRuleCustomInfo(k);
       rules.SymbolFlags(k);
       rules.SymbolType(k);
+    }
+    std::vector<DiskRecord> results;
+    std::vector<std::string> parents;
+    for (uint32_t first = 1; first <= 6; ++first) {
+      for (uint32_t second = 1; second <= 6; ++second) {
+        rules.CheckRule(first, "a0msnp0n00000000000000000000", second,
+                        "n0fsn00000000000000000000000", &results, &parents);
+      }
     }
   }
   return 0;

@@ -33,6 +33,15 @@ inline constexpr size_t kParentItemsPos = 86;
 inline constexpr size_t kSymbolFlagsPos = 90;
 }  // namespace RulesHeader
 
+// One comparison of the condition language (li.lp OP ri.rv, or li.lp OP 'rv' with ri = 0).
+bool CompareAttributes(int64_t li, int64_t lp, int64_t ri, int64_t rv, std::string_view op,
+                       std::string_view a1, std::string_view a2);
+
+// Runs the lines of a condition program (each ended by LF) over parent; false when one fails.
+// parent must hold at least 56 characters.
+bool RunCondition(std::string_view text, std::string& parent, std::string_view a1,
+                  std::string_view a2);
+
 class CParseRules final : public CGrammar {
  public:
   // Loads what the file holds; each missing or unreadable table is reported on stderr and
@@ -54,6 +63,16 @@ class CParseRules final : public CGrammar {
   uint8_t SymbolFlags(uint32_t symbol) const;
   uint16_t SymbolType(uint32_t symbol) const;
   uint32_t FunctionCount() const { return functionCount_; }
+
+  // The rules that join a first item (symbol, attributes) with a second: appends each rule's
+  // {rule id, parent symbol} and the parent's attributes. True whenever the pair has rules,
+  // even when every condition fails; false when the first symbol never starts a rule.
+  // Cost: two in-memory look-ups plus one condition run per conditioned record.
+  bool CheckRule(uint32_t first, std::string_view a1, uint32_t second, std::string_view a2,
+                 std::vector<DiskRecord>* results, std::vector<std::string>* parentAttributes);
+  // Runs a condition program over the parent vector; false when a line fails.
+  bool EvalFunction(uint32_t function, std::string& parent, std::string_view a1,
+                    std::string_view a2);
 
  private:
   struct RuleInfo {

@@ -212,3 +212,110 @@ TEST(RuleFile, WriterRefusesUnknownSymbolsAndRepeatedRules) {
 
 }  // namespace
 }  // namespace Ondrix::Grammar
+
+namespace Ondrix::Grammar {
+namespace {
+
+// A grammar whose function 1 is the given text, loaded from a scratch file.
+std::unique_ptr<Loaded> WithFunction(const std::string& text) {
+  GrmBuild::RuleSet g = SampleGrammar();
+  g.functions = {{1, text}};
+  return std::make_unique<Loaded>(GrammarBytes(g));
+}
+
+TEST(RuleConditions, TheConditionLanguage) {
+  const std::string a1 = "abcdefghijklmnopqrstuvwxyzAB";  // [3] 'd', [4] 'e', [5] 'f'
+  const std::string zeros(56, '0');
+  auto with = [&](std::string base, std::initializer_list<std::pair<size_t, char>> changes) {
+    for (const auto& [at, c] : changes) base[at] = c;
+    return base;
+  };
+  const struct {
+    std::string text;
+    std::string a1, a2;
+    bool holds;
+    std::string parent;  // after the run
+  } cases[] = {
+      {"1.3 === 2.3\n", a1, with(a1, {{3, '0'}}), true, zeros},
+      {"1.3 === 2.3\n", with(a1, {{3, '0'}}), with(a1, {{3, 'x'}}), true, zeros},
+      {"1.3 === 2.3\n", a1, with(a1, {{3, 'x'}}), false, zeros},
+      {"1.3 == 2.3\n", a1, with(a1, {{3, '0'}}), false, zeros},
+      {"1.3 == 2.3\n", a1, a1, true, zeros},
+      {"1.3 != 2.3\n", a1, a1, false, zeros},
+      {"2.3 == 1.4\n", a1, with(a1, {{3, 'e'}}), true, zeros},
+      {"1.3 == 1.4\n", a1, a1, false, zeros},
+      {"1.0 == 'n' || 1.0 == 'a'\n", a1, a1, true, zeros},
+      {"1.0 == 'n' || 1.0 == 'a'\n", with(a1, {{0, 'n'}}), a1, true, zeros},
+      {"1.0 == 'n' || 1.0 == 'a'\n", with(a1, {{0, 'v'}}), a1, false, zeros},
+      {"1.3 == 2.4 || 1.3 == 2.3\n", a1, a1, true, zeros},
+      {"0.27 = (1.0 == 'n' || 1.0 == 'a')\n", a1, a1, true, with(zeros, {{27, '1'}})},
+      {"0.27 = (1.0 == 'n' || 1.0 == 'a')\n", with(a1, {{0, 'v'}}), a1, true, zeros},
+      {"0.5 = 1.5\n", a1, a1, true, with(zeros, {{5, 'f'}})},
+      {"0.5 = 1.5 \n", a1, a1, false, with(zeros, {{5, 'f'}})},
+      {"0.30 = 2.3 0.31 = 2.4\n", a1, a1, true, with(zeros + "0", {{30, 'd'}, {31, 'e'}})},
+      {"0.2 = 'f'\n", a1, a1, true, with(zeros, {{2, 'f'}})},
+      {"1.2 = 'f'\n", a1, a1, false, zeros},
+      {"1.3 == 2.3\n\n", a1, a1, false, zeros},
+      {"1.3 == 2.3", a1, with(a1, {{3, 'x'}}), true, zeros},
+      {"1.3 == 2.3\n1.4 == 'e'\n", a1, a1, true, zeros},
+      {"1.3 == 2.3\n1.4 == 'x'\n", a1, a1, false, zeros},
+      {"1.40 == 2.40\n", a1, a1, true, zeros},
+      {"x.3 == 2.3\n", a1, a1, false, zeros},
+      {"1.3 == 99999999999.3\n", a1, a1, false, zeros},
+      {"1.3 == ''\n", a1, a1, false, zeros},
+  };
+  for (const auto& c : cases) {
+    auto file = WithFunction(c.text);
+    std::string parent = zeros;
+    EXPECT_EQ(file->rules->EvalFunction(1, parent, c.a1, c.a2), c.holds) << c.text;
+    EXPECT_EQ(parent, c.parent) << c.text;
+  }
+}
+
+std::string Results(const std::vector<DiskRecord>& results,
+                    const std::vector<std::string>& parents) {
+  std::string out;
+  for (size_t i = 0; i < results.size(); ++i) {
+    out += std::to_string(results[i].first) + "->" + std::to_string(results[i].second) + "/" +
+           std::to_string(parents[i].size()) + " ";
+  }
+  return out;
+}
+
+TEST(RuleConditions, CheckRuleAppliesTheRulesOfAPair) {
+  GrmBuild::RuleSet g = SampleGrammar();
+  g.functions.push_back({3, "1.3 == 1.4\n"});
+  g.rules.push_back({3, "n", "n", "NP", 3, {}, {}, {}});  // its condition always fails
+  g.rules.push_back({4, "n", "a", "NP", 9, {}, {}, {}});  // a function beyond the count
+  g.rules.push_back({5, "n", "a", "NP", 0, {}, {}, {}});  // no condition
+  Loaded file(GrammarBytes(g));
+  CParseRules& r = *file.rules;
+  const std::string masculine = "a0msnp0n00000000000000000000";
+  const std::string feminineNoun = "n0fsn00000000000000000000000";
+  const std::string masculineNoun = "n0msn00000000000000000000000";
+  const struct {
+    const char* what;
+    uint32_t first, second;
+    std::string a1, a2;
+    bool known;
+    std::string results;
+  } cases[] = {
+      {"agreeing pair", 2, 3, masculine, masculineNoun, true, "1->4/56 "},
+      {"disagreeing pair", 2, 3, masculine, feminineNoun, true, "2->5/56 "},
+      {"every condition fails", 3, 3, masculineNoun, masculineNoun, true, ""},
+      {"beyond the count, and no condition", 3, 2, masculineNoun, masculine, true, "5->4/28 "},
+      {"no rules for the pair", 2, 2, masculine, masculine, false, ""},
+      {"first symbol never starts a rule", 4, 3, masculine, masculineNoun, false, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<DiskRecord> results{{7, 7}};
+    std::vector<std::string> parents{"kept"};
+    EXPECT_EQ(r.CheckRule(c.first, c.a1, c.second, c.a2, &results, &parents), c.known) << c.what;
+    results.erase(results.begin());
+    parents.erase(parents.begin());
+    EXPECT_EQ(Results(results, parents), c.results) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace Ondrix::Grammar
