@@ -95,6 +95,11 @@ char16_t LowerPartnerOfCapital(char16_t c) {
   return i == std::u16string_view::npos ? 0 : kCapitalPartners[i];
 }
 
+char16_t UpperPartnerOfLower(char16_t c) {
+  const size_t i = kCapitalPartners.find(c);
+  return i == std::u16string_view::npos ? 0 : kCapitals[i];
+}
+
 void CEndingGuesser::FillTables(uint32_t languageId) {
   if (languageId_ != languageId) {
     languageId_ = languageId;

@@ -58,5 +58,7 @@ class CEndingGuesser {
 // The 39 capital letters of the Latvian and Lithuanian abbreviation and guesser rules: the
 // lower-case partner of c, or 0 when c is not one of them.
 char16_t LowerPartnerOfCapital(char16_t c);
+// The capital partner of one of their 39 lower-case letters, or 0.
+char16_t UpperPartnerOfLower(char16_t c);
 
 }  // namespace Ondrix::Grammar

@@ -49,6 +49,7 @@ struct HashEntry {
   uint32_t key;
   uint32_t value;                                      // text keys
   std::vector<std::pair<uint32_t, uint32_t>> records;  // integer keys
+  std::optional<std::string> record;  // text keys: bytes in the block that value points to
 };
 
 void WriteHashTable(std::string& out, uint32_t n, const std::vector<HashEntry>& entries) {
@@ -71,7 +72,12 @@ void WriteHashTable(std::string& out, uint32_t n, const std::vector<HashEntry>& 
       if (e->textKey) {
         PutCounted(tail, e->text);
         PutU32(entryBytes, at);
-        PutU32(entryBytes, e->value);
+        if (e->record) {
+          PutU32(entryBytes, dataPos + static_cast<uint32_t>(payload + tail.size()));
+          tail += *e->record;
+        } else {
+          PutU32(entryBytes, e->value);
+        }
       } else {
         PutU32(tail, static_cast<uint32_t>(e->records.size()));
         for (const auto& [a, c] : e->records) {
@@ -183,7 +189,7 @@ bool BuildGrammarFile(const RuleSet& g, std::string* bytes, std::string* error) 
 
   std::vector<HashEntry> symbolEntries;
   for (const auto& [name, symbolId] : ids)
-    symbolEntries.push_back({HashText(name), true, name, 0, symbolId, {}});
+    symbolEntries.push_back({HashText(name), true, name, 0, symbolId, {}, {}});
   header(66, Pos(out));
   WriteHashTable(out, BucketCount(g.buckets, symbolEntries.size()), symbolEntries);
 
@@ -219,13 +225,13 @@ bool BuildGrammarFile(const RuleSet& g, std::string* bytes, std::string* error) 
 
   std::vector<HashEntry> mapEntries;
   for (const auto& [key, records] : ruleMap)
-    mapEntries.push_back({HashNumber(key), false, {}, key, 0, records});
+    mapEntries.push_back({HashNumber(key), false, {}, key, 0, records, {}});
   header(82, Pos(out));
   WriteHashTable(out, BucketCount(g.buckets, mapEntries.size()), mapEntries);
 
   std::vector<HashEntry> parentEntries;
   for (const auto& [key, records] : parents)
-    parentEntries.push_back({HashNumber(key), false, {}, key, 0, records});
+    parentEntries.push_back({HashNumber(key), false, {}, key, 0, records, {}});
   header(86, Pos(out));
   WriteHashTable(out, BucketCount(g.buckets, parentEntries.size()), parentEntries);
 
@@ -235,6 +241,33 @@ bool BuildGrammarFile(const RuleSet& g, std::string* bytes, std::string* error) 
     header(74, Pos(out));
     for (const Symbol& s : g.symbols) PutU16(out, s.type);
   }
+  *bytes = std::move(out);
+  return true;
+}
+
+bool BuildLexicalRulesFile(const LexicalRules& rules, std::string* bytes, std::string* error) {
+  constexpr size_t kMessageField = 100, kNoteField = 10;
+  if (rules.message.size() >= kMessageField || rules.note.size() >= kNoteField) {
+    *error = "the message takes at most 99 bytes and the note 9";
+    return false;
+  }
+  std::set<std::string> keys;
+  std::vector<HashEntry> entries;
+  for (const LexRule& r : rules.rules) {
+    if (!keys.insert(r.key).second) {
+      *error = "lexical rule " + r.key + " is given twice";
+      return false;
+    }
+    std::string record;
+    PutU16(record, r.kind);
+    PutCounted(record, r.text);
+    entries.push_back({HashText(r.key), true, r.key, 0, 0, {}, record});
+  }
+  std::string out(kMessageField + kNoteField + 4, '\0');
+  out.replace(0, rules.message.size(), rules.message);
+  out.replace(kMessageField, rules.note.size(), rules.note);
+  SetU32(out, kMessageField + kNoteField, Pos(out));
+  WriteHashTable(out, BucketCount(rules.buckets, entries.size()), entries);
   *bytes = std::move(out);
   return true;
 }

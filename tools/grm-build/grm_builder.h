@@ -37,4 +37,21 @@ struct RuleSet {
 // rule id given twice.
 bool BuildGrammarFile(const RuleSet& rules, std::string* bytes, std::string* error);
 
+struct LexRule {
+  std::string key;
+  uint16_t kind = 0;  // 1 pending, 2 replacement, 3 template
+  std::string text;
+};
+
+struct LexicalRules {
+  uint32_t buckets = 0;
+  std::string message;  // at most 99 bytes
+  std::string note;     // at most 9 bytes
+  std::vector<LexRule> rules;
+};
+
+// The bytes of a "Lexrules.grm"; false with a reason for a text too long for its field or a
+// key given twice.
+bool BuildLexicalRulesFile(const LexicalRules& rules, std::string* bytes, std::string* error);
+
 }  // namespace Ondrix::GrmBuild
