@@ -99,7 +99,7 @@ static bool EvalLine(std::string_view line, std::string& parent, std::string_vie
           token.clear();
           state = State::kRightPosition;
         } else if (c == '\'') {
-          token = "'";
+          token.assign(1, '\'');
           state = State::kChar;
         } else if (c == '(' && op == "=") {
           mark = lp;
