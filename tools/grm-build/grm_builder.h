@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Ondrix::GrmBuild {
@@ -53,5 +54,21 @@ struct LexicalRules {
 // The bytes of a "Lexrules.grm"; false with a reason for a text too long for its field or a
 // key given twice.
 bool BuildLexicalRulesFile(const LexicalRules& rules, std::string* bytes, std::string* error);
+
+// A description: a grammar, or lexical rules when it begins with `message`.
+struct Description {
+  bool isLexical = false;
+  RuleSet grammar;
+  LexicalRules lexical;
+};
+
+// Reads a description, one statement a line ('#' comments; quoted texts take \n \t \\ \"
+// \xHH):
+//   buckets N | symbol NAME [type T] [text "…"] | flags NAME N | function ID "…"
+//   rule ID FIRST SECOND -> PARENT [if FUNCTION], then description/custom/rebuild "…"
+//   message "…" | note "…" | lex "KEY" KIND "TEXT"
+// False with "fileName:line: reason" on the first bad line.
+bool ParseDescription(std::string_view text, const std::string& fileName, Description* out,
+                      std::string* error);
 
 }  // namespace Ondrix::GrmBuild
