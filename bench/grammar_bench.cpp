@@ -1,6 +1,7 @@
 // The grammar library through its exports: walking paragraphs sentence by sentence as a
 // host does (sentences per second, p95 per sentence), pathological paragraphs (long runs
-// without white space) beside ordinary ones of the same length, and engine set-up.
+// without white space) beside ordinary ones of the same length, and engine set-up (which
+// loads a generated lexicon that a scratch registry names).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/grammar_lexicon.h"
 #include "grammar/engine/exports.h"
 #include "platform/locale.h"
 
@@ -166,4 +168,11 @@ BENCHMARK(BM_InitTerminate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const Ondrix::Bench::GrammarLexicon lexicon;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

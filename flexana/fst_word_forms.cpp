@@ -81,6 +81,55 @@ void AnchorOfThisLibrary() {}
 
 }  // namespace
 
+CodePageUtf8Tables::CodePageUtf8Tables(UINT codePage) {
+  byCodePoint_.fill(kNone);
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    std::u16string wide;
+    if (!FromCodePage(codePage, std::string(1, static_cast<char>(byte)), &wide) ||
+        wide.size() != 1 || (wide[0] >= 0xD800 && wide[0] < 0xE000)) {
+      continue;
+    }
+    const std::string utf8 = Utf16ToUtf8(wide);
+    if (utf8.empty() || utf8.size() > 3) continue;
+    utf8_[byte] = utf8;
+    std::string back;
+    if (wide[0] < byCodePoint_.size() && ToCodePage(codePage, wide, &back) &&
+        back == std::string(1, static_cast<char>(byte))) {
+      byCodePoint_[wide[0]] = static_cast<uint16_t>(byte);
+    }
+  }
+}
+
+bool CodePageUtf8Tables::ToUtf8(std::string_view text, std::string* out) const {
+  out->clear();
+  for (const char c : text) {
+    const std::string& utf8 = utf8_[static_cast<unsigned char>(c)];
+    if (utf8.empty()) return false;
+    out->append(utf8);
+  }
+  return true;
+}
+
+bool CodePageUtf8Tables::FromUtf8(std::string_view text, std::string* out) const {
+  const auto isTrail = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  out->clear();
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    uint32_t codePoint = lead;
+    size_t length = 1;
+    if (lead >= 0xC2 && lead < 0xE0 && i + 1 < text.size() && isTrail(text[i + 1])) {
+      codePoint = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      length = 2;
+    } else if (lead >= 0x80) {
+      return false;  // longer or malformed characters lie outside the table
+    }
+    if (codePoint >= byCodePoint_.size() || byCodePoint_[codePoint] == kNone) return false;
+    out->push_back(static_cast<char>(byCodePoint_[codePoint]));
+    i += length;
+  }
+  return true;
+}
+
 std::string CodePageToUtf8(UINT codePage, std::string_view text) {
   std::u16string wide;
   if (text.empty() || !FromCodePage(codePage, text, &wide)) return {};
@@ -104,6 +153,7 @@ CFSTWordForms::~CFSTWordForms() = default;
 int CFSTWordForms::Init(LCID lcid) {
   lcid_ = lcid;
   codePage_ = AnsiCodePageOf(lcid);
+  utf8Tables_ = std::make_unique<CodePageUtf8Tables>(codePage_);
   // Replaces the table of an earlier Init, so that a restart does not keep two.
   LoadPropertyTable((dataFolder_ / (std::to_string(lcid) + std::string(kPropertyEnding))).string());
   const bool baltic = lcid == kLatvian || lcid == kLithuanian;
@@ -186,17 +236,29 @@ bool CFSTWordForms::LookupWithCaseVariants(const std::string& utf8, std::string*
   return allLower || firstUpper;
 }
 
+std::string CFSTWordForms::ToUtf8(std::string_view text) const {
+  std::string utf8;
+  if (utf8Tables_ && utf8Tables_->ToUtf8(text, &utf8)) return utf8;
+  return CodePageToUtf8(codePage_, text);
+}
+
+std::string CFSTWordForms::FromUtf8(std::string_view text) const {
+  std::string bytes;
+  if (utf8Tables_ && utf8Tables_->FromUtf8(text, &bytes)) return bytes;
+  return Utf8ToCodePage(codePage_, text);
+}
+
 // ---- Analysis --------------------------------------------------------------------------
 
 int CFSTWordForms::AnalyzeWord(std::string_view word, int mode) {
   if (!LoadAnalysisLexicon()) return 0;
   std::string found;
-  if (!LookupWithCaseVariants(CodePageToUtf8(codePage_, word), &found)) return 0;
+  if (!LookupWithCaseVariants(ToUtf8(word), &found)) return 0;
 
   int result = 0;
   bool verbFound = false;
   std::vector<std::string> displaced;
-  ForEachLine(Utf8ToCodePage(codePage_, found), [&](std::string_view line) {
+  ForEachLine(FromUtf8(found), [&](std::string_view line) {
     if (line.empty() || verbFound) return;
     // The markers set the class in every mode.
     if (line.find(kUpperMarker) != std::string_view::npos) {
@@ -210,9 +272,12 @@ int CFSTWordForms::AnalyzeWord(std::string_view word, int mode) {
       verbFound = !parts.tag.empty() && parts.tag[0] == kVerb;
       return;
     }
-    std::string tag(parts.tag);
-    if (tag.size() < MorphTag::kLength) tag.resize(MorphTag::kLength, MorphTag::kNotApplicable);
-    tag[MorphTag::kLetterCase] = static_cast<char>(caseClass_);
+    // The line shows 28 characters of the tag, padded, with the case class in its place.
+    std::array<char, MorphTag::kLength> tagChars;
+    tagChars.fill(MorphTag::kNotApplicable);
+    parts.tag.copy(tagChars.data(), tagChars.size());
+    tagChars[MorphTag::kLetterCase] = static_cast<char>(caseClass_);
+    const std::string_view tag(tagChars.data(), tagChars.size());
     const auto start = static_cast<uint32_t>(start_);
     const auto end = static_cast<uint32_t>(end_);
     results_.Set(FormatResultLine(parts.head, start, end, tag), word);
@@ -256,9 +321,9 @@ int CFSTWordForms::GetLemmaForms(char letter, std::string_view lemma) {
   std::string key(lemma);
   key.append("<").append(1, letter).append(">");
   std::string found;
-  if (!forms_->Lookup(CodePageToUtf8(codePage_, key), found)) return 0;
+  if (!forms_->Lookup(ToUtf8(key), found)) return 0;
   int result = 0;
-  ForEachLine(Utf8ToCodePage(codePage_, found), [&](std::string_view line) {
+  ForEachLine(FromUtf8(found), [&](std::string_view line) {
     LexiconLine parts;
     if (line.empty() || !SplitLexiconLine(line, &parts)) return;
     const std::string form = SeparateGermanVerbPrefix(parts.head, parts.tag);
@@ -293,9 +358,9 @@ int CFSTWordForms::SynthesizeForm(std::string& tag, std::string_view lemma) {
   std::string key(lemma);
   key.append("<").append(std::string_view(tag).substr(0, MorphTag::kLength)).append(">");
   std::string found;
-  if (!synthesis_->Lookup(CodePageToUtf8(codePage_, key), found)) return 0;
+  if (!synthesis_->Lookup(ToUtf8(key), found)) return 0;
   int result = 0;
-  ForEachLine(Utf8ToCodePage(codePage_, found), [&](std::string_view line) {
+  ForEachLine(FromUtf8(found), [&](std::string_view line) {
     if (line.empty()) return;
     std::string form(line);
     ApplyCaseClass(form, caseClass);

@@ -1132,6 +1132,18 @@ LONG RegKey::SetValue(std::u16string_view name, DWORD type, const void* data, si
   });
 }
 
+namespace {
+
+// The UTF-16LE units of stored string bytes; a trailing odd byte is dropped.
+std::u16string UnitsOf(const std::vector<uint8_t>& data) {
+  std::u16string text(data.size() / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  return text;
+}
+
+}  // namespace
+
 LONG RegKey::QueryString(std::u16string_view name, std::u16string* out) const {
   DWORD type = REG_NONE;
   std::vector<uint8_t> data;
@@ -1139,9 +1151,7 @@ LONG RegKey::QueryString(std::u16string_view name, std::u16string* out) const {
   if (r != ERROR_SUCCESS) return r;
   if ((type != REG_SZ && type != REG_EXPAND_SZ) || data.size() % 2 != 0) return ERROR_INVALID_DATA;
   return Guard([&] {
-    std::u16string text(data.size() / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    std::u16string text = UnitsOf(data);
     if (!text.empty() && text.back() == u'\0') text.pop_back();
     if (out) *out = std::move(text);
     return ERROR_SUCCESS;
@@ -1158,6 +1168,24 @@ LONG RegKey::QueryDword(std::u16string_view name, DWORD* out) const {
     *out = static_cast<DWORD>(data[0]) | static_cast<DWORD>(data[1]) << 8 |
            static_cast<DWORD>(data[2]) << 16 | static_cast<DWORD>(data[3]) << 24;
   return ERROR_SUCCESS;
+}
+
+LONG RegKey::QueryNarrow(std::u16string_view name, DWORD* type, std::string* out) const {
+  DWORD stored = REG_NONE;
+  std::vector<uint8_t> data;
+  LONG r = QueryValue(name, &stored, &data);
+  if (r != ERROR_SUCCESS) return r;
+  return Guard([&] {
+    std::string bytes;
+    if (stored == REG_SZ || stored == REG_EXPAND_SZ || stored == REG_MULTI_SZ) {
+      bytes = Utf16ToUtf8(UnitsOf(data));
+    } else {
+      bytes.assign(data.begin(), data.end());
+    }
+    if (type) *type = stored;
+    if (out) *out = std::move(bytes);
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegKey::SetString(std::u16string_view name, std::u16string_view value) {

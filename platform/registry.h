@@ -68,6 +68,9 @@ class ONDRIX_API RegKey {
   // terminator; SetString stores the text with its U+0000, as RegSetValueEx callers do.
   LONG QueryString(std::u16string_view name, std::u16string* out) const;
   LONG QueryDword(std::u16string_view name, DWORD* out) const;
+  // The narrow (A-form) read: string types (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) come back
+  // as UTF-8 with their stored terminators, unexpanded; other types come back as stored.
+  LONG QueryNarrow(std::u16string_view name, DWORD* type, std::string* out) const;
   LONG SetString(std::u16string_view name, std::u16string_view value);
   LONG SetDword(std::u16string_view name, DWORD value);
 

@@ -155,6 +155,43 @@ TEST_F(RegistryTest, TypedGettersCheckTypeAndSize) {
   EXPECT_EQ(k.QueryValue(u"missing", &type, &raw), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_F(RegistryTest, NarrowReadConvertsStringTypesOnly) {
+  struct Case {
+    const char* what;
+    DWORD type;
+    Bytes stored;
+    std::string narrow;
+  };
+  const Case cases[] = {
+      {"REG_SZ with terminator", REG_SZ, Utf16Bytes(std::u16string(u"C:/lt_a.fst\0", 12)),
+       std::string("C:/lt_a.fst\0", 12)},
+      {"REG_SZ without terminator", REG_SZ, Utf16Bytes(u"C:/lt_a.fst"), "C:/lt_a.fst"},
+      {"REG_SZ beyond Latin-1", REG_SZ, Utf16Bytes(u"/žodžiai"), "/žodžiai"},
+      {"REG_EXPAND_SZ is not expanded", REG_EXPAND_SZ, Utf16Bytes(u"%HOME%/x"), "%HOME%/x"},
+      {"REG_MULTI_SZ keeps its separators", REG_MULTI_SZ,
+       Utf16Bytes(std::u16string(u"a\0b\0\0", 5)), std::string("a\0b\0\0", 5)},
+      {"odd trailing byte of a string", REG_SZ, {0x61, 0x00, 0x62}, "a"},
+      {"REG_BINARY as stored",
+       REG_BINARY,
+       {'/', 0xC5, 0xBE, 0, 'x'},
+       std::string("/\xC5\xBE\0x", 5)},
+      {"REG_DWORD as stored", REG_DWORD, {1, 2, 3, 4}, "\x01\x02\x03\x04"},
+  };
+  RegKey k = CreateKey(RegRoot::LocalMachine, u"Software\\Narrow");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(k.SetValue(u"v", c.type, c.stored.data(), c.stored.size()), ERROR_SUCCESS);
+    DWORD type = 0;
+    std::string narrow = "old";
+    ASSERT_EQ(k.QueryNarrow(u"v", &type, &narrow), ERROR_SUCCESS);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(narrow, c.narrow);
+  }
+  std::string narrow = "kept";
+  EXPECT_EQ(k.QueryNarrow(u"missing", nullptr, &narrow), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(narrow, "kept");
+}
+
 TEST_F(RegistryTest, DefaultValueHasTheEmptyName) {
   RegKey k = CreateKey(RegRoot::CurrentUser, u"Software\\Default");
   ASSERT_EQ(k.SetString(u"", u"dflt"), ERROR_SUCCESS);
