@@ -162,6 +162,14 @@ TEST(LexiconBuildTest, PairErrorsAndUsage) {
             0);
   EXPECT_THAT(output, HasSubstr("p.tsv:2: "));
   EXPECT_THAT(FilesIn(dir.Path()), UnorderedElementsAre("p.tsv"));
+  // A looked-up side that begins with a space could never be found.
+  std::ofstream(dir.Path() / "p.tsv") << "a\tb\nc\t d\n";
+  EXPECT_NE(Build({"--pairs", (dir.Path() / "p.tsv").string(), "--fst",
+                   (dir.Path() / "x.fst").string(), "--chr", (dir.Path() / "x.chr").string()},
+                  &output),
+            0);
+  EXPECT_THAT(output, HasSubstr("p.tsv:2: what is looked up must not begin with a space"));
+  EXPECT_THAT(FilesIn(dir.Path()), UnorderedElementsAre("p.tsv"));
   EXPECT_NE(Build({"--lang", "4242", "--generate", "10", "--out", dir.Path().string()}), 0);
   EXPECT_NE(Build({"--bogus"}), 0);
 }
