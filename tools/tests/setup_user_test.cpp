@@ -80,10 +80,8 @@ TEST_F(SetupUser, LatvianLookupShowsTheBaseForm) {
   ASSERT_EQ(profile->LookupEx(BStr(u"vārdu").Get(), kBaseForms, result.Put()), S_OK);
   const std::string document = Ondrix::Utf16ToUtf8(result.Str());
   EXPECT_NE(document.find("from=\"1062\""), std::string::npos) << document;
-  EXPECT_NE(document.find("type=\"baseform\" translated=\"vārds\""), std::string::npos)
-      << document;
-  EXPECT_NE(document.find("<title>vārds</title><transl nr=\"1\">word</transl>"),
-            std::string::npos)
+  EXPECT_NE(document.find("type=\"baseform\" translated=\"vārds\""), std::string::npos) << document;
+  EXPECT_NE(document.find("<title>vārds</title><transl nr=\"1\">word</transl>"), std::string::npos)
       << document;
 }
 
