@@ -141,7 +141,6 @@ void CFSTWordForms::Terminate() {
   analysis_.reset();
   synthesis_.reset();
   forms_.reset();
-  failedLoads_.clear();
 }
 
 // ---- Lexicons --------------------------------------------------------------------------

@@ -28,8 +28,8 @@ class CFSTWordForms : public CBaseWordForms {
   // Code page, property table, phrases, character tables and letter pairs; loads no lexicon.
   // Always 1.
   int Init(LCID lcid) override;
-  // Drops the three lexicons and forgets failed loads; the next operation that needs one
-  // loads it again.
+  // Drops the three lexicons; the next operation that needs one loads it again (one that
+  // failed, once its files have changed).
   void Terminate() override;
   int GetLemmaForms(char letter, std::string_view lemma) override;
   int SynthesizeForm(std::string& tag, std::string_view lemma) override;
