@@ -196,7 +196,7 @@ bool ReadWholeFile(const fs::path& path, size_t maxBytes, std::string* out, std:
 }
 
 bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::string* error,
-                           std::optional<unsigned> mode) {
+                           unsigned newFileMode, bool keepOldMode) {
   struct stat old;
   bool hadOld = false;
   if (stat(target.c_str(), &old) == 0) {
@@ -211,7 +211,8 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::
   }
 
   fs::path tempPath;
-  FileDescriptor fd(CreateTempBeside(target, kNewFileMode, &tempPath));
+  FileDescriptor fd(
+      CreateTempBeside(target, static_cast<mode_t>(newFileMode) & kPermissionBits, &tempPath));
   if (fd.Get() < 0) {
     SetError(error, ErrnoText("cannot create a temporary file beside", target, errno));
     return false;
@@ -223,8 +224,7 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::
     return false;
   };
   // fchmod is not subject to the umask, so the old bits come through unchanged.
-  if (mode ? fchmod(fd.Get(), static_cast<mode_t>(*mode) & kPermissionBits) != 0
-           : hadOld && fchmod(fd.Get(), old.st_mode & kPermissionBits) != 0)
+  if (hadOld && keepOldMode && fchmod(fd.Get(), old.st_mode & kPermissionBits) != 0)
     return fail("cannot set permissions of");
   if (!WriteAll(fd.Get(), bytes)) return fail("cannot write");
   if (fsync(fd.Get()) != 0) return fail("cannot flush");

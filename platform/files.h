@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,12 +42,12 @@ class ONDRIX_API FileUpdateLock {
 
 // Replaces target with bytes: writes a temporary file in the same folder, flushes it to disk
 // and renames it over target, so that readers see either the old or the new content. The old
-// file's permission bits are kept; a new file gets 0644 less the umask. With mode given, the
-// file gets exactly those bits instead. On failure the temporary file is removed, target is
+// file's permission bits are kept (unless keepOldMode is false); a new file gets newFileMode
+// (0644 unless given) less the umask. On failure the temporary file is removed, target is
 // untouched and *error (may be null) says why.
 ONDRIX_API bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                      std::string* error,
-                                      std::optional<unsigned> mode = std::nullopt);
+                                      std::string* error, unsigned newFileMode = 0644,
+                                      bool keepOldMode = true);
 
 // Creates target with bytes only when nothing is there yet: the content is written to a
 // temporary file beside it, flushed and then linked into place, so that target never exists

@@ -458,7 +458,7 @@ int Export(const std::vector<std::string>& args) {
     Fail("The file exists; add /y to overwrite it.");
   std::string error;
   // The keys may hold settings meant for this user only.
-  if (!ReplaceFileAtomically(args[2], text, &error, kExportFileMode))
+  if (!ReplaceFileAtomically(args[2], text, &error, kExportFileMode, /*keepOldMode=*/false))
     Fail("Cannot write " + args[2] + ": " + error);
   std::cout << "The operation completed successfully.\n";
   return 0;
