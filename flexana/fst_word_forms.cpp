@@ -1,7 +1,10 @@
 #include "flexana/fst_word_forms.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -78,6 +81,21 @@ bool SplitLexiconLine(std::string_view line, LexiconLine* parts) {
 }
 
 void AnchorOfThisLibrary() {}
+
+// Size and modification time of each file, or "-" for one that cannot be looked at.
+std::string FilesStamp(std::initializer_list<const std::filesystem::path*> paths) {
+  std::string stamp;
+  for (const std::filesystem::path* path : paths) {
+    struct stat status;
+    if (stat(path->c_str(), &status) != 0) {
+      stamp += "-;";
+      continue;
+    }
+    stamp += std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + "." +
+             std::to_string(status.st_mtim.tv_nsec) + ";";
+  }
+  return stamp;
+}
 
 }  // namespace
 
@@ -181,12 +199,19 @@ bool CFSTWordForms::LoadLexicon(std::unique_ptr<CFstLexicon>& lexicon, std::stri
                                 std::string_view symbolEnding) {
   if (lexicon) return true;
   const std::string base = std::to_string(lcid_);
+  const std::filesystem::path symbols = dataFolder_ / (base + std::string(symbolEnding));
+  const std::filesystem::path transducer = dataFolder_ / (base + std::string(fstEnding));
+  // A lexicon that failed is read again only once its files have changed: a large damaged
+  // one would otherwise be read in full at every call.
+  const std::string stamp = FilesStamp({&symbols, &transducer});
+  const auto failed = failedLoads_.find(transducer.string());
+  if (failed != failedLoads_.end() && failed->second == stamp) return false;
   auto loaded = std::make_unique<CFstLexicon>();
-  if (!loaded->Load((dataFolder_ / (base + std::string(symbolEnding))).string(),
-                    (dataFolder_ / (base + std::string(fstEnding))).string(),
-                    /*unscramble=*/true)) {
+  if (!loaded->Load(symbols.string(), transducer.string(), /*unscramble=*/true)) {
+    failedLoads_[transducer.string()] = stamp;
     return false;
   }
+  if (failed != failedLoads_.end()) failedLoads_.erase(failed);
   lexicon = std::move(loaded);
   return true;
 }

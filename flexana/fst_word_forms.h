@@ -47,7 +47,8 @@ class CFSTWordForms : public CBaseWordForms {
   // Code page, property table, phrases, character tables and letter pairs; loads no lexicon.
   // Always 1.
   int Init(LCID lcid) override;
-  // Drops the three lexicons; the next operation that needs one loads it again.
+  // Drops the three lexicons; the next operation that needs one loads it again (one that
+  // failed, once its files have changed).
   void Terminate() override;
   int GetLemmaForms(char letter, std::string_view lemma) override;
   int SynthesizeForm(std::string& tag, std::string_view lemma) override;
@@ -56,7 +57,8 @@ class CFSTWordForms : public CBaseWordForms {
   int NormalformsForWord(std::u16string_view word, std::u16string* out) override;
   int AnalyzeWord(std::string_view word, int mode) override;
 
-  // True when the lexicon is (now) loaded. A failure is not remembered: each call tries again.
+  // True when the lexicon is (now) loaded. After a failure the files are read again only once
+  // their size or modification time has changed.
   bool LoadAnalysisLexicon();
   bool LoadSynthesisLexicon();
   bool LoadFormsLexicon();
@@ -85,6 +87,8 @@ class CFSTWordForms : public CBaseWordForms {
   std::unique_ptr<CFstLexicon> synthesis_;
   std::unique_ptr<CFstLexicon> forms_;
   std::unique_ptr<const CodePageUtf8Tables> utf8Tables_;  // of the code page, made at Init
+  // Transducer path -> size and modification time of the lexicon's files when it failed.
+  std::map<std::string, std::string> failedLoads_;
 };
 
 // Code-page text to UTF-8 and back, through UTF-16; characters the target code page lacks

@@ -226,7 +226,9 @@ TEST_F(FstWordFormsTest, PropertyTableAndPhrasesOfTheLanguage) {
               HasSubstr(Line("pēc_tam", "000", "006", Tag("c", 'l'))));
 }
 
-TEST_F(FstWordFormsTest, MissingLexiconsAreLookedForAgainOnEveryUse) {
+// A lexicon that failed is not read again until its files change: a damaged large one would
+// cost a full read at every call.
+TEST_F(FstWordFormsTest, FailedLexiconsAreReadAgainOnlyWhenTheirFilesChange) {
   TempDir empty;
   CFSTWordForms engine(empty.Path());
   ASSERT_EQ(engine.Init(1062), 1) << "Init loads no lexicon";
@@ -235,7 +237,8 @@ TEST_F(FstWordFormsTest, MissingLexiconsAreLookedForAgainOnEveryUse) {
     std::u16string out;
     ASSERT_EQ(engine.Analyze(u"vārdu", &out), 1);
     EXPECT_EQ(Utf16ToUtf8(out), Line("vārdu", "000", "004", "-000000000000000000000000000"));
-    EXPECT_EQ(Count(::testing::internal::GetCapturedStderr(), kMissingFile), 1u) << attempt;
+    EXPECT_EQ(Count(::testing::internal::GetCapturedStderr(), kMissingFile), attempt == 0 ? 1u : 0u)
+        << attempt;
   }
   std::u16string out;
   ::testing::internal::CaptureStderr();
