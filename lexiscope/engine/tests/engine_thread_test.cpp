@@ -1,0 +1,261 @@
+#include "lexiscope/engine/engine_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/engine_loop.h"
+#include "lexiscope/engine/testing/event_log_capture.h"
+#include "lexiscope/engine/testing/recording_handlers.h"
+#include "lexiscope/engine/testing/recording_shell.h"
+#include "platform/locale.h"
+
+namespace Lexiscope {
+namespace {
+
+using namespace std::chrono_literals;
+using Testing::RecordingHandlers;
+using Testing::ScopedEventLogCapture;
+using Testing::ScopedRecordingShell;
+
+// Generous: only reached when the code under test hangs.
+constexpr auto kHang = 10s;
+
+TEST(EngineLoop, ReportsWorkThenQuitThenTasks) {
+  struct Case {
+    bool work, quit, task;
+    EngineLoop::Wake expected;
+  };
+  const Case cases[] = {
+      {true, true, true, EngineLoop::Wake::Work},
+      {false, true, true, EngineLoop::Wake::Quit},
+      {false, false, true, EngineLoop::Wake::Tasks},
+      {true, false, false, EngineLoop::Wake::Work},
+  };
+  for (const auto& c : cases) {
+    EngineLoop loop;
+    if (c.work) loop.SetWork();
+    if (c.quit) loop.SetQuit();
+    if (c.task) loop.Post([] {});
+    EXPECT_EQ(loop.Wait(), c.expected);
+    // A set flag stays seen until it is reset.
+    EXPECT_EQ(loop.Wait(), c.expected);
+  }
+}
+
+TEST(EngineLoop, TasksPostedAfterCloseAreDestroyedWithoutRunning) {
+  EngineLoop loop;
+  int ran = 0;
+  auto capture = std::make_shared<int>(0);
+  loop.Post([&ran, capture] { ++ran; });
+  loop.Close();
+  loop.Post([&ran, capture] { ++ran; });
+  loop.RunTasks();
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(capture.use_count(), 1);
+}
+
+// A fake engine: counts its steps and where they ran, with settable failures.
+class FakeFactory : public EngineFactory {
+ public:
+  HRESULT InitializeApartment() override { return apartmentResult; }
+  void UninitializeApartment() override { ++uninitialized; }
+  void Create() override {
+    createdOn = std::this_thread::get_id();
+    if (throwOnCreate) throw std::runtime_error("create");
+  }
+  int Init() override { return initResult; }
+  void PublishProfiles() override { ++published; }
+  void Destroy() override { destroyedOn = std::this_thread::get_id(); }
+
+  HRESULT apartmentResult = S_OK;
+  int initResult = 0;
+  bool throwOnCreate = false;
+  std::atomic<int> uninitialized{0};
+  std::atomic<int> published{0};
+  std::thread::id createdOn, destroyedOn;
+};
+
+struct Rig {
+  EngineLoop loop;
+  Ondrix::ManualResetEvent engineReady;
+  CCommandProcessor processor{loop};
+  RecordingHandlers handlers;
+  ScopedRecordingShell shell;
+  ScopedEventLogCapture log;
+  std::shared_ptr<FakeFactory> factory = std::make_shared<FakeFactory>();
+  std::atomic<int> sleeps{0};
+  std::unique_ptr<EngineThread> thread;
+
+  Rig() { processor.SetHandlers(handlers.Table()); }
+  EngineThread& Make() {
+    thread = std::make_unique<EngineThread>(EngineThreadParts{
+        &loop, &engineReady, &processor, factory, [this](std::chrono::milliseconds) { ++sleeps; }});
+    return *thread;
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> out;
+    for (const auto& entry : log.Entries()) out.push_back(Ondrix::Utf16ToUtf8(entry));
+    return out;
+  }
+};
+
+TEST(EngineThread, QuitWhileCommandsAreQueuedRunsThemAllFirst) {
+  Rig rig;
+  for (auto c : {u"oxdic://copy/1", u"oxdic://copy/2", u"oxdic://copy/3"}) {
+    rig.processor.QueueCommand(c);
+  }
+  rig.loop.SetQuit();
+  EngineThread& thread = rig.Make();
+  thread.Start();
+  EXPECT_EQ(thread.Stop(), 0);
+  EXPECT_EQ(rig.handlers.Lines().size(), 3u);
+  EXPECT_TRUE(rig.engineReady.IsSet());
+  EXPECT_EQ(rig.factory->createdOn, rig.factory->destroyedOn);
+  EXPECT_NE(rig.factory->createdOn, std::this_thread::get_id());
+  EXPECT_EQ(rig.factory->uninitialized.load(), 1);
+  EXPECT_EQ(rig.sleeps.load(), 0);  // no outstanding request: no sleep at all
+}
+
+TEST(EngineThread, CompletionTaskRunsOnTheEngineThreadBetweenCommands) {
+  Rig rig;
+  std::vector<std::string> order;  // written on the engine thread only
+  std::atomic<bool> taskOnEngine{false};
+  rig.handlers.onCall = [&](CCommandProcessor& processor, Command) {
+    order.push_back("command");
+    if (order.size() > 1) return;
+    rig.loop.Post([&] {
+      order.push_back("task");
+      taskOnEngine = IsEngineThread();
+      processor.QueueCommand(u"oxdic://copy/B");
+    });
+  };
+  EngineThread& thread = rig.Make();
+  thread.Start();
+  ASSERT_EQ(thread.WaitForEngineStart(kHang), EngineStart::Ready);
+  rig.processor.QueueCommand(u"oxdic://copy/A");
+  for (int i = 0; i < 1000 && rig.handlers.Lines().size() < 2; ++i)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(thread.Stop(), 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"command", "task", "command"}));
+  EXPECT_TRUE(taskOnEngine.load());
+  EXPECT_FALSE(IsEngineThread());
+}
+
+TEST(EngineThread, NeverCompletingRequestIsCancelledAtShutdown) {
+  struct Case {
+    const char* name;
+    bool cancelCompletes;
+    int sleeps;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"cancelled", true, 0, {}},
+      {"cancel does not end it",
+       false,
+       kShutdownPolls,
+       {"Web requests were still outstanding at shutdown"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    std::atomic<int> cancels{0};
+    ++theOutstandingRequests;
+    RegisterRequestCancel([&] {
+      ++cancels;
+      if (c.cancelCompletes) --theOutstandingRequests;
+    });
+    EngineThread& thread = rig.Make();
+    thread.Start();
+    EXPECT_EQ(thread.Stop(), 0);
+    EXPECT_EQ(cancels.load(), 1);
+    EXPECT_EQ(rig.sleeps.load(), c.sleeps);
+    EXPECT_EQ(rig.Entries(), c.entries);
+    theOutstandingRequests = 0;
+  }
+}
+
+TEST(EngineThread, ApartmentFailureEndsStartUpWithStatus1) {
+  Rig rig;
+  rig.factory->apartmentResult = E_FAIL;
+  EngineThread& thread = rig.Make();
+  thread.Start();
+  int status = -1;
+  EXPECT_EQ(thread.WaitForEngineStart(kHang, &status), EngineStart::Ended);
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(rig.engineReady.IsSet());
+  EXPECT_EQ(rig.factory->createdOn, std::thread::id());
+  EXPECT_EQ(rig.factory->uninitialized.load(), 0);
+  EXPECT_EQ(thread.Stop(), 1);
+}
+
+TEST(EngineThread, ExceptionAtCreateEndsWithStatus1AfterCleanUp) {
+  Rig rig;
+  rig.factory->throwOnCreate = true;
+  EngineThread& thread = rig.Make();
+  thread.Start();
+  int status = -1;
+  EXPECT_EQ(thread.WaitForEngineStart(kHang, &status), EngineStart::Ended);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(rig.factory->uninitialized.load(), 1);
+  EXPECT_EQ(rig.factory->destroyedOn, std::thread::id());  // nothing was created
+}
+
+TEST(EngineThread, InitFailureIsReportedAndTheThreadStillServes) {
+  Rig rig;
+  rig.factory->initResult = 31;
+  EngineThread& thread = rig.Make();
+  thread.Start();
+  ASSERT_EQ(thread.WaitForEngineStart(kHang), EngineStart::Ready);
+  EXPECT_TRUE(thread.EngineInitFailed());
+  EXPECT_EQ(rig.factory->published.load(), 1);
+  rig.processor.QueueCommand(u"oxdic://copy/x");
+  EXPECT_EQ(thread.Stop(), 0);
+  EXPECT_EQ(rig.handlers.Lines().size(), 1u);
+  EXPECT_EQ(rig.Entries(), std::vector<std::string>{"Error during TranslationEngine init"});
+}
+
+TEST(EngineThread, AThrowingHandlerEndsOnlyItsCommand) {
+  Rig rig;
+  rig.handlers.onCall = [](CCommandProcessor&, Command command) {
+    if (command == Command::UserWord) throw std::runtime_error("handler");
+  };
+  rig.processor.QueueCommand(u"oxdic://userword/add");
+  rig.processor.QueueCommand(u"oxdic://copy/x");
+  rig.loop.SetQuit();
+  EngineThread& thread = rig.Make();
+  thread.Start();
+  EXPECT_EQ(thread.Stop(), 0);
+  EXPECT_EQ(rig.handlers.Lines().size(), 2u);
+  EXPECT_EQ(rig.Entries(), std::vector<std::string>{"Command failed with an unexpected error"});
+}
+
+TEST(EngineThread, StartIsPendingWhileTheEngineInitialises) {
+  Rig rig;
+  Ondrix::ManualResetEvent release;
+  struct SlowFactory : FakeFactory {
+    Ondrix::ManualResetEvent* release = nullptr;
+    int Init() override {
+      release->Wait();
+      return 0;
+    }
+  };
+  auto slow = std::make_shared<SlowFactory>();
+  slow->release = &release;
+  rig.factory = slow;
+  EngineThread& thread = rig.Make();
+  thread.Start();
+  EXPECT_EQ(thread.WaitForEngineStart(1ms), EngineStart::Pending);
+  release.Set();
+  EXPECT_EQ(thread.WaitForEngineStart(kHang), EngineStart::Ready);
+  EXPECT_EQ(thread.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace Lexiscope
