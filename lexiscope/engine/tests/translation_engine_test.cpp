@@ -240,5 +240,111 @@ TEST_F(EngineTest, PageStylesheetsCompileFromTheBuiltInResources) {
   EXPECT_NE(engine_.OptionsTemplate(), nullptr);
 }
 
+class EngineOverRecordingServersTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    state_ = RecordingProfileManager::ResetState();
+    ASSERT_NE(state_, nullptr) << "the recording profile manager did not load";
+    ASSERT_EQ(RecordingProfileManager::Register(), S_OK);
+    state_->profiles = kProfiles;
+    state_->lookupReply = u"<entries><entry resource_id=\"d\"/></entries>";
+    state_->description = u"<description/>";
+  }
+
+  RecordingProfileManagerState* state_ = nullptr;
+};
+
+TEST_F(EngineOverRecordingServersTest, InitMakesOneTranslatorPerProfileFirstCurrent) {
+  shell_->SetUiLanguage(1033);
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  ASSERT_EQ(engine_.Translators().size(), 3u);
+  EXPECT_NE(engine_.DictionaryManager(), nullptr);
+  EXPECT_EQ(engine_.GetCurrentProfileId(), u"1062-1033");
+  EXPECT_EQ(engine_.Translators()[1]->Title(), u"English-Latvian");
+  // Translators connect on first use only.
+  EXPECT_EQ(state_->creations, 0);
+}
+
+TEST_F(EngineOverRecordingServersTest, ProfileListFailuresReleaseTheManager) {
+  struct Row {
+    const char* name;
+    HRESULT result;
+    bool givesText;
+  };
+  const Row rows[] = {{"failed", E_FAIL, true}, {"no text", S_OK, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Testing::ScopedEventLogCapture log;
+    state_->profilesResult = row.result;
+    state_->profilesGiveText = row.givesText;
+    CTranslationEngine engine;
+    EXPECT_EQ(engine.Init(), kEngineFailed);
+    EXPECT_EQ(log.Entries(), std::vector<std::u16string>{u"Profiles information is invalid"});
+    EXPECT_EQ(engine.DictionaryManager(), nullptr);
+    EXPECT_TRUE(engine.Translators().empty());
+  }
+}
+
+TEST_F(EngineOverRecordingServersTest, AppendedDirectionsGoLastAndTheLastIdServesBackground) {
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  ASSERT_EQ(engine_.AppendTranslationDirection(u"9-9", u"1062", u"1049", u"First", u"F"),
+            kEngineOk);
+  ASSERT_EQ(engine_.AppendTranslationDirection(u"9-9", u"1063", u"1049", u"Second", u"S"),
+            kEngineOk);
+  const auto& t = engine_.Translators();
+  ASSERT_EQ(t.size(), 5u);
+  EXPECT_EQ(t[3]->LowerTitle(), u"First");
+  EXPECT_EQ(t[3]->Alphabet(), BuiltInAlphabet(1062));
+  EXPECT_EQ(t[4]->Alphabet(), BuiltInAlphabet(1063));
+
+  bool hasEntry = false;
+  ASSERT_EQ(engine_.BackgroundLookup(u"9-9", u"a\nb", &hasEntry), kEngineOk);
+  EXPECT_TRUE(hasEntry);
+  EXPECT_FALSE(t[3]->IsInitialised());
+  EXPECT_TRUE(t[4]->IsInitialised());
+  EXPECT_EQ(state_->lookups.back().first, u"ab");
+  EXPECT_EQ(state_->lookups.back().second, 0u);
+  std::u16string reverse;
+  ASSERT_EQ(engine_.GetReverseDirectionOf(u"9-9", &reverse), kEngineOk);
+  EXPECT_EQ(reverse, u"1049-1063");
+  // Other look-ups by id take the first.
+  ASSERT_EQ(engine_.SetTranslator(u"9-9"), kEngineOk);
+  EXPECT_EQ(engine_.Current(), t[3].get());
+
+  const std::vector<ProfileRecord> records = theProfileList.Snapshot();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].translator, t[4].get());
+  EXPECT_EQ(records[1].title, u"Second");
+  EXPECT_EQ(records[1].lowerTitle, u"Second");
+  EXPECT_EQ(records[1].usageCount, 500u);
+  EXPECT_EQ(records[1].source, u"1063");
+  EXPECT_EQ(records[1].target, u"1049");
+  EXPECT_TRUE(records[1].alphabet.empty());
+}
+
+TEST_F(EngineOverRecordingServersTest, LookupRoutesByView) {
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  const size_t logged = log_.Entries().size();
+  std::u16string out = u"<old>";
+  ASSERT_EQ(engine_.Lookup(u"gram", u"", u"w", false, 0, u"", u"", &out), kEngineOk);
+  EXPECT_EQ(out, u"<old>");
+  EXPECT_TRUE(state_->lookups.empty());
+  ASSERT_EQ(engine_.Lookup(u"search", u"phrase", u"w", false, 3, u"", u"", &out), kEngineOk);
+  ASSERT_EQ(state_->lookups.size(), 1u);
+  EXPECT_EQ(state_->lookups[0].second, 3u);
+  EXPECT_NE(out, u"<old>");
+  EXPECT_FALSE(out.empty());
+  EXPECT_EQ(log_.Entries().size(), logged);
+}
+
+TEST_F(EngineOverRecordingServersTest, AddUserTranslationCreatesThenAddsWithTheNewId) {
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  ASSERT_EQ(engine_.AddUserTranslation(u"/d/mine.csv", u"w", u"t", u"c"), kEngineOk);
+  EXPECT_EQ(state_->editCalls,
+            (std::vector<std::vector<std::u16string>>{{u"create", u"/d/mine.csv", u""},
+                                                      {u"add", u"user-dic", u"w", u"t", u"c"}}));
+}
+
 }  // namespace
 }  // namespace Lexiscope

@@ -103,9 +103,23 @@ class RecordingManager
   }
 };
 
+class RecordingDictionaryManager : public Ondrix::ComClass<IDictionaryManager2> {
+ public:
+  HRESULT GetProfiles(BSTR* profiles) override {
+    if (FAILED(State().profilesResult)) return State().profilesResult;
+    if (!State().profilesGiveText) return S_OK;
+    return Reply(State().profiles, profiles);
+  }
+  HRESULT GetMorphForLang(ULONG, IUnknown** morph) override {
+    if (morph) *morph = nullptr;
+    return E_NOTIMPL;
+  }
+};
+
+template <class T>
 HRESULT Create(REFIID riid, void** ppv) {
   try {
-    return Ondrix::CreateComObject<RecordingManager>(riid, ppv);
+    return Ondrix::CreateComObject<T>(riid, ppv);
   } catch (...) {
     return E_UNEXPECTED;
   }
@@ -116,11 +130,14 @@ constexpr GUID kAppId = {
 constexpr GUID kLibId = {
     0x9C61D0E4, 0x7A25, 0x4F83, {0xB1, 0x9E, 0x52, 0x0C, 0xA7, 0x3F, 0xD8, 0x14}};
 
-constexpr std::array<Ondrix::ClassEntry, 1> kClasses = {
-    {{&CLSID_OXDictionaryProfileManager, &Create}}};
-constexpr std::array<Ondrix::ClassRegistration, 1> kRegistrations = {
+constexpr std::array<Ondrix::ClassEntry, 2> kClasses = {
+    {{&CLSID_OXDictionaryProfileManager, &Create<RecordingManager>},
+     {&CLSID_OXDictionaryDicManager, &Create<RecordingDictionaryManager>}}};
+constexpr std::array<Ondrix::ClassRegistration, 2> kRegistrations = {
     {{&CLSID_OXDictionaryProfileManager, u"Recording profile manager for tests",
-      u"RecordingProfileManager.1", u"RecordingProfileManager", u"{}", false}}};
+      u"RecordingProfileManager.1", u"RecordingProfileManager", u"{}", false},
+     {&CLSID_OXDictionaryDicManager, u"Recording dictionary manager for tests",
+      u"RecordingDictionaryManager.1", u"RecordingDictionaryManager", u"{}", false}}};
 const Ondrix::ServerModule kModule = {&kAppId,
                                       u"RecordingProfileManager",
                                       u"RecordingProfileManager.so",

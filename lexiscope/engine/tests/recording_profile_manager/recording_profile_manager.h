@@ -1,6 +1,6 @@
 // A recording profile manager for the translator tests: a COM server library registered under
-// the profile manager's class id in a test registry, answering from one process-wide script
-// and recording the calls that matter.
+// the profile manager's class id (and a dictionary manager under its own) in a test registry,
+// answering from one process-wide script and recording the calls that matter.
 #pragma once
 
 #include <string>
@@ -10,6 +10,11 @@
 #include "common/com_server.h"
 
 struct RecordingProfileManagerState {
+  // The dictionary manager's profile list.
+  HRESULT profilesResult = S_OK;
+  bool profilesGiveText = true;
+  std::u16string profiles = u"<profiles/>";
+
   bool loadSucceeds = true;
   HRESULT lookupResult = S_OK;
   bool lookupGivesText = true;
@@ -36,7 +41,8 @@ namespace RecordingProfileManager {
 
 inline constexpr const char* kLibrary = "librecording_profile_manager.so";
 
-// Registers the library under the profile manager's class id in the current test registry.
+// Registers the library under the profile manager's and the dictionary manager's class ids in
+// the current test registry.
 HRESULT Register();
 // The shared state, reset; the library stays loaded for the rest of the process.
 RecordingProfileManagerState* ResetState();
