@@ -253,6 +253,27 @@ TEST_F(TranslatorTest, DictionaryChangesMarkTheTitleListStale) {
             (std::vector<std::u16string>{u"add", u"user-dic", u"w", u"t", u"c"}));
 }
 
+TEST_F(TranslatorTest, ForcedTitleListReloadServesANewWord) {
+  auto translator = Make();
+  state_->titlesReply = std::u16string(u"abc\0abd\0\0", 9);
+  ASSERT_EQ(translator->LoadTitleList(false), kEngineOk);
+  const auto complete = [&](std::u16string_view word) {
+    int32_t index = 0;
+    std::u16string result;
+    bool found = false;
+    translator->Autocomplete(word, static_cast<int32_t>(word.size()), &index, &result, &found);
+    return result;
+  };
+  EXPECT_EQ(complete(u"abd"), u"abd");
+  translator->AddTranslation(u"user-dic", u"abz", u"t", u"");
+  state_->titlesReply = std::u16string(u"abc\0abd\0abz\0\0", 13);
+  // Not forced, the list in hand stays.
+  ASSERT_EQ(translator->LoadTitleList(false), kEngineOk);
+  EXPECT_NE(complete(u"abz"), u"abz");
+  ASSERT_EQ(translator->LoadTitleList(true), kEngineOk);
+  EXPECT_EQ(complete(u"abz"), u"abz");
+}
+
 TEST_F(TranslatorTest, UsageCountIsWrittenBackOnlyWhenUsedAndNotZero) {
   SeedRegistry({{true, kUsageKey, u"1062-1033", REG_DWORD, DwordBytes(7)},
                 {true, kUsageKey, u"1033-1062", REG_DWORD, DwordBytes(12)}});
