@@ -11,10 +11,15 @@
 
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/engine/engine_loop.h"
+#include "lexiscope/engine/engine_startup.h"
+#include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_handlers.h"
 #include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/engine/tests/recording_profile_manager/recording_profile_manager.h"
+#include "lexiscope/engine/translation_engine.h"
 #include "platform/locale.h"
+#include "platform/testing/test_support.h"
 
 namespace Lexiscope {
 namespace {
@@ -255,6 +260,84 @@ TEST(EngineThread, StartIsPendingWhileTheEngineInitialises) {
   release.Set();
   EXPECT_EQ(thread.WaitForEngineStart(kHang), EngineStart::Ready);
   EXPECT_EQ(thread.Stop(), 0);
+}
+
+// The real translation engine over the recording servers, with usage counts in the registry.
+TEST(EngineThreadWithTranslationEngine, ProfileListIsSortedByUsageBeforeEngineReady) {
+  struct Case {
+    const char* name;
+    std::u16string profiles;
+    std::vector<std::pair<std::u16string, uint32_t>> usage;
+    std::vector<std::u16string> expectedOrder;
+  };
+  const auto profile = [](const char16_t* id) {
+    return std::u16string(u"<profile id=\"") + id +
+           u"\" from=\"1062\" to=\"1033\">"
+           u"<title lang=\"1033\">T</title></profile>";
+  };
+  const Case cases[] = {
+      {"7, 7, 12",
+       u"<profiles>" + profile(u"1033-1062") + profile(u"1062-1033") + profile(u"1063-1033") +
+           u"</profiles>",
+       {{u"1033-1062", 7}, {u"1062-1033", 7}, {u"1063-1033", 12}},
+       {u"1063-1033", u"1033-1062", u"1062-1033"}},
+      {"the largest count sorts first, unsigned",
+       u"<profiles>" + profile(u"1033-1062") + profile(u"1062-1033") + u"</profiles>",
+       {{u"1033-1062", 1}, {u"1062-1033", 4294967295u}},
+       {u"1062-1033", u"1033-1062"}},
+      {"an empty profile list", u"<profiles/>", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ondrix::Testing::ScopedRegistry registry;
+    auto* state = RecordingProfileManager::ResetState();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(RecordingProfileManager::Register(), S_OK);
+    state->profiles = c.profiles;
+    for (const auto& [id, count] : c.usage) WriteProfileUsage(id, count);
+    theProfileList.Clear();
+
+    Rig rig;
+    rig.factory = nullptr;
+    std::vector<std::u16string> orderAtReady;
+    EngineThread thread(EngineThreadParts{&rig.loop, &rig.engineReady, &rig.processor,
+                                          std::make_shared<TranslationEngineFactory>(), nullptr});
+    thread.Start();
+    ASSERT_EQ(thread.WaitForEngineStart(kHang), EngineStart::Ready);
+    for (const auto& record : theProfileList.Snapshot()) orderAtReady.push_back(record.id);
+    EXPECT_FALSE(thread.EngineInitFailed());
+    EXPECT_EQ(thread.Stop(), 0);
+    EXPECT_EQ(orderAtReady, c.expectedOrder);
+    EXPECT_EQ(theTranslationEngine, nullptr);  // destroyed on the engine thread
+    theProfileList.Clear();
+  }
+}
+
+TEST(EngineThreadWithTranslationEngine, EngineSlotsReachTheEngine) {
+  Ondrix::Testing::ScopedRegistry registry;
+  auto* state = RecordingProfileManager::ResetState();
+  ASSERT_NE(state, nullptr);
+  ASSERT_EQ(RecordingProfileManager::Register(), S_OK);
+  state->profiles =
+      u"<profiles><profile id=\"1062-1033\" from=\"1062\" to=\"1033\">"
+      u"<title lang=\"1033\">T</title></profile></profiles>";
+  theProfileList.Clear();
+  Rig rig;
+  CommandHandlers handlers;
+  FillEngineSlots(handlers);
+  rig.processor.SetHandlers(std::move(handlers));
+  EngineThread thread(EngineThreadParts{&rig.loop, &rig.engineReady, &rig.processor,
+                                        std::make_shared<TranslationEngineFactory>(), nullptr});
+  rig.processor.QueueCommand(u"oxdic://appendTranslationDirection/9-9/1062/1049/A%2FB/a%25");
+  rig.processor.QueueCommand(u"oxdic://changedictionarystate/D1/disable");
+  rig.loop.SetQuit();
+  thread.Start();
+  EXPECT_EQ(thread.Stop(), 0);
+  const auto records = theProfileList.Snapshot();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].id, u"9-9");
+  EXPECT_EQ(records[1].lowerTitle, u"A/B");
+  theProfileList.Clear();
 }
 
 }  // namespace
