@@ -5,24 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/well_formed_utf16.h"
 #include "lexiscope/engine/url_decode.h"
 #include "lexiscope/shell/url_segment.h"
-
-namespace {
-
-void CheckWellFormed(const std::u16string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      std::abort();
-    }
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // ASCII seeds become one unit per byte; the second reading pairs bytes into units.
@@ -33,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const std::u16string* input : {&units, &wide}) {
     const std::u16string decoded = Lexiscope::UrlDecodeUtf8(*input);
-    CheckWellFormed(decoded);
+    CheckWellFormedUtf16(decoded);
     // "%00" gives "%" here, so a text holding U+0000 does not come back.
     if (decoded.find(u'\0') != std::u16string::npos) continue;
     const std::u16string encoded = Lexiscope::PercentEncodeSegment(decoded);
