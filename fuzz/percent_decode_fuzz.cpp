@@ -5,21 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/well_formed_utf16.h"
 #include "lexiscope/shell/url_segment.h"
 
 namespace {
-
-void CheckWellFormed(const std::u16string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      std::abort();
-    }
-  }
-}
 
 bool IsUnreservedOrEscape(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
@@ -39,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const std::u16string* input : {&units, &wide}) {
     const std::u16string decoded = Lexiscope::PercentDecode(*input);
-    CheckWellFormed(decoded);
+    CheckWellFormedUtf16(decoded);
     const std::u16string encoded = Lexiscope::PercentEncodeSegment(decoded);
     for (char16_t c : encoded)
       if (!IsUnreservedOrEscape(c)) std::abort();

@@ -48,7 +48,11 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return s.str();
 }
 
-int RunProgram(const std::string& name, const std::vector<std::string>& args, std::string* output) {
+namespace {
+
+// inputFd is the program's standard input; -1 gives it /dev/null.
+int RunProgramFrom(int inputFd, const std::string& name, const std::vector<std::string>& args,
+                   std::string* output) {
   const std::string program = (BinDir() / name).string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -63,7 +67,7 @@ int RunProgram(const std::string& name, const std::vector<std::string>& args, st
   }
   if (pid == 0) {
     // No terminal on standard input: the program never waits for an answer.
-    const int in = open("/dev/null", O_RDONLY);
+    const int in = inputFd >= 0 ? inputFd : open("/dev/null", O_RDONLY);
     dup2(in, 0);
     dup2(fds[1], 1);
     dup2(fds[1], 2);
@@ -81,6 +85,24 @@ int RunProgram(const std::string& name, const std::vector<std::string>& args, st
   if (waitpid(pid, &status, 0) != pid) return -1;
   if (output) *output = std::move(collected);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int RunProgram(const std::string& name, const std::vector<std::string>& args, std::string* output) {
+  return RunProgramFrom(-1, name, args, output);
+}
+
+int RunProgramWithInput(const std::string& name, const std::vector<std::string>& args,
+                        const std::string& input, std::string* output) {
+  // A file, not a pipe: the whole input is there at once and writing it cannot block.
+  FILE* file = std::tmpfile();
+  if (!file) return -1;
+  const bool written = std::fwrite(input.data(), 1, input.size(), file) == input.size() &&
+                       std::fflush(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  const int result = written ? RunProgramFrom(fileno(file), name, args, output) : -1;
+  std::fclose(file);
+  return result;
 }
 
 // Tests are built beside the programs and libraries they exercise.

@@ -23,6 +23,9 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 // (-1 when it could not run) and fills *output with its standard output and error.
 int RunProgram(const std::string& name, const std::vector<std::string>& args,
                std::string* output = nullptr);
+// The same with input as the program's standard input (instead of /dev/null).
+int RunProgramWithInput(const std::string& name, const std::vector<std::string>& args,
+                        const std::string& input, std::string* output = nullptr);
 // The folder of the built programs and libraries (where the tests are built too).
 std::filesystem::path BinDir();
 // The source tree.

@@ -1,0 +1,300 @@
+#include "lexiscope/engine/translator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/md5.h"
+#include "common/secrets.h"
+#include "lexiscope/engine/lookup_state.h"
+#include "lexiscope/engine/profile_records.h"
+#include "lexiscope/engine/registry_settings.h"
+#include "lexiscope/engine/testing/event_log_capture.h"
+#include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/engine/tests/recording_profile_manager/recording_profile_manager.h"
+#include "platform/locale.h"
+#include "platform/testing/test_support.h"
+
+namespace Lexiscope {
+namespace {
+
+using Ondrix::REG_DWORD;
+using Ondrix::REG_SZ;
+using Ondrix::RegRoot;
+using Ondrix::Testing::DwordBytes;
+using Ondrix::Testing::RegistrySeed;
+using Ondrix::Testing::SeedRegistry;
+using Ondrix::Testing::SzBytes;
+
+const std::u16string kUsageKey = std::u16string(kSettingsKey) + u"\\ProfileUsage";
+const std::u16string kFakeDicStateKey = std::u16string(kSettingsKey) + u"\\FakeDicState";
+constexpr std::u16string_view kSuffix = u"test-suffix";
+
+constexpr std::u16string_view kResult =
+    u"<entries><entry resource_id=\"d1\"><title>abcd</title></entry></entries>";
+// Without the default user dictionary "My Dictionaries/LV-EN.txt".
+constexpr std::u16string_view kDescription =
+    u"<description><resource id=\"d1\" type=\"main\"/><states><resource id=\"d1\" "
+    u"enabled=\"1\"/></states></description>";
+
+std::string U8(std::u16string_view text) { return Ondrix::Utf16ToUtf8(text); }
+
+class TranslatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state_ = RecordingProfileManager::ResetState();
+    ASSERT_NE(state_, nullptr) << "the recording profile manager did not load";
+    ASSERT_EQ(RecordingProfileManager::Register(), S_OK);
+    SeedRegistry({{true, std::u16string(Ondrix::kSecretsKey), kHandshakeSuffixName, REG_SZ,
+                   SzBytes(kSuffix)}});
+    state_->lookupReply = kResult;
+    state_->description = kDescription;
+  }
+
+  std::unique_ptr<CTranslator> Make(std::u16string id = u"1062-1033") {
+    return std::make_unique<CTranslator>(id, u"1062", u"1033", u"Latvian-English", u"LV-EN",
+                                         u"latvian-english", u"ABCabc", nullptr);
+  }
+
+  static constexpr const char16_t* kHandshakeSuffixName = u"HandshakeSuffix";
+  Ondrix::Testing::ScopedRegistry registry_;
+  Ondrix::Testing::ComApartment apartment_;
+  Testing::ScopedRecordingShell shell_;
+  Testing::ScopedEventLogCapture log_;
+  RecordingProfileManagerState* state_ = nullptr;
+};
+
+TEST_F(TranslatorTest, LookupWithoutTemplateDecoratesTheResultDocument) {
+  struct Row {
+    const char* name;
+    bool autocomplete;
+    int kind;
+    std::string attributes;
+  };
+  const Row rows[] = {
+      {"plain", false, kLookupPlain, R"(uilang="1062" short="LV-EN" qdrurl="" hasspeaker="false")"},
+      {"autocomplete", true, kLookupPlain,
+       R"(uilang="1062" short="LV-EN" autocomplete="true" qdrurl="" hasspeaker="false")"},
+      {"add user word", false, kLookupAddUserWord,
+       R"(uilang="1062" short="LV-EN" adduserword="true" qdrurl="" hasspeaker="false")"},
+      {"report", false, kLookupReportTranslation,
+       R"(uilang="1062" short="LV-EN" reporttrans="true" qdrurl="" hasspeaker="false")"},
+      {"search", false, kLookupSearch,
+       R"(uilang="1062" short="LV-EN" search="true" qdrurl="" hasspeaker="false")"},
+  };
+  shell_->SetUiLanguage(1062);
+  auto translator = Make();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::u16string out = u"old";
+    ASSERT_EQ(
+        translator->Lookup(&out, u"phrase", u"ab\r\ncd\n", nullptr, row.autocomplete, 5, row.kind),
+        kEngineOk);
+    const std::string text = U8(out);
+    EXPECT_EQ(text.rfind("<entries " + row.attributes + "><entry resource_id=", 0), 0u) << text;
+    EXPECT_NE(text.find("</entry><description>"), std::string::npos) << text;
+    EXPECT_NE(text.find("</description></entries>"), std::string::npos) << text;
+  }
+  ASSERT_FALSE(state_->lookups.empty());
+  EXPECT_EQ(state_->lookups.back().first, u"abcd");
+  EXPECT_EQ(state_->lookups.back().second, 5u);
+  EXPECT_TRUE(log_.Entries().empty());
+}
+
+TEST_F(TranslatorTest, LastLookupHadEntriesFollowsTheResultAndFailuresKeepOrClearOutput) {
+  struct Row {
+    const char* name;
+    HRESULT result;
+    bool givesText;
+    std::u16string reply;
+    bool hadEntries;
+    std::u16string output;  // "<old>" when unchanged
+    bool logged;
+  };
+  const Row rows[] = {
+      {"entry", S_OK, true, std::u16string(kResult), true, u"", false},
+      {"no entry", S_OK, true, u"<entries/>", false, u"", false},
+      {"failed", E_FAIL, false, u"", false, u"<old>", true},
+      {"no text", S_OK, false, u"", false, u"<old>", true},
+      {"not XML", S_OK, true, u"<entry resource_id=", true, u"", true},
+      {"other root", S_OK, true, u"<other/>", false, u"", true},
+  };
+  auto translator = Make();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    state_->lookupResult = row.result;
+    state_->lookupGivesText = row.givesText;
+    state_->lookupReply = row.reply;
+    theLastLookupHadEntries = !row.hadEntries;
+    std::u16string out = u"<old>";
+    const size_t logged = log_.Entries().size();
+    translator->Lookup(&out, u"", u"w", nullptr, false, 0, kLookupPlain);
+    EXPECT_EQ(theLastLookupHadEntries.load(), row.hadEntries);
+    if (row.output == u"<old>") {
+      EXPECT_EQ(out, u"<old>");
+    } else if (row.logged) {
+      EXPECT_TRUE(out.empty());
+    }
+    EXPECT_EQ(log_.Entries().size(), logged + (row.logged ? 1 : 0));
+    if (row.logged) {
+      EXPECT_EQ(log_.Entries().back(), u"COM error during lookup");
+    }
+  }
+}
+
+TEST_F(TranslatorTest, HandshakeAnswersANonEmptyKeyOnly) {
+  std::u16string expected;
+  ASSERT_TRUE(Ondrix::MD5HexOfString(u"K" + std::u16string(kSuffix), &expected));
+  ASSERT_EQ(expected.size(), 30u);
+  {
+    auto translator = Make();
+    ASSERT_EQ(translator->Init(), kEngineOk);
+    EXPECT_EQ(state_->enableAnswers, std::vector<std::u16string>{expected});
+    EXPECT_EQ(state_->loadedProfiles, std::vector<std::u16string>{u"1062-1033"});
+  }
+  state_->Reset();
+  state_->securityKey = u"";
+  auto translator = Make();
+  ASSERT_EQ(translator->Init(), kEngineOk);
+  EXPECT_TRUE(translator->IsInitialised());
+  EXPECT_TRUE(state_->enableAnswers.empty());
+}
+
+TEST_F(TranslatorTest, ConnectionFailureIsFatalForEveryOperation) {
+  state_->loadSucceeds = false;
+  auto translator = Make();
+  std::u16string out = u"<old>";
+  EXPECT_EQ(translator->Lookup(&out, u"", u"w", nullptr, false, 0, 0), kEngineFailed);
+  EXPECT_EQ(out, u"<old>");
+  EXPECT_EQ(log_.Entries(), (std::vector<std::u16string>{u"COM error while initializing translator",
+                                                         u"Translator initialization failed"}));
+  EXPECT_FALSE(translator->IsInitialised());
+  EXPECT_TRUE(state_->lookups.empty());
+}
+
+TEST_F(TranslatorTest, DescriptionGainsTheDefaultUserDictionaryWithItsFakeState) {
+  struct Row {
+    const char* name;
+    std::u16string description;
+    std::vector<RegistrySeed> seeds;
+    std::string addedState;  // empty: nothing added
+  };
+  const std::u16string listed =
+      u"<description><resource id=\"u\" type=\"user\" name=\"My Dictionaries/LV-EN.txt\"/>"
+      u"<states/></description>";
+  const Row rows[] = {
+      {"absent state is enabled", std::u16string(kDescription), {}, "1"},
+      {"user state 0",
+       std::u16string(kDescription),
+       {{false, kFakeDicStateKey, u"LV-EN", REG_DWORD, DwordBytes(0)},
+        {true, kFakeDicStateKey, u"LV-EN", REG_DWORD, DwordBytes(1)}},
+       "0"},
+      {"machine state 0",
+       std::u16string(kDescription),
+       {{true, kFakeDicStateKey, u"LV-EN", REG_DWORD, DwordBytes(0)}},
+       "0"},
+      {"already listed", listed, {}, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Ondrix::Testing::ScopedRegistry registry;
+    ASSERT_EQ(RecordingProfileManager::Register(), S_OK);
+    for (const RegistrySeed& seed : row.seeds) SeedRegistry({seed});
+    state_->description = row.description;
+    auto translator = Make();
+    std::u16string out;
+    ASSERT_EQ(translator->GetDescription(&out), kEngineOk);
+    EXPECT_EQ(translator->DefaultUserDictionaryAdded(), !row.addedState.empty());
+    if (row.addedState.empty()) {
+      EXPECT_EQ(out, row.description);
+      continue;
+    }
+    EXPECT_EQ(U8(out),
+              "<description><resource id=\"d1\" type=\"main\"/><states><resource id=\"d1\" "
+              "enabled=\"1\"/><resource id=\"LV-EN\" enabled=\"" +
+                  row.addedState +
+                  "\"/></states><resource id=\"LV-EN\" type=\"user\" "
+                  "name=\"My Dictionaries/LV-EN.txt\"><title>LV-EN</title></resource>"
+                  "</description>");
+  }
+}
+
+TEST_F(TranslatorTest, StateOfTheAddedDefaultDictionaryGoesOnlyToTheRegistry) {
+  auto translator = Make();
+  std::u16string out;
+  translator->GetDescription(&out);
+  ASSERT_TRUE(translator->DefaultUserDictionaryAdded());
+  ASSERT_EQ(translator->SetDictionaryState(u"LV-EN", 0), kEngineOk);
+  EXPECT_TRUE(state_->stateCalls.empty());
+  DWORD value = 7;
+  ASSERT_EQ(ReadRegistryDword(RegRoot::CurrentUser, kFakeDicStateKey, u"LV-EN", &value),
+            kRegistryOk);
+  EXPECT_EQ(value, 0u);
+  translator->SetDictionaryState(u"lv-en", 1);
+  EXPECT_EQ(state_->stateCalls, (std::vector<std::pair<std::u16string, LONG>>{{u"lv-en", 1}}));
+}
+
+TEST_F(TranslatorTest, DictionaryChangesMarkTheTitleListStale) {
+  auto translator = Make();
+  EXPECT_TRUE(translator->IsTitleListStale());
+  state_->titlesReply = std::u16string(u"abc\0abd\0\0", 9);
+  // Cleared by building the list; only the changing operations set it again.
+  ASSERT_EQ(translator->LoadTitleList(true), kEngineOk);
+  ASSERT_FALSE(translator->IsTitleListStale());
+  std::u16string id;
+  translator->CreateUserDictionary(u"/tmp/x.csv", &id);
+  EXPECT_EQ(id, u"user-dic");
+  EXPECT_FALSE(translator->IsTitleListStale());
+  translator->AddTranslation(id, u"w", u"t", u"c");
+  EXPECT_TRUE(translator->IsTitleListStale());
+  EXPECT_EQ(state_->editCalls.back(),
+            (std::vector<std::u16string>{u"add", u"user-dic", u"w", u"t", u"c"}));
+}
+
+TEST_F(TranslatorTest, ForcedTitleListReloadServesANewWord) {
+  auto translator = Make();
+  state_->titlesReply = std::u16string(u"abc\0abd\0\0", 9);
+  ASSERT_EQ(translator->LoadTitleList(false), kEngineOk);
+  const auto complete = [&](std::u16string_view word) {
+    int32_t index = 0;
+    std::u16string result;
+    bool found = false;
+    translator->Autocomplete(word, static_cast<int32_t>(word.size()), &index, &result, &found);
+    return result;
+  };
+  EXPECT_EQ(complete(u"abd"), u"abd");
+  translator->AddTranslation(u"user-dic", u"abz", u"t", u"");
+  state_->titlesReply = std::u16string(u"abc\0abd\0abz\0\0", 13);
+  // Not forced, the list in hand stays.
+  ASSERT_EQ(translator->LoadTitleList(false), kEngineOk);
+  EXPECT_NE(complete(u"abz"), u"abz");
+  ASSERT_EQ(translator->LoadTitleList(true), kEngineOk);
+  EXPECT_EQ(complete(u"abz"), u"abz");
+}
+
+TEST_F(TranslatorTest, UsageCountIsWrittenBackOnlyWhenUsedAndNotZero) {
+  SeedRegistry({{true, kUsageKey, u"1062-1033", REG_DWORD, DwordBytes(7)},
+                {true, kUsageKey, u"1033-1062", REG_DWORD, DwordBytes(12)}});
+  DWORD value = 0;
+  {
+    auto unused = Make(u"1062-1033");
+    EXPECT_EQ(unused->UsageCount(), 7u);
+  }
+  EXPECT_NE(ReadRegistryDword(RegRoot::CurrentUser, kUsageKey, u"1062-1033", &value), kRegistryOk);
+  {
+    auto used = Make(u"1033-1062");
+    ASSERT_EQ(used->Init(), kEngineOk);
+  }
+  ASSERT_EQ(ReadRegistryDword(RegRoot::CurrentUser, kUsageKey, u"1033-1062", &value), kRegistryOk);
+  EXPECT_EQ(value, 12u);
+  {
+    auto zero = Make(u"1063-1033");
+    ASSERT_EQ(zero->Init(), kEngineOk);
+  }
+  EXPECT_NE(ReadRegistryDword(RegRoot::CurrentUser, kUsageKey, u"1063-1033", &value), kRegistryOk);
+}
+
+}  // namespace
+}  // namespace Lexiscope

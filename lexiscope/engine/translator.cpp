@@ -1,0 +1,398 @@
+#include "lexiscope/engine/translator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+#include "common/handshake.h"
+#include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/event_log.h"
+#include "lexiscope/engine/lookup_state.h"
+#include "lexiscope/engine/profile_records.h"
+#include "lexiscope/engine/registry_settings.h"
+#include "lexiscope/engine/shell_services.h"
+#include "platform/locale.h"
+
+namespace Lexiscope {
+
+namespace {
+
+using Ondrix::BStr;
+using Ondrix::ComPtr;
+
+constexpr std::u16string_view kLookupError = u"COM error during lookup";
+constexpr std::u16string_view kDescriptionError =
+    u"COM error while preparing description information";
+const std::u16string kFakeDicStateKey = std::u16string(kSettingsKey) + u"\\FakeDicState";
+constexpr LONG kMaxTitles = 250000;
+
+std::u16string Decimal(int64_t value) {
+  const std::string text = std::to_string(value);
+  return std::u16string(text.begin(), text.end());
+}
+
+// The decimal value of a language text; 0 when it is not a number.
+LCID LanguageId(std::u16string_view text) {
+  uint32_t value = 0;
+  if (text.empty()) return 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9' || value > 0x0FFFFFFF) return 0;
+    value = value * 10 + static_cast<uint32_t>(c - u'0');
+  }
+  return value;
+}
+
+const char16_t* TrueFalse(bool value) { return value ? u"true" : u"false"; }
+
+// The profile's exported titles, for the title list.
+class ReaderTitleSource : public TitleSource {
+ public:
+  explicit ReaderTitleSource(IDictionaryReader2* reader) : reader_(reader) {}
+  bool GetTitles(std::u16string* text) override {
+    BStr start(u"");
+    BStr titles;
+    LONG position = 0;
+    if (FAILED(reader_->GetTitles(start.Get(), kMaxTitles, &position, titles.Put())) ||
+        !titles.Get())
+      return false;
+    *text = titles.Str();
+    return true;
+  }
+
+ private:
+  IDictionaryReader2* reader_;
+};
+
+}  // namespace
+
+CTranslator::CTranslator(std::u16string id, std::u16string source, std::u16string target,
+                         std::u16string title, std::u16string shortTitle, std::u16string lowerTitle,
+                         std::u16string alphabet, IDictionaryManager2* dictionaryManager)
+    : dictionaryManager_(dictionaryManager),
+      id_(std::move(id)),
+      source_(std::move(source)),
+      target_(std::move(target)),
+      title_(std::move(title)),
+      lowerTitle_(std::move(lowerTitle)),
+      shortTitle_(std::move(shortTitle)),
+      alphabet_(std::move(alphabet)) {
+  titleList_.MarkStale();
+  usageCount_ = ReadProfileUsage(id_);
+}
+
+CTranslator::~CTranslator() {
+  if (initialised_) WriteProfileUsage(id_, usageCount_);
+}
+
+int CTranslator::Init() {
+  if (initialised_) return kEngineOk;
+  try {
+    ComPtr<IUnknown> object;
+    const HRESULT created = CoCreateInstance(CLSID_OXDictionaryProfileManager, nullptr, CLSCTX_ALL,
+                                             IID_IUnknown, object.PutVoid());
+    ComPtr<IProfileManager2> manager;
+    ComPtr<IDictionaryReader2> reader;
+    ComPtr<IDictionaryEditor> editor;
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    const bool connected =
+        SUCCEEDED(created) && object && SUCCEEDED(object.As(IID_IProfileManager2, &manager)) &&
+        manager && SUCCEEDED(object.As(IID_IDictionaryReader2, &reader)) && reader &&
+        SUCCEEDED(object.As(IID_IDictionaryEditor, &editor)) && editor &&
+        SUCCEEDED(manager->SetDictionaryManager(dictionaryManager_)) &&
+        manager->LoadProfile(BStr(id_).Get(), &loaded) == S_OK && loaded == VARIANT_TRUE;
+    if (!connected) {
+      ReportErrorEvent(u"COM error while initializing translator");
+      return kEngineFailed;
+    }
+    // A refused answer leaves the translator connected: the protected calls then fail.
+    Ondrix::PassHandshake(reader.Get());
+    profileManager_ = std::move(manager);
+    reader_ = std::move(reader);
+    editor_ = std::move(editor);
+    initialised_ = true;
+    return kEngineOk;
+  } catch (const std::bad_alloc&) {
+    return kEngineFailed;
+  }
+}
+
+bool CTranslator::EnsureInitialised() {
+  if (initialised_) return true;
+  if (Init() == kEngineOk) return true;
+  ReportErrorEvent(u"Translator initialization failed");
+  return false;
+}
+
+void CTranslator::AppendDescription(xmlDoc* doc, xmlNode* parent) {
+  std::u16string description;
+  GetDescription(&description);
+  Xml::DocPtr parsed = Xml::ParseXml(description, nullptr);
+  if (!parsed) return;
+  xmlNode* root = xmlDocGetRootElement(parsed.get());
+  if (!root) return;
+  if (xmlNode* copy = xmlDocCopyNode(root, doc, 1)) {
+    if (!xmlAddChild(parent, copy)) xmlFreeNode(copy);
+  }
+}
+
+int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u16string_view word,
+                        const Xml::Stylesheet* sheet, bool autocomplete, uint32_t flags, int kind) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  try {
+    std::u16string cleaned(word);
+    std::erase_if(cleaned, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    BStr result;
+    const HRESULT hr = profileManager_->LookupEx(BStr(cleaned).Get(), flags, result.Put());
+    theLastLookupHadEntries =
+        result.Get() && result.View().find(u"<entry resource_id=") != std::u16string_view::npos;
+    if (FAILED(hr) || !result.Get()) {
+      LogEvent(kLookupError);
+      return kEngineOk;
+    }
+    Xml::DocPtr doc = Xml::ParseXml(result.View(), nullptr);
+    std::vector<xmlNode*> entries;
+    if (doc) entries = Xml::SelectNodes(doc.get(), nullptr, "/entries");
+    if (entries.empty()) {
+      out->clear();
+      LogEvent(kLookupError);
+      return kEngineOk;
+    }
+    xmlNode* root = entries.front();
+    Xml::SetAttribute(root, "uilang", Decimal(Shell()->UiLanguage()));
+    Xml::SetAttribute(root, "short", shortTitle_);
+    if (autocomplete) Xml::SetAttribute(root, "autocomplete", u"true");
+    if (kind == kLookupAddUserWord) Xml::SetAttribute(root, "adduserword", u"true");
+    if (kind == kLookupReportTranslation) Xml::SetAttribute(root, "reporttrans", u"true");
+    if (kind == kLookupSearch) Xml::SetAttribute(root, "search", u"true");
+    CAppState* state = TheAppState();
+    Xml::SetAttribute(root, "qdrurl", state ? state->GetQdrUrl() : std::u16string());
+    Xml::SetAttribute(root, "hasspeaker", TrueFalse(hasSpeaker_));
+    AppendDescription(doc.get(), root);
+
+    if (!sheet) {
+      *out = Xml::SerializeRoot(doc.get());
+      return kEngineOk;
+    }
+    const Xml::TransformParams params = {
+        {"ReportUrl", state ? state->GetReportUrl() : std::u16string()},
+        {"queryPhrase", std::u16string(phrase)},
+        {"mtServiceURL", state ? state->GetMTServiceUrl() : std::u16string()},
+        {"isOnline", TrueFalse(IsMachineTranslationSystem(id_))},
+        {"compact", TrueFalse(Shell()->ActiveViewKind() == kCompactView)},
+        {"mt-enabled", TrueFalse(state && state->IsMTEnabled())},
+        {"OnlDicEnabled", TrueFalse(state && state->GetOnlDicEnabled())},
+    };
+    std::string error;
+    if (!Xml::Transform(*sheet, doc.get(), params, out, &error)) LogEvent(kLookupError);
+    return kEngineOk;
+  } catch (const std::bad_alloc&) {
+    out->clear();
+    LogEvent(kLookupError);
+    return kEngineOk;
+  }
+}
+
+int CTranslator::TransformOnlineResult(std::u16string_view text, const Xml::Stylesheet* sheet,
+                                       std::u16string* out) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  try {
+    Xml::DocPtr doc = Xml::ParseXml(text, nullptr);
+    std::vector<xmlNode*> entries;
+    if (doc) entries = Xml::SelectNodes(doc.get(), nullptr, "/entries");
+    if (entries.empty()) {
+      out->clear();
+      LogEvent(kLookupError);
+      return kEngineOk;
+    }
+    xmlNode* root = entries.front();
+    Xml::SetAttribute(root, "uilang", Decimal(Shell()->UiLanguage()));
+    Xml::SetAttribute(root, "short", shortTitle_);
+    Xml::SetAttribute(root, "from", source_);
+    Xml::SetAttribute(root, "to", target_);
+    AppendDescription(doc.get(), root);
+    if (!sheet) {
+      *out = Xml::SerializeRoot(doc.get());
+      return kEngineOk;
+    }
+    const Xml::TransformParams params = {
+        {"isOnline", u"true"}, {"compact", u"false"}, {"isOnlDicResult", u"true"}};
+    std::string error;
+    if (!Xml::Transform(*sheet, doc.get(), params, out, &error)) LogEvent(kLookupError);
+    return kEngineOk;
+  } catch (const std::bad_alloc&) {
+    out->clear();
+    LogEvent(kLookupError);
+    return kEngineOk;
+  }
+}
+
+int CTranslator::Search(std::u16string_view word, int32_t maxCount, std::u16string* out) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  BStr result;
+  if (FAILED(reader_->Search(BStr(word).Get(), maxCount, result.Put())) || !result.Get()) {
+    LogEvent(u"COM error while searching");
+    return kEngineOk;
+  }
+  *out = result.Str();
+  return kEngineOk;
+}
+
+int CTranslator::GetDescription(std::u16string* out) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  try {
+    BStr text;
+    if (FAILED(reader_->GetDescription(text.Put())) || !text.Get()) {
+      LogEvent(kDescriptionError);
+      return kEngineOk;
+    }
+    Xml::DocPtr doc = Xml::ParseXml(text.View(), nullptr);
+    if (!doc) {
+      LogEvent(kDescriptionError);
+      return kEngineOk;
+    }
+    CAppState* state = TheAppState();
+    const std::u16string path = (state ? state->GetUserDataFolder() : std::u16string()) +
+                                u"My Dictionaries/" + shortTitle_ + u".txt";
+    const Xml::XPathVariables variables = {{"path", path}};
+    Xml::XPathObjectPtr found = Xml::EvalXPath(
+        doc.get(), nullptr, "/description/resource[@type='user' and @name=$path]", variables);
+    if (!found) {
+      LogEvent(kDescriptionError);
+      return kEngineOk;
+    }
+    const bool listed = found->nodesetval && found->nodesetval->nodeNr > 0;
+    if (!listed) {
+      defaultUserDictionaryAdded_ = true;
+      DWORD enabled = 1;
+      if (ReadRegistryDwordUserFirst(kFakeDicStateKey, shortTitle_, &enabled) != kRegistryOk)
+        enabled = 1;
+      for (xmlNode* description : Xml::SelectNodes(doc.get(), nullptr, "/description")) {
+        xmlNode* resource = Xml::AppendElement(description, "resource");
+        Xml::SetAttribute(resource, "id", shortTitle_);
+        Xml::SetAttribute(resource, "type", u"user");
+        Xml::SetAttribute(resource, "name", path);
+        Xml::SetText(Xml::AppendElement(resource, "title"), shortTitle_);
+      }
+      for (xmlNode* states : Xml::SelectNodes(doc.get(), nullptr, "/description/states")) {
+        xmlNode* resource = Xml::AppendElement(states, "resource");
+        Xml::SetAttribute(resource, "id", shortTitle_);
+        Xml::SetAttribute(resource, "enabled", enabled ? u"1" : u"0");
+      }
+    }
+    *out = Xml::SerializeRoot(doc.get());
+    return kEngineOk;
+  } catch (const std::bad_alloc&) {
+    LogEvent(kDescriptionError);
+    return kEngineOk;
+  }
+}
+
+int CTranslator::CreateUserDictionary(std::u16string_view location, std::u16string* id) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  BStr created;
+  VARIANT_BOOL success = VARIANT_FALSE;
+  if (FAILED(editor_->CreateNewUserDic(BStr(location).Get(), BStr(u"").Get(), created.Put(),
+                                       &success)) ||
+      success != VARIANT_TRUE) {
+    LogEvent(u"COM error while creating user dictionary");
+    id->clear();
+    return kEngineOk;
+  }
+  *id = created.Str();
+  return kEngineOk;
+}
+
+int CTranslator::AddTranslation(std::u16string_view dicId, std::u16string_view word,
+                                std::u16string_view translation, std::u16string_view comment) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  titleList_.MarkStale();
+  VARIANT_BOOL success = VARIANT_FALSE;
+  if (FAILED(editor_->AddTranslation(BStr(dicId).Get(), BStr(word).Get(), BStr(translation).Get(),
+                                     BStr(comment).Get(), &success)) ||
+      success != VARIANT_TRUE)
+    LogEvent(u"COM error while adding new translation");
+  return kEngineOk;
+}
+
+int CTranslator::DeleteTranslation(std::u16string_view dicId, std::u16string_view word,
+                                   std::u16string_view translation, std::u16string_view comment) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  titleList_.MarkStale();
+  VARIANT_BOOL success = VARIANT_FALSE;
+  if (FAILED(editor_->DeleteTranslation(BStr(dicId).Get(), BStr(word).Get(),
+                                        BStr(translation).Get(), BStr(comment).Get(), &success)) ||
+      success != VARIANT_TRUE)
+    LogEvent(u"COM error while deleting translation");
+  return kEngineOk;
+}
+
+int CTranslator::AddExistingDictionary(std::u16string_view path) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  titleList_.MarkStale();
+  VARIANT_BOOL success = VARIANT_FALSE;
+  profileManager_->AddExistingDictionary(BStr(path).Get(), 0, &success);
+  return kEngineOk;
+}
+
+int CTranslator::DeleteDictionary(std::u16string_view dicId) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  titleList_.MarkStale();
+  VARIANT_BOOL success = VARIANT_FALSE;
+  profileManager_->DeleteDictionary(BStr(dicId).Get(), &success);
+  return kEngineOk;
+}
+
+int CTranslator::SetDictionaryState(std::u16string_view dicId, int32_t state) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  titleList_.MarkStale();
+  if (defaultUserDictionaryAdded_ && dicId == shortTitle_) {
+    WriteRegistryDword(kFakeDicStateKey, shortTitle_, static_cast<DWORD>(state));
+    return kEngineOk;
+  }
+  if (FAILED(profileManager_->SetDictionaryState(BStr(dicId).Get(), state)))
+    LogEvent(u"Could not set dictionary state");
+  return kEngineOk;
+}
+
+TitleListInputs CTranslator::TitleInputs(TitleSource* source) {
+  TitleListInputs inputs;
+  inputs.source = source;
+  inputs.lcid = LanguageId(source_);
+  inputs.alphabet = alphabet_;
+  inputs.profileId = id_;
+  if (CAppState* state = TheAppState())
+    inputs.localDataFolder = Ondrix::Utf16ToUtf8(state->GetLocalDataFolder());
+  if (source) {
+    // The key changes with the description and with the user dictionary files it names.
+    std::u16string description;
+    GetDescription(&description);
+    std::vector<std::filesystem::path> files;
+    if (Xml::DocPtr doc = Xml::ParseXml(description, nullptr)) {
+      for (xmlNode* node :
+           Xml::SelectNodes(doc.get(), nullptr, "/description/resource[@type='user']")) {
+        std::u16string name;
+        if (Xml::GetAttribute(node, "name", &name)) files.emplace_back(Ondrix::Utf16ToUtf8(name));
+      }
+    }
+    inputs.validityKey = TitleListValidityKey(description, files);
+  }
+  return inputs;
+}
+
+int CTranslator::LoadTitleList(bool force) {
+  if (!force && titleList_.Current()) return kEngineOk;
+  if (!EnsureInitialised()) return kEngineFailed;
+  ReaderTitleSource source(reader_.Get());
+  titleList_.Load(force, TitleInputs(&source));
+  return kEngineOk;
+}
+
+int CTranslator::Autocomplete(std::u16string_view word, int32_t prefixLength, int32_t* index,
+                              std::u16string* result, bool* found) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  titleList_.Autocomplete(TitleInputs(nullptr), word, prefixLength, index, result, found);
+  return kEngineOk;
+}
+
+}  // namespace Lexiscope

@@ -1,0 +1,108 @@
+// The browser program's client of one dictionary profile: it connects to the profile on first
+// use and turns lookup results and the profile description into the documents the pages show.
+// Engine thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/interfaces.h"
+#include "lexiscope/engine/title_list.h"
+#include "lexiscope/engine/xml/stylesheet.h"
+#include "platform/com_ptr.h"
+
+namespace Lexiscope {
+
+// Results of the translator and engine operations.
+constexpr int kEngineOk = 0;
+constexpr int kEngineFailed = 31;
+
+// Kinds of lookup.
+constexpr int kLookupPlain = 0;
+constexpr int kLookupAddUserWord = 1;
+constexpr int kLookupReportTranslation = 2;
+constexpr int kLookupSearch = 3;
+
+class CTranslator {
+ public:
+  CTranslator(std::u16string id, std::u16string source, std::u16string target, std::u16string title,
+              std::u16string shortTitle, std::u16string lowerTitle, std::u16string alphabet,
+              IDictionaryManager2* dictionaryManager);
+  // Writes the usage count back when the translator was used.
+  ~CTranslator();
+  CTranslator(const CTranslator&) = delete;
+  CTranslator& operator=(const CTranslator&) = delete;
+
+  // Connects to the profile once; a failure is reported and gives kEngineFailed.
+  int Init();
+
+  // Every operation below first connects (a failure is reported and gives kEngineFailed);
+  // other failures are logged and give kEngineOk as stated per operation.
+
+  // The lookup result as the page's HTML (sheet null: the result document as XML text).
+  // Failures leave *out empty, except a failed LookupEx, which leaves it unchanged.
+  int Lookup(std::u16string* out, std::u16string_view phrase, std::u16string_view word,
+             const Xml::Stylesheet* sheet, bool autocomplete, uint32_t flags, int kind);
+  // An online-dictionary result shown like a lookup result.
+  int TransformOnlineResult(std::u16string_view text, const Xml::Stylesheet* sheet,
+                            std::u16string* out);
+  int Search(std::u16string_view word, int32_t maxCount, std::u16string* out);
+  // The profile description, with the default user dictionary added when it lacks it.
+  int GetDescription(std::u16string* out);
+  // *id is empty on failure.
+  int CreateUserDictionary(std::u16string_view location, std::u16string* id);
+  int AddTranslation(std::u16string_view dicId, std::u16string_view word,
+                     std::u16string_view translation, std::u16string_view comment);
+  int DeleteTranslation(std::u16string_view dicId, std::u16string_view word,
+                        std::u16string_view translation, std::u16string_view comment);
+  int AddExistingDictionary(std::u16string_view path);
+  int DeleteDictionary(std::u16string_view dicId);
+  int SetDictionaryState(std::u16string_view dicId, int32_t state);
+  // Builds the title list when forced or when there is none.
+  int LoadTitleList(bool force);
+  int Autocomplete(std::u16string_view word, int32_t prefixLength, int32_t* index,
+                   std::u16string* result, bool* found);
+
+  const std::u16string& Id() const { return id_; }
+  const std::u16string& Source() const { return source_; }
+  const std::u16string& Target() const { return target_; }
+  const std::u16string& Title() const { return title_; }
+  const std::u16string& LowerTitle() const { return lowerTitle_; }
+  const std::u16string& ShortTitle() const { return shortTitle_; }
+  const std::u16string& Alphabet() const { return alphabet_; }
+  uint32_t UsageCount() const { return usageCount_; }
+  bool IsInitialised() const { return initialised_; }
+  bool IsTitleListStale() const { return titleList_.IsStale(); }
+  bool DefaultUserDictionaryAdded() const { return defaultUserDictionaryAdded_; }
+  bool HasSpeaker() const { return hasSpeaker_; }
+  void SetHasSpeaker(bool has) { hasSpeaker_ = has; }
+  const TitleList& Titles() const { return titleList_; }
+  // The reverse direction text: target, "-", source.
+  std::u16string ReverseDirection() const { return target_ + u"-" + source_; }
+
+ private:
+  bool EnsureInitialised();
+  TitleListInputs TitleInputs(TitleSource* source);
+  // Appends the parsed description's root to parent; false when it does not parse.
+  void AppendDescription(xmlDoc* doc, xmlNode* parent);
+
+  IDictionaryManager2* dictionaryManager_;
+  bool initialised_ = false;
+  bool defaultUserDictionaryAdded_ = false;
+  uint32_t usageCount_ = 0;
+  std::u16string id_;
+  std::u16string source_;
+  std::u16string target_;
+  std::u16string title_;
+  std::u16string lowerTitle_;
+  std::u16string shortTitle_;
+  bool hasSpeaker_ = false;
+  TitleList titleList_;
+  std::u16string alphabet_;
+  Ondrix::ComPtr<IProfileManager2> profileManager_;
+  Ondrix::ComPtr<IDictionaryReader2> reader_;
+  Ondrix::ComPtr<IDictionaryEditor> editor_;
+};
+
+}  // namespace Lexiscope
