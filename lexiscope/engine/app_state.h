@@ -43,8 +43,6 @@ class CAppState {
   // while it is held). Never make a shell call while holding it.
   std::unique_lock<std::recursive_mutex> LockSettings() const;
 
-  // Reads the settings from the registry (user first); absent values keep their defaults.
-  void Load();
   // Writes every setting to HKCU, whatever the settings-changed flag says, then clears it.
   // True when every write succeeded; after a failure the remaining writes are still made.
   bool Save();
@@ -180,6 +178,9 @@ class CAppState {
 
  private:
   struct Values;
+  // Reads the settings from the registry (user first); absent values keep their defaults.
+  // Only the constructor calls it.
+  void Load();
   template <class T>
   T Get(T Values::*field) const;
   template <class T>
