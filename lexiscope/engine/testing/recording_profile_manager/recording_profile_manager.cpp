@@ -1,5 +1,5 @@
 // The recording profile manager library. Calls not scripted answer S_OK.
-#include "lexiscope/engine/tests/recording_profile_manager/recording_profile_manager.h"
+#include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
 
 #include <array>
 
