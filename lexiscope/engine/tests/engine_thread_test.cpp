@@ -16,7 +16,7 @@
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_handlers.h"
 #include "lexiscope/engine/testing/recording_shell.h"
-#include "lexiscope/engine/tests/recording_profile_manager/recording_profile_manager.h"
+#include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
 #include "lexiscope/engine/translation_engine.h"
 #include "platform/locale.h"
 #include "platform/testing/test_support.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lexiscope/engine/tests/recording_profile_manager/recording_profile_manager.h"
+#include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
 #include "platform/testing/scratch.h"
 #include "platform/testing/test_support.h"
 
