@@ -23,7 +23,19 @@ bool PositionedFile::Open(const std::string& path) {
   }
   fd_ = fd;
   size_ = static_cast<uint64_t>(st.st_size);
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+  modifiedSeconds_ = st.st_mtim.tv_sec;
+  modifiedNanoseconds_ = st.st_mtim.tv_nsec;
   return true;
+}
+
+bool PositionedFile::StillAt(const std::string& path) const {
+  struct stat st {};
+  return fd_ >= 0 && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_dev == device_ && st.st_ino == inode_ &&
+         static_cast<uint64_t>(st.st_size) == size_ && st.st_mtim.tv_sec == modifiedSeconds_ &&
+         st.st_mtim.tv_nsec == modifiedNanoseconds_;
 }
 
 void PositionedFile::Close() {

@@ -32,6 +32,10 @@ class PositionedFile {
   bool ReadExact(uint64_t offset, size_t length, uint8_t* out);
   bool ReadU32(uint64_t offset, uint32_t* value);
 
+  // Whether path names the very file opened, unchanged: same device, inode, size and
+  // modification time. False when closed or path cannot be examined. Cost: one stat.
+  bool StillAt(const std::string& path) const;
+
   // Bytes asked of the file system so far: the measure of how much a search reads.
   uint64_t BytesRequested() const { return bytesRequested_; }
 
@@ -40,6 +44,11 @@ class PositionedFile {
 
   int fd_ = -1;
   uint64_t size_ = 0;
+  // The identity of the open file, recorded at Open.
+  uint64_t device_ = 0;
+  uint64_t inode_ = 0;
+  int64_t modifiedSeconds_ = 0;
+  int64_t modifiedNanoseconds_ = 0;
   uint64_t bytesRequested_ = 0;
 };
 
