@@ -3,6 +3,7 @@
 
 #include <errno.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +36,27 @@ std::vector<uint8_t> RandomFileKey() {
 
 std::vector<uint8_t> WriteRandomFileKey(std::initializer_list<SecretText> texts) {
   const std::vector<uint8_t> key = RandomFileKey();
+  WriteFileKey(key, texts);
+  return key;
+}
+
+CallTimes Summarize(std::vector<double> micros) {
+  CallTimes times;
+  if (micros.empty()) return times;
+  std::sort(micros.begin(), micros.end());
+  const auto at = [&](double q) {
+    return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))];
+  };
+  times.p50 = at(0.50);
+  times.p95 = at(0.95);
+  times.p99 = at(0.99);
+  times.worst = micros.back();
+  for (double m : micros) times.mean += m;
+  times.mean /= static_cast<double>(micros.size());
+  return times;
+}
+
+void WriteFileKey(const std::vector<uint8_t>& key, std::initializer_list<SecretText> texts) {
   RegKey keys;
   if (RegKey::Create(RegRoot::CurrentUser, kSecretsKey, &keys) != ERROR_SUCCESS ||
       keys.SetValue(kDictionaryFileKey, REG_BINARY, key.data(), key.size()) != ERROR_SUCCESS)
@@ -42,7 +64,6 @@ std::vector<uint8_t> WriteRandomFileKey(std::initializer_list<SecretText> texts)
   for (const auto& [name, text] : texts) {
     if (keys.SetString(name, text) != ERROR_SUCCESS) Fail("cannot write the keys");
   }
-  return key;
 }
 
 SharedLibrary RegisterServer(const fs::path& fullPath) {

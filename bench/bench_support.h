@@ -39,6 +39,15 @@ using SecretText = std::pair<std::u16string_view, std::u16string_view>;
 // "Software\Ondrix\Keys"; returns the key.
 std::vector<uint8_t> WriteRandomFileKey(std::initializer_list<SecretText> texts = {});
 
+// Writes the given DictionaryFileKey and text secrets the same way.
+void WriteFileKey(const std::vector<uint8_t>& key, std::initializer_list<SecretText> texts = {});
+
+// Times of single calls, in microseconds, summed up.
+struct CallTimes {
+  double p50 = 0, p95 = 0, p99 = 0, worst = 0, mean = 0;
+};
+CallTimes Summarize(std::vector<double> micros);
+
 // Loads the server library at fullPath and runs its DllRegisterServer; the result keeps it
 // loaded.
 SharedLibrary RegisterServer(const std::filesystem::path& fullPath);
