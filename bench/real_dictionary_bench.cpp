@@ -6,13 +6,14 @@
 // The German profile "1031-1033" holds deu-eng, de-en and the reverse of eng-deu; its opposite
 // "1033-1031" holds eng-deu and the reverses of the other two. sdcv reads the StarDict forms of
 // the same three (the reverse one written from the same articles), dictd their dictd forms.
-// Every call of ours is timed alone (p50/p95/p99/worst). sdcv answers a batch of thousands of
-// words in one run, so its figure is (batch - empty batch) / words, a mean; dictd answers
-// DEFINE requests over one connection, each timed alone.
+// Every call of ours is timed alone (p50/p95/p99/worst), after one untimed round. sdcv answers a
+// batch of thousands of words in one run, so its figure is (batch - empty batch) / words, a mean;
+// dictd answers DEFINE requests over one connection, each timed alone.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -106,19 +108,14 @@ long ResidentKiB() {
 class Dictd {
  public:
   explicit Dictd(const std::string& folder) {
+    signal(SIGPIPE, SIG_IGN);  // a closed connection shows as a failed write
     const std::string conf = folder + "/dictd-de.conf";
-    const std::string log = folder + "/dictd.log";
-    std::vector<std::string> args = {"dictd",
-                                     "-d",
-                                     "nodetach",
-                                     "-c",
-                                     conf,
-                                     "-p",
-                                     std::to_string(kDictdPort),
-                                     "-L",
-                                     log,
-                                     "--pid-file",
-                                     folder + "/dictd.pid"};
+    // dictd gives up root before it writes its files: its pid file goes where anyone may
+    // write, and it keeps no log.
+    const std::string pidFile = "/tmp/ondrix-bench-dictd-" + std::to_string(getpid()) + ".pid";
+    std::vector<std::string> args = {
+        "dictd",      "-d",   "nodetach", "-c", conf, "-p", std::to_string(kDictdPort),
+        "--pid-file", pidFile};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -128,7 +125,7 @@ class Dictd {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (posix_spawnp(&pid_, "dictd", &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
-    for (int attempt = 0; pid_ != 0 && attempt < 100 && fd_ < 0; ++attempt) {
+    for (int attempt = 0; pid_ != 0 && attempt < 600 && fd_ < 0; ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       Connect();
     }
@@ -142,8 +139,20 @@ class Dictd {
   }
   bool Ready() const { return fd_ >= 0; }
 
-  // DEFINE * "word": true when answered (found or not), *found telling which.
+  // DEFINE * "word": true when answered (found or not), *found telling which. dictd ends a
+  // connection after a number of queries; the request is then sent again on a new one.
   bool Define(const std::string& word, bool* found) {
+    if (Ask(word, found)) return true;
+    close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    at_ = 0;
+    Connect();
+    return fd_ >= 0 && Ask(word, found);
+  }
+
+ private:
+  bool Ask(const std::string& word, bool* found) {
     const std::string request = "DEFINE * \"" + word + "\"\r\n";
     if (write(fd_, request.data(), request.size()) != static_cast<ssize_t>(request.size()))
       return false;
@@ -152,15 +161,15 @@ class Dictd {
       if (!ReadLine(&line)) return false;
       if (line.size() < 4 || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
       const int code = std::stoi(line.substr(0, 3));
-      if (code == 250 || code == 552 || code >= 500) {
+      // 250 found, 552 no match; another 5xx refuses the request, which counts as no match.
+      if (code == 250 || code >= 500) {
         *found = code == 250;
-        return code == 250 || code == 552;
+        return true;
       }
       if (code == 151) SkipText();
     }
   }
 
- private:
   void Connect() {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -171,6 +180,8 @@ class Dictd {
       close(fd);
       return;
     }
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     fd_ = fd;
     std::string banner;
     if (!ReadLine(&banner) || banner.rfind("220", 0) != 0) {
@@ -182,6 +193,10 @@ class Dictd {
     line->clear();
     for (;;) {
       if (at_ == buffer_.size()) {
+        // dictd writes a reply in pieces; acknowledged at once, the next piece is not held
+        // back waiting for a delayed acknowledgement.
+        const int on = 1;
+        setsockopt(fd_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
         char chunk[65536];
         const ssize_t got = read(fd_, chunk, sizeof chunk);
         if (got <= 0) return false;
@@ -246,6 +261,8 @@ struct Setup {
     std::mt19937 random(1031);
     std::shuffle(all.begin(), all.end(), random);
     for (const std::string& word : all) {
+      // Words that a DICT request would have to escape are left out for all three.
+      if (word.find_first_of("\"\\") != std::string::npos) continue;
       const bool phrase = word.find(' ') != std::string::npos;
       if (mixed.size() < kWordsPerKind) mixed.push_back(Utf8ToUtf16(word));
       auto& kind = phrase ? phrases : singles;
@@ -334,6 +351,21 @@ bool Skipped(benchmark::State& state) {
 // The peers' figures per kind of word, for the ratios of ours.
 std::map<std::string, double> sdcvMeanUs, dictdP50Us;
 
+double ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// The same calls in this thread's processor time: on a shared machine the wall-clock tail is
+// mostly waiting for the processor (a scheduler tick is 4 ms), which this leaves out.
+void ReportCpu(benchmark::State& state, const CallTimes& times) {
+  state.counters["cpu_p50_us"] = times.p50;
+  state.counters["cpu_p95_us"] = times.p95;
+  state.counters["cpu_p99_us"] = times.p99;
+  state.counters["cpu_worst_us"] = times.worst;
+}
+
 void Report(benchmark::State& state, const CallTimes& times) {
   state.counters["p50_us"] = times.p50;
   state.counters["p95_us"] = times.p95;
@@ -415,6 +447,10 @@ void BM_Dictd(benchmark::State& state) {
   for (const std::u16string& word : words) utf8.push_back(Utf16ToUtf8(word));
   std::vector<double> micros;
   size_t found = 0;
+  for (const std::string& word : utf8) {
+    bool hit = false;
+    dictd->Define(word, &hit);
+  }
   for (auto _ : state) {
     for (const std::string& word : utf8) {
       bool hit = false;
@@ -437,21 +473,29 @@ void BM_LookupEx(benchmark::State& state) {
   const std::string kind = kKinds[state.range(0)];
   state.SetLabel(kind);
   const auto& words = WordsOf(kind);
-  std::vector<double> micros;
+  std::vector<double> micros, cpuMicros;
   size_t withEntries = 0;
+  // One round untimed, as the peers get: every word's pages in memory.
+  for (const std::u16string& word : words) {
+    BStr result;
+    The().manager->LookupEx(BStr(word).Get(), 0, result.Put());
+  }
   for (auto _ : state) {
     for (const std::u16string& word : words) {
       BStr result;
       const BStr text(word);
+      const double cpuStart = ThreadCpuMicros();
       const auto start = Clock::now();
       if (The().manager->LookupEx(text.Get(), 0, result.Put()) != S_OK)
         return state.SkipWithError("LookupEx failed");
       micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      cpuMicros.push_back(ThreadCpuMicros() - cpuStart);
       withEntries += result.View().find(u"<entry ") != std::u16string_view::npos;
     }
   }
   const CallTimes times = Summarize(micros);
   Report(state, times);
+  ReportCpu(state, Summarize(cpuMicros));
   state.counters["found_share"] = static_cast<double>(withEntries) / micros.size();
   if (sdcvMeanUs.count(kind)) {
     state.counters["p50_over_sdcv"] = times.p50 / sdcvMeanUs[kind];
@@ -471,19 +515,27 @@ void BM_ProfileGetTitles(benchmark::State& state) {
   ComPtr<IDictionaryReader2> reader;
   if (The().manager.As(IID_IDictionaryReader2, &reader) != S_OK)
     return state.SkipWithError("no reader");
-  std::vector<double> micros;
+  std::vector<double> micros, cpuMicros;
+  for (const std::u16string& prefix : prefixes) {
+    BStr titles;
+    LONG position = 0;
+    reader->GetTitles(BStr(prefix).Get(), kTitleCount, &position, titles.Put());
+  }
   for (auto _ : state) {
     for (const std::u16string& prefix : prefixes) {
       BStr titles;
       LONG position = 0;
       const BStr text(prefix);
+      const double cpuStart = ThreadCpuMicros();
       const auto start = Clock::now();
       if (reader->GetTitles(text.Get(), kTitleCount, &position, titles.Put()) != S_OK)
         return state.SkipWithError("GetTitles failed");
       micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      cpuMicros.push_back(ThreadCpuMicros() - cpuStart);
     }
   }
   Report(state, Summarize(micros));
+  ReportCpu(state, Summarize(cpuMicros));
   state.counters["prefixes"] = static_cast<double>(prefixes.size());
 }
 BENCHMARK(BM_ProfileGetTitles)->DenseRange(1, 3)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,13 @@
 #include "wordhold/dictionary/positioned_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace Ondrix {
@@ -27,7 +29,15 @@ bool PositionedFile::Open(const std::string& path) {
   inode_ = st.st_ino;
   modifiedSeconds_ = st.st_mtim.tv_sec;
   modifiedNanoseconds_ = st.st_mtim.tv_nsec;
+  Map();
   return true;
+}
+
+void PositionedFile::Map() {
+  // Without a mapping (an empty file, no address space) reads go through pread.
+  if (size_ == 0 || size_ > std::numeric_limits<size_t>::max()) return;
+  void* map = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_SHARED, fd_, 0);
+  if (map != MAP_FAILED) map_ = static_cast<const uint8_t*>(map);
 }
 
 bool PositionedFile::StillAt(const std::string& path) const {
@@ -39,6 +49,8 @@ bool PositionedFile::StillAt(const std::string& path) const {
 }
 
 void PositionedFile::Close() {
+  if (map_) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(size_));
+  map_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   size_ = 0;
@@ -47,6 +59,13 @@ void PositionedFile::Close() {
 size_t PositionedFile::ReadAt(uint64_t offset, size_t length, uint8_t* out) {
   if (fd_ < 0 || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return 0;
   bytesRequested_ += length;
+  if (map_) {
+    // The size was current when the caller checked the file's identity; a mapping is never
+    // read past it.
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(length, Remaining(offset)));
+    if (n > 0) std::memcpy(out, map_ + offset, n);
+    return n;
+  }
   size_t done = 0;
   while (done < length) {
     ssize_t got = ::pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));

@@ -1,5 +1,7 @@
-// A read-only file read by positioned reads, with every request clamped to the bytes the
-// file holds: a length taken from a corrupt file never asks for more than is there.
+// A read-only file, mapped when it can be (else read by positioned reads), with every request
+// clamped to the bytes the file held at Open: a length taken from a corrupt file never asks
+// for more than is there. A mapped file must not shrink while it is read: callers that keep
+// it open check StillAt before each use and open it anew when it changed.
 #pragma once
 
 #include <cstddef>
@@ -41,9 +43,11 @@ class PositionedFile {
 
  private:
   size_t ReadAt(uint64_t offset, size_t length, uint8_t* out);
+  void Map();
 
   int fd_ = -1;
   uint64_t size_ = 0;
+  const uint8_t* map_ = nullptr;
   // The identity of the open file, recorded at Open.
   uint64_t device_ = 0;
   uint64_t inode_ = 0;
