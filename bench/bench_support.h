@@ -48,6 +48,12 @@ struct CallTimes {
 };
 CallTimes Summarize(std::vector<double> micros);
 
+// Runs sdcv once, exact and non-interactive, on the StarDict dictionaries in dataDir with the
+// words as one batch, output discarded, with home as its home and cache folder so that no
+// dictionary or cache of the user takes part; returns the wall time in microseconds, or -1.
+double RunSdcv(const std::string& dataDir, const std::string& home,
+               const std::vector<std::u16string>& words);
+
 // Loads the server library at fullPath and runs its DllRegisterServer; the result keeps it
 // loaded.
 SharedLibrary RegisterServer(const std::filesystem::path& fullPath);

@@ -382,32 +382,8 @@ const std::vector<std::u16string>& WordsOf(const std::string& kind) {
 }
 const char* const kKinds[] = {"single", "phrase", "mixed", "miss"};
 
-// sdcv, exact and non-interactive, on the profile's StarDict forms, the words as one batch;
-// the wall time in microseconds, or -1.
 double RunSdcv(const std::vector<std::u16string>& words) {
-  std::vector<std::string> args = {"sdcv", "-n", "-e",         "-x",
-                                   "-0",   "-1", "--data-dir", The().folder + "/stardict/de"};
-  for (const std::u16string& word : words) args.push_back(Utf16ToUtf8(word));
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::string home = "HOME=" + The().folder;
-  std::string cache = "XDG_CACHE_HOME=" + The().folder + "/cache";
-  std::string language = "LANG=C.UTF-8";
-  std::vector<char*> env = {home.data(), cache.data(), language.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const auto start = Clock::now();
-  const int spawned = posix_spawnp(&child, "sdcv", &actions, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return -1;
-  const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-  return WIFEXITED(status) ? micros : -1;
+  return Bench::RunSdcv(The().folder + "/stardict/de", The().folder, words);
 }
 
 void BM_Sdcv(benchmark::State& state) {
@@ -515,6 +491,8 @@ void BM_ProfileGetTitles(benchmark::State& state) {
   ComPtr<IDictionaryReader2> reader;
   if (The().manager.As(IID_IDictionaryReader2, &reader) != S_OK)
     return state.SkipWithError("no reader");
+  std::u16string slowest;
+  double slowestMicros = 0;
   std::vector<double> micros, cpuMicros;
   for (const std::u16string& prefix : prefixes) {
     BStr titles;
@@ -532,8 +510,13 @@ void BM_ProfileGetTitles(benchmark::State& state) {
         return state.SkipWithError("GetTitles failed");
       micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
       cpuMicros.push_back(ThreadCpuMicros() - cpuStart);
+      if (cpuMicros.back() > slowestMicros) {
+        slowestMicros = cpuMicros.back();
+        slowest = prefix;
+      }
     }
   }
+  state.SetLabel("slowest " + Utf16ToUtf8(slowest));
   Report(state, Summarize(micros));
   ReportCpu(state, Summarize(cpuMicros));
   state.counters["prefixes"] = static_cast<double>(prefixes.size());
