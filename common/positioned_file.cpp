@@ -14,7 +14,7 @@ namespace Ondrix {
 
 PositionedFile::~PositionedFile() { Close(); }
 
-bool PositionedFile::Open(const std::string& path) {
+bool PositionedFile::Open(const std::string& path, bool map) {
   Close();
   // O_NONBLOCK keeps a FIFO or device from blocking the open; it is refused just below.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -30,7 +30,7 @@ bool PositionedFile::Open(const std::string& path) {
   inode_ = st.st_ino;
   modifiedSeconds_ = st.st_mtim.tv_sec;
   modifiedNanoseconds_ = st.st_mtim.tv_nsec;
-  Map();
+  if (map) Map();
   return true;
 }
 

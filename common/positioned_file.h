@@ -1,4 +1,4 @@
-// A read-only file, mapped when it can be (else read by positioned reads), with every request
+// A read-only file, read by positioned reads or, when asked, mapped, with every request
 // clamped to the bytes the file held at Open: a length taken from a corrupt file never asks
 // for more than is there. A mapped file must not shrink while it is read: callers that keep
 // it open check StillAt before each use and open it anew when it changed.
@@ -20,7 +20,8 @@ class PositionedFile {
 
   // Opens a regular file for reading; false when it is missing, unreadable or not a regular
   // file. Closes a file opened before.
-  bool Open(const std::string& path);
+  // With map the file is mapped when it can be (see above); else it is read by pread.
+  bool Open(const std::string& path, bool map = false);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   uint64_t Size() const { return size_; }

@@ -73,8 +73,9 @@ bool Dictionary::Open(const std::string& location) {
   data_.Close();
   if (!cipher_) return false;
   location_ = location;
-  index_.Open(location + indexExtension_);
-  data_.Open(location + std::string(DataFileExtension));
+  // Mapped: a set is kept open between calls, which check FilesUnchanged first.
+  index_.Open(location + indexExtension_, true);
+  data_.Open(location + std::string(DataFileExtension), true);
   return ReadHeaders();
 }
 
