@@ -1,6 +1,7 @@
 # The two commands of the README, and the fuzz and benchmark runs.
 #   make run   install what is missing, build, register the servers and sample data, start
 #   make test  install what is missing, build with sanitizers, check formatting, run every test
+#   make bench-real  install Debian's dictd databases, convert them and measure beside sdcv and dictd
 
 JOBS ?= $(shell nproc)
 TEST_BUILD := build/test
@@ -8,7 +9,7 @@ RELEASE_BUILD := build/release
 FUZZ_BUILD := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps build-release fuzz bench format
+.PHONY: run test deps build-release fuzz bench bench-real format
 
 deps:
 	@scripts/install-deps
@@ -33,8 +34,24 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzzers $(FUZZ_BUILD)/bin $(FUZZ_SECONDS)
 
+REAL_DATA := $(RELEASE_BUILD)/real-data
+# Pinned to one core when BENCH_CPU is set (the machine may be shared).
+BENCH_PIN := $(if $(BENCH_CPU),taskset -c $(BENCH_CPU),)
+
+# The real-dictionary benchmark runs here only when its packages are installed already.
 bench: build-release
-	@for b in $(RELEASE_BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@n=$$(dpkg-query -W -f='$${Status}\n' dict-freedict-deu-eng dict-de-en dict-freedict-eng-deu \
+	    dict-freedict-lit-eng dict-freedict-eng-lit dictd dict dictfmt 2>/dev/null | \
+	    grep -c '^install ok installed$$'); \
+	if [ "$$n" = 8 ]; then bench/real/prepare.sh $(RELEASE_BUILD)/bin $(REAL_DATA) || exit 1; \
+	else skip=bench_real_dictionary; fi; \
+	for b in $(RELEASE_BUILD)/bin/bench_*; do \
+	  [ "$$(basename $$b)" = "$$skip" ] && continue; echo "== $$b"; \
+	  ONDRIX_REAL_DATA=$(REAL_DATA) $(BENCH_PIN) $$b || exit 1; done
+
+bench-real: build-release
+	bench/real/prepare.sh $(RELEASE_BUILD)/bin $(REAL_DATA)
+	ONDRIX_REAL_DATA=$(REAL_DATA) $(BENCH_PIN) $(RELEASE_BUILD)/bin/bench_real_dictionary
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -2,13 +2,19 @@
 #include "bench/bench_support.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 
 #include "common/secrets.h"
+#include "platform/locale.h"
 #include "platform/paths.h"
 #include "tools/oxdic-build/file_set_writer.h"
 #include "vocatree/dictionary_registry.h"
@@ -35,6 +41,27 @@ std::vector<uint8_t> RandomFileKey() {
 
 std::vector<uint8_t> WriteRandomFileKey(std::initializer_list<SecretText> texts) {
   const std::vector<uint8_t> key = RandomFileKey();
+  WriteFileKey(key, texts);
+  return key;
+}
+
+CallTimes Summarize(std::vector<double> micros) {
+  CallTimes times;
+  if (micros.empty()) return times;
+  std::sort(micros.begin(), micros.end());
+  const auto at = [&](double q) {
+    return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))];
+  };
+  times.p50 = at(0.50);
+  times.p95 = at(0.95);
+  times.p99 = at(0.99);
+  times.worst = micros.back();
+  for (double m : micros) times.mean += m;
+  times.mean /= static_cast<double>(micros.size());
+  return times;
+}
+
+void WriteFileKey(const std::vector<uint8_t>& key, std::initializer_list<SecretText> texts) {
   RegKey keys;
   if (RegKey::Create(RegRoot::CurrentUser, kSecretsKey, &keys) != ERROR_SUCCESS ||
       keys.SetValue(kDictionaryFileKey, REG_BINARY, key.data(), key.size()) != ERROR_SUCCESS)
@@ -42,7 +69,34 @@ std::vector<uint8_t> WriteRandomFileKey(std::initializer_list<SecretText> texts)
   for (const auto& [name, text] : texts) {
     if (keys.SetString(name, text) != ERROR_SUCCESS) Fail("cannot write the keys");
   }
-  return key;
+}
+
+double RunSdcv(const std::string& dataDir, const std::string& home,
+               const std::vector<std::u16string>& words) {
+  std::vector<std::string> args = {"sdcv", "-n", "-e", "-x", "-0", "-1", "--data-dir", dataDir};
+  for (const std::u16string& word : words) args.push_back(Utf16ToUtf8(word));
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::string homeVariable = "HOME=" + home;
+  std::string cacheVariable = "XDG_CACHE_HOME=" + home + "/cache";
+  std::string language = "LANG=C.UTF-8";
+  std::vector<char*> env = {homeVariable.data(), cacheVariable.data(), language.data(), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const int spawned = posix_spawnp(&child, "sdcv", &actions, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  const double micros =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  return WIFEXITED(status) ? micros : -1;
 }
 
 SharedLibrary RegisterServer(const fs::path& fullPath) {

@@ -39,6 +39,21 @@ using SecretText = std::pair<std::u16string_view, std::u16string_view>;
 // "Software\Ondrix\Keys"; returns the key.
 std::vector<uint8_t> WriteRandomFileKey(std::initializer_list<SecretText> texts = {});
 
+// Writes the given DictionaryFileKey and text secrets the same way.
+void WriteFileKey(const std::vector<uint8_t>& key, std::initializer_list<SecretText> texts = {});
+
+// Times of single calls, in microseconds, summed up.
+struct CallTimes {
+  double p50 = 0, p95 = 0, p99 = 0, worst = 0, mean = 0;
+};
+CallTimes Summarize(std::vector<double> micros);
+
+// Runs sdcv once, exact and non-interactive, on the StarDict dictionaries in dataDir with the
+// words as one batch, output discarded, with home as its home and cache folder so that no
+// dictionary or cache of the user takes part; returns the wall time in microseconds, or -1.
+double RunSdcv(const std::string& dataDir, const std::string& home,
+               const std::vector<std::u16string>& words);
+
 // Loads the server library at fullPath and runs its DllRegisterServer; the result keeps it
 // loaded.
 SharedLibrary RegisterServer(const std::filesystem::path& fullPath);

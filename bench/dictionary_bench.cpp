@@ -1,5 +1,6 @@
-// The dictionary file set on a 100k-title synthetic set: the one-letter title search (its
-// walk back over the letter's run), a whole-area title list, and one lookup from scratch with
+// The dictionary file set on a 100k-title synthetic set and one shaped like a real dictionary
+// (phrases, one letter holding a third of the titles): the one-letter title search (its walk
+// back over the letter's run), a whole-area title list, and one lookup from scratch with
 // and without its key schedule.
 #include <benchmark/benchmark.h>
 
@@ -15,10 +16,13 @@ constexpr uint32_t kTitles = 100000;
 constexpr uint64_t kSeed = 1;
 constexpr LCID kLatvian = 1062;
 
+// Shaped like a real dictionary: a quarter phrases, a third of the titles under "k".
+constexpr OxdicBuild::SyntheticShape kRealShape{27, 33};
+
 // Built once per run in a temporary folder, removed at exit.
 struct SyntheticSet {
-  SyntheticSet() {
-    const auto source = OxdicBuild::MakeSyntheticSource(kTitles, kSeed, kLatvian);
+  explicit SyntheticSet(const OxdicBuild::SyntheticShape& shape = {}) {
+    const auto source = OxdicBuild::MakeSyntheticSource(kTitles, kSeed, kLatvian, shape);
     Bench::WriteDictionarySet(source, key, base);
     hitWord = source.forward[kTitles / 2].title;
   }
@@ -34,9 +38,15 @@ const SyntheticSet& Set() {
   return set;
 }
 
-void FindTitles(benchmark::State& state, std::u16string query, uint32_t maxCount) {
-  Dictionary dictionary(Set().key);
-  if (!dictionary.Open(Set().base)) {
+const SyntheticSet& SkewedSet() {
+  static const SyntheticSet set(kRealShape);
+  return set;
+}
+
+void FindTitles(benchmark::State& state, std::u16string query, uint32_t maxCount,
+                const SyntheticSet& set = Set()) {
+  Dictionary dictionary(set.key);
+  if (!dictionary.Open(set.base)) {
     state.SkipWithError("cannot open the synthetic set");
     return;
   }
@@ -55,6 +65,12 @@ void FindTitles(benchmark::State& state, std::u16string query, uint32_t maxCount
 
 void BM_FindTitlesOneLetter(benchmark::State& state) { FindTitles(state, u"k", 6); }
 BENCHMARK(BM_FindTitlesOneLetter)->Unit(benchmark::kMicrosecond);
+
+// The letter that holds a third of the titles: the walk back over a run of about 500 KiB.
+void BM_FindTitlesOneLetterSkewed(benchmark::State& state) {
+  FindTitles(state, u"k", 6, SkewedSet());
+}
+BENCHMARK(BM_FindTitlesOneLetterSkewed)->Unit(benchmark::kMicrosecond);
 
 void BM_FindTitlesWholeArea(benchmark::State& state) { FindTitles(state, u"", 250000); }
 BENCHMARK(BM_FindTitlesWholeArea)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // The profile's lookup (LookupEx) through COM, on a profile "1062-1033" of three 100k-title
-// synthetic dictionaries, a dictionary of lemmas and inflected forms of a generated 300k-form
+// synthetic dictionaries shaped like real ones (phrases, one letter holding a third of the
+// titles), a dictionary of lemmas and inflected forms of a generated 300k-form
 // lexicon, and a 10k-line user CSV, with the opposite profile "1033-1062" made of their reverse
 // indexes, Debian's lv_LV speller and the real morphology server (a registered copy of
 // libflexana.so beside that lexicon): hits, hits whose base forms are linked, and misses by how
@@ -7,9 +8,6 @@
 // on the same three dictionaries in StarDict form, which compares with our hits and with our
 // misses under flags 0 (it does no retry, reverse check or spelling).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -36,8 +34,6 @@
 #include "tools/oxdic-build/stardict_writer.h"
 #include "vocatree/speller_client.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace Ondrix;
@@ -58,6 +54,8 @@ constexpr size_t kLexiconLemmas = 1000;
 constexpr int kMissCandidates = 1500;
 constexpr LCID kLatvian = 1062;
 constexpr LCID kEnglish = 1033;
+// Shaped like a real dictionary: a quarter of the titles phrases, a third under one letter.
+constexpr OxdicBuild::SyntheticShape kRealShape{27, 33};
 constexpr char16_t kProfile[] = u"1062-1033";
 constexpr char16_t kOpposite[] = u"1033-1062";
 constexpr char16_t kSuffix[] = u"8B31E6D0-4F27-4C95-A6D8-1E03C7B5F942";
@@ -162,8 +160,9 @@ struct Setup {
     std::mt19937 random(7);
     for (uint32_t set = 0; set <= kSets; ++set) {
       // The last set is the lexicon dictionary.
-      const auto source = set < kSets ? OxdicBuild::MakeSyntheticSource(kTitles, set + 1, kLatvian)
-                                      : BuildLexicon(folder + "/flexana", &inflected);
+      const auto source =
+          set < kSets ? OxdicBuild::MakeSyntheticSource(kTitles, set + 1, kLatvian, kRealShape)
+                      : BuildLexicon(folder + "/flexana", &inflected);
       const std::string name = "synthetic" + std::to_string(set);
       const std::u16string base = Utf8ToUtf16(folder + "/" + name);
       WriteDictionarySet(source, key, Utf16ToUtf8(base));
@@ -388,35 +387,8 @@ void BM_SuggestOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_SuggestOnly)->Arg(0)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
 
-// Runs sdcv once, exact and non-interactive, on the StarDict copies with the words as one
-// batch, output discarded; returns the wall time in microseconds, or -1.
 double RunSdcv(const std::vector<std::u16string>& words) {
-  const std::string home = The().folder;
-  std::vector<std::string> args = {"sdcv", "-n", "-e",         "-x",
-                                   "-0",   "-1", "--data-dir", The().stardict};
-  for (const std::u16string& word : words) args.push_back(Utf16ToUtf8(word));
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  // Its own home and cache, so that no dictionary or cache of the user takes part.
-  std::string homeVariable = "HOME=" + home;
-  std::string cacheVariable = "XDG_CACHE_HOME=" + home + "/cache";
-  std::string language = "LANG=C.UTF-8";
-  std::vector<char*> env = {homeVariable.data(), cacheVariable.data(), language.data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const auto start = Clock::now();
-  const int spawned = posix_spawnp(&child, "sdcv", &actions, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return -1;
-  const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-  return WIFEXITED(status) ? micros : -1;
+  return Bench::RunSdcv(The().stardict, The().folder, words);
 }
 
 // sdcv per lookup: (batch time - empty-batch time) / words, over a few runs.

@@ -1,18 +1,20 @@
 #include "common/positioned_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace Ondrix {
 
 PositionedFile::~PositionedFile() { Close(); }
 
-bool PositionedFile::Open(const std::string& path) {
+bool PositionedFile::Open(const std::string& path, bool map) {
   Close();
   // O_NONBLOCK keeps a FIFO or device from blocking the open; it is refused just below.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -24,10 +26,32 @@ bool PositionedFile::Open(const std::string& path) {
   }
   fd_ = fd;
   size_ = static_cast<uint64_t>(st.st_size);
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+  modifiedSeconds_ = st.st_mtim.tv_sec;
+  modifiedNanoseconds_ = st.st_mtim.tv_nsec;
+  if (map) Map();
   return true;
 }
 
+void PositionedFile::Map() {
+  // Without a mapping (an empty file, no address space) reads go through pread.
+  if (size_ == 0 || size_ > std::numeric_limits<size_t>::max()) return;
+  void* map = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_SHARED, fd_, 0);
+  if (map != MAP_FAILED) map_ = static_cast<const uint8_t*>(map);
+}
+
+bool PositionedFile::StillAt(const std::string& path) const {
+  struct stat st {};
+  return fd_ >= 0 && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_dev == device_ && st.st_ino == inode_ &&
+         static_cast<uint64_t>(st.st_size) == size_ && st.st_mtim.tv_sec == modifiedSeconds_ &&
+         st.st_mtim.tv_nsec == modifiedNanoseconds_;
+}
+
 void PositionedFile::Close() {
+  if (map_) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(size_));
+  map_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   size_ = 0;
@@ -36,6 +60,13 @@ void PositionedFile::Close() {
 size_t PositionedFile::ReadAt(uint64_t offset, size_t length, uint8_t* out) {
   if (fd_ < 0 || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return 0;
   bytesRequested_ += length;
+  if (map_) {
+    // The size was current when the caller checked the file's identity; a mapping is never
+    // read past it.
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(length, Remaining(offset)));
+    if (n > 0) std::memcpy(out, map_ + offset, n);
+    return n;
+  }
   size_t done = 0;
   while (done < length) {
     ssize_t got = ::pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));

@@ -1,5 +1,7 @@
-// A read-only file read by positioned reads, with every request clamped to the bytes the
-// file holds: a length taken from a corrupt file never asks for more than is there.
+// A read-only file, read by positioned reads or, when asked, mapped, with every request
+// clamped to the bytes the file held at Open: a length taken from a corrupt file never asks
+// for more than is there. A mapped file must not shrink while it is read: callers that keep
+// it open check StillAt before each use and open it anew when it changed.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +20,8 @@ class PositionedFile {
 
   // Opens a regular file for reading; false when it is missing, unreadable or not a regular
   // file. Closes a file opened before.
-  bool Open(const std::string& path);
+  // With map the file is mapped when it can be (see above); else it is read by pread.
+  bool Open(const std::string& path, bool map = false);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   uint64_t Size() const { return size_; }
@@ -32,14 +35,25 @@ class PositionedFile {
   bool ReadExact(uint64_t offset, size_t length, uint8_t* out);
   bool ReadU32(uint64_t offset, uint32_t* value);
 
+  // Whether path names the very file opened, unchanged: same device, inode, size and
+  // modification time. False when closed or path cannot be examined. Cost: one stat.
+  bool StillAt(const std::string& path) const;
+
   // Bytes asked of the file system so far: the measure of how much a search reads.
   uint64_t BytesRequested() const { return bytesRequested_; }
 
  private:
   size_t ReadAt(uint64_t offset, size_t length, uint8_t* out);
+  void Map();
 
   int fd_ = -1;
   uint64_t size_ = 0;
+  const uint8_t* map_ = nullptr;
+  // The identity of the open file, recorded at Open.
+  uint64_t device_ = 0;
+  uint64_t inode_ = 0;
+  int64_t modifiedSeconds_ = 0;
+  int64_t modifiedNanoseconds_ = 0;
   uint64_t bytesRequested_ = 0;
 };
 

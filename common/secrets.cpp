@@ -1,6 +1,7 @@
 #include "common/secrets.h"
 
 #include "platform/registry.h"
+#include "platform/registry_cache.h"
 
 namespace Ondrix {
 
@@ -9,10 +10,9 @@ namespace {
 // The machine's value wins; the user's is the fallback for per-user installs.
 bool ReadSecret(std::u16string_view name, DWORD wantedType, std::vector<uint8_t>* data) {
   for (RegRoot root : {RegRoot::LocalMachine, RegRoot::CurrentUser}) {
-    RegKey key;
-    if (RegKey::Open(root, kSecretsKey, RegAccess::Read, &key) != ERROR_SUCCESS) continue;
     DWORD type = REG_NONE;
-    if (key.QueryValue(name, &type, data) != ERROR_SUCCESS) continue;
+    // Cached: the handshake and the readers ask for these at every reader they make.
+    if (CachedQueryValue(root, kSecretsKey, name, &type, data) != ERROR_SUCCESS) continue;
     return type == wantedType;
   }
   return false;

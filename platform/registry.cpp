@@ -377,6 +377,11 @@ class Store {
   void InitSchema();
   int64_t QueryInt(const char* sql, const char* doing);
 
+ public:
+  // Changes when another connection committed to the file since the last call.
+  int64_t DataVersion() { return QueryInt("PRAGMA data_version", "reading the data version"); }
+
+ private:
   Hive hive_;
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -701,6 +706,10 @@ void Store::RemoveTree(int64_t id, bool keepKey) {
 // ---------------------------------------------------------------------------------------
 // The process's stores
 
+// Counts this process's writes, transaction ends and store switches; read by the change
+// stamp. Bumped after a write is done, so that a value read before it is never taken as newer.
+std::atomic<uint64_t> gWriteCount{0};
+
 struct Globals {
   std::mutex mu;
   std::shared_ptr<Store> stores[kHiveCount];
@@ -801,6 +810,7 @@ class WriteScope {
     s.Exec(nested_ ? "SAVEPOINT regop" : "BEGIN IMMEDIATE", "starting a write");
   }
   ~WriteScope() {
+    gWriteCount.fetch_add(1, std::memory_order_acq_rel);
     if (done_) return;
     if (nested_) {
       s_.ExecQuietly("ROLLBACK TO regop");
@@ -812,6 +822,7 @@ class WriteScope {
   void Commit() {
     s_.Exec(nested_ ? "RELEASE regop" : "COMMIT", "committing a write");
     done_ = true;
+    gWriteCount.fetch_add(1, std::memory_order_acq_rel);
   }
   WriteScope(const WriteScope&) = delete;
   WriteScope& operator=(const WriteScope&) = delete;
@@ -1419,6 +1430,7 @@ LONG EndTransaction(const RegTransaction* owner, bool commit) noexcept {
     }
   }
   if (t->depth == 1) s.txnBroken = false;
+  gWriteCount.fetch_add(1, std::memory_order_acq_rel);
   --s.txnDepth;
   std::shared_ptr<Store> keep = std::move(t->store);
   tTransactions.erase(tTransactions.begin() + (t - tTransactions.data()));
@@ -1489,10 +1501,31 @@ void RegistryCloseStores() {
       for (int i = 0; i < kHiveCount; ++i) old[i] = std::move(g.stores[i]);
       ++g.generation;
     }
+    gWriteCount.fetch_add(1, std::memory_order_acq_rel);
     // Each old store closes when its last user (an operation or transaction) lets go.
   } catch (...) {
   }
 }
+
+RegistryStamp RegistryChangeStamp() {
+  RegistryStamp stamp;
+  stamp.writes = gWriteCount.load(std::memory_order_acquire);
+  const LONG r = Guard([&] {
+    stamp.generation = CurrentGeneration();
+    for (int h = 0; h < kHiveCount; ++h) {
+      std::shared_ptr<Store> store = GetStore(static_cast<Hive>(h), stamp.generation);
+      HiveLock lock(*store);
+      store->Prepare(false);
+      // A hive without a file yet reads as -1; its first version differs from that.
+      stamp.dataVersions[h] = store->Db() ? store->DataVersion() : -1;
+    }
+    return ERROR_SUCCESS;
+  });
+  stamp.valid = r == ERROR_SUCCESS;
+  return stamp;
+}
+
+uint64_t RegistryWriteCount() { return gWriteCount.load(std::memory_order_acquire); }
 
 void RegistrySkipDiskFlushes() { gSkipDiskFlushes = true; }
 

@@ -126,6 +126,25 @@ class ONDRIX_API ClassesRootOverride {
 // the environment anew (tests that switch ONDRIX_REGISTRY_DIR).
 ONDRIX_API void RegistryCloseStores();
 
+// Tells whether the registry may have changed: two equal stamps mean that nothing was written
+// to either hive in between, by this process (its own write counter) or by another one
+// (SQLite's data version of the hive's connection). A stamp that could not be taken equals
+// no other. Cost: one statement per hive whose file exists.
+struct RegistryStamp {
+  uint64_t writes = 0;
+  uint64_t generation = 0;
+  int64_t dataVersions[2] = {0, 0};
+  bool valid = false;
+  bool operator==(const RegistryStamp& other) const {
+    return valid && other.valid && writes == other.writes && generation == other.generation &&
+           dataVersions[0] == other.dataVersions[0] && dataVersions[1] == other.dataVersions[1];
+  }
+};
+ONDRIX_API RegistryStamp RegistryChangeStamp();
+// This process's write counter alone: changes at every write, transaction end and store
+// switch. Cost: one atomic load.
+ONDRIX_API uint64_t RegistryWriteCount();
+
 // For fuzzing only: stores opened from now on by this process skip every flush to disk and
 // keep their journal in memory, so that a crash may lose or damage them.
 ONDRIX_API void RegistrySkipDiskFlushes();

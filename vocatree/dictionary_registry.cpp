@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/registry.h"
+#include "platform/registry_cache.h"
 
 namespace {
 
@@ -30,14 +31,14 @@ std::u16string TextOf(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
+// Both readers go through the value cache: these are the values every lookup reads.
 std::u16string ReadText(const std::u16string& path, std::u16string_view name) {
   std::u16string text;
   for (RegRoot hive : kHives) {
-    RegKey key;
-    if (RegKey::Open(hive, path, RegAccess::Read, &key) != ERROR_SUCCESS) continue;
     DWORD type = 0;
     std::vector<uint8_t> data;
-    if (key.QueryValue(name, &type, &data) == ERROR_SUCCESS && !data.empty()) text = TextOf(data);
+    if (Ondrix::CachedQueryValue(hive, path, name, &type, &data) == ERROR_SUCCESS && !data.empty())
+      text = TextOf(data);
   }
   return text;
 }
@@ -46,11 +47,10 @@ std::u16string ReadText(const std::u16string& path, std::u16string_view name) {
 DWORD ReadDword(const std::u16string& path, std::u16string_view name) {
   DWORD value = 0;
   for (RegRoot hive : kHives) {
-    RegKey key;
-    if (RegKey::Open(hive, path, RegAccess::Read, &key) != ERROR_SUCCESS) continue;
     DWORD type = 0;
     std::vector<uint8_t> data;
-    if (key.QueryValue(name, &type, &data) == ERROR_SUCCESS && data.size() == kDwordSize) {
+    if (Ondrix::CachedQueryValue(hive, path, name, &type, &data) == ERROR_SUCCESS &&
+        data.size() == kDwordSize) {
       std::memcpy(&value, data.data(), kDwordSize);
     }
   }

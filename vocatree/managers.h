@@ -13,6 +13,7 @@
 #include "common/com_server.h"
 #include "common/handshake.h"
 #include "platform/com_ptr.h"
+#include "platform/registry.h"
 #include "vocatree/dictionary_registry.h"
 #include "vocatree/speller_client.h"
 
@@ -103,6 +104,17 @@ class COXDictionaryProfileManager
   void ObtainMorphology();
   // One LookupEx call (vocatree/profile_lookup.cpp).
   class LookupRun;
+  // The reverse check of a lookup (vocatree/profile_lookup.cpp).
+  bool OppositeProfileKnows(std::u16string_view query);
+  // The opposite profile's manager, kept for the reverse check while the registry stamp it was
+  // loaded under holds; null manager and reader when it could not be loaded.
+  struct OppositeProfile {
+    Ondrix::ComPtr<IProfileManager2> manager;
+    Ondrix::ComPtr<IDictionaryReader2> reader;
+    std::u16string name;
+    Ondrix::RegistryStamp stamp;
+  };
+  std::optional<OppositeProfile> opposite_;
   // The LookupHashPrefix setting, read once per loaded profile; none when it is not set.
   const std::optional<std::u16string>& HashPrefix();
 

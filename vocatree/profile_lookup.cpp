@@ -16,6 +16,7 @@
 #include "common/secrets.h"
 #include "common/xml_text.h"
 #include "platform/com_ptr.h"
+#include "platform/registry_cache.h"
 #include "vocatree/dictionary_registry.h"
 #include "vocatree/managers.h"
 #include "vocatree/profile_lookup.h"
@@ -73,32 +74,6 @@ bool AskReader(IDictionaryReader2* reader, BSTR word, std::u16string* document) 
   if (FAILED(reader->Lookup(word, reply.Put())) || reply.Empty()) return false;
   if (document) *document += reply.View();
   return true;
-}
-
-// Whether the opposite direction knows the query: a new profile manager of the reverse
-// profile, authenticated as the browser does, lists a title that begins like it. Any failure
-// is no. Cost: loading every dictionary of the reverse profile, nothing cached.
-bool OppositeProfileKnows(DWORD source, DWORD target, std::u16string_view query) {
-  ComPtr<IProfileManager2> profile;
-  if (FAILED(CoCreateInstance(CLSID_OXDictionaryProfileManager, nullptr, CLSCTX_ALL,
-                              IID_IProfileManager2, profile.PutVoid())) ||
-      !profile)
-    return false;
-  ComPtr<IDictionaryReader2> reader;
-  if (FAILED(profile.As(IID_IDictionaryReader2, &reader)) || !reader ||
-      !Ondrix::PassHandshake(reader.Get()))
-    return false;
-  VARIANT_BOOL loaded = VARIANT_FALSE;
-  const BStr name(Decimal(target) + u"-" + Decimal(source));
-  if (FAILED(profile->LoadProfile(name.Get(), &loaded)) || loaded != VARIANT_TRUE) return false;
-  BStr titles;
-  LONG position = kNoPosition;
-  const BStr startsWith(query);
-  if (FAILED(reader->GetTitles(startsWith.Get(), kReverseTitleCount, &position, titles.Put())) ||
-      !titles.Get() || position == kNoPosition)
-    return false;
-  // The query as a terminated string sees it.
-  return Vocatree::TitleBeginsLike(titles.View(), position, query.substr(0, query.find(u'\0')));
 }
 
 // The attributes of the info element after original, each written only when set.
@@ -192,6 +167,41 @@ class COXDictionaryProfileManager::LookupRun {
   std::optional<std::u16string> wordForms_;  // asked once per lookup
 };
 
+// Whether the opposite direction knows the query: the opposite profile, loaded by a profile
+// manager of its own authenticated as the browser does, lists a title that begins like it. Any
+// failure is no. The manager is kept while the registry is unchanged; its readers check their
+// files at every call.
+bool COXDictionaryProfileManager::OppositeProfileKnows(std::u16string_view query) {
+  const BStr name(Decimal(targetLanguage_) + u"-" + Decimal(sourceLanguage_));
+  const Ondrix::RegistryStamp stamp = Ondrix::CurrentRegistryStamp();
+  if (!opposite_ || !(opposite_->stamp == stamp) || opposite_->name != name.View()) {
+    opposite_.reset();
+    OppositeProfile opposite{{}, {}, std::u16string(name.View()), stamp};
+    ComPtr<IProfileManager2> profile;
+    ComPtr<IDictionaryReader2> reader;
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    if (SUCCEEDED(CoCreateInstance(CLSID_OXDictionaryProfileManager, nullptr, CLSCTX_ALL,
+                                   IID_IProfileManager2, profile.PutVoid())) &&
+        profile && SUCCEEDED(profile.As(IID_IDictionaryReader2, &reader)) && reader &&
+        Ondrix::PassHandshake(reader.Get()) &&
+        SUCCEEDED(profile->LoadProfile(name.Get(), &loaded)) && loaded == VARIANT_TRUE) {
+      opposite.manager = std::move(profile);
+      opposite.reader = std::move(reader);
+    }
+    opposite_ = std::move(opposite);
+  }
+  if (!opposite_->reader) return false;
+  BStr titles;
+  LONG position = kNoPosition;
+  const BStr startsWith(query);
+  if (FAILED(opposite_->reader->GetTitles(startsWith.Get(), kReverseTitleCount, &position,
+                                          titles.Put())) ||
+      !titles.Get() || position == kNoPosition)
+    return false;
+  // The query as a terminated string sees it.
+  return Vocatree::TitleBeginsLike(titles.View(), position, query.substr(0, query.find(u'\0')));
+}
+
 std::u16string COXDictionaryProfileManager::LookupRun::Document(bool mayRetry) {
   const DWORD source = manager_.sourceLanguage_;
   const std::u16string lower = Vocatree::LowerCaseForLanguage(query_, source);
@@ -261,8 +271,7 @@ void COXDictionaryProfileManager::LookupRun::AskForQuery() {
 }
 
 void COXDictionaryProfileManager::LookupRun::WritePhraseInfo(size_t spaces) {
-  const bool reverseHit =
-      OppositeProfileKnows(manager_.sourceLanguage_, manager_.targetLanguage_, query_);
+  const bool reverseHit = manager_.OppositeProfileKnows(query_);
   InfoAttributes info;
   if (reverseHit || retryReverse_) {
     info.type = kMisspelled;
@@ -288,8 +297,7 @@ void COXDictionaryProfileManager::LookupRun::WriteSingleWordInfo() {
   if (Wants(kWithSpeller)) StartSpeller();
   if (found_) return FinalSelection(BaseCandidates());
 
-  reverse_ = OppositeProfileKnows(manager_.sourceLanguage_, manager_.targetLanguage_, query_) ||
-             retryReverse_;
+  reverse_ = manager_.OppositeProfileKnows(query_) || retryReverse_;
   if (!Wants(kWithSpeller) || !manager_.spellerObtained_ || !manager_.spellerSession_)
     return FinalSelection(BaseCandidates());
   CSpellerSession& speller = *manager_.spellerSession_;
@@ -436,6 +444,7 @@ bool COXDictionaryProfileManager::HasEntries(const std::u16string& word) {
 HRESULT COXDictionaryProfileManager::LookupEx(BSTR lookFor, ULONG flags, BSTR* result) {
   if (!lookFor || !result) return E_INVALIDARG;
   return Ondrix::GuardedComCall([&] {
+    const Ondrix::RegistryReadScope registryReads;
     return Ondrix::ReturnText(LookupRun(*this, BstrView(lookFor), flags).Document(true), result);
   });
 }

@@ -5,6 +5,7 @@
 #include "common/dictionary_id.h"
 #include "common/xml_text.h"
 #include "platform/com_ptr.h"
+#include "platform/registry_cache.h"
 #include "vocatree/managers.h"
 #include "vocatree/profile_lists.h"
 #include "vocatree/profile_text.h"
@@ -74,6 +75,7 @@ HRESULT COXDictionaryProfileManager::GetTitles(BSTR startsWith, LONG maxCount, L
   if (!handshake_.Enabled()) return S_OK;
   if (!startsWith || !titles) return E_INVALIDARG;
   return GuardedComCall([&] {
+    const Ondrix::RegistryReadScope registryReads;
     const std::u16string_view query = BstrView(startsWith);
     Vocatree::TitleMerge merge(sourceLanguage_, query);
     for (const LoadedDictionary& dictionary : dictionaries_) {
@@ -96,6 +98,7 @@ HRESULT COXDictionaryProfileManager::Search(BSTR searchFor, LONG maxCount, BSTR*
   if (!handshake_.Enabled()) return S_OK;
   if (!searchFor || !results) return E_INVALIDARG;
   return GuardedComCall([&] {
+    const Ondrix::RegistryReadScope registryReads;
     Vocatree::SearchMerge merge(sourceLanguage_);
     for (const LoadedDictionary& dictionary : dictionaries_) {
       if (dictionary.reverse || !dictionary.key.IsEnabled()) continue;

@@ -1,5 +1,5 @@
 // The reader of an enciphered dictionary file set: description values, title lists, scored
-// searches and lookups, each call on a freshly opened set.
+// searches and lookups, each call on the set as it stands on disk.
 #include <algorithm>
 #include <limits>
 
@@ -128,12 +128,18 @@ using Ondrix::ReturnText;
 
 }  // namespace
 
-std::unique_ptr<Ondrix::Dictionary> COXDictionaryDataHandlerMain::OpenSet() const {
+COXDictionaryDataHandlerMain::COXDictionaryDataHandlerMain() = default;
+COXDictionaryDataHandlerMain::~COXDictionaryDataHandlerMain() = default;
+
+Ondrix::Dictionary* COXDictionaryDataHandlerMain::OpenSet() {
   if (!location_) return nullptr;
+  if (set_ && set_->FilesUnchanged()) return set_.get();
+  set_.reset();
   auto set = std::make_unique<Ondrix::Dictionary>(fileCipher_);
   if (reverse_) set->SetReverse();
   if (!set->Open(*location_)) return nullptr;
-  return set;
+  set_ = std::move(set);
+  return set_.get();
 }
 
 std::vector<std::u16string> COXDictionaryDataHandlerMain::SearchItems(BSTR searchFor,
@@ -161,6 +167,7 @@ HRESULT COXDictionaryDataHandlerMain::Init(BSTR location, VARIANT_BOOL* success)
   *success = VARIANT_FALSE;
   location_.reset();
   fileCipher_.reset();
+  set_.reset();
   return GuardedComCall([&] {
     std::u16string_view path = BstrText(location);
     reverse_ = path.ends_with(kReverseMarker);
@@ -172,7 +179,7 @@ HRESULT COXDictionaryDataHandlerMain::Init(BSTR location, VARIANT_BOOL* success)
     Ondrix::ReadSecretBytes(Ondrix::kDictionaryFileKey, &fileKey);
     fileCipher_ = Ondrix::MakeFileCipher(fileKey);
 
-    const auto set = OpenSet();
+    Ondrix::Dictionary* const set = OpenSet();
     if (!set) return S_OK;
     const std::u16string description = set->ReadDescription();
     AttributeValue(description, u"id", &id_);
@@ -187,7 +194,7 @@ HRESULT COXDictionaryDataHandlerMain::GetDescription(BSTR* description) {
   if (!handshake_.Enabled()) return S_OK;
   if (!description) return E_INVALIDARG;
   return GuardedComCall([&] {
-    const auto set = OpenSet();
+    Ondrix::Dictionary* const set = OpenSet();
     if (!set) return E_ABORT;
     return ReturnText(set->ReadDescription(), description);
   });
@@ -198,7 +205,7 @@ HRESULT COXDictionaryDataHandlerMain::GetTitles(BSTR startsWith, LONG maxCount, 
   if (!handshake_.Enabled()) return S_OK;
   if (!startsWith || !position || !titles) return E_INVALIDARG;
   return GuardedComCall([&] {
-    const auto set = OpenSet();
+    Ondrix::Dictionary* const set = OpenSet();
     if (!set) return E_ABORT;
     std::vector<std::u16string> list;
     uint32_t first = 0;
@@ -220,7 +227,7 @@ HRESULT COXDictionaryDataHandlerMain::Search(BSTR searchFor, LONG maxCount, BSTR
   if (!handshake_.Enabled()) return S_OK;
   if (!searchFor || !results) return E_POINTER;
   return GuardedComCall([&] {
-    const auto set = OpenSet();
+    Ondrix::Dictionary* const set = OpenSet();
     if (!set) return E_ABORT;
     uint32_t count = 0;
     std::vector<Ondrix::IndexRecord> records;
@@ -243,7 +250,7 @@ HRESULT COXDictionaryDataHandlerMain::Lookup(BSTR lookFor, BSTR* result) {
   if (!handshake_.Enabled()) return S_OK;
   if (!lookFor || !result) return E_POINTER;
   return GuardedComCall([&] {
-    const auto set = OpenSet();
+    Ondrix::Dictionary* const set = OpenSet();
     if (!set) return E_ABORT;
     const std::u16string attributes =
         u"resource_id=\"" + id_ + u"\" type=\"" + type_ + u"\" order=\"" + order_ + u"\" ";

@@ -19,9 +19,9 @@ class Dictionary;
 struct BlowfishContext;
 }  // namespace Ondrix
 
-// The reader of one enciphered dictionary file set. It keeps only the location, three values
-// of the description and the keyed cipher; every call that needs data opens the set anew, so
-// a replaced set is seen at the next call.
+// The reader of one enciphered dictionary file set. It keeps the location, three values of
+// the description, the keyed cipher and the open set; every call that needs data first checks
+// that the set's files are still the ones opened, so a replaced set is seen at the next call.
 class COXDictionaryDataHandlerMain : public Ondrix::ComClass<IDictionaryReader2> {
  public:
   HRESULT Init(BSTR location, VARIANT_BOOL* success) override;
@@ -33,11 +33,14 @@ class COXDictionaryDataHandlerMain : public Ondrix::ComClass<IDictionaryReader2>
   HRESULT SetProfileManager(IUnknown* profileManager) override;
   HRESULT GetSecurityKey(BSTR* key) override;
   HRESULT Enable(BSTR answer, VARIANT_BOOL* success) override;
+  COXDictionaryDataHandlerMain();
+  ~COXDictionaryDataHandlerMain() override;
 
  private:
-  // The stored set, opened for one call; null when no location is stored or it cannot be
-  // opened.
-  std::unique_ptr<Ondrix::Dictionary> OpenSet() const;
+  // The stored set, kept open between calls while both files are the ones it opened (same
+  // device, inode, size and modification time), else opened anew; null when no location is
+  // stored or it cannot be opened, as a fresh open would answer.
+  Ondrix::Dictionary* OpenSet();
   // The search items of a query and their count N (0 when there are none).
   std::vector<std::u16string> SearchItems(BSTR searchFor, uint32_t* count) const;
 
@@ -51,6 +54,7 @@ class COXDictionaryDataHandlerMain : public Ondrix::ComClass<IDictionaryReader2>
   // Keyed by Init from the dictionary file key setting, since reading the setting and the key
   // schedule would cost most of each call; null when the key is missing or unusable.
   std::shared_ptr<const Ondrix::BlowfishContext> fileCipher_;
+  std::unique_ptr<Ondrix::Dictionary> set_;
 };
 
 class COXDictionaryDataHandlerUserCSV

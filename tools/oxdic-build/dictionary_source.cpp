@@ -282,7 +282,8 @@ bool ParseDictionarySource(std::string_view text, DictionarySource* out, std::st
   return parser.Parse(text, error);
 }
 
-DictionarySource MakeSyntheticSource(uint32_t count, uint64_t seed, LCID lcid) {
+DictionarySource MakeSyntheticSource(uint32_t count, uint64_t seed, LCID lcid,
+                                     const SyntheticShape& shape) {
   DictionarySource source;
   source.lcid = lcid;
   source.description = u"<resource id=\"synthetic-" + Utf8ToUtf16(std::to_string(count)) +
@@ -292,6 +293,10 @@ DictionarySource MakeSyntheticSource(uint32_t count, uint64_t seed, LCID lcid) {
   source.entries.reserve(count);
   while (source.entries.size() < count) {
     std::u16string word = PseudoWord(random, kLatvianLetters, 3, 9);
+    // Drawn only for a shape that asks, so that the default dictionary stays as it was.
+    if (shape.oneLetterPercent > 0 && random.Below(100) < shape.oneLetterPercent) word[0] = u'k';
+    if (shape.phrasePercent > 0 && random.Below(100) < shape.phrasePercent)
+      word += u' ' + PseudoWord(random, kLatvianLetters, 2, 9);
     if (!seen.insert(word).second) continue;
     const size_t entry = source.entries.size();
     const uint32_t group = static_cast<uint32_t>(entry + 1);

@@ -37,8 +37,17 @@ struct DictionarySource {
 // On bad input returns false and *error names the line ("line 7: ...").
 bool ParseDictionarySource(std::string_view text, DictionarySource* out, std::string* error);
 
+// How real dictionaries differ from evenly spread single words: the share of titles that are
+// phrases of two words, and the share that begin with one letter ("k"), in percent.
+struct SyntheticShape {
+  uint32_t phrasePercent = 0;
+  uint32_t oneLetterPercent = 0;
+};
+
 // A deterministic dictionary of count pseudo-words over the Latvian alphabet with entries
-// of about 200 bytes, 1-3 senses each, and forward and reverse records.
-DictionarySource MakeSyntheticSource(uint32_t count, uint64_t seed, LCID lcid);
+// of about 200 bytes, 1-3 senses each, and forward and reverse records; shaped as asked (the
+// default shape gives the same dictionary as ever for a seed).
+DictionarySource MakeSyntheticSource(uint32_t count, uint64_t seed, LCID lcid,
+                                     const SyntheticShape& shape = {});
 
 }  // namespace Ondrix::OxdicBuild

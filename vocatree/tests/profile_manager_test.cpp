@@ -1,6 +1,8 @@
 // The profile manager over real and scripted readers created through an isolated registry:
 // loading, the description document, dictionary states, titles, search and query items.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -484,6 +486,44 @@ TEST_F(ProfileManagerTest, TitlesAskOnlyEnabledListedDictionariesAndStopAtAFailu
   EXPECT_EQ(m.reader->GetTitles(BStr(u"m").Get(), 10, &position, out.Put()), E_ABORT);
   EXPECT_TRUE(out.Intact());
   EXPECT_EQ(position, 9);
+}
+
+// Registry values are served from memory between writes: a write by another process shows at
+// the next call, one through SetDictionaryState at once.
+TEST_F(ProfileManagerTest, StateChangesShowAtTheNextCall) {
+  Script(u"a").titlesReply = TitlesReply({u"ma"});
+  Script(u"off").titlesReply = TitlesReply({u"mb"});
+  AddProfile(u"1062-1033", 1062, 1033,
+             {{u"a", u"a", FakeReader::kScriptedClsidText},
+              {u"off", u"off", FakeReader::kScriptedClsidText, 0}});
+  Manager m = LoadEnabled(u"1062-1033");
+  const auto titles = [&] {
+    BStr list;
+    LONG position = 0;
+    EXPECT_EQ(m.reader->GetTitles(BStr(u"m").Get(), 10, &position, list.Put()), S_OK);
+    return list.Str();
+  };
+  ASSERT_EQ(titles(), std::u16string(u"ma\0", 3));
+  ASSERT_EQ(titles(), std::u16string(u"ma\0", 3)) << "served again, unchanged";
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Ondrix::RegKey key;
+    const bool written =
+        Ondrix::RegKey::Create(Ondrix::RegRoot::CurrentUser,
+                               std::u16string(kDictionariesRoot) + u"\\1062-1033\\off",
+                               &key) == ERROR_SUCCESS &&
+        key.SetDword(u"Enabled", 1) == ERROR_SUCCESS;
+    _exit(written ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(titles(), std::u16string(u"ma\0mb\0", 6)) << "the other process's write";
+
+  ASSERT_EQ(m.profile->SetDictionaryState(BStr(u"a").Get(), 0), S_OK);
+  EXPECT_EQ(titles(), std::u16string(u"mb\0", 3)) << "this process's write";
 }
 
 // ---- Search ----

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -43,8 +44,18 @@ std::u16string SenseNeedle(uint8_t sense) {
 }  // namespace
 
 std::shared_ptr<const BlowfishContext> MakeFileCipher(std::span<const uint8_t> key) {
+  // A process uses one file key or very few; the schedule of each is made once.
+  constexpr size_t kMaxKeys = 8;
+  static std::mutex mu;
+  static auto* schedules =
+      new std::map<std::vector<uint8_t>, std::shared_ptr<const BlowfishContext>>;
+  std::vector<uint8_t> bytes(key.begin(), key.end());
+  std::lock_guard lock(mu);
+  if (auto it = schedules->find(bytes); it != schedules->end()) return it->second;
   auto cipher = std::make_shared<BlowfishContext>();
   if (!BlowfishInit(cipher.get(), key.data(), key.size())) return nullptr;
+  if (schedules->size() >= kMaxKeys) schedules->clear();
+  schedules->emplace(std::move(bytes), cipher);
   return cipher;
 }
 
@@ -61,9 +72,16 @@ bool Dictionary::Open(const std::string& location) {
   index_.Close();
   data_.Close();
   if (!cipher_) return false;
-  index_.Open(location + indexExtension_);
-  data_.Open(location + std::string(DataFileExtension));
+  location_ = location;
+  // Mapped: a set is kept open between calls, which check FilesUnchanged first.
+  index_.Open(location + indexExtension_, true);
+  data_.Open(location + std::string(DataFileExtension), true);
   return ReadHeaders();
+}
+
+bool Dictionary::FilesUnchanged() const {
+  return index_.StillAt(location_ + indexExtension_) &&
+         data_.StillAt(location_ + std::string(DataFileExtension));
 }
 
 bool Dictionary::ReadHeaders() {

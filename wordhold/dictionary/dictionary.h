@@ -40,11 +40,11 @@ struct ScannedTitle {
 };
 
 // The cipher keyed with the dictionary file key, to share read-only among instances; null
-// when the key is not 1 to kBlowfishMaxKeyLength bytes. Cost: one key schedule, which is
-// most of the cost of opening a set and one lookup.
+// when the key is not 1 to kBlowfishMaxKeyLength bytes. The schedule of a key is made once
+// per process and shared: it costs more than opening a set and one lookup. Thread-safe.
 std::shared_ptr<const BlowfishContext> MakeFileCipher(std::span<const uint8_t> key);
 
-// One instance serves one call: created, opened, used and destroyed. Not thread-safe.
+// One instance serves one file set, opened once and used by many calls. Not thread-safe.
 class Dictionary {
  public:
   // key: the dictionary file key, 1 to 56 bytes; any other length keeps every set closed.
@@ -62,6 +62,9 @@ class Dictionary {
   // when the key is unusable, either file cannot be opened or a header is short.
   bool Open(const std::string& location);
   bool ReadHeaders();
+  // Whether both files opened by Open are still what their paths name, unchanged; a set
+  // kept open between calls is opened anew when not. Cost: two stats.
+  bool FilesUnchanged() const;
 
   // The description, up to its first U+0000. Cost: O(n).
   std::u16string ReadDescription();
@@ -70,8 +73,9 @@ class Dictionary {
   // header's language id), preceded by up to contextCount titles before the first match;
   // appends at most maxCount titles to *titles and returns how many it holds. *position
   // receives the number of context titles when the step back runs (untouched otherwise).
-  // Cost: O(log B) windows of 1 KiB for the binary search, O(R^2 / 1 KiB) bytes for the walk
-  // back over a run of R bytes of matching titles, O(maxCount) for the collection.
+  // Cost: O(log B) windows of 1 KiB for the binary search, O(log R) windows of 512 bytes for
+  // the walk back to the start of a run of R bytes of matching titles, O(maxCount) for the
+  // collection.
   size_t FindTitles(std::u16string_view query, uint32_t maxCount, uint32_t contextCount,
                     std::vector<std::u16string>* titles, uint32_t* position);
   // The title around byte position p of the title area; empty when the 1 KiB window around p
@@ -109,10 +113,14 @@ class Dictionary {
   bool HasPrefix(std::u16string_view title, std::u16string_view query) const;
   int64_t BinarySearch(std::u16string_view query);
   int64_t WalkBack(std::u16string_view query, int64_t hit);
+  // The first title that starts at or after byte position p (unit-aligned) and its first
+  // headUnits units (fewer when it is shorter); false when there is none or a read fails.
+  bool TitleFrom(int64_t p, size_t headUnits, std::u16string* head, int64_t* start);
   int64_t StepBack(int64_t first, uint32_t contextCount, uint32_t* count);
   void Collect(int64_t from, uint32_t maxCount, std::vector<std::u16string>* titles);
 
   std::string indexExtension_{kForwardIndexExtension};
+  std::string location_;
   PositionedFile index_;
   PositionedFile data_;
   int64_t titleStart_ = 0;
@@ -123,6 +131,9 @@ class Dictionary {
   uint32_t titleAreaLength_ = 0;
   uint32_t bucketCount_ = 0;
   std::shared_ptr<const BlowfishContext> cipher_;  // null when the key is unusable
+  // Reused by the title search's reads instead of a new buffer per window.
+  std::vector<uint8_t> readBuffer_;
+  std::u16string scratchUnits_;
 };
 
 }  // namespace Ondrix

@@ -14,70 +14,27 @@ namespace {
 constexpr int64_t kUnitSize = 2;
 constexpr int64_t kProbeWindow = 1024;     // the window of ScanTitles
 constexpr int64_t kProbeHalfWindow = 512;  // the window starts this far before the probe
-constexpr int64_t kWalkBackStep = 1024;    // the walk back grows its window by this much
+constexpr int64_t kGallopStart = 1024;     // the first probe of the walk back, before the hit
+constexpr int64_t kHeadWindow = 512;       // windows that find the title at or after a position
 constexpr int64_t kStepBackWindow = 1022;  // windows of the step back over context titles
 constexpr int64_t kCollectWindow = 1024;   // windows of the forward collection
 constexpr DWORD kTitleCompareFlags = NORM_IGNORECASE | NORM_IGNORENONSPACE;
 
-// Reads the UTF-16LE code units of [start, start + length); an odd trailing byte is ignored.
-// False on a failed or short read: no title is ever made of bytes that were not read.
-bool ReadUnits(PositionedFile& file, int64_t start, int64_t length, std::u16string* units) {
+// Reads the UTF-16LE code units of [start, start + length) through buffer, which is kept
+// between reads and only ever grows; an odd trailing byte is ignored. False on a failed or
+// short read: no title is ever made of bytes that were not read.
+bool ReadUnits(PositionedFile& file, std::vector<uint8_t>& buffer, int64_t start, int64_t length,
+               std::u16string* units) {
   units->clear();
   if (start < 0 || length <= 0) return length == 0;
-  std::vector<uint8_t> bytes(static_cast<size_t>(length));
-  if (!file.ReadExact(static_cast<uint64_t>(start), bytes.size(), bytes.data())) return false;
-  units->resize(bytes.size() / 2);
+  const auto size = static_cast<size_t>(length);
+  if (buffer.size() < size) buffer.resize(size);
+  if (!file.ReadExact(static_cast<uint64_t>(start), size, buffer.data())) return false;
+  units->resize(size / 2);
   for (size_t i = 0; i < units->size(); ++i)
-    (*units)[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    (*units)[i] = static_cast<char16_t>(buffer[2 * i] | buffer[2 * i + 1] << 8);
   return true;
 }
-
-// Yields whole titles forward from a title start inside a window. A title that runs past the
-// window's end is read again in a window of the same length that starts at the U+0000 before
-// it; one that does not fit even then (or a failed read) ends the walk as a failure.
-class TitleWalker {
- public:
-  enum class Step { kTitle, kEnd, kFailed };
-
-  TitleWalker(PositionedFile& file, int64_t areaEnd, int64_t windowStart, int64_t windowLength,
-              std::u16string units, size_t next)
-      : file_(file),
-        areaEnd_(areaEnd),
-        windowStart_(windowStart),
-        windowLength_(windowLength),
-        units_(std::move(units)),
-        next_(next) {}
-
-  Step Next(std::u16string* title, int64_t* start) {
-    for (;;) {
-      const int64_t titleStart = windowStart_ + kUnitSize * static_cast<int64_t>(next_);
-      if (titleStart >= areaEnd_) return Step::kEnd;
-      const size_t end = next_ < units_.size() ? units_.find(u'\0', next_) : std::u16string::npos;
-      if (end != std::u16string::npos) {
-        title->assign(units_, next_, end - next_);
-        *start = titleStart;
-        next_ = end + 1;
-        return Step::kTitle;
-      }
-      if (titleStart == rereadAt_) return Step::kFailed;  // longer than the window
-      rereadAt_ = titleStart;
-      windowStart_ = titleStart - kUnitSize;
-      if (!ReadUnits(file_, windowStart_, std::min(windowLength_, areaEnd_ - windowStart_),
-                     &units_))
-        return Step::kFailed;
-      next_ = 1;
-    }
-  }
-
- private:
-  PositionedFile& file_;
-  const int64_t areaEnd_;
-  int64_t windowStart_;
-  const int64_t windowLength_;
-  std::u16string units_;
-  size_t next_;
-  int64_t rereadAt_ = -1;
-};
 
 }  // namespace
 
@@ -97,7 +54,8 @@ ScannedTitle Dictionary::ScanTitles(int64_t p) {
   if (p < titleStart_ || p > titleEnd_) return {};
   const int64_t window = std::max(p - kProbeHalfWindow, titleStart_);
   std::u16string units;
-  if (!ReadUnits(index_, window, std::min(kProbeWindow, titleEnd_ - window), &units)) return {};
+  if (!ReadUnits(index_, readBuffer_, window, std::min(kProbeWindow, titleEnd_ - window), &units))
+    return {};
 
   const size_t n = units.size();
   const size_t c = static_cast<size_t>((p - window) / kUnitSize);
@@ -133,41 +91,78 @@ int64_t Dictionary::BinarySearch(std::u16string_view query) {
   }
 }
 
-int64_t Dictionary::WalkBack(std::u16string_view query, int64_t hit) {
-  if (hit == titleStart_) return titleStart_;
-  std::u16string units;
-  for (int64_t k = 1;; ++k) {
-    const int64_t span = kWalkBackStep * k;
-    const int64_t window = std::max(hit - span, titleStart_);
-    const int64_t length = std::min(span, titleEnd_ - window);
-    if (!ReadUnits(index_, window, length, &units)) return hit;
-    const size_t zero = units.find(u'\0');
-    if (zero == std::u16string::npos || zero + 1 >= units.size()) {
-      if (window == titleStart_) return hit;
-      continue;
-    }
-    const std::u16string first = units.substr(0, zero);
-    TitleWalker walker(index_, titleEnd_, window, length, std::move(units), zero + 1);
-    std::u16string title;
-    int64_t start = 0;
-    TitleWalker::Step step = walker.Next(&title, &start);
-    if (step == TitleWalker::Step::kFailed) return hit;
-    if (step == TitleWalker::Step::kEnd) {
-      if (window == titleStart_) return hit;
-      continue;
-    }
-    if (title.empty() || HasPrefix(title, query)) {
-      // The run goes on before the probe.
-      if (window > titleStart_) continue;
-      return HasPrefix(first, query) ? titleStart_ : start;
-    }
-    for (;;) {
-      step = walker.Next(&title, &start);
-      if (step == TitleWalker::Step::kFailed) return hit;
-      if (step == TitleWalker::Step::kEnd) return -1;
-      if (HasPrefix(title, query)) return start;
+bool Dictionary::TitleFrom(int64_t p, size_t headUnits, std::u16string* head, int64_t* start) {
+  std::u16string& units = scratchUnits_;
+  int64_t at = p;
+  size_t next = 0;  // where the title at `at` begins in units, when read
+  bool haveUnits = false;
+  if (p > titleStart_) {
+    // The title starts after the first U+0000 at or after the unit before p; a long title is
+    // stepped past window by window.
+    for (int64_t scan = p - kUnitSize;;) {
+      if (scan >= titleEnd_) return false;
+      if (!ReadUnits(index_, readBuffer_, scan, std::min(kHeadWindow, titleEnd_ - scan), &units) ||
+          units.empty())
+        return false;
+      const size_t zero = units.find(u'\0');
+      if (zero != std::u16string::npos) {
+        at = scan + kUnitSize * static_cast<int64_t>(zero + 1);
+        next = zero + 1;
+        haveUnits = true;
+        break;
+      }
+      scan += kUnitSize * static_cast<int64_t>(units.size());
     }
   }
+  if (at >= titleEnd_) return false;
+  *start = at;
+  // Only the first headUnits units of the title are wanted: a long title is not read whole.
+  const size_t end = haveUnits ? units.find(u'\0', next) : std::u16string::npos;
+  if (haveUnits && (end != std::u16string::npos || units.size() - next >= headUnits)) {
+    head->assign(units, next, std::min(headUnits, std::min(end, units.size()) - next));
+    return true;
+  }
+  const int64_t length =
+      std::min(kUnitSize * static_cast<int64_t>(headUnits), titleEnd_ - at) & ~int64_t{1};
+  if (!ReadUnits(index_, readBuffer_, at, length, &units)) return false;
+  head->assign(units, 0, std::min(units.size(), units.find(u'\0')));
+  return true;
+}
+
+int64_t Dictionary::WalkBack(std::u16string_view query, int64_t hit) {
+  // Titles are in collation order, so the matching ones form one run around the hit. Gallop
+  // back from the hit (probes 1, 2, 4 ... KiB before it) to a probe whose title does not
+  // match, then binary search between the last two probes for the run's first title.
+  int64_t first = hit;  // the earliest matching title found
+  int64_t lo = -1;      // a position whose next title does not match
+  std::u16string head;
+  int64_t start = 0;
+  for (int64_t step = kGallopStart; first > titleStart_; step *= 2) {
+    const int64_t p = std::max(hit - step, titleStart_);
+    if (!TitleFrom(p, query.size(), &head, &start)) return first;
+    if (start < first) {
+      if (!HasPrefix(head, query)) {
+        lo = start;
+        break;
+      }
+      first = start;
+    }
+    if (p == titleStart_) return first;
+  }
+  if (lo < 0) return first;
+  // Invariant: the title at or after lo does not match, the one at or after hi (first) does.
+  int64_t hi = first;
+  while (hi - lo > kUnitSize) {
+    const int64_t mid = lo + (hi - lo) / (2 * kUnitSize) * kUnitSize;
+    if (!TitleFrom(mid, query.size(), &head, &start)) return first;
+    if (start >= first || HasPrefix(head, query)) {
+      hi = mid;
+      first = std::min(first, start);
+    } else {
+      lo = start;
+    }
+  }
+  return first;
 }
 
 int64_t Dictionary::StepBack(int64_t first, uint32_t contextCount, uint32_t* count) {
@@ -176,7 +171,7 @@ int64_t Dictionary::StepBack(int64_t first, uint32_t contextCount, uint32_t* cou
   std::u16string units;
   while (*count < contextCount) {
     const int64_t start = std::max(end - kStepBackWindow, titleStart_);
-    if (!ReadUnits(index_, start, end - start, &units)) break;
+    if (!ReadUnits(index_, readBuffer_, start, end - start, &units)) break;
     for (size_t i = units.size(); i-- > 0 && *count < contextCount;) {
       if (units[i] == u'\0') {
         listStart = start + kUnitSize * static_cast<int64_t>(i + 1);
@@ -202,7 +197,8 @@ void Dictionary::Collect(int64_t from, uint32_t maxCount, std::vector<std::u16st
   uint32_t collected = 0;
   std::u16string units;
   for (int64_t at = from; collected < maxCount && at < titleEnd_;) {
-    if (!ReadUnits(index_, at, std::min(kCollectWindow, titleEnd_ - at), &units)) return;
+    if (!ReadUnits(index_, readBuffer_, at, std::min(kCollectWindow, titleEnd_ - at), &units))
+      return;
     size_t titleStart = 0;
     for (size_t i = 0; i < units.size() && collected < maxCount; ++i) {
       if (units[i] != u'\0') continue;

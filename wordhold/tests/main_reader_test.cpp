@@ -3,6 +3,10 @@
 // and the answers when the set is gone.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <functional>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -393,6 +397,84 @@ TEST_F(MainReader, GoneSetAborts) {
     EXPECT_EQ(r->Search(BStr(u"two").Get(), 10, out.Put()), E_ABORT);
     EXPECT_EQ(r->Lookup(BStr(u"two").Get(), out.Put()), E_ABORT);
     EXPECT_EQ(out.Get(), nullptr);
+  }
+  fs::remove_all(dir);
+}
+
+// A reader keeps its set open between calls; a set changed on disk in between is answered as
+// a reader opened after the change answers it. The other set has the same description values,
+// which a reader takes at Init.
+TEST_F(MainReader, ChangedSetAnswersAsAFreshOpen) {
+  constexpr char kOtherSource[] =
+      "lcid\t1062\n"
+      "description\t<resource id=\"W1\" type=\"main\" order=\"2\"/>\n"
+      "entry\tother\t<entry ><t>other two</t></entry>\n"
+      "fwd\ttwo\ttwo\tother\t0\t1\t1\t50\t1\n"
+      "fwd\ttwofold\ttwofold\tother\t0\t2\t2\t50\t1\n";
+  const fs::path dir = folder_->Path() / "changed";
+  const std::string other = Ondrix::Testing::BuildSet(folder_->Path(), "other", kOtherSource, key_);
+  const auto copyOver = [&](const std::string& base, const char* ext) {
+    std::ifstream in(other + ext, std::ios::binary);
+    std::ofstream(base + ext, std::ios::binary | std::ios::in) << in.rdbuf();  // same inode
+  };
+  struct Row {
+    const char* name;
+    std::function<void(const std::string& base)> change;
+  };
+  const Row rows[] = {
+      {"both files renamed over",
+       [&](const std::string& base) {
+         for (const char* ext : {".oxdic", ".oxidx"}) {
+           fs::copy_file(other + ext, base + ext + ".new");
+           fs::rename(base + ext + ".new", base + ext);
+         }
+       }},
+      {"both files rewritten in place",
+       [&](const std::string& base) {
+         copyOver(base, ".oxdic");
+         copyOver(base, ".oxidx");
+       }},
+      {"index truncated in place",
+       [](const std::string& base) { fs::resize_file(base + ".oxidx", 6); }},
+      {"data truncated in place",
+       [](const std::string& base) { fs::resize_file(base + ".oxdic", 40); }},
+      {"data removed", [](const std::string& base) { fs::remove(base + ".oxdic"); }},
+      {"index removed", [](const std::string& base) { fs::remove(base + ".oxidx"); }},
+  };
+  struct Answer {
+    HRESULT lookup, titles;
+    std::u16string entries, list;
+    LONG position;
+    bool operator==(const Answer&) const = default;
+  };
+  const auto ask = [](IDictionaryReader2* reader) {
+    Answer answer{};
+    BStr out, list;
+    answer.lookup = reader->Lookup(BStr(u"two").Get(), out.Put());
+    answer.entries = out.Str();
+    answer.position = -7;
+    answer.titles = reader->GetTitles(BStr(u"tw").Get(), 10, &answer.position, list.Put());
+    answer.list = Bars(list.Str());
+    return answer;
+  };
+  for (const Row& row : rows) {
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    const std::string base = Ondrix::Testing::BuildSet(dir, "set", kWordsSource, key_);
+    const auto kept = Opened(base);
+    const Answer before = ask(kept.Get());
+    ASSERT_EQ(before.lookup, S_OK) << row.name;
+    row.change(base);
+    const auto fresh = CreateEnabled(CLSID_OXDictionaryDataHandlerMain);
+    Init(fresh.Get(), U16(base));
+    const Answer want = ask(fresh.Get());
+    EXPECT_FALSE(want == before) << row.name << ": the change must show";
+    const Answer got = ask(kept.Get());
+    EXPECT_EQ(got.lookup, want.lookup) << row.name;
+    EXPECT_EQ(Shown(got.entries), Shown(want.entries)) << row.name;
+    EXPECT_EQ(got.titles, want.titles) << row.name;
+    EXPECT_EQ(Shown(got.list), Shown(want.list)) << row.name;
+    EXPECT_EQ(got.position, want.position) << row.name;
   }
   fs::remove_all(dir);
 }

@@ -39,6 +39,9 @@ const std::map<std::string, std::vector<std::string>>& Fixtures() {
       {"long-run-first", Concat(Numbered("runs", 80), Numbered("zzzz", 30))},
       {"accents", {"d", "e", "é", "f"}},
       {"long-title", {"a", "b", "c", "m" + std::string(599, 'x'), "n", "o", "p"}},
+      // A title of 511 units in a run: the walk back needs only its first units.
+      {"long-in-run", Concat({"a1", std::string(511, 'a')}, Numbered("c", 40))},
+      {"long-run-start", Concat({std::string(511, 'a'), "ab"}, Numbered("c", 3))},
       {"empty", {}},
   };
   return fixtures;
@@ -125,6 +128,10 @@ TEST_F(TitleSearch, EdgeCases) {
        kUntouched},
       {"maxCount 0 still sets the position", "letters", u"c", 0, 5, {}, 4},
       {"an empty title area", "empty", u"", 10, 5, {}, kUntouched},
+      {"a 511-unit title inside the run", "long-in-run", u"a", 3, 5, Slice("long-in-run", 0, 3),
+       kUntouched},
+      {"a 511-unit title first in the run", "long-run-start", u"a", 3, 5,
+       Slice("long-run-start", 0, 3), kUntouched},
       {"an empty title area with a query", "empty", u"a", 10, 5, {}, kUntouched},
   };
   for (const Row& row : rows) {
@@ -137,6 +144,49 @@ TEST_F(TitleSearch, EdgeCases) {
                                 << Show(row.list);
     EXPECT_EQ(count, row.list.size()) << row.name;
     EXPECT_EQ(position, row.position) << row.name;
+  }
+}
+
+// Runs of 3, 10 and 100 KiB of matching titles at the area's start, in its middle and at its
+// end, against a walk over the title list itself.
+TEST_F(TitleSearch, LongRunsMatchAReferenceWalk) {
+  constexpr int kTitleBytes = 16;  // "m" and six digits, and the terminator
+  const auto run = [](const std::string& letter, int count) {
+    std::vector<std::string> titles;
+    for (int i = 0; i < count; ++i) {
+      const std::string n = std::to_string(1000000 + i).substr(1);
+      titles.push_back(letter + n);
+    }
+    return titles;
+  };
+  TempDir dir;
+  for (int kib : {3, 10, 100}) {
+    const int count = kib * 1024 / kTitleBytes;
+    for (const char* place : {"start", "middle", "end"}) {
+      const std::string where = place;
+      std::vector<std::string> titles;
+      if (where != "start") titles = run("a", 300);
+      titles = Concat(titles, run("m", count));
+      if (where != "end") titles = Concat(titles, run("z", 300));
+      const std::string name = "run" + std::to_string(kib) + where;
+      BuildSet(dir.Path(), name, TitlesSource(titles), key_);
+      Dictionary dictionary(key_);
+      ASSERT_TRUE(dictionary.Open((dir.Path() / name).string()));
+      const std::string late = run("m", count).back().substr(0, 5);
+      for (const std::string& query : {std::string("m"), std::string("m0001"), late}) {
+        size_t first = 0;
+        while (titles[first].rfind(query, 0) != 0) ++first;
+        const size_t listStart = first >= 5 ? first - 5 : 0;
+        std::vector<std::u16string> want;
+        for (size_t i = listStart; i < std::min(titles.size(), listStart + 8); ++i)
+          want.push_back(Utf8ToUtf16(titles[i]));
+        std::vector<std::u16string> got;
+        uint32_t position = kUntouched;
+        dictionary.FindTitles(Utf8ToUtf16(query), 8, 5, &got, &position);
+        EXPECT_EQ(got, want) << name << " " << query;
+        EXPECT_EQ(position, first == 0 ? kUntouched : first - listStart) << name << " " << query;
+      }
+    }
   }
 }
 
