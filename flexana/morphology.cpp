@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/morph_tag.h"
+#include "flexana/estonian_word_forms.h"
 #include "flexana/fst_word_forms.h"
 #include "flexana/morph_speller.h"
 #include "flexana/no_engine_word_forms.h"
@@ -39,7 +40,8 @@ std::unique_ptr<CBaseWordForms> CreateWordForms(LCID lcid) {
   for (const LCID transducer : kTransducerLanguages) {
     if (lcid == transducer) return std::make_unique<CFSTWordForms>();
   }
-  if (lcid == kRussian || lcid == kEstonian) return std::make_unique<CNoEngineWordForms>(lcid);
+  if (lcid == kEstonian) return std::make_unique<CEstonianWordForms>();
+  if (lcid == kRussian) return std::make_unique<CNoEngineWordForms>(lcid);
   return nullptr;
 }
 

@@ -46,14 +46,50 @@ class MorphologyServers {
   }
   std::filesystem::path WithLexicons() const { return dir_.Path() / "lexicons"; }
   std::filesystem::path WithoutLexicons() const { return dir_.Path() / "empty"; }
+  // The Estonian stand-in engine with its test lexicon and the test syntax lexicon.
+  std::filesystem::path WithEstonianEngine() const { return dir_.Path() / "estonian"; }
+  // The same with one piece missing or broken.
+  std::filesystem::path WithoutEstonianExport() const { return dir_.Path() / "no-export"; }
+  std::filesystem::path WithoutEstonianLexicon() const { return dir_.Path() / "no-fslinget"; }
+  std::filesystem::path WithoutSyntaxLexicon() const { return dir_.Path() / "no-syntax"; }
+  std::filesystem::path WithShortSyntaxLexicon() const { return dir_.Path() / "short-syntax"; }
 
  private:
   MorphologyServers() {
-    for (const auto& folder : {WithLexicons(), WithoutLexicons()}) {
+    for (const auto& folder :
+         {WithLexicons(), WithoutLexicons(), WithEstonianEngine(), WithoutEstonianExport(),
+          WithoutEstonianLexicon(), WithoutSyntaxLexicon(), WithShortSyntaxLexicon()}) {
       std::filesystem::create_directories(folder);
       std::filesystem::copy_file(BinDir() / "libflexana.so", folder / "libflexana.so");
     }
     BuildSampleLexicons(WithLexicons());
+
+    const std::filesystem::path data = SourceDir() / "flexana/tests/data";
+    const auto copy = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+      std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    };
+    const std::filesystem::path syntax = WithEstonianEngine() / "ee_flexana.lex";
+    std::string output;
+    EXPECT_EQ(RunProgram("synlex-build",
+                         {"--codepage", "1257", "--in", (data / "ee.tsv").string(), "--out",
+                          syntax.string()},
+                         &output),
+              0)
+        << output;
+    for (const auto& folder :
+         {WithEstonianEngine(), WithoutEstonianExport(), WithoutEstonianLexicon(),
+          WithoutSyntaxLexicon(), WithShortSyntaxLexicon()}) {
+      const bool noExport = folder == WithoutEstonianExport();
+      copy(BinDir() / (noExport ? "libfslinget_without_create.so" : "libfslinget.so"),
+           folder / "libfslinget.so");
+      if (folder != WithoutEstonianLexicon()) {
+        copy(data / "fslinget.lex", folder / "fslinget.lex");
+      }
+      if (folder != WithEstonianEngine() && folder != WithoutSyntaxLexicon()) {
+        copy(syntax, folder / "ee_flexana.lex");
+      }
+    }
+    std::filesystem::resize_file(WithShortSyntaxLexicon() / "ee_flexana.lex", 100);
   }
   TempDir dir_;
 };

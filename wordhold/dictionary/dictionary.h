@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/positioned_file.h"
 #include "platform/wintypes.h"
 #include "wordhold/dictionary/blowfish.h"
 #include "wordhold/dictionary/file_format.h"
-#include "wordhold/dictionary/positioned_file.h"
 
 namespace Ondrix {
 

@@ -1,4 +1,4 @@
-#include "wordhold/dictionary/positioned_file.h"
+#include "common/positioned_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
