@@ -53,6 +53,13 @@ class MorphologyServers {
   std::filesystem::path WithoutEstonianLexicon() const { return dir_.Path() / "no-fslinget"; }
   std::filesystem::path WithoutSyntaxLexicon() const { return dir_.Path() / "no-syntax"; }
   std::filesystem::path WithShortSyntaxLexicon() const { return dir_.Path() / "short-syntax"; }
+  // The Russian stand-in engine with its test lexicon; with the test syntax lexicon as well;
+  // and with one piece missing.
+  std::filesystem::path WithRussianEngine() const { return dir_.Path() / "russian"; }
+  std::filesystem::path WithRussianSyntax() const { return dir_.Path() / "russian-syntax"; }
+  std::filesystem::path WithoutRussianLoad() const { return dir_.Path() / "no-load"; }
+  std::filesystem::path WithoutRussianBuild() const { return dir_.Path() / "no-build"; }
+  std::filesystem::path WithoutRussianLexicon() const { return dir_.Path() / "no-morphrus"; }
 
  private:
   MorphologyServers() {
@@ -90,6 +97,32 @@ class MorphologyServers {
       }
     }
     std::filesystem::resize_file(WithShortSyntaxLexicon() / "ee_flexana.lex", 100);
+    BuildRussianFolders(data);
+  }
+
+  void BuildRussianFolders(const std::filesystem::path& data) const {
+    const struct {
+      std::filesystem::path folder;
+      const char* library;
+      bool lexicon;
+    } folders[] = {{WithRussianEngine(), "libmorphrus.so", true},
+                   {WithRussianSyntax(), "libmorphrus.so", true},
+                   {WithoutRussianLoad(), "libmorphrus_without_load.so", true},
+                   {WithoutRussianBuild(), "libmorphrus_without_build.so", true},
+                   {WithoutRussianLexicon(), "libmorphrus.so", false}};
+    for (const auto& f : folders) {
+      std::filesystem::create_directories(f.folder);
+      std::filesystem::copy_file(BinDir() / "libflexana.so", f.folder / "libflexana.so");
+      std::filesystem::copy_file(BinDir() / f.library, f.folder / "libmorphrus.so");
+      if (f.lexicon) std::filesystem::copy_file(data / "morphrus.lex", f.folder / "morphrus.lex");
+    }
+    std::string output;
+    EXPECT_EQ(RunProgram("synlex-build",
+                         {"--codepage", "1251", "--in", (data / "ru.tsv").string(), "--out",
+                          (WithRussianSyntax() / "ru_flexana.lex").string()},
+                         &output),
+              0)
+        << output;
   }
   TempDir dir_;
 };
