@@ -101,6 +101,7 @@ TEST_F(RussianTest, AnalysisTable) {
       {"несется", "нестись 000 006 0000 ", nullptr},
       {"Дом", "дом 000 002 0000 n0msn00000000000000000000nf0\n", nullptr},
       {"ура", "ура 000 002 0000 00000000000000000000000000l0\n", nullptr},
+      {"ежи", "ёж 000 002 0000 n0mpn00000000000000000000nl0\n", nullptr},  // 1049.txt
   };
   for (const auto& c : cases) {
     const std::string lines = Call(&IMorphology::Analyze, morphology.Get(), c.word);

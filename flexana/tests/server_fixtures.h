@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -116,7 +117,17 @@ class MorphologyServers {
       std::filesystem::copy_file(BinDir() / f.library, f.folder / "libmorphrus.so");
       if (f.lexicon) std::filesystem::copy_file(data / "morphrus.lex", f.folder / "morphrus.lex");
     }
+    // The property table 1049.txt beside the engine; the transducers written with it are unused.
+    const std::filesystem::path empty = WithRussianEngine() / "empty.tsv";
+    std::ofstream(empty).flush();
     std::string output;
+    EXPECT_EQ(
+        RunProgram("lexicon-build",
+                   {"--lang", "1049", "--words", empty.string(), "--properties",
+                    (data / "1049.properties").string(), "--out", WithRussianEngine().string()},
+                   &output),
+        0)
+        << output;
     EXPECT_EQ(RunProgram("synlex-build",
                          {"--codepage", "1251", "--in", (data / "ru.tsv").string(), "--out",
                           (WithRussianSyntax() / "ru_flexana.lex").string()},
