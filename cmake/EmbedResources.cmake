@@ -1,10 +1,13 @@
 # Writes the resource table of one module: every file as a byte array and the module's own
-# Ondrix::ModuleResources(). Run by ondrix_embed_resources as
-#   cmake -DOUT=<file.cpp> -DENTRIES=<type>:<id-or-name>=<file>;... -P EmbedResources.cmake
+# Ondrix::ModuleResources() (or Ondrix::<TABLE>()). Run by ondrix_embed_resources as
+#   cmake -DOUT=<file.cpp> [-DTABLE=<name>] -DENTRIES=<type>:<id-or-name>=<file>;... -P EmbedResources.cmake
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT OUT)
   message(FATAL_ERROR "EmbedResources.cmake: OUT is not set")
+endif()
+if(NOT TABLE)
+  set(TABLE ModuleResources)
 endif()
 
 # 16 bytes (32 hex digits) per line of the generated arrays.
@@ -62,4 +65,7 @@ file(WRITE "${OUT}"
   "${arrays}"
   "${table}\n"
   "}  // namespace\n\n"
-  "const Ondrix::ResourceTable& Ondrix::ModuleResources() { return kTable; }\n")
+  "namespace Ondrix {\n"
+  "__attribute__((visibility(\"hidden\"))) const ResourceTable& ${TABLE}();\n"
+  "}  // namespace Ondrix\n\n"
+  "const Ondrix::ResourceTable& Ondrix::${TABLE}() { return kTable; }\n")

@@ -15,10 +15,19 @@ function(ondrix_add_gtest name)
     PROPERTIES LABELS ${ARG_MODULE})
 endfunction()
 
-# ondrix_embed_resources(<target> RESOURCES <type>:<id-or-name>=<file> ...)
+# ondrix_embed_resources(<target> [TABLE <name>] RESOURCES <type>:<id-or-name>=<file> ...)
 # Compiles files into the target; they are found at run time with Ondrix::FindResource.
+# The table is Ondrix::ModuleResources(), or Ondrix::<name>() with TABLE: a static library
+# that ends up in a program with a table of its own needs a name of its own, or the linker
+# would take the program's definition and silently drop the library's.
 function(ondrix_embed_resources target)
-  cmake_parse_arguments(ARG "" "" "RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TABLE" "RESOURCES" ${ARGN})
+  if(NOT ARG_TABLE)
+    set(ARG_TABLE ModuleResources)
+  endif()
+  if(NOT ARG_TABLE MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "ondrix_embed_resources: bad table name '${ARG_TABLE}'")
+  endif()
   set(gen_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
   set(table ${gen_dir}/resource_table.cpp)
   set(deps)
@@ -37,7 +46,7 @@ function(ondrix_embed_resources target)
   endforeach()
   add_custom_command(
     OUTPUT ${table}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${table} "-DENTRIES=${args}" -P
+    COMMAND ${CMAKE_COMMAND} -DOUT=${table} -DTABLE=${ARG_TABLE} "-DENTRIES=${args}" -P
             ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
     DEPENDS ${deps} ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
     COMMENT "Embedding resources into ${target}"

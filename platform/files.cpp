@@ -139,7 +139,8 @@ bool ReadWholeFile(const fs::path& path, size_t maxBytes, std::string* out, std:
   return true;
 }
 
-bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::string* error) {
+bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::string* error,
+                           unsigned newFileMode) {
   struct stat old;
   bool hadOld = false;
   if (stat(target.c_str(), &old) == 0) {
@@ -154,7 +155,8 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::
   }
 
   fs::path tempPath;
-  FileDescriptor fd(CreateTempBeside(target, kNewFileMode, &tempPath));
+  FileDescriptor fd(
+      CreateTempBeside(target, static_cast<mode_t>(newFileMode) & kPermissionBits, &tempPath));
   if (fd.Get() < 0) {
     SetError(error, ErrnoText("cannot create a temporary file beside", target, errno));
     return false;

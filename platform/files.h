@@ -22,10 +22,11 @@ ONDRIX_API bool WriteAll(int fd, std::string_view bytes);
 
 // Replaces target with bytes: writes a temporary file in the same folder, flushes it to disk
 // and renames it over target, so that readers see either the old or the new content. The old
-// file's permission bits are kept; a new file gets 0644 less the umask. On failure the
-// temporary file is removed, target is untouched and *error (may be null) says why.
+// file's permission bits are kept; a new file gets newFileMode (0644 unless given) less the
+// umask. On failure the temporary file is removed, target is untouched and *error (may be
+// null) says why.
 ONDRIX_API bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                      std::string* error);
+                                      std::string* error, unsigned newFileMode = 0644);
 
 // Creates target with bytes only when nothing is there yet: the content is written to a
 // temporary file beside it, flushed and then linked into place, so that target never exists

@@ -27,6 +27,9 @@ struct ResourceTable {
 // the file CMake generates for it; the symbol stays hidden so that modules never see each
 // other's tables.
 __attribute__((visibility("hidden"))) const ResourceTable& ModuleResources();
+// The browser engine's own table (TABLE EngineResources), kept apart from the program's
+// ModuleResources() that the shell embeds into the same executable.
+__attribute__((visibility("hidden"))) const ResourceTable& EngineResources();
 
 // The bytes of the entry with that type and name, both compared case-insensitively (ASCII).
 // Cost: O(entries).

@@ -92,6 +92,13 @@ TEST(ReplaceFileAtomically, CreatesNewFileWithUmaskApplied) {
   EXPECT_EQ(ReadFileBytes(target), kBinary);
   EXPECT_EQ(ModeOf(target), 0640u);
   EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"profile.xml"});
+
+  // A private file asks for its own mode; the umask still applies on top of it.
+  const fs::path cache = dir.Path() / "titles.cache";
+  ASSERT_TRUE(ReplaceFileAtomically(cache, kBinary, &error, 0600)) << error;
+  EXPECT_EQ(ModeOf(cache), 0600u);
+  ASSERT_TRUE(ReplaceFileAtomically(cache, "again", &error, 0666)) << error;
+  EXPECT_EQ(ModeOf(cache), 0600u) << "an existing file keeps its bits";
 }
 
 TEST(ReplaceFileAtomically, KeepsPermissionBitsOfOldFile) {

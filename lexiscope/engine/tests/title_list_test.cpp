@@ -1,0 +1,423 @@
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "lexiscope/engine/event_log.h"
+#include "lexiscope/engine/title_list.h"
+#include "platform/files.h"
+#include "platform/locale.h"
+#include "platform/testing/test_support.h"
+
+namespace Lexiscope {
+namespace {
+
+namespace fs = std::filesystem;
+using Ondrix::Testing::ReadFileBytes;
+using Ondrix::Testing::TempDir;
+
+std::string U8(std::u16string_view s) { return Ondrix::Utf16ToUtf8(s); }
+
+// Titles in the collator's order, as the dictionary services deliver them.
+std::vector<std::u16string> Sorted(LCID lcid, std::vector<std::u16string> titles) {
+  std::sort(titles.begin(), titles.end(), [lcid](const auto& a, const auto& b) {
+    return Ondrix::CompareStringLang(lcid, 0, a, b) == Ondrix::CSTR_LESS_THAN;
+  });
+  return titles;
+}
+
+// The exported form: each title and its U+0000, then one more U+0000.
+std::u16string TitleText(const std::vector<std::u16string>& titles) {
+  std::u16string text;
+  for (const auto& t : titles) text += t + u'\0';
+  return text + u'\0';
+}
+
+std::shared_ptr<const CAutocompleteData> BuildList(LCID lcid,
+                                                   const std::vector<std::u16string>& titles) {
+  const std::u16string text = TitleText(titles);
+  const std::u16string_view alphabet = BuiltInAlphabet(lcid);
+  return CAutocompleteData::Build(alphabet[alphabet.size() / 2], lcid, text.data(),
+                                  text.size() * 2);
+}
+
+const std::vector<std::u16string> kEnglish = {u"apple", u"apply", u"banana", u"house", u"housing"};
+// Two titles before the letters, so that the default index is not 0.
+const std::vector<std::u16string> kEnglishWithNumbers = {u"10",     u"12",    u"apple",  u"apply",
+                                                         u"banana", u"house", u"housing"};
+
+TEST(Alphabets, TablesAndFolding) {
+  const struct {
+    int32_t key;
+    size_t length;
+    char16_t middle;
+  } kCases[] = {{0, 52, u'a'},    {1033, 52, u'a'}, {1062, 66, u'a'}, {1049, 66, u'а'},
+                {1063, 64, u'a'}, {1031, 60, u'a'}, {1036, 84, u'a'}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.key);
+    const std::u16string_view a = BuiltInAlphabet(c.key);
+    EXPECT_EQ(a.size(), c.length);
+    EXPECT_EQ(a[a.size() / 2], c.middle);
+    EXPECT_EQ(Ondrix::ToUpperText(a.substr(a.size() / 2)),
+              std::u16string(a.substr(0, a.size() / 2)))
+        << "upper-case half, then the same letters in lower case";
+  }
+  EXPECT_TRUE(BuiltInAlphabet(1061).empty());
+  EXPECT_EQ(BuiltInAlphabet(1063).substr(13, 3), u"ĮYJ");
+  EXPECT_EQ(BuiltInAlphabet(1031).back(), u'ß');
+  EXPECT_EQ(BuiltInAlphabet(1031)[29], u'ß');
+
+  const std::u16string all = u"āčēģīķļņšūžĀČĒĢĪĶĻŅŠŪŽąęėįųĄĘĖĮŲ ōx";
+  EXPECT_EQ(U8(FoldBalticCharacters(1062, all, all.size())), "acegiklnsuzACEGIKLNSUZaeeiuAEEIU ōx");
+  EXPECT_EQ(U8(FoldBalticCharacters(1063, all, 3)), "ace");
+  EXPECT_EQ(U8(FoldBalticCharacters(1033, all, 3)), "āčē");
+  EXPECT_EQ(U8(FoldBalticCharacters(1062, u"ab", 10)), "ab");
+}
+
+TEST(CAutocompleteData, BuildCountsTitlesWithinTheGivenSize) {
+  const std::u16string text = TitleText(kEnglishWithNumbers);
+  auto data = CAutocompleteData::Build(u'a', 1033, text.data(), text.size() * 2);
+  EXPECT_EQ(data->Count(), 7);
+  EXPECT_EQ(data->DefaultIndex(), 2) << "the first title under the key letter";
+  EXPECT_EQ(data->SizeBytes(), text.size() * 2);
+  EXPECT_EQ(U8(data->Titles()[6]), "housing");
+
+  // Cut inside "housing": the last title ends at the size, nothing beyond is read.
+  const std::u16string cut = text.substr(0, text.find(u"housing") + 4);
+  data = CAutocompleteData::Build(u'a', 1033, cut.data(), cut.size() * 2 + 1);
+  ASSERT_EQ(data->Count(), 7);
+  EXPECT_EQ(U8(data->Titles()[6]), "hous");
+
+  for (const auto& empty : {CAutocompleteData::Build(u'a', 1033, nullptr, 10),
+                            CAutocompleteData::Build(u'a', 1033, u"\0abc", 8),
+                            CAutocompleteData::Build(u'a', 1033, u"abc", 0),
+                            CAutocompleteData::Build(u'a', 1033, u"abc", 1)}) {
+    EXPECT_EQ(empty->Count(), 0);
+    EXPECT_EQ(empty->DefaultIndex(), 0);
+    EXPECT_TRUE(empty->Titles().empty());
+  }
+  // Every title past a key letter that sorts after them all: the default stays in range.
+  data = CAutocompleteData::Build(u'z', 1033, text.data(), text.size() * 2);
+  EXPECT_EQ(data->DefaultIndex(), 6);
+}
+
+struct Completion {
+  int32_t index;
+  std::string result;
+  bool found;
+};
+
+Completion Complete(const CAutocompleteData* data, LCID lcid, std::u16string_view word) {
+  int32_t q = -1;
+  std::u16string r = u"<unset>";
+  bool f = false;
+  Autocomplete(data, BuiltInAlphabet(lcid), lcid, word, static_cast<int32_t>(word.size()), &q, &r,
+               &f);
+  return {q, U8(r), f};
+}
+
+TEST(Autocomplete, TableOfQueries) {
+  const auto english = BuildList(1033, kEnglish);
+  const auto numbered = BuildList(1033, kEnglishWithNumbers);
+  const auto none = CAutocompleteData::Build(u'a', 1033, nullptr, 0);
+  const struct {
+    const char* name;
+    const CAutocompleteData* data;
+    std::u16string word;
+    Completion expected;
+  } kCases[] = {
+      {"no titles: the query itself", none.get(), u" query ", {0, "query", true}},
+      {"empty query: first title under the middle letter", english.get(), u"", {0, "apple", true}},
+      {"empty query, numbered list", numbered.get(), u"", {2, "apple", true}},
+      {"exact", numbered.get(), u"banana", {4, "banana", true}},
+      {"lower case", numbered.get(), u"HOUSE", {5, "house", true}},
+      {"prefix", numbered.get(), u"housi", {6, "housing", true}},
+      {"trimmed", numbered.get(), u"\t house\\ \r\n", {5, "house", true}},
+      {"one-character miss", numbered.get(), u"z", {2, "apple", false}},
+      {"one-character miss, default 0", english.get(), u"z", {0, "apple", false}},
+      {"longest matching prefix", numbered.get(), u"housx", {5, "house", true}},
+      {"longest matching prefix, longer", numbered.get(), u"housinx", {6, "housing", true}},
+      {"no prefix matches", numbered.get(), u"zzz", {2, "apple", true}},
+      {"a match at index 0 is no match", numbered.get(), u"10x", {2, "apple", true}},
+      {"all spaces are searched unchanged", numbered.get(), u" ", {2, "apple", false}},
+      {"a lone backslash is searched unchanged", numbered.get(), u"\\", {2, "apple", false}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Completion got = Complete(c.data, 1033, c.word);
+    EXPECT_EQ(got.index, c.expected.index);
+    EXPECT_EQ(got.result, c.expected.result);
+    EXPECT_EQ(got.found, c.expected.found);
+  }
+
+  // Without a list nothing changes.
+  int32_t q = 7;
+  std::u16string r = u"kept";
+  bool f = false;
+  Autocomplete(nullptr, BuiltInAlphabet(1033), 1033, u"apple", 5, &q, &r, &f);
+  EXPECT_EQ(q, 7);
+  EXPECT_EQ(U8(r), "kept");
+  EXPECT_FALSE(f);
+}
+
+TEST(Autocomplete, LatvianFoldsOnlyWalkingForwards) {
+  const auto titles = Sorted(1062, {u"ābele", u"ābols", u"cits", u"čūska", u"dators", u"ēna",
+                                    u"sala", u"sēta", u"šaurs", u"šķērsis", u"tas"});
+  const auto list = BuildList(1062, titles);
+  const auto at = [&](std::u16string_view t) {
+    return static_cast<int32_t>(std::find(titles.begin(), titles.end(), t) - titles.begin());
+  };
+  ASSERT_EQ(at(u"sala") + 2, at(u"šaurs"));
+  const struct {
+    LCID lcid;
+    std::u16string key;
+    int32_t start;
+    int32_t first;
+    int32_t last;
+  } kCases[] = {
+      // Forwards, š folds to s, so the walk crosses the š titles; English does not fold.
+      {1062, u"s", at(u"sala"), at(u"ēna"), at(u"tas")},
+      {1033, u"s", at(u"sala"), at(u"ēna"), at(u"šaurs")},
+      // Backwards nothing folds: "sz" stays below "ša" and the walk goes on past it;
+      // forwards "ša" and "šķ" fold to "sa" and "sk", both below "sz".
+      {1062, u"sz", at(u"šaurs"), at(u"sēta"), at(u"tas")},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(U8(c.key) + " " + std::to_string(c.lcid));
+    int32_t first = -1;
+    int32_t last = 0;
+    FindTitleRange(list->Titles(), c.key, &first, &last, c.start, list->Count() - 1, c.lcid);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(last, c.last);
+  }
+  EXPECT_EQ(U8(list->Titles()[list->DefaultIndex()]), "ābele");
+  const Completion got = Complete(list.get(), 1062, u"čūsk");
+  EXPECT_EQ(got.result, "čūska");
+  EXPECT_TRUE(got.found);
+}
+
+// Counts its calls; can be told to fail.
+class FakeSource : public TitleSource {
+ public:
+  explicit FakeSource(std::vector<std::u16string> titles) : titles_(std::move(titles)) {}
+  bool GetTitles(std::u16string* text) override {
+    ++calls;
+    if (fail) return false;
+    *text = TitleText(titles_);
+    text->pop_back();  // the exported string's length counts the list's own closing U+0000
+    return true;
+  }
+  std::vector<std::u16string> titles_;
+  int calls = 0;
+  bool fail = false;
+};
+
+// Keeps the entries logged while it lives.
+class CaptureLog : public EventLogSink {
+ public:
+  CaptureLog() { SetEventLogSink(this); }
+  ~CaptureLog() override { SetEventLogSink(nullptr); }
+  void Write(std::u16string_view text) override { entries.emplace_back(text); }
+  std::vector<std::u16string> entries;
+};
+
+struct CacheFixture {
+  TempDir dir{"titles"};
+  CaptureLog log;
+  FakeSource source{kEnglish};
+  std::vector<std::u16string>& logged = log.entries;
+  TitleListInputs inputs;
+  CacheFixture() {
+    inputs.source = &source;
+    inputs.lcid = 1033;
+    inputs.alphabet = std::u16string(BuiltInAlphabet(1033));
+    inputs.profileId = u"1033-1062";
+    inputs.localDataFolder = dir.Path();
+    inputs.validityKey = "key-1";
+  }
+  fs::path Cache() const { return dir.Path() / "1033-1062.oxc"; }
+  std::string Complete(const TitleList& list, std::u16string_view word) {
+    int32_t q = 0;
+    std::u16string r;
+    bool f = false;
+    list.Autocomplete(inputs, word, static_cast<int32_t>(word.size()), &q, &r, &f);
+    return U8(r);
+  }
+};
+
+// Counts the opens in a folder between construction and Opens().
+class OpenWatch {
+ public:
+  explicit OpenWatch(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    inotify_add_watch(fd_, folder.c_str(), IN_OPEN);
+  }
+  ~OpenWatch() { close(fd_); }
+  bool AnyOpen() {
+    char events[4096];
+    return read(fd_, events, sizeof events) > 0;
+  }
+
+ private:
+  int fd_;
+};
+
+TEST(TitleList, CacheServesUntilTheListIsStale) {
+  CacheFixture f;
+  TitleList list;
+  list.Load(false, f.inputs);
+  EXPECT_EQ(f.source.calls, 1);
+  ASSERT_TRUE(fs::exists(f.Cache()));
+  struct stat st;
+  ASSERT_EQ(stat(f.Cache().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadFileBytes(f.Cache()).find("apple"), std::string::npos) << "scrambled";
+  EXPECT_EQ(f.Complete(list, u"housx"), "house");
+
+  {
+    OpenWatch watch(f.dir.Path());
+    list.Load(false, f.inputs);
+    EXPECT_FALSE(watch.AnyOpen());
+  }
+  EXPECT_EQ(f.source.calls, 1);
+
+  // Forced, with nothing changed: the cache serves.
+  TitleList fresh;
+  fresh.Load(true, f.inputs);
+  EXPECT_EQ(f.source.calls, 1);
+  EXPECT_EQ(fresh.Current()->Count(), 5);
+
+  // The dictionaries changed: a forced load exports again and replaces the file.
+  f.source.titles_ = {u"apple", u"apply", u"banana", u"house", u"housed", u"housing"};
+  list.MarkStale();
+  list.Load(false, f.inputs);
+  EXPECT_EQ(f.source.calls, 1) << "not forced: the old list stays";
+  list.Load(true, f.inputs);
+  EXPECT_EQ(f.source.calls, 2);
+  EXPECT_FALSE(list.IsStale());
+  EXPECT_EQ(f.Complete(list, u"housed"), "housed");
+  struct stat after;
+  ASSERT_EQ(stat(f.Cache().c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, st.st_ino) << "replaced by rename";
+  TitleList reread;
+  reread.Load(false, f.inputs);
+  EXPECT_EQ(f.source.calls, 2);
+  EXPECT_EQ(reread.Current()->Count(), 6);
+  EXPECT_TRUE(f.logged.empty());
+}
+
+TEST(TitleList, DamagedOrForeignCachesAreNeverUsed) {
+  CacheFixture f;
+  TitleList seed;
+  seed.Load(false, f.inputs);
+  const std::string good = ReadFileBytes(f.Cache());
+  std::string flipped = good;
+  flipped[0] ^= 1;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string key;
+  } kCases[] = {
+      {"truncated", good.substr(0, good.size() - 3), "key-1"},
+      {"truncated on a unit", good.substr(0, good.size() - 2), "key-1"},
+      {"longer", good + "xx", "key-1"},
+      {"foreign header", flipped, "key-1"},
+      {"other key", good, "key-2"},
+      {"empty", "", "key-1"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    ASSERT_TRUE(Ondrix::ReplaceFileAtomically(f.Cache(), c.bytes, &error)) << error;
+    f.inputs.validityKey = c.key;
+    const int before = f.source.calls;
+    TitleList list;
+    list.Load(false, f.inputs);
+    EXPECT_EQ(f.source.calls, before + 1);
+    EXPECT_EQ(list.Current()->Count(), 5);
+    std::u16string titles;
+    EXPECT_TRUE(DecodeTitleListCache(ReadFileBytes(f.Cache()), c.key, &titles)) << "rewritten";
+  }
+}
+
+TEST(TitleList, FailuresAreLoggedAndKeepWhatWorks) {
+  CacheFixture f;
+  TitleList list;
+  f.source.fail = true;
+  list.Load(false, f.inputs);
+  EXPECT_FALSE(list.Current());
+  f.source.fail = false;
+  f.source.titles_.clear();
+  list.Load(true, f.inputs);
+  EXPECT_FALSE(list.Current()) << "an empty export is a failure too";
+  EXPECT_EQ(f.logged, std::vector<std::u16string>(2, u"COM error while preparing title list"));
+
+  f.source.titles_ = kEnglish;
+  list.Load(false, f.inputs);
+  ASSERT_TRUE(list.Current());
+  list.MarkStale();
+  f.source.fail = true;
+  list.Load(true, f.inputs);
+  EXPECT_EQ(list.Current()->Count(), 5) << "the old list stays";
+  EXPECT_TRUE(list.IsStale());
+}
+
+TEST(TitleList, UnwritableCacheStillGivesAList) {
+  CacheFixture f;
+  // Root may write anywhere, so a file-size limit makes the write fail.
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 16;
+  auto* previous = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  TitleList list;
+  list.Load(false, f.inputs);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(f.logged, std::vector<std::u16string>{u"IO error while preparing title list"});
+  EXPECT_FALSE(fs::exists(f.Cache()));
+  EXPECT_TRUE(fs::is_empty(f.dir.Path())) << "no temporary file is left";
+  EXPECT_EQ(f.Complete(list, u"ban"), "banana");
+}
+
+TEST(TitleList, OnlyPlainProfileIdsGetACacheFile) {
+  CacheFixture f;
+  const fs::path inner = f.dir.Path() / "data";
+  fs::create_directory(inner);
+  f.inputs.localDataFolder = inner;
+  for (const std::u16string id : {u"../x", u"1062-1033/1", u"", u"1062-1033-en.online"}) {
+    SCOPED_TRACE(U8(id));
+    f.inputs.profileId = id;
+    EXPECT_TRUE(TitleListCachePath(inner, id).empty());
+    TitleList list;
+    list.Load(false, f.inputs);
+    EXPECT_EQ(f.Complete(list, u"app"), "apple");
+  }
+  EXPECT_TRUE(fs::is_empty(inner));
+  EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.Path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(TitleListCachePath(inner, u"1062-1033"), inner / "1062-1033.oxc");
+}
+
+TEST(TitleList, ValidityKeyFollowsDescriptionAndFileStamps) {
+  TempDir dir;
+  const fs::path csv = dir.Path() / "mine.txt";
+  std::string error;
+  ASSERT_TRUE(Ondrix::ReplaceFileAtomically(csv, "word;translation;comment\n", &error));
+  const std::string key = TitleListValidityKey(u"<description/>", {csv});
+  EXPECT_EQ(key, TitleListValidityKey(u"<description/>", {csv}));
+  EXPECT_NE(key, TitleListValidityKey(u"<description enabled=\"0\"/>", {csv}));
+  ASSERT_TRUE(Ondrix::ReplaceFileAtomically(csv, "word;translation;comment\na;b;\n", &error));
+  EXPECT_NE(key, TitleListValidityKey(u"<description/>", {csv}));
+  fs::remove(csv);
+  EXPECT_NE(key, TitleListValidityKey(u"<description/>", {csv}));
+}
+
+}  // namespace
+}  // namespace Lexiscope

@@ -1,0 +1,406 @@
+#include "lexiscope/engine/title_list.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "common/md5.h"
+#include "lexiscope/engine/event_log.h"
+#include "platform/files.h"
+#include "platform/locale.h"
+
+namespace Lexiscope {
+
+namespace {
+
+constexpr LCID kLatvian = 1062;
+constexpr LCID kLithuanian = 1063;
+
+constexpr std::u16string_view kBasicLatin = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+const struct {
+  int32_t key;
+  std::u16string_view letters;
+} kAlphabets[] = {
+    {0, kBasicLatin},
+    {1062, u"AĀBCČDEĒFGĢHIĪJKĶLĻMNŅOPRSŠTUŪVZŽaābcčdeēfgģhiījkķlļmnņoprsštuūvzž"},
+    {1033, kBasicLatin},
+    {1049, u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"},
+    {1063, u"AĄBCČDEĘĖFGHIĮYJKLMNOPRSŠTUŲŪVZŽaąbcčdeęėfghiįyjklmnoprsštuųūvzž"},
+    {1031, u"AÄBCDEFGHIJKLMNOÖPQRSTUÜVWXYZßaäbcdefghijklmnoöpqrstuüvwxyzß"},
+    {1036, u"AÀÂÆBCÇDEÉÈÊËFGHIÎÏJKLMNOŒÔPQRSTUÙÛÜVWXYŸZaàâæbcçdeéèêëfghiîïjklmnoœôpqrstuùûüvwxyÿz"},
+};
+
+constexpr std::u16string_view kFoldFrom = u"āčēģīķļņšūžĀČĒĢĪĶĻŅŠŪŽąęėįųĄĘĖĮŲ";
+constexpr std::u16string_view kFoldTo = u"acegiklnsuzACEGIKLNSUZaeeiuAEEIU";
+static_assert(kFoldFrom.size() == kFoldTo.size());
+
+const std::u16string kTitleListCom = u"COM error while preparing title list";
+const std::u16string kTitleListIo = u"IO error while preparing title list";
+
+// Cache file: magic, format version, key length, key, payload length, scrambled payload.
+constexpr char kCacheMagic[4] = {'O', 'X', 'T', 'L'};
+constexpr uint32_t kCacheVersion = 1;
+constexpr size_t kMaxKeyBytes = 256;
+constexpr unsigned kCacheFileMode = 0600;
+
+uint8_t MaskAt(size_t offset) {
+  return static_cast<uint8_t>(0x5A ^ (offset * 167) ^ (offset >> 8) ^ (offset >> 16));
+}
+
+void PutU32(std::string* out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+bool GetU32(std::string_view* in, uint32_t* v) {
+  if (in->size() < 4) return false;
+  *v = 0;
+  for (int i = 0; i < 4; ++i) *v |= uint32_t{static_cast<unsigned char>((*in)[i])} << (8 * i);
+  in->remove_prefix(4);
+  return true;
+}
+
+bool IsLineEnd(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool IsTrailingTrim(char16_t c) { return IsLineEnd(c) || c == u'\\'; }
+
+std::u16string_view TrimQuery(std::u16string_view s) {
+  const bool anyOutsideLeading =
+      std::any_of(s.begin(), s.end(), [](char16_t c) { return !IsLineEnd(c); });
+  const bool anyOutsideTrailing =
+      std::any_of(s.begin(), s.end(), [](char16_t c) { return !IsTrailingTrim(c); });
+  if (!anyOutsideLeading || !anyOutsideTrailing) return s;
+  size_t begin = 0;
+  while (begin < s.size() && IsLineEnd(s[begin])) ++begin;
+  size_t end = s.size();
+  while (end > begin && IsTrailingTrim(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
+}
+
+// The folding into a buffer the caller reuses, so that a walk over many titles does not
+// allocate per title.
+void FoldInto(LCID lcid, std::u16string_view text, size_t count, std::u16string* out) {
+  out->assign(text.substr(0, std::min(count, text.size())));
+  if (lcid != kLatvian && lcid != kLithuanian) return;
+  for (char16_t& c : *out) {
+    if (c < 0x100) continue;  // no folded letter is below U+0100
+    const size_t at = kFoldFrom.find(c);
+    if (at != std::u16string_view::npos) c = kFoldTo[at];
+  }
+}
+
+bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+
+// Texts that differ at most in the case of ASCII letters; no language of ours contracts
+// ASCII letters, so the collators tell them apart only by case.
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && !(IsAsciiLetter(a[i]) && (a[i] | 0x20) == (b[i] | 0x20))) return false;
+  return true;
+}
+
+// CompareStringLang, with the answers that need no collator given at once: a text equals
+// itself in every collation, and ignoring case it equals its ASCII case variants. In a walk
+// over one letter's titles most prefixes are one or the other.
+int Compare(LCID lcid, DWORD flags, std::u16string_view a, std::u16string_view b) {
+  if (a == b) return Ondrix::CSTR_EQUAL;
+  if (flags == Ondrix::NORM_IGNORECASE && EqualIgnoringAsciiCase(a, b)) return Ondrix::CSTR_EQUAL;
+  return Ondrix::CompareStringLang(lcid, flags, a, b);
+}
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Whether the first lowered.size() units of title, mapped to lower case, equal lowered (which
+// is mapped already). Per unit without allocating, except around surrogates.
+bool LowerPrefixEquals(std::u16string_view title, std::u16string_view lowered) {
+  if (title.size() < lowered.size()) return false;
+  const std::u16string_view head = title.substr(0, lowered.size());
+  for (size_t i = 0; i < head.size(); ++i) {
+    if (IsSurrogate(head[i])) return Ondrix::ToLowerText(head) == lowered;
+    if (Ondrix::ToLowerChar(head[i]) != lowered[i]) return false;
+  }
+  return true;
+}
+
+// Steps 1 to 6 of autocomplete: true when a title matched (and then Q, R and F are set).
+bool SearchTitles(const CAutocompleteData& data, std::u16string_view alphabet, LCID lcid,
+                  std::u16string_view s, int32_t* q, std::u16string* r, bool* f) {
+  const TitleArray& titles = data.Titles();
+  const int32_t high = data.Count() - 1;
+  const int32_t start = FindTitle(titles, high, s, lcid);
+  int32_t first = -1;
+  int32_t last = 0;
+  FindTitleRange(titles, s, &first, &last, start, high, lcid);
+  *f = false;
+  const auto matched = [&](int32_t i) {
+    *q = i;
+    *r = std::u16string(titles[i]);
+    *f = true;
+    return true;
+  };
+  for (int32_t i = first; i <= last; ++i)
+    if (titles[i] == s) return matched(i);
+  // Simple case mapping keeps lengths, so only titles of the right length are compared.
+  const std::u16string lowerS = Ondrix::ToLowerText(s);
+  for (int32_t i = first; i <= last; ++i)
+    if (titles[i].size() == lowerS.size() && LowerPrefixEquals(titles[i], lowerS))
+      return matched(i);
+  for (int32_t i = first; i <= last; ++i)
+    if (titles[i].size() > lowerS.size() && LowerPrefixEquals(titles[i], lowerS)) return matched(i);
+  return false;
+}
+
+bool IsValidProfileId(std::u16string_view id) {
+  return !id.empty() && std::all_of(id.begin(), id.end(), [](char16_t c) {
+    return (c >= u'0' && c <= u'9') || c == u'-';
+  });
+}
+
+}  // namespace
+
+std::u16string_view BuiltInAlphabet(int32_t key) {
+  for (const auto& a : kAlphabets)
+    if (a.key == key) return a.letters;
+  return {};
+}
+
+const std::vector<int32_t>& BuiltInAlphabetKeys() {
+  static const std::vector<int32_t> keys = [] {
+    std::vector<int32_t> k;
+    for (const auto& a : kAlphabets) k.push_back(a.key);
+    return k;
+  }();
+  return keys;
+}
+
+std::u16string FoldBalticCharacters(LCID lcid, std::u16string_view text, size_t count) {
+  std::u16string out;
+  FoldInto(lcid, text, count, &out);
+  return out;
+}
+
+std::shared_ptr<const CAutocompleteData> CAutocompleteData::Build(char16_t keyLetter, LCID lcid,
+                                                                  const char16_t* text,
+                                                                  size_t sizeBytes) {
+  std::shared_ptr<CAutocompleteData> data(new CAutocompleteData());
+  if (!text || sizeBytes < sizeof(char16_t) || text[0] == 0) return data;
+  const size_t units = sizeBytes / sizeof(char16_t);
+  data->text_.assign(text, units);
+  data->size_ = static_cast<uint32_t>(std::min<size_t>(sizeBytes, UINT32_MAX));
+  const std::u16string_view all(data->text_);
+  size_t pos = 0;
+  while (pos < all.size() && all[pos] != 0 && data->titles_.size() < INT32_MAX) {
+    size_t end = all.find(u'\0', pos);
+    if (end == std::u16string_view::npos) end = all.size();
+    data->titles_.push_back(all.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  data->count_ = static_cast<int32_t>(data->titles_.size());
+  const std::u16string key(1, keyLetter);
+  const int32_t high = data->count_ - 1;
+  const int32_t start = FindTitle(data->titles_, high, key, lcid);
+  int32_t first = -1;
+  int32_t last = 0;
+  FindTitleRange(data->titles_, key, &first, &last, start, high, lcid);
+  data->defaultIndex_ = std::min(first != 0 ? first + 1 : first, high);
+  return data;
+}
+
+int32_t FindTitle(const TitleArray& titles, int32_t high, std::u16string_view key, LCID lcid) {
+  int32_t low = 0;
+  int32_t index = 0;
+  while (high >= low) {
+    index = low + (high - low) / 2;
+    const int r = Compare(lcid, 0, key, titles[index]);
+    if (r == Ondrix::CSTR_GREATER_THAN)
+      low = index + 1;
+    else if (r == Ondrix::CSTR_LESS_THAN)
+      high = index - 1;
+    else
+      break;
+  }
+  return index;
+}
+
+void FindTitleRange(const TitleArray& titles, std::u16string_view key, int32_t* first,
+                    int32_t* last, int32_t start, int32_t high, LCID lcid) {
+  *first = *last = start;
+  if (titles.empty()) return;
+  while (*first > 0) {
+    const std::u16string_view title = titles[*first];
+    const int r = Compare(lcid, Ondrix::NORM_IGNORECASE, key,
+                          title.substr(0, std::min(key.size(), title.size())));
+    if (r != Ondrix::CSTR_LESS_THAN && r != Ondrix::CSTR_EQUAL) break;
+    --*first;
+  }
+  std::u16string folded;
+  while (*last < high && !titles[*last].empty()) {
+    const std::u16string_view title = titles[*last];
+    FoldInto(lcid, title, std::min(key.size(), title.size()), &folded);
+    const int r = Compare(lcid, Ondrix::NORM_IGNORECASE, key, folded);
+    if (r != Ondrix::CSTR_GREATER_THAN && r != Ondrix::CSTR_EQUAL) break;
+    ++*last;
+  }
+}
+
+void Autocomplete(const CAutocompleteData* data, std::u16string_view alphabet, LCID lcid,
+                  std::u16string_view word, int32_t prefixLength, int32_t* q, std::u16string* r,
+                  bool* f) {
+  const int32_t wordLength = static_cast<int32_t>(std::min<size_t>(word.size(), INT32_MAX));
+  int32_t p = std::clamp(prefixLength, 0, wordLength);
+  std::u16string s(TrimQuery(word.substr(0, static_cast<size_t>(p))));
+  if (!data) return;
+  if (data->Count() == 0) {
+    *q = 0;
+    *r = s;
+    *f = true;
+    return;
+  }
+  if (s.empty() && !alphabet.empty()) s.assign(1, alphabet[alphabet.size() / 2]);
+  if (s.empty()) return;
+  if (SearchTitles(*data, alphabet, lcid, s, q, r, f)) return;
+
+  const TitleArray& titles = data->Titles();
+  if (p == wordLength && p == 1) {
+    *q = data->DefaultIndex();
+    *r = std::u16string(titles[*q]);
+    return;
+  }
+  if (p == wordLength && p > 1) {
+    *q = 0;
+    p = 1;
+    *f = true;
+  }
+  // Every shorter prefix in turn; a prefix without a match leaves the last match standing.
+  // The inner call ends with found true, so this loop runs over all of them.
+  while (p < wordLength && *f) {
+    Autocomplete(data, alphabet, lcid, word, p, q, r, f);
+    ++p;
+  }
+  *f = true;
+  if (*q == 0) *q = data->DefaultIndex();
+  *r = std::u16string(titles[*q]);
+}
+
+std::string TitleListValidityKey(std::u16string_view description,
+                                 const std::vector<std::filesystem::path>& userFiles) {
+  Ondrix::MD5_CTX context;
+  Ondrix::MD5Init(&context);
+  const std::string utf8 = Ondrix::Utf16ToUtf8(description);
+  Ondrix::MD5Update(&context, reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size());
+  for (const auto& file : userFiles) {
+    std::string stamp = "\n" + file.string() + "\t";
+    struct stat st;
+    if (stat(file.c_str(), &st) == 0)
+      stamp += std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+               std::to_string(st.st_mtim.tv_nsec);
+    else
+      stamp += "missing";
+    Ondrix::MD5Update(&context, reinterpret_cast<const unsigned char*>(stamp.data()), stamp.size());
+  }
+  unsigned char digest[16];
+  Ondrix::MD5Final(digest, &context);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key;
+  for (unsigned char b : digest) {
+    key += kHex[b >> 4];
+    key += kHex[b & 0xF];
+  }
+  return key;
+}
+
+std::filesystem::path TitleListCachePath(const std::filesystem::path& localDataFolder,
+                                         std::u16string_view profileId) {
+  if (!IsValidProfileId(profileId) || localDataFolder.empty()) return {};
+  return localDataFolder / (Ondrix::Utf16ToUtf8(profileId) + ".oxc");
+}
+
+std::string EncodeTitleListCache(std::u16string_view titles, std::string_view validityKey) {
+  validityKey = validityKey.substr(0, kMaxKeyBytes);
+  std::string out(kCacheMagic, sizeof kCacheMagic);
+  PutU32(&out, kCacheVersion);
+  PutU32(&out, static_cast<uint32_t>(validityKey.size()));
+  out.append(validityKey);
+  const size_t payloadBytes = (titles.size() + 1) * 2;
+  PutU32(&out, static_cast<uint32_t>(payloadBytes));
+  out.reserve(out.size() + payloadBytes);
+  size_t offset = 0;
+  const auto put = [&](char16_t c) {
+    out.push_back(static_cast<char>((c & 0xFF) ^ MaskAt(offset++)));
+    out.push_back(static_cast<char>((c >> 8) ^ MaskAt(offset++)));
+  };
+  for (char16_t c : titles) put(c);
+  put(0);
+  return out;
+}
+
+bool DecodeTitleListCache(std::string_view bytes, std::string_view validityKey,
+                          std::u16string* titles) {
+  validityKey = validityKey.substr(0, kMaxKeyBytes);
+  if (bytes.substr(0, sizeof kCacheMagic) != std::string_view(kCacheMagic, sizeof kCacheMagic))
+    return false;
+  bytes.remove_prefix(sizeof kCacheMagic);
+  uint32_t version = 0;
+  uint32_t keyBytes = 0;
+  if (!GetU32(&bytes, &version) || version != kCacheVersion || !GetU32(&bytes, &keyBytes) ||
+      keyBytes != validityKey.size() || bytes.substr(0, keyBytes) != validityKey)
+    return false;
+  bytes.remove_prefix(keyBytes);
+  uint32_t payloadBytes = 0;
+  if (!GetU32(&bytes, &payloadBytes) || payloadBytes != bytes.size() || payloadBytes % 2 != 0 ||
+      payloadBytes < 2)
+    return false;
+  std::u16string text(payloadBytes / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto lo = static_cast<uint8_t>(bytes[2 * i] ^ MaskAt(2 * i));
+    const auto hi = static_cast<uint8_t>(bytes[2 * i + 1] ^ MaskAt(2 * i + 1));
+    text[i] = static_cast<char16_t>(lo | (hi << 8));
+  }
+  // A whole list ends with its empty title.
+  if (text.back() != 0) return false;
+  *titles = std::move(text);
+  return true;
+}
+
+void TitleList::Load(bool force, const TitleListInputs& inputs) {
+  if (!force && data_) return;
+  const std::filesystem::path cache = TitleListCachePath(inputs.localDataFolder, inputs.profileId);
+  std::u16string titles;
+  bool fromCache = false;
+  if (!cache.empty() && !stale_) {
+    std::string bytes;
+    fromCache = Ondrix::ReadWholeFile(cache, kMaxTitleListCacheBytes, &bytes, nullptr) &&
+                DecodeTitleListCache(bytes, inputs.validityKey, &titles);
+  }
+  if (!fromCache) {
+    std::u16string exported;
+    if (!inputs.source || !inputs.source->GetTitles(&exported) || exported.empty() ||
+        exported[0] == 0) {
+      LogEvent(kTitleListCom);
+      return;
+    }
+    if (!cache.empty()) {
+      std::string error;
+      if (!Ondrix::ReplaceFileAtomically(cache, EncodeTitleListCache(exported, inputs.validityKey),
+                                         &error, kCacheFileMode))
+        LogEvent(kTitleListIo);
+    }
+    titles = std::move(exported);
+    titles.push_back(u'\0');
+  }
+  const std::u16string_view alphabet = inputs.alphabet;
+  const char16_t key = alphabet.empty() ? u'\0' : alphabet[alphabet.size() / 2];
+  data_ =
+      CAutocompleteData::Build(key, inputs.lcid, titles.data(), titles.size() * sizeof(char16_t));
+  stale_ = false;
+}
+
+void TitleList::Autocomplete(const TitleListInputs& inputs, std::u16string_view word,
+                             int32_t prefixLength, int32_t* index, std::u16string* result,
+                             bool* found) const {
+  Lexiscope::Autocomplete(data_.get(), inputs.alphabet, inputs.lcid, word, prefixLength, index,
+                          result, found);
+}
+
+}  // namespace Lexiscope

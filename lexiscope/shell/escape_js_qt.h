@@ -1,0 +1,16 @@
+// EscapeJsString for the shell's QString texts (header-only, QtCore).
+#pragma once
+
+#include <QString>
+
+#include "lexiscope/shell/escape_js.h"
+
+namespace Lexiscope {
+
+inline QString EscapeJsString(const QString& text) {
+  const std::u16string escaped = EscapeJsString(std::u16string_view(
+      reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
+  return QString::fromUtf16(escaped.data(), static_cast<qsizetype>(escaped.size()));
+}
+
+}  // namespace Lexiscope
