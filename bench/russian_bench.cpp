@@ -129,13 +129,8 @@ ComPtr<IMorphology> CreateRussian(benchmark::State& state, bool syntax) {
     return {};
   }
   TheServer().UseSyntaxLexicon(syntax);
-  ComPtr<IMorphology> morphology;
-  CLSID clsid{};
-  VARIANT_BOOL ready = 0;
-  if (FAILED(CLSIDFromProgID(u"Flexana.Morphology", &clsid)) ||
-      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IMorphology,
-                              morphology.PutVoid())) ||
-      FAILED(morphology->Init(kRussian, &ready)) || ready != 1) {
+  ComPtr<IMorphology> morphology = CreateReadyMorphology(kRussian);
+  if (!morphology) {
     state.SkipWithError("could not create the morphology server");
     return {};
   }

@@ -23,27 +23,6 @@ std::string Padded(std::string tag) {
   return tag;
 }
 
-// The call log of the stand-in loaded from folder (the instance the server loaded).
-class StandInLog {
- public:
-  explicit StandInLog(const std::filesystem::path& folder) {
-    library_ = SharedLibrary::Load((folder / "libfslinget.so").string(), nullptr);
-    log_ = reinterpret_cast<const char* (*)()>(library_.Symbol("StubCallLog", nullptr));
-    clear_ = reinterpret_cast<void (*)()>(library_.Symbol("StubClearLog", nullptr));
-  }
-  std::string Take() {
-    if (!log_ || !clear_) return "<no log>";
-    std::string text = log_();
-    clear_();
-    return text;
-  }
-
- private:
-  SharedLibrary library_;
-  const char* (*log_)() = nullptr;
-  void (*clear_)() = nullptr;
-};
-
 class EstonianTest : public ::testing::Test {
  protected:
   ComPtr<IMorphology> Create(const std::filesystem::path& folder, VARIANT_BOOL expected) {
@@ -84,7 +63,7 @@ class EstonianTest : public ::testing::Test {
 
   ScopedRegistry registry_;
   ComApartment apartment_;
-  StandInLog log_{MorphologyServers::Get().WithEstonianEngine()};
+  StandInLog log_{MorphologyServers::Get().WithEstonianEngine(), "libfslinget.so"};
 };
 
 TEST_F(EstonianTest, AnalysisTable) {

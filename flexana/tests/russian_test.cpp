@@ -20,27 +20,6 @@ using ::testing::Not;
 
 constexpr std::u16string_view kNotInitialized = u"Russian morphology is not initialized!";
 
-// The call log of the stand-in loaded from folder (the instance the server loaded).
-class StandInLog {
- public:
-  explicit StandInLog(const std::filesystem::path& folder) {
-    library_ = SharedLibrary::Load((folder / "libmorphrus.so").string(), nullptr);
-    log_ = reinterpret_cast<const char* (*)()>(library_.Symbol("StubCallLog", nullptr));
-    clear_ = reinterpret_cast<void (*)()>(library_.Symbol("StubClearLog", nullptr));
-  }
-  std::string Take() {
-    if (!log_ || !clear_) return "<no log>";
-    std::string text = log_();
-    clear_();
-    return text;
-  }
-
- private:
-  SharedLibrary library_;
-  const char* (*log_)() = nullptr;
-  void (*clear_)() = nullptr;
-};
-
 class RussianTest : public ::testing::Test {
  protected:
   ComPtr<IMorphology> Create(const std::filesystem::path& folder, VARIANT_BOOL expected = 1) {
@@ -69,7 +48,7 @@ class RussianTest : public ::testing::Test {
 
   ScopedRegistry registry_;
   ComApartment apartment_;
-  StandInLog log_{MorphologyServers::Get().WithRussianEngine()};
+  StandInLog log_{MorphologyServers::Get().WithRussianEngine(), "libmorphrus.so"};
 };
 
 TEST_F(RussianTest, MissingPiecesGiveResultZero) {
