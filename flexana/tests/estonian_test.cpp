@@ -112,7 +112,7 @@ TEST_F(EstonianTest, AnalysisTable) {
             "tege|ma 000 003 0000 vp0s00300i0a0000a00000000000\n");
 }
 
-TEST_F(EstonianTest, ReadingsToTags) {
+TEST(EstonianTags, ReadingsToTags) {
   using EstonianTags::TagsOf;
   const struct {
     const char16_t* pos;
@@ -153,7 +153,7 @@ TEST_F(EstonianTest, ReadingsToTags) {
   }
 }
 
-TEST_F(EstonianTest, TagsToSynthesisRequests) {
+TEST(EstonianTags, TagsToSynthesisRequests) {
   const struct {
     std::string tag;
     std::u16string pos;
