@@ -1,8 +1,9 @@
 // The morphology server through COM on the generated pseudo-Latvian lexicon: Analyze one word
-// per call beside hfst-optimized-lookup and hunspell's analysis over the same query words, the
-// first call's latency (Init and the analysis lexicon's load), and the word-form document of
-// the lemma with the most forms. The server is a copy of libflexana.so placed beside the
-// generated lexicon and registered in a scratch registry.
+// per call and a paragraph of 1,000 characters beside hfst-optimized-lookup and hunspell's
+// analysis over the same query words, the first call's latency (Init and the analysis
+// lexicon's load), and all forms of the lemma with the most forms, as text and as document. The
+// server is a copy of libflexana.so placed beside the generated lexicon and registered in a scratch
+// registry.
 #include <benchmark/benchmark.h>
 
 #include <hunspell.hxx>
@@ -81,6 +82,38 @@ void BM_MorphologyAnalyzeKnown(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * words.size()));
 }
 
+// Paragraphs of about 1,000 characters of the query words, one per call; items are words.
+void BM_MorphologyAnalyzeParagraph(benchmark::State& state) {
+  constexpr size_t kParagraphChars = 1000;
+  if (!TheServer().ok) return state.SkipWithError(TheServer().error.c_str());
+  ComPtr<IMorphology> morphology = CreateLatvian(state);
+  if (!morphology) return;
+  std::vector<BStr> paragraphs;
+  size_t words = 0, wordsInText = 0;
+  std::u16string text;
+  for (const std::string& w : TheCorpus().known) {
+    const std::u16string word = Utf8ToUtf16(w);
+    if (!text.empty() && text.size() + 1 + word.size() > kParagraphChars) {
+      paragraphs.emplace_back(text);
+      words += wordsInText;
+      text.clear();
+      wordsInText = 0;
+    }
+    if (!text.empty()) text += u' ';
+    text += word;
+    ++wordsInText;
+  }
+  for (auto _ : state) {
+    for (const BStr& paragraph : paragraphs) {
+      BStr lines;
+      morphology->Analyze(paragraph.Get(), lines.Put());
+      benchmark::DoNotOptimize(lines.Get());
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * words));
+  state.counters["paragraphs"] = static_cast<double>(paragraphs.size());
+}
+
 void BM_HfstOptimizedLookupKnown(benchmark::State& state) { HfstOptimizedLookupKnown(state); }
 
 // Hunspell's analysis with Debian's lv_LV over the same query words.
@@ -113,6 +146,21 @@ void BM_MorphologyFirstCall(benchmark::State& state) {
       static_cast<double>(fs::file_size(TheCorpus().dir / "sorted" / "1062_a.fst"));
 }
 
+void BM_MorphologyAllFormsText(benchmark::State& state) {
+  if (!TheServer().ok) return state.SkipWithError(TheServer().error.c_str());
+  ComPtr<IMorphology> morphology = CreateLatvian(state);
+  if (!morphology) return;
+  const BStr query(Utf8ToUtf16(TheCorpus().largestVerb + " v"));
+  for (auto _ : state) {
+    BStr lines;
+    if (FAILED(morphology->GetAllForms(query.Get(), lines.Put()))) {
+      return state.SkipWithError("GetAllForms failed");
+    }
+    benchmark::DoNotOptimize(lines.Get());
+  }
+  state.counters["forms"] = static_cast<double>(TheCorpus().largestVerbForms);
+}
+
 void BM_MorphologyAllFormsDocument(benchmark::State& state) {
   if (!TheServer().ok) return state.SkipWithError(TheServer().error.c_str());
   ComPtr<IMorphology> morphology = CreateLatvian(state);
@@ -131,12 +179,14 @@ void BM_MorphologyAllFormsDocument(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MorphologyAnalyzeKnown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MorphologyAnalyzeParagraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HfstOptimizedLookupKnown)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HunspellAnalyzeKnown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MorphologyFirstCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MorphologyAllFormsText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MorphologyAllFormsDocument)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The grammar library through its exports: walking paragraphs sentence by sentence as a
-// host does (sentences per second, p95 per sentence), pathological ranges, and engine set-up.
+// host does (sentences per second, p95 per sentence), pathological ranges, and engine set-up
+// (which loads a generated lexicon that a scratch registry names).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/grammar_lexicon.h"
 #include "grammar/engine/exports.h"
 #include "platform/locale.h"
 
@@ -140,4 +142,11 @@ BENCHMARK(BM_InitTerminate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const Ondrix::Bench::GrammarLexicon lexicon;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,7 @@
 // Lexicon lookups on a generated pseudo-Latvian list: our transducer lexicon (arc-sorted and
-// not), its load time, and the peers on the same words: hfst-optimized-lookup, and hunspell's
-// analysis over the lv_LV headwords for the order of magnitude.
+// not, walked and composed), its load time, and the peers on the same words:
+// hfst-optimized-lookup on the minimised transducer, and hunspell's analysis over the lv_LV
+// headwords for the order of magnitude.
 // ONDRIX_BENCH_FORMS sets the size of the list (default 300000).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -25,7 +26,10 @@ namespace fs = std::filesystem;
 using namespace Ondrix;
 using namespace Ondrix::Bench;
 
-void RunLookups(benchmark::State& state, const char* variant, bool known) {
+enum class Method { kWalk, kComposition };
+
+void RunLookups(benchmark::State& state, const char* variant, bool known,
+                Method method = Method::kWalk) {
   Corpus& corpus = TheCorpus();
   if (!corpus.ok) return state.SkipWithError("could not build the lexicon");
   CFstLexicon lexicon;
@@ -33,11 +37,13 @@ void RunLookups(benchmark::State& state, const char* variant, bool known) {
   if (!lexicon.Load((folder / "1062.chr").string(), (folder / "1062_a.fst").string())) {
     return state.SkipWithError("could not load the lexicon");
   }
+  lexicon.UseCompositionOnly(method == Method::kComposition);
   const auto& words = known ? corpus.known : corpus.unknown;
   size_t found = 0;
+  std::string out;
   for (auto _ : state) {
     for (const std::string& w : words) {
-      std::string out;
+      out.clear();
       found += lexicon.Lookup(w, out);
     }
   }
@@ -49,6 +55,9 @@ void BM_LookupKnown(benchmark::State& s) { RunLookups(s, "sorted", true); }
 void BM_LookupKnownNoArcSort(benchmark::State& s) { RunLookups(s, "unsorted", true); }
 void BM_LookupUnknown(benchmark::State& s) { RunLookups(s, "sorted", false); }
 void BM_LookupUnknownNoArcSort(benchmark::State& s) { RunLookups(s, "unsorted", false); }
+void BM_LookupKnownByComposition(benchmark::State& s) {
+  RunLookups(s, "sorted", true, Method::kComposition);
+}
 
 void BM_LoadAnalysisLexicon(benchmark::State& state) {
   Corpus& corpus = TheCorpus();
@@ -90,6 +99,7 @@ BENCHMARK(BM_LookupKnown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupKnownNoArcSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupUnknown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupUnknownNoArcSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupKnownByComposition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAnalysisLexicon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HfstOptimizedLookupKnown)
     ->UseManualTime()

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,9 @@ namespace fs = std::filesystem;
 constexpr size_t kDefaultForms = 300000;
 constexpr size_t kQueryWords = 20000;
 constexpr uint32_t kSeed = 1062;
+// The peer reads the query words this many times over, so that its start and load are small
+// beside the lookups.
+constexpr size_t kPeerRounds = 10;
 constexpr const char* kHunspellFolder = "/usr/share/hunspell";
 
 // The generated lexicon files, built once per run in a scratch folder.
@@ -72,7 +76,9 @@ struct Corpus {
       unknown.push_back("\xC5\xAB" + entries[i].surface + "\xC5\xAB");
     }
     std::ofstream queries(dir / "known.txt");
-    for (const std::string& w : known) queries << w << '\n';
+    for (size_t round = 0; round < kPeerRounds; ++round) {
+      for (const std::string& w : known) queries << w << '\n';
+    }
     std::ofstream(dir / "empty.txt");
     ok = true;
   }
@@ -83,10 +89,9 @@ inline Corpus& TheCorpus() {
   return corpus;
 }
 
-// Runs a program with stdin from a file and stdout discarded; the wall time in seconds, or a
-// negative number when it could not run or failed.
+// Runs a program with stdin from a file and stdout discarded; the child's CPU time (user and
+// system) in seconds, or a negative number when it could not run or failed.
 inline double RunTimed(const std::vector<std::string>& argv, const fs::path& input) {
-  const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -98,9 +103,11 @@ inline double RunTimed(const std::vector<std::string>& argv, const fs::path& inp
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed.count() : -1;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? cpu : -1;
 }
 
 inline bool HaveProgram(const char* name) {
@@ -110,32 +117,38 @@ inline bool HaveProgram(const char* name) {
   return false;
 }
 
-// hfst-optimized-lookup over the known words, less a run on empty input (start and load).
+// hfst-optimized-lookup over the known words (read kPeerRounds times) on the minimised
+// transducer of the same list: the child's CPU time, less that of a run on empty input (start
+// and load).
 inline void HfstOptimizedLookupKnown(benchmark::State& state) {
   Corpus& corpus = TheCorpus();
   if (!corpus.ok) return state.SkipWithError("could not build the lexicon");
-  for (const char* tool : {"hfst-strings2fst", "hfst-fst2fst", "hfst-optimized-lookup"}) {
+  for (const char* tool :
+       {"hfst-strings2fst", "hfst-minimize", "hfst-fst2fst", "hfst-optimized-lookup"}) {
     if (!HaveProgram(tool)) return state.SkipWithError("hfst is not installed (peer missing)");
   }
-  const fs::path hfst = corpus.dir / "a.hfst", hfstol = corpus.dir / "a.hfstol";
+  const fs::path hfst = corpus.dir / "a.hfst", minimal = corpus.dir / "a.min.hfst";
+  const fs::path hfstol = corpus.dir / "a.hfstol", empty = corpus.dir / "empty.txt";
   if (!fs::exists(hfstol)) {
-    const fs::path empty = corpus.dir / "empty.txt";
     if (RunTimed({"hfst-strings2fst", "-j", "-m", (corpus.dir / "multichar.txt").string(), "-i",
                   (corpus.dir / "strings.txt").string(), "-o", hfst.string()},
                  empty) < 0 ||
-        RunTimed({"hfst-fst2fst", "-O", "-i", hfst.string(), "-o", hfstol.string()}, empty) < 0) {
+        RunTimed({"hfst-minimize", "-i", hfst.string(), "-o", minimal.string()}, empty) < 0 ||
+        RunTimed({"hfst-fst2fst", "-O", "-i", minimal.string(), "-o", hfstol.string()}, empty) <
+            0) {
       return state.SkipWithError("hfst could not compile the list");
     }
   }
   for (auto _ : state) {
     const double full =
         RunTimed({"hfst-optimized-lookup", "-q", hfstol.string()}, corpus.dir / "known.txt");
-    const double idle =
-        RunTimed({"hfst-optimized-lookup", "-q", hfstol.string()}, corpus.dir / "empty.txt");
+    const double idle = RunTimed({"hfst-optimized-lookup", "-q", hfstol.string()}, empty);
     if (full < 0 || idle < 0) return state.SkipWithError("hfst-optimized-lookup failed");
     state.SetIterationTime(std::max(full - idle, 1e-9));
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * corpus.known.size()));
+  state.SetItemsProcessed(
+      static_cast<int64_t>(state.iterations() * corpus.known.size() * kPeerRounds));
+  state.counters["fst_bytes"] = static_cast<double>(fs::file_size(hfstol));
 }
 
 }  // namespace Ondrix::Bench

@@ -30,6 +30,7 @@ inline constexpr size_t kNegation = 16;
 inline constexpr size_t kSecondNumber = 17;
 inline constexpr size_t kGovernedCase = 18;
 inline constexpr size_t kAdpositionType = 19;
+inline constexpr size_t kNumeralFeature = 20;
 inline constexpr size_t kLetterCase = 26;
 inline constexpr size_t kPunctuationMark = 27;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 #include "common/morph_tag.h"
@@ -307,7 +308,21 @@ void CBaseWordForms::AddSpecialLine(char kind, std::string_view token) {
       token);
 }
 
+void CBaseWordForms::SetMultiWordList(std::span<const std::string> phrases) {
+  multiWords_ = phrases;
+  fewestPhraseSpaces_ = std::numeric_limits<size_t>::max();
+  for (const std::string& phrase : phrases) {
+    if (phrase.find(' ') == std::string::npos) continue;
+    fewestPhraseSpaces_ = std::min(
+        fewestPhraseSpaces_, static_cast<size_t>(std::count(phrase.begin(), phrase.end(), ' ')));
+  }
+}
+
 void CBaseWordForms::JoinMultiWords(std::string& buffer) const {
+  // Most texts are a word or two: no phrase can match, and the search per phrase would cost.
+  if (static_cast<size_t>(std::count(buffer.begin(), buffer.end(), ' ')) < fewestPhraseSpaces_) {
+    return;
+  }
   for (const std::string& phrase : multiWords_) {
     const size_t space = phrase.find(' ');
     if (space == std::string::npos) continue;

@@ -94,7 +94,7 @@ class CBaseWordForms {
   std::u16string FromCodePageText(std::string_view text) const;
 
   void SetCharacterTables(const CharacterTables& tables) { tables_ = tables; }
-  void SetMultiWordList(std::span<const std::string> phrases) { multiWords_ = phrases; }
+  void SetMultiWordList(std::span<const std::string> phrases);
   // Loads the property table from a file in the engine's code page; without a readable file
   // the engine has none. True when loaded.
   bool LoadPropertyTable(const std::string& path);
@@ -152,6 +152,7 @@ class CBaseWordForms {
   int32_t returnFormat_ = 0;
   CharacterTables tables_ = DefaultCharacterTables();
   std::span<const std::string> multiWords_;
+  size_t fewestPhraseSpaces_ = 0;  // a text with fewer spaces holds no phrase of the list
 
  private:
   struct PendingWord;

@@ -1,7 +1,10 @@
 #include "flexana/fst_word_forms.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -79,7 +82,71 @@ bool SplitLexiconLine(std::string_view line, LexiconLine* parts) {
 
 void AnchorOfThisLibrary() {}
 
+// Size and modification time of each file, or "-" for one that cannot be looked at.
+std::string FilesStamp(std::initializer_list<const std::filesystem::path*> paths) {
+  std::string stamp;
+  for (const std::filesystem::path* path : paths) {
+    struct stat status;
+    if (stat(path->c_str(), &status) != 0) {
+      stamp += "-;";
+      continue;
+    }
+    stamp += std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + "." +
+             std::to_string(status.st_mtim.tv_nsec) + ";";
+  }
+  return stamp;
+}
+
 }  // namespace
+
+CodePageUtf8Tables::CodePageUtf8Tables(UINT codePage) {
+  byCodePoint_.fill(kNone);
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    std::u16string wide;
+    if (!FromCodePage(codePage, std::string(1, static_cast<char>(byte)), &wide) ||
+        wide.size() != 1 || (wide[0] >= 0xD800 && wide[0] < 0xE000)) {
+      continue;
+    }
+    const std::string utf8 = Utf16ToUtf8(wide);
+    if (utf8.empty() || utf8.size() > 3) continue;
+    utf8_[byte] = utf8;
+    std::string back;
+    if (wide[0] < byCodePoint_.size() && ToCodePage(codePage, wide, &back) &&
+        back == std::string(1, static_cast<char>(byte))) {
+      byCodePoint_[wide[0]] = static_cast<uint16_t>(byte);
+    }
+  }
+}
+
+bool CodePageUtf8Tables::ToUtf8(std::string_view text, std::string* out) const {
+  out->clear();
+  for (const char c : text) {
+    const std::string& utf8 = utf8_[static_cast<unsigned char>(c)];
+    if (utf8.empty()) return false;
+    out->append(utf8);
+  }
+  return true;
+}
+
+bool CodePageUtf8Tables::FromUtf8(std::string_view text, std::string* out) const {
+  const auto isTrail = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  out->clear();
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    uint32_t codePoint = lead;
+    size_t length = 1;
+    if (lead >= 0xC2 && lead < 0xE0 && i + 1 < text.size() && isTrail(text[i + 1])) {
+      codePoint = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      length = 2;
+    } else if (lead >= 0x80) {
+      return false;  // longer or malformed characters lie outside the table
+    }
+    if (codePoint >= byCodePoint_.size() || byCodePoint_[codePoint] == kNone) return false;
+    out->push_back(static_cast<char>(byCodePoint_[codePoint]));
+    i += length;
+  }
+  return true;
+}
 
 std::string CodePageToUtf8(UINT codePage, std::string_view text) {
   std::u16string wide;
@@ -104,6 +171,7 @@ CFSTWordForms::~CFSTWordForms() = default;
 int CFSTWordForms::Init(LCID lcid) {
   lcid_ = lcid;
   codePage_ = AnsiCodePageOf(lcid);
+  utf8Tables_ = std::make_unique<CodePageUtf8Tables>(codePage_);
   // Replaces the table of an earlier Init, so that a restart does not keep two.
   LoadPropertyTable((dataFolder_ / (std::to_string(lcid) + std::string(kPropertyEnding))).string());
   const bool baltic = lcid == kLatvian || lcid == kLithuanian;
@@ -131,12 +199,19 @@ bool CFSTWordForms::LoadLexicon(std::unique_ptr<CFstLexicon>& lexicon, std::stri
                                 std::string_view symbolEnding) {
   if (lexicon) return true;
   const std::string base = std::to_string(lcid_);
+  const std::filesystem::path symbols = dataFolder_ / (base + std::string(symbolEnding));
+  const std::filesystem::path transducer = dataFolder_ / (base + std::string(fstEnding));
+  // A lexicon that failed is read again only once its files have changed: a large damaged
+  // one would otherwise be read in full at every call.
+  const std::string stamp = FilesStamp({&symbols, &transducer});
+  const auto failed = failedLoads_.find(transducer.string());
+  if (failed != failedLoads_.end() && failed->second == stamp) return false;
   auto loaded = std::make_unique<CFstLexicon>();
-  if (!loaded->Load((dataFolder_ / (base + std::string(symbolEnding))).string(),
-                    (dataFolder_ / (base + std::string(fstEnding))).string(),
-                    /*unscramble=*/true)) {
+  if (!loaded->Load(symbols.string(), transducer.string(), /*unscramble=*/true)) {
+    failedLoads_[transducer.string()] = stamp;
     return false;
   }
+  if (failed != failedLoads_.end()) failedLoads_.erase(failed);
   lexicon = std::move(loaded);
   return true;
 }
@@ -186,17 +261,29 @@ bool CFSTWordForms::LookupWithCaseVariants(const std::string& utf8, std::string*
   return allLower || firstUpper;
 }
 
+std::string CFSTWordForms::ToUtf8(std::string_view text) const {
+  std::string utf8;
+  if (utf8Tables_ && utf8Tables_->ToUtf8(text, &utf8)) return utf8;
+  return CodePageToUtf8(codePage_, text);
+}
+
+std::string CFSTWordForms::FromUtf8(std::string_view text) const {
+  std::string bytes;
+  if (utf8Tables_ && utf8Tables_->FromUtf8(text, &bytes)) return bytes;
+  return Utf8ToCodePage(codePage_, text);
+}
+
 // ---- Analysis --------------------------------------------------------------------------
 
 int CFSTWordForms::AnalyzeWord(std::string_view word, int mode) {
   if (!LoadAnalysisLexicon()) return 0;
   std::string found;
-  if (!LookupWithCaseVariants(CodePageToUtf8(codePage_, word), &found)) return 0;
+  if (!LookupWithCaseVariants(ToUtf8(word), &found)) return 0;
 
   int result = 0;
   bool verbFound = false;
   std::vector<std::string> displaced;
-  ForEachLine(Utf8ToCodePage(codePage_, found), [&](std::string_view line) {
+  ForEachLine(FromUtf8(found), [&](std::string_view line) {
     if (line.empty() || verbFound) return;
     // The markers set the class in every mode.
     if (line.find(kUpperMarker) != std::string_view::npos) {
@@ -210,9 +297,12 @@ int CFSTWordForms::AnalyzeWord(std::string_view word, int mode) {
       verbFound = !parts.tag.empty() && parts.tag[0] == kVerb;
       return;
     }
-    std::string tag(parts.tag);
-    if (tag.size() < MorphTag::kLength) tag.resize(MorphTag::kLength, MorphTag::kNotApplicable);
-    tag[MorphTag::kLetterCase] = static_cast<char>(caseClass_);
+    // The line shows 28 characters of the tag, padded, with the case class in its place.
+    std::array<char, MorphTag::kLength> tagChars;
+    tagChars.fill(MorphTag::kNotApplicable);
+    parts.tag.copy(tagChars.data(), tagChars.size());
+    tagChars[MorphTag::kLetterCase] = static_cast<char>(caseClass_);
+    const std::string_view tag(tagChars.data(), tagChars.size());
     const auto start = static_cast<uint32_t>(start_);
     const auto end = static_cast<uint32_t>(end_);
     results_.Set(FormatResultLine(parts.head, start, end, tag), word);
@@ -256,9 +346,9 @@ int CFSTWordForms::GetLemmaForms(char letter, std::string_view lemma) {
   std::string key(lemma);
   key.append("<").append(1, letter).append(">");
   std::string found;
-  if (!forms_->Lookup(CodePageToUtf8(codePage_, key), found)) return 0;
+  if (!forms_->Lookup(ToUtf8(key), found)) return 0;
   int result = 0;
-  ForEachLine(Utf8ToCodePage(codePage_, found), [&](std::string_view line) {
+  ForEachLine(FromUtf8(found), [&](std::string_view line) {
     LexiconLine parts;
     if (line.empty() || !SplitLexiconLine(line, &parts)) return;
     const std::string form = SeparateGermanVerbPrefix(parts.head, parts.tag);
@@ -293,9 +383,9 @@ int CFSTWordForms::SynthesizeForm(std::string& tag, std::string_view lemma) {
   std::string key(lemma);
   key.append("<").append(std::string_view(tag).substr(0, MorphTag::kLength)).append(">");
   std::string found;
-  if (!synthesis_->Lookup(CodePageToUtf8(codePage_, key), found)) return 0;
+  if (!synthesis_->Lookup(ToUtf8(key), found)) return 0;
   int result = 0;
-  ForEachLine(Utf8ToCodePage(codePage_, found), [&](std::string_view line) {
+  ForEachLine(FromUtf8(found), [&](std::string_view line) {
     if (line.empty()) return;
     std::string form(line);
     ApplyCaseClass(form, caseClass);

@@ -2,6 +2,8 @@
 // lexicon transducers (analysis, synthesis, all forms) loaded from its data folder on first use.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +15,23 @@
 namespace Ondrix {
 
 class CFstLexicon;
+
+// A single-byte code page and UTF-8 through tables made once from the platform's conversions.
+// A text with anything the tables do not give exactly (a byte that does not decode to one
+// character, malformed UTF-8, a character that does not round-trip) is refused, and the
+// caller uses the general conversion, so the result is always the same.
+class CodePageUtf8Tables {
+ public:
+  explicit CodePageUtf8Tables(UINT codePage);
+  // False (with *out unspecified) when the general conversion must do it.
+  bool ToUtf8(std::string_view text, std::string* out) const;
+  bool FromUtf8(std::string_view text, std::string* out) const;
+
+ private:
+  static constexpr uint16_t kNone = 0xFFFF;
+  std::array<std::string, 256> utf8_;
+  std::array<uint16_t, 0x800> byCodePoint_;  // the one- and two-byte characters
+};
 
 class CFSTWordForms : public CBaseWordForms {
  public:
@@ -28,7 +47,8 @@ class CFSTWordForms : public CBaseWordForms {
   // Code page, property table, phrases, character tables and letter pairs; loads no lexicon.
   // Always 1.
   int Init(LCID lcid) override;
-  // Drops the three lexicons; the next operation that needs one loads it again.
+  // Drops the three lexicons; the next operation that needs one loads it again (one that
+  // failed, once its files have changed).
   void Terminate() override;
   int GetLemmaForms(char letter, std::string_view lemma) override;
   int SynthesizeForm(std::string& tag, std::string_view lemma) override;
@@ -37,7 +57,8 @@ class CFSTWordForms : public CBaseWordForms {
   int NormalformsForWord(std::u16string_view word, std::u16string* out) override;
   int AnalyzeWord(std::string_view word, int mode) override;
 
-  // True when the lexicon is (now) loaded. A failure is not remembered: each call tries again.
+  // True when the lexicon is (now) loaded. After a failure the files are read again only once
+  // their size or modification time has changed.
   bool LoadAnalysisLexicon();
   bool LoadSynthesisLexicon();
   bool LoadFormsLexicon();
@@ -56,12 +77,18 @@ class CFSTWordForms : public CBaseWordForms {
   // letter kept; when found as written and the case class is 'f', adds the all-lower lines.
   // Appends the lines to *lines; false when nothing was found.
   bool LookupWithCaseVariants(const std::string& utf8, std::string* lines) const;
+  // Code-page text of the language to UTF-8 and back, as CodePageToUtf8 and Utf8ToCodePage.
+  std::string ToUtf8(std::string_view text) const;
+  std::string FromUtf8(std::string_view text) const;
 
   std::filesystem::path dataFolder_;
   std::map<std::string, std::string, std::less<>> lowerOfUpper_;  // UTF-8 letter pairs
   std::unique_ptr<CFstLexicon> analysis_;
   std::unique_ptr<CFstLexicon> synthesis_;
   std::unique_ptr<CFstLexicon> forms_;
+  std::unique_ptr<const CodePageUtf8Tables> utf8Tables_;  // of the code page, made at Init
+  // Transducer path -> size and modification time of the lexicon's files when it failed.
+  std::map<std::string, std::string> failedLoads_;
 };
 
 // Code-page text to UTF-8 and back, through UTF-16; characters the target code page lacks

@@ -42,20 +42,10 @@ class OrderedStringMap {
 
   // Adds the key at the end, or gives an existing key the new value in its place.
   // Cost: O(|key|) on average.
-  void Set(std::string_view key, std::string_view value) {
-    if (const auto found = index_.find(key); found != index_.end()) {
-      found->second->value.assign(value);
-      return;
-    }
-    entries_.push_back(Entry{std::string(key), std::string(value)});
-    const auto last = std::prev(entries_.end());
-    try {
-      index_.emplace(std::string_view(last->key), last);
-    } catch (...) {
-      entries_.pop_back();
-      throw;
-    }
-  }
+  void Set(std::string_view key, std::string_view value) { Put(key, value); }
+  // The same, taking over the key's text.
+  void Set(std::string&& key, std::string_view value) { Put(std::move(key), value); }
+  void Set(const char* key, std::string_view value) { Put(std::string_view(key), value); }
 
   // True when the key was there. Cost: O(|key|) on average.
   bool Erase(std::string_view key) {
@@ -85,6 +75,22 @@ class OrderedStringMap {
   const_iterator end() const { return entries_.end(); }
 
  private:
+  template <typename Key>
+  void Put(Key&& key, std::string_view value) {
+    if (const auto found = index_.find(std::string_view(key)); found != index_.end()) {
+      found->second->value.assign(value);
+      return;
+    }
+    entries_.push_back(Entry{std::string(std::forward<Key>(key)), std::string(value)});
+    const auto last = std::prev(entries_.end());
+    try {
+      index_.emplace(std::string_view(last->key), last);
+    } catch (...) {
+      entries_.pop_back();
+      throw;
+    }
+  }
+
   std::list<Entry> entries_;
   std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
 };

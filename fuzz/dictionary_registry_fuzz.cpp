@@ -1,13 +1,11 @@
 // Dictionary records whose values hold arbitrary bytes of any type and size, in both hives:
 // every read ends in a value or in empty/0, never out of bounds.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz/registry_fuzz_common.h"
 #include "platform/registry.h"
 #include "vocatree/dictionary_registry.h"
 
@@ -30,18 +28,10 @@ std::vector<uint8_t> Take(const uint8_t** data, size_t* size) {
   return piece;
 }
 
-// A registry of its own, removed when the run ends.
-char gRegistryFolder[] = "/tmp/ondrix-fuzz-registry-XXXXXX";
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!mkdtemp(gRegistryFolder)) abort();
-  setenv("ONDRIX_REGISTRY_DIR", gRegistryFolder, 1);
-  atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(gRegistryFolder, ec);
-  });
+  Ondrix::FuzzSupport::UseScratchRegistry();
   return 0;
 }
 

@@ -1,12 +1,17 @@
 // Fuzzes the text interface of the grammar library: the input holds a range and a mode,
 // then the paragraph bytes (code page 1257). The range is walked as a host walks it and
 // every error is read.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "grammar/engine/exports.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -16,6 +21,12 @@ constexpr size_t kErrorBufferSize = 1788;
 
 uint16_t Engine() {
   static uint16_t id = [] {
+    // An empty registry of our own: the engine reads the lexicon beside the program.
+    const auto registry = std::filesystem::temp_directory_path() /
+                          ("ondrix-fuzz-grammar-" + std::to_string(getpid()));
+    std::filesystem::create_directories(registry);
+    setenv("ONDRIX_REGISTRY_DIR", registry.c_str(), 1);
+    Ondrix::RegistryCloseStores();
     char name[40];
     unsigned char init[16] = {};
     char* namePointer = name;

@@ -1,6 +1,5 @@
 // The word-forms engine's text operations: any UTF-16 text, in any language and return
 // format, gives an answer without a crash, and every XML document is well-formed.
-#include <libxml/parser.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,7 +8,7 @@
 #include <fstream>
 
 #include "flexana/tests/test_word_forms.h"
-#include "platform/locale.h"
+#include "fuzz/word_forms_operations.h"
 
 using namespace Ondrix;
 
@@ -36,15 +35,6 @@ std::filesystem::path DataFolder() {
   return folder;
 }
 
-bool WellFormed(const std::u16string& xml) {
-  const std::string utf8 = Utf16ToUtf8(xml);
-  xmlDocPtr doc = xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!doc) return false;
-  xmlFreeDoc(doc);
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -52,10 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t selector = data[0];
   const LCID lcid = kLanguages[selector % std::size(kLanguages)];
   const size_t operation = (selector / std::size(kLanguages)) % kOperations;
-  std::u16string text;
-  for (size_t i = 1; i + 1 < size; i += 2) {
-    text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-  }
+  const std::u16string text = FuzzSupport::FuzzedText(data, size);
 
   Testing::TestWordForms engine;
   engine.SetDataFolder(DataFolder());
@@ -66,36 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.AddForm(word, word, kTag);
   }
   engine.AddForm("labi", "lab_i", "r000000000000000000000000000");
-
-  std::u16string out;
-  LONG count = 0;
-  switch (operation) {
-    case 0:
-      engine.Analyze(text, &out);
-      break;
-    case 1:
-      engine.Analyze2(text, &out, &count);
-      break;
-    case 2:
-      engine.Synthesize(text, &out);
-      break;
-    case 3:
-      engine.GetAllForms(text, &out);
-      break;
-    case 4:
-      engine.AnalyzeXML(text, &out);
-      if (!WellFormed(out)) __builtin_trap();
-      break;
-    case 5:
-      engine.GetAllFormsXML(text, &out);
-      if (!WellFormed(out)) __builtin_trap();
-      break;
-    case 6:
-      if (engine.AnalyzeXML2(text, &out) && !WellFormed(out)) __builtin_trap();
-      break;
-    default:
-      if (engine.GetAllFormsXML2(text, &out) && !WellFormed(out)) __builtin_trap();
-      break;
-  }
+  FuzzSupport::RunWordFormsOperation(engine, operation, text);
   return 0;
 }

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,11 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int Get() const { return fd_; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now and reports the result: a late write error can surface only here.
   int Close() {
     const int r = close(fd_);
@@ -80,9 +87,26 @@ void SyncFolder(const fs::path& folder) {
   close(fd);
 }
 
+// Whether writing count more bytes to fd stays within RLIMIT_FSIZE. Only regular files are
+// limited; an appending descriptor writes at the end whatever its offset.
+bool FitsFileSizeLimit(int fd, size_t count) {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  const int flags = fcntl(fd, F_GETFL);
+  const off_t at = flags >= 0 && (flags & O_APPEND) ? st.st_size : lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return true;
+  return static_cast<uint64_t>(at) + count <= static_cast<uint64_t>(limit.rlim_cur);
+}
+
 }  // namespace
 
 bool WriteAll(int fd, std::string_view bytes) {
+  if (!FitsFileSizeLimit(fd, bytes.size())) {
+    errno = EFBIG;
+    return false;
+  }
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -96,6 +120,38 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+FileUpdateLock::~FileUpdateLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool FileUpdateLock::Acquire(const fs::path& path, bool wait) {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  for (;;) {
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.Get() < 0) return false;
+    struct stat locked;
+    if (fstat(fd.Get(), &locked) != 0) return false;
+    if (!S_ISREG(locked.st_mode)) {
+      errno = EINVAL;
+      return false;
+    }
+    int r;
+    while ((r = flock(fd.Get(), wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r != 0) return false;
+    // The holder before us may have renamed a new file over the one we locked.
+    struct stat current;
+    if (stat(path.c_str(), &current) != 0) return false;
+    if (current.st_dev == locked.st_dev && current.st_ino == locked.st_ino) {
+      fd_ = fd.Release();
+      return true;
+    }
+  }
 }
 
 bool ReadWholeFile(const fs::path& path, size_t maxBytes, std::string* out, std::string* error) {
@@ -140,7 +196,7 @@ bool ReadWholeFile(const fs::path& path, size_t maxBytes, std::string* out, std:
 }
 
 bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::string* error,
-                           unsigned newFileMode) {
+                           unsigned newFileMode, bool keepOldMode) {
   struct stat old;
   bool hadOld = false;
   if (stat(target.c_str(), &old) == 0) {
@@ -168,7 +224,7 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::
     return false;
   };
   // fchmod is not subject to the umask, so the old bits come through unchanged.
-  if (hadOld && fchmod(fd.Get(), old.st_mode & kPermissionBits) != 0)
+  if (hadOld && keepOldMode && fchmod(fd.Get(), old.st_mode & kPermissionBits) != 0)
     return fail("cannot set permissions of");
   if (!WriteAll(fd.Get(), bytes)) return fail("cannot write");
   if (fsync(fd.Get()) != 0) return fail("cannot flush");

@@ -17,16 +17,37 @@ ONDRIX_API bool ReadWholeFile(const std::filesystem::path& path, size_t maxBytes
                               std::string* error);
 
 // Writes all of bytes to fd, retrying short writes and interruptions; false (errno set) when
-// the descriptor refuses more.
+// the descriptor refuses more. A write to a regular file that would pass the process's file
+// size limit is refused before any byte is written (errno EFBIG), rather than being cut short
+// by SIGXFSZ.
 ONDRIX_API bool WriteAll(int fd, std::string_view bytes);
+
+// An exclusive lock on an existing regular file around a read-modify-write, released when the
+// object goes. Writers that replace the file atomically do it while holding the lock; a waiter
+// that then wakes on the replaced file takes the lock of the new one instead.
+class ONDRIX_API FileUpdateLock {
+ public:
+  FileUpdateLock() = default;
+  ~FileUpdateLock();
+  FileUpdateLock(const FileUpdateLock&) = delete;
+  FileUpdateLock& operator=(const FileUpdateLock&) = delete;
+
+  // Waits for the lock unless wait is false, when a lock held elsewhere fails at once (errno
+  // EWOULDBLOCK). False too when path is missing or not a regular file.
+  bool Acquire(const std::filesystem::path& path, bool wait);
+
+ private:
+  int fd_ = -1;
+};
 
 // Replaces target with bytes: writes a temporary file in the same folder, flushes it to disk
 // and renames it over target, so that readers see either the old or the new content. The old
-// file's permission bits are kept; a new file gets newFileMode (0644 unless given) less the
-// umask. On failure the temporary file is removed, target is untouched and *error (may be
-// null) says why.
+// file's permission bits are kept (unless keepOldMode is false); a new file gets newFileMode
+// (0644 unless given) less the umask. On failure the temporary file is removed, target is
+// untouched and *error (may be null) says why.
 ONDRIX_API bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                      std::string* error, unsigned newFileMode = 0644);
+                                      std::string* error, unsigned newFileMode = 0644,
+                                      bool keepOldMode = true);
 
 // Creates target with bytes only when nothing is there yet: the content is written to a
 // temporary file beside it, flushed and then linked into place, so that target never exists

@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr mode_t kPrivateFolderMode = 0700;
 constexpr size_t kMaxUserDirsFileBytes = 64 * 1024;
 constexpr std::string_view kDocumentsKey = "XDG_DOCUMENTS_DIR";
 constexpr std::string_view kHomePrefix = "$HOME";
@@ -134,7 +133,7 @@ fs::path LocalDataFolder() {
   return data / "ondrix";
 }
 
-bool EnsureFolder(const fs::path& folder, std::string* error) {
+bool EnsureFolder(const fs::path& folder, std::string* error, unsigned mode) {
   if (folder.empty()) {
     SetError(error, "no folder given");
     return false;
@@ -142,7 +141,7 @@ bool EnsureFolder(const fs::path& folder, std::string* error) {
   fs::path partial;
   for (const fs::path& part : folder) {
     partial /= part;
-    if (mkdir(partial.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
+    if (mkdir(partial.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
       SetError(error, ErrnoText("cannot create folder", partial, errno));
       return false;
     }

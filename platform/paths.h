@@ -15,8 +15,11 @@ namespace Ondrix {
 ONDRIX_API std::filesystem::path DocumentsFolder();
 // $XDG_DATA_HOME/ondrix, or ~/.local/share/ondrix. Not created; see EnsureFolder.
 ONDRIX_API std::filesystem::path LocalDataFolder();
-// Creates the folder and any missing parents with mode 0700; true when it exists as a folder.
-ONDRIX_API bool EnsureFolder(const std::filesystem::path& folder, std::string* error);
+// Creates the folder and any missing parents with mode 0700 (or the mode given, less the
+// umask); true when it exists as a folder.
+inline constexpr unsigned kPrivateFolderMode = 0700;
+ONDRIX_API bool EnsureFolder(const std::filesystem::path& folder, std::string* error,
+                             unsigned mode = kPrivateFolderMode);
 // $XDG_RUNTIME_DIR, else /tmp/ondrix-<uid>, created with mode 0700. The fallback is refused
 // (empty path, *error set) unless it is a real folder, not a link, owned by this user and
 // closed to everyone else.

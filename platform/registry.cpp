@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -47,6 +48,7 @@
 #include <utility>
 
 #include "platform/locale.h"
+#include "platform/paths.h"
 
 namespace Ondrix {
 namespace {
@@ -63,6 +65,7 @@ constexpr int64_t kRootId = 0;  // the hive's root key: implicit, has no row
 constexpr int64_t kNoKey = -1;
 constexpr mode_t kUserFileMode = 0600;  // the user hive holds secrets
 constexpr mode_t kMachineFileMode = 0644;
+constexpr unsigned kMachineFolderMode = 0755;
 
 constexpr const char* kSchemaSql =
     "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL,"
@@ -77,6 +80,7 @@ enum class Hive { Machine = 0, User = 1 };
 constexpr int kHiveCount = 2;
 
 thread_local std::string tLastError;
+std::atomic<bool> gSkipDiskFlushes{false};
 thread_local int tClassesOverride = 0;
 
 struct RegError {
@@ -369,6 +373,7 @@ class Store {
  private:
   bool OpenFile(bool forWrite);
   void CheckSchema();
+  void CheckPages();
   void InitSchema();
   int64_t QueryInt(const char* sql, const char* doing);
 
@@ -439,9 +444,11 @@ bool Store::OpenFile(bool forWrite) {
     int e = errno;
     if (e != ENOENT && e != ENOTDIR) Fail(ErrnoToError(e), std::strerror(e), false);
     if (!forWrite) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) Fail(ErrnoToError(ec.value()), "cannot create the folder: " + ec.message(), false);
+    // Never open to other users, whatever the umask: a journal planted beside the store would
+    // be rolled back into it by the next opener.
+    std::string why;
+    if (!EnsureFolder(dir, &why, hive_ == Hive::User ? kPrivateFolderMode : kMachineFolderMode))
+      Fail(ErrnoToError(errno), "cannot create the folder: " + why, false);
     if (access(dir.c_str(), W_OK) != 0) {
       int e2 = errno;
       Fail(ErrnoToError(e2), std::string("cannot create the file: ") + std::strerror(e2), false);
@@ -481,6 +488,9 @@ bool Store::OpenFile(bool forWrite) {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  if (gSkipDiskFlushes)
+    sqlite3_exec(db_, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", nullptr, nullptr,
+                 nullptr);
   return true;
 }
 
@@ -507,6 +517,7 @@ void Store::CheckSchema() {
                  "reading the schema");
     if (tables != 2 || extras != 0)
       Fail(ERROR_BADDB, "the registry tables are damaged (the file was left as it is)", true);
+    CheckPages();
     initialized_ = true;
     return;
   }
@@ -517,6 +528,24 @@ void Store::CheckSchema() {
          "an SQLite database of another program, not a registry store (the file was left as it is)",
          true);
   // An empty database: a new hive whose first write has not happened yet.
+}
+
+// Damage below the header (a file cut short, overwritten pages) can leave SQLite answering
+// with rows silently missing, and a write would build on it; so the whole file is checked
+// once, when this process first uses it.
+void Store::CheckPages() {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+  std::string verdict;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(stmt, 0);
+    verdict = text ? reinterpret_cast<const char*>(text) : "";
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) FailSql(rc, "checking the file");
+  if (verdict != "ok")
+    Fail(ERROR_BADDB, "the file is damaged: " + verdict + " (the file was left as it is)", true);
 }
 
 void Store::InitSchema() {
@@ -1132,6 +1161,18 @@ LONG RegKey::SetValue(std::u16string_view name, DWORD type, const void* data, si
   });
 }
 
+namespace {
+
+// The UTF-16LE units of stored string bytes; a trailing odd byte is dropped.
+std::u16string UnitsOf(const std::vector<uint8_t>& data) {
+  std::u16string text(data.size() / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  return text;
+}
+
+}  // namespace
+
 LONG RegKey::QueryString(std::u16string_view name, std::u16string* out) const {
   DWORD type = REG_NONE;
   std::vector<uint8_t> data;
@@ -1139,9 +1180,7 @@ LONG RegKey::QueryString(std::u16string_view name, std::u16string* out) const {
   if (r != ERROR_SUCCESS) return r;
   if ((type != REG_SZ && type != REG_EXPAND_SZ) || data.size() % 2 != 0) return ERROR_INVALID_DATA;
   return Guard([&] {
-    std::u16string text(data.size() / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    std::u16string text = UnitsOf(data);
     if (!text.empty() && text.back() == u'\0') text.pop_back();
     if (out) *out = std::move(text);
     return ERROR_SUCCESS;
@@ -1158,6 +1197,24 @@ LONG RegKey::QueryDword(std::u16string_view name, DWORD* out) const {
     *out = static_cast<DWORD>(data[0]) | static_cast<DWORD>(data[1]) << 8 |
            static_cast<DWORD>(data[2]) << 16 | static_cast<DWORD>(data[3]) << 24;
   return ERROR_SUCCESS;
+}
+
+LONG RegKey::QueryNarrow(std::u16string_view name, DWORD* type, std::string* out) const {
+  DWORD stored = REG_NONE;
+  std::vector<uint8_t> data;
+  LONG r = QueryValue(name, &stored, &data);
+  if (r != ERROR_SUCCESS) return r;
+  return Guard([&] {
+    std::string bytes;
+    if (stored == REG_SZ || stored == REG_EXPAND_SZ || stored == REG_MULTI_SZ) {
+      bytes = Utf16ToUtf8(UnitsOf(data));
+    } else {
+      bytes.assign(data.begin(), data.end());
+    }
+    if (type) *type = stored;
+    if (out) *out = std::move(bytes);
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegKey::SetString(std::u16string_view name, std::u16string_view value) {
@@ -1371,7 +1428,8 @@ LONG EndTransaction(const RegTransaction* owner, bool commit) noexcept {
 
 }  // namespace
 
-RegTransaction::RegTransaction(RegRoot root) : root_(root), status_(ERROR_SUCCESS), open_(false) {
+RegTransaction::RegTransaction(RegRoot root, bool exclusive)
+    : root_(root), status_(ERROR_SUCCESS), open_(false) {
   status_ = Guard([&] {
     Hive h = root == RegRoot::ClassesRoot ? (tClassesOverride > 0 ? Hive::User : Hive::Machine)
                                           : HiveOf(root);
@@ -1383,7 +1441,7 @@ RegTransaction::RegTransaction(RegRoot root) : root_(root), status_(ERROR_SUCCES
     const std::string rollbackTo = SavepointSql("ROLLBACK TO", depth);
     const std::string release = SavepointSql("RELEASE", depth);
     if (depth == 1) {
-      store->Exec("BEGIN IMMEDIATE", "starting a transaction");
+      store->Exec(exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", "starting a transaction");
     } else {
       if (store->txnBroken)
         store->Fail(ERROR_CANTWRITE, "the open transaction was already rolled back after a failure",
@@ -1435,6 +1493,8 @@ void RegistryCloseStores() {
   } catch (...) {
   }
 }
+
+void RegistrySkipDiskFlushes() { gSkipDiskFlushes = true; }
 
 std::string RegistryLastErrorText() {
   try {

@@ -68,6 +68,9 @@ class ONDRIX_API RegKey {
   // terminator; SetString stores the text with its U+0000, as RegSetValueEx callers do.
   LONG QueryString(std::u16string_view name, std::u16string* out) const;
   LONG QueryDword(std::u16string_view name, DWORD* out) const;
+  // The narrow (A-form) read: string types (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) come back
+  // as UTF-8 with their stored terminators, unexpanded; other types come back as stored.
+  LONG QueryNarrow(std::u16string_view name, DWORD* type, std::string* out) const;
   LONG SetString(std::u16string_view name, std::u16string_view value);
   LONG SetDword(std::u16string_view name, DWORD value);
 
@@ -90,10 +93,12 @@ class ONDRIX_API RegKey {
 };
 
 // Groups writes to one hive into one transaction; rolls back unless committed. Other
-// threads of the process wait for the hive while it is held.
+// threads of the process wait for the hive while it is held. An exclusive transaction keeps
+// every other process from the hive, readers included, from its start: its commit then cannot
+// be refused as busy (for writes to two hives that must both be committed).
 class ONDRIX_API RegTransaction {
  public:
-  explicit RegTransaction(RegRoot root);
+  explicit RegTransaction(RegRoot root, bool exclusive = false);
   ~RegTransaction();
   RegTransaction(const RegTransaction&) = delete;
   RegTransaction& operator=(const RegTransaction&) = delete;
@@ -120,6 +125,10 @@ class ONDRIX_API ClassesRootOverride {
 // Closes the process's store connections so that the next access opens the files named by
 // the environment anew (tests that switch ONDRIX_REGISTRY_DIR).
 ONDRIX_API void RegistryCloseStores();
+
+// For fuzzing only: stores opened from now on by this process skip every flush to disk and
+// keep their journal in memory, so that a crash may lose or damage them.
+ONDRIX_API void RegistrySkipDiskFlushes();
 
 // The text of the last store failure on this thread (corrupt file, permissions), for messages.
 ONDRIX_API std::string RegistryLastErrorText();

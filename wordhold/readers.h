@@ -85,7 +85,7 @@ class COXDictionaryDataHandlerUserCSV
   bool Load();
   CsvState Refresh();
   bool ReloadIfChanged(const FileStamp& now);
-  void RewriteCsvFile(const std::vector<Ondrix::UserCsvRecord>& records);
+  void RewriteCsvFile(const std::vector<Ondrix::UserCsvRecord>& records, std::string_view loaded);
   bool FindCsvRecord(size_t first, size_t last, std::u16string_view query, unsigned back,
                      bool exact);
   void MoveBackOverDistinctWords(unsigned count);

@@ -1,6 +1,10 @@
 #include "wordhold/user_csv.h"
 
+#include <limits.h>
+#include <stdlib.h>
+
 #include <iterator>
+#include <memory>
 
 #include "platform/locale.h"
 
@@ -72,6 +76,7 @@ void CsvRecordReader::ReadCsvField(std::u16string* field) {
   for (;;) {
     if (pos_ >= size) {
       AppendRun(field, run, pos_);
+      endedInsideQuotes_ = quoted;
       fieldEnd_ = pos_;
       endOfData_ = endOfLine_ = true;
       return;
@@ -173,6 +178,15 @@ int WholeWordScore(std::u16string_view word, std::u16string_view query) {
 bool ToFilePath(std::u16string_view text, std::filesystem::path* path) {
   if (text.empty() || text.find(u'\0') != std::u16string_view::npos) return false;
   *path = std::filesystem::path(Utf16ToUtf8(text));
+  return true;
+}
+
+bool ToResolvedFilePath(std::u16string_view text, std::filesystem::path* path) {
+  std::filesystem::path given;
+  if (!ToFilePath(text, &given)) return false;
+  const std::unique_ptr<char, decltype(&free)> resolved(realpath(given.c_str(), nullptr), &free);
+  if (!resolved) return false;
+  *path = std::filesystem::path(resolved.get());
   return true;
 }
 

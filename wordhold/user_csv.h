@@ -58,6 +58,9 @@ class CsvRecordReader {
   size_t RecordEnd() const { return fieldEnd_; }
   // Whether any field so far began with spaces that were dropped.
   bool LeadingSpaceSeen() const { return leadingSpace_; }
+  // Whether the data ended inside an open quoted field: the last record is cut short, and a
+  // line appended after it would become part of that field.
+  bool EndedInsideQuotes() const { return endedInsideQuotes_; }
 
  private:
   void ReadCsvField(std::u16string* field);
@@ -71,6 +74,7 @@ class CsvRecordReader {
   bool endOfData_ = false;
   bool endOfLine_ = false;
   bool leadingSpace_ = false;
+  bool endedInsideQuotes_ = false;
 };
 
 // The field as it is written to a file with the given separator: enclosed in double quotes,
@@ -97,5 +101,9 @@ int WholeWordScore(std::u16string_view word, std::u16string_view query);
 // The file path named by a path argument; false for an empty text or one holding U+0000,
 // which the file system would cut short and so open another file.
 bool ToFilePath(std::u16string_view text, std::filesystem::path* path);
+// The same path with every symbolic link and relative part resolved, for editing: a file
+// replaced through a link would put a new file in place of the link. False when the file is
+// missing.
+bool ToResolvedFilePath(std::u16string_view text, std::filesystem::path* path);
 
 }  // namespace Ondrix

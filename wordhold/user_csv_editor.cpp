@@ -37,10 +37,10 @@ NewFile CreateNewFile(const fs::path& path, std::string_view bytes) {
   return NewFile::kFailed;
 }
 
-// Appends bytes to an existing file; a failed or short write is cut off again, so the file
-// keeps its old content.
+// Appends bytes to an existing file, under the caller's lock; a failed or short write is cut
+// off again, so the file keeps its old content.
 bool AppendToFile(const fs::path& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat status;
   bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
@@ -116,8 +116,11 @@ HRESULT COXDictionaryDataHandlerUserCSV::AddTranslation(BSTR path, BSTR word, BS
   *success = VARIANT_FALSE;
   return Ondrix::GuardedComCall([&] {
     fs::path file;
+    Ondrix::FileUpdateLock lock;
     CsvFile csv;
-    if (!Ondrix::ToFilePath(Ondrix::BstrView(path), &file) || !ReadCsvFile(file, &csv)) return S_OK;
+    if (!Ondrix::ToResolvedFilePath(Ondrix::BstrView(path), &file) || !lock.Acquire(file, true) ||
+        !ReadCsvFile(file, &csv))
+      return S_OK;
     const UserCsvRecord wanted = RecordOf(word, translation, comment);
     // A record that is already there, whole, is not written twice.
     Ondrix::CsvRecordReader reader(csv.bytes, csv.separator);
@@ -125,6 +128,8 @@ HRESULT COXDictionaryDataHandlerUserCSV::AddTranslation(BSTR path, BSTR word, BS
       *success = VARIANT_TRUE;
       return S_OK;
     }
+    // A line appended after a cut-off quoted field would vanish into it.
+    if (reader.EndedInsideQuotes()) return S_OK;
     std::string bytes;
     if (csv.bytes.back() != '\n') bytes += "\r\n";
     Ondrix::AppendCsvLine(&bytes, wanted, static_cast<char16_t>(csv.separator));
@@ -139,8 +144,11 @@ HRESULT COXDictionaryDataHandlerUserCSV::DeleteTranslation(BSTR path, BSTR word,
   *success = VARIANT_FALSE;
   return Ondrix::GuardedComCall([&] {
     fs::path file;
+    Ondrix::FileUpdateLock lock;
     CsvFile csv;
-    if (!Ondrix::ToFilePath(Ondrix::BstrView(path), &file) || !ReadCsvFile(file, &csv)) return S_OK;
+    if (!Ondrix::ToResolvedFilePath(Ondrix::BstrView(path), &file) || !lock.Acquire(file, true) ||
+        !ReadCsvFile(file, &csv))
+      return S_OK;
     Ondrix::CsvRecordReader reader(csv.bytes, csv.separator);
     // Not there: the file is not touched.
     if (!SeekRecord(&reader, RecordOf(word, translation, comment))) return S_OK;

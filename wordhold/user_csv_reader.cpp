@@ -251,7 +251,7 @@ bool COXDictionaryDataHandlerUserCSV::Load() {
     records.push_back(std::move(record));
   }
   if (reader.LeadingSpaceSeen()) {
-    RewriteCsvFile(records);
+    RewriteCsvFile(records, bytes);
     if (stat(path.c_str(), &status) == 0)
       stamp_ = {static_cast<uint64_t>(status.st_size),
                 status.st_mtim.tv_sec * kNanosecondsPerSecond + status.st_mtim.tv_nsec};
@@ -286,11 +286,17 @@ bool COXDictionaryDataHandlerUserCSV::ReloadIfChanged(const FileStamp& now) {
   return now == stamp_ || Load();
 }
 
-// The file in the standard form, replaced atomically; on failure the old file stays as it
-// was and the load goes on with the records it read.
-void COXDictionaryDataHandlerUserCSV::RewriteCsvFile(const std::vector<UserCsvRecord>& records) {
+// The file in the standard form, replaced atomically under the editors' lock, and only while
+// it still holds the bytes the records came from: an edit made since is never undone. A busy
+// lock or a failure leaves the old file as it was and the load goes on with the records it read.
+void COXDictionaryDataHandlerUserCSV::RewriteCsvFile(const std::vector<UserCsvRecord>& records,
+                                                     std::string_view loaded) {
   fs::path path;
-  if (!Ondrix::ToFilePath(location_, &path)) return;
+  Ondrix::FileUpdateLock lock;
+  std::string current;
+  if (!Ondrix::ToResolvedFilePath(location_, &path) || !lock.Acquire(path, false) ||
+      !Ondrix::ReadWholeFile(path, kMaxCsvBytes, &current, nullptr) || current != loaded)
+    return;
   Ondrix::ReplaceFileAtomically(path, Ondrix::StandardCsvFile(records), nullptr);
 }
 

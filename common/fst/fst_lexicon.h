@@ -1,6 +1,6 @@
 // One lexicon transducer with its symbol table: loads a symbol file and an OpenFst vector
-// transducer, and looks words up by composition. Shared by the morphology server and the
-// grammar library.
+// transducer, and looks words up by walking the lexicon along the word (by composition where
+// a walk cannot stand in for it). Shared by the morphology server and the grammar library.
 #pragma once
 
 #include <fst/fst-decl.h>
@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace Ondrix {
+
+struct FstWalk;
+struct FstWalkScratch;
 
 class CFstLexicon {
  public:
@@ -32,16 +35,30 @@ class CFstLexicon {
   // "\n". False, with out untouched, when the word has a symbol the table lacks, is not
   // well-formed UTF-8, or nothing matches; also when the result loops or runs past a fixed
   // number of lines.
-  // Cost: one composition, O(|lexicon states reached| × |word|), plus the path walk.
+  // One lookup at a time per object: the walk keeps its scratch here, and after the first
+  // lookups it allocates nothing.
+  // Cost: O(|word| × arcs tried) for the walk, pruned by length bounds and labels, with the
+  // (state, position) pairs known to be dead skipped once a lookup opens many; plus the
+  // lines written. The composition costs O(|lexicon states reached| × |word|).
   bool Lookup(std::string_view word, std::string& out) const;
+
+  // For tests and benchmarks: every lookup by composition, as the walk's reference.
+  void UseCompositionOnly(bool on) { compositionOnly_ = on; }
 
  private:
   bool BuildWordFst(fst::StdVectorFst& wordFst, std::string_view word) const;
+  bool LookupByComposition(std::string_view word, std::string& out) const;
+  bool LookupByWalk(std::string_view word, std::string& out) const;
+  // The word's labels after its leading spaces into *labels; false as BuildWordFst.
+  bool WordLabels(std::string_view word, std::vector<int32_t>* labels) const;
   void Clear();
 
   std::unique_ptr<fst::StdVectorFst> fst_;
   std::map<std::string, int32_t, std::less<>> symbolToLabel_;
   std::map<int32_t, std::string> labelToSymbol_;
+  std::unique_ptr<const FstWalk> walk_;  // null where only the composition is right
+  std::unique_ptr<FstWalkScratch> scratch_;
+  bool compositionOnly_ = false;
 };
 
 // Splits UTF-8 text into lexicon symbols: one per character, and after a character a '<'

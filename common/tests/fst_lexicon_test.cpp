@@ -4,10 +4,38 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <new>
+#include <random>
 
 #include "common/fst/symbol_scramble.h"
 #include "platform/testing/test_support.h"
+
+// Counts every allocation of the test program, for the lookups' allocation check.
+namespace {
+std::atomic<size_t> allocations{0};
+}  // namespace
+
+void* operator new(size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace Ondrix {
 namespace {
@@ -193,6 +221,17 @@ TEST_F(HandMadeLexiconTest, OutOfRangeStatesAndLabelsDoNotLoad) {
   }
 }
 
+// A file whose header says the transducer is in error cannot be composed with: it does not
+// load, rather than load and find nothing.
+TEST_F(HandMadeLexiconTest, TransducerMarkedInErrorDoesNotLoad) {
+  auto f = WithStates(2);
+  f.AddArc(0, Arc(1, 3, 1));
+  f.SetFinal(1, 0);
+  ASSERT_TRUE(Load(f));
+  f.SetProperties(fst::kError, fst::kError);
+  EXPECT_FALSE(Load(f));
+}
+
 TEST_F(HandMadeLexiconTest, SymbolTextRules) {
   auto f = WithStates(2);
   f.AddArc(0, Arc(1, 1, 1));
@@ -216,6 +255,172 @@ TEST_F(HandMadeLexiconTest, SymbolTextRules) {
     std::string out;
     EXPECT_EQ(lexicon_.Lookup(c.word, out), c.found) << c.name;
   }
+}
+
+// The lexicon's shapes that the walk must treat as the composition does. Each case is looked
+// up both ways. Symbols: x=1 y=2 a=3 b=4 " "=5 c=6; label 7 has no symbol.
+TEST_F(HandMadeLexiconTest, WalkAndCompositionTable) {
+  constexpr std::string_view kSymbols = "<eps> 0 x 1 y 2 a 3 b 4 <space> 5 c 6";
+  constexpr int X = 1, Y = 2, A = 3, B = 4, Space = 5, NoSymbol = 7;
+  struct Edge {
+    int from, in, out, to;
+  };
+  const struct {
+    const char* name;
+    std::vector<Edge> edges;
+    std::vector<int> finals;
+    const char* word;
+    const char* lines;  // null: not found
+  } cases[] = {
+      {"unsorted arcs keep their order",
+       {{0, X, B, 1}, {0, Y, A, 1}, {0, X, A, 2}},
+       {1, 2},
+       "a",
+       "y\nx\n"},
+      {"ε output inside the word", {{0, X, A, 1}, {1, Y, 0, 2}, {2, X, B, 3}}, {3}, "ab", "xyx\n"},
+      {"ε output before the word", {{0, Y, 0, 1}, {1, X, A, 2}}, {2}, "a", "yx\n"},
+      {"empty word", {{0, X, 0, 1}}, {1}, "  ", "x\n"},
+      {"final state with a live arc writes no line of its own",
+       {{0, X, A, 1}, {1, Y, 0, 2}, {1, A, B, 3}},
+       {1, 2, 3},
+       "a",
+       "xy\n"},
+      {"final state whose arcs all die", {{0, X, A, 1}, {1, Y, B, 2}}, {1}, "a", "x\n"},
+      {"final state with arcs, word goes on",
+       {{0, X, A, 1}, {1, Y, 0, 2}, {1, A, B, 3}},
+       {1, 2, 3},
+       "ab",
+       "xa\n"},
+      {"dead branch beside a live one",
+       {{0, X, A, 1}, {1, Y, B, 2}, {0, Y, A, 3}, {3, X, B, 4}},
+       {4},
+       "ab",
+       "yx\n"},
+      {"two equal paths", {{0, X, A, 1}, {0, X, A, 2}}, {1, 2}, "a", "x\nx\n"},
+      {"label without a symbol", {{0, NoSymbol, A, 1}, {1, X, 0, 2}}, {2}, "a", "x\n"},
+      {"line of no symbols", {{0, NoSymbol, A, 1}}, {1}, "a", "\n"},
+      {"trailing space dropped", {{0, X, A, 1}, {1, Space, 0, 2}}, {2}, "a", "x\n"},
+      {"single space kept", {{0, Space, A, 1}}, {1}, "a", " \n"},
+      {"start state is never a line", {{0, X, A, 1}}, {0, 1}, "", nullptr},
+      {"word runs past the lexicon", {{0, X, A, 1}}, {1}, "aa", nullptr},
+      {"word ends inside the lexicon", {{0, X, A, 1}, {1, X, A, 2}}, {2}, "a", nullptr},
+      {"symbol missing from the table", {{0, X, A, 1}}, {1}, "d", nullptr},
+      {"ε-output cycle off the path (composition)",
+       {{0, X, A, 1}, {0, Y, B, 2}, {2, X, 0, 3}, {3, Y, 0, 2}},
+       {1},
+       "a",
+       "x\n"},
+      {"ε-output cycle on the path (composition)",
+       {{0, X, A, 1}, {1, Y, 0, 2}, {2, Y, 0, 1}, {1, X, 0, 3}},
+       {3},
+       "a",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    fst::StdVectorFst f;
+    int states = 1;
+    for (const Edge& e : c.edges) states = std::max({states, e.from + 1, e.to + 1});
+    f = WithStates(states);
+    for (const Edge& e : c.edges) f.AddArc(e.from, Arc(e.in, e.out, e.to));
+    for (const int final : c.finals) f.SetFinal(final, 0);
+    ASSERT_TRUE(Load(f, kSymbols)) << c.name;
+    for (const bool composition : {false, true}) {
+      lexicon_.UseCompositionOnly(composition);
+      std::string out = "kept\n";
+      EXPECT_EQ(lexicon_.Lookup(c.word, out), c.lines != nullptr) << c.name << " " << composition;
+      EXPECT_EQ(out, std::string("kept\n") + (c.lines ? c.lines : ""))
+          << c.name << " " << composition;
+    }
+  }
+}
+
+// Random small lexicons looked up by the walk and by the composition: the same answer and
+// the same lines, in the same order.
+TEST_F(HandMadeLexiconTest, WalkMatchesCompositionOnRandomLexicons) {
+  // a b c are the word's letters; "z 0" makes a letter that the table numbers as ε.
+  constexpr std::string_view kSymbols = "<eps> 0 x 1 y 2 a 3 b 4 c 5 <space> 6";
+  constexpr std::string_view kSymbolsWithEpsilonLetter = "<eps> 0 x 1 y 2 a 3 b 4 c 5 z 0";
+  std::vector<std::string> words = {""};
+  for (size_t i = 0; i < words.size() && words.size() < 13; ++i) {
+    for (const char letter : {'a', 'b', 'c'}) words.push_back(words[i] + letter);
+  }
+  words.insert(words.end(), {" ab", "az", "aab", "bca", "cab"});
+  std::mt19937 random(17);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 1500; ++round) {
+    const int states = 1 + pick(9);
+    fst::StdVectorFst f = WithStates(states);
+    const bool sortAll = pick(3) == 0;
+    for (int s = 0; s < states; ++s) {
+      std::vector<fst::StdArc> arcs;
+      for (int n = pick(4); n > 0; --n) {
+        // Input: ε, x, y, a, b, c, space or a label without a symbol; output: ε, a, b, c.
+        const int out = pick(4) == 0 ? 0 : 3 + pick(3);
+        // Mostly forward, so that most lexicons are walked and not composed.
+        const int next = s + 1 == states || pick(5) == 0
+                             ? pick(states)
+                             : s + 1 + pick(std::min(2, states - s - 1));
+        arcs.push_back(Arc(pick(8), out, next));
+      }
+      if (sortAll || pick(2) == 0) {
+        std::stable_sort(arcs.begin(), arcs.end(),
+                         [](const auto& l, const auto& r) { return l.olabel < r.olabel; });
+      }
+      for (const auto& arc : arcs) f.AddArc(s, arc);
+      if (pick(3) == 0) f.SetFinal(s, pick(2) == 0 ? 0.0f : 2.5f);
+    }
+    ASSERT_TRUE(Load(f, pick(5) == 0 ? kSymbolsWithEpsilonLetter : kSymbols));
+    for (const std::string& word : words) {
+      std::string byWalk = "pre\n", byComposition = "pre\n";
+      lexicon_.UseCompositionOnly(false);
+      const bool walked = lexicon_.Lookup(word, byWalk);
+      lexicon_.UseCompositionOnly(true);
+      const bool composed = lexicon_.Lookup(word, byComposition);
+      ASSERT_EQ(walked, composed) << "round " << round << " word '" << word << "'";
+      ASSERT_EQ(byWalk, byComposition) << "round " << round << " word '" << word << "'";
+    }
+  }
+}
+
+// A chain of steps with two parallel arcs each has 2^K paths: a dead end behind them must not
+// be searched path by path, and the live chain stops at the line limit.
+TEST_F(HandMadeLexiconTest, FanOutChainAnswersFalse) {
+  constexpr int K = 60;
+  constexpr int X = 1, Y = 2, A = 3, B = 4;
+  const struct {
+    const char* name;
+    bool deadEnd;
+  } cases[] = {{"dead end", true}, {"every path live", false}};
+  for (const auto& c : cases) {
+    fst::StdVectorFst f = WithStates(K + 2);
+    for (int s = 0; s < K; ++s) {
+      f.AddArc(s, Arc(X, A, s + 1));
+      f.AddArc(s, Arc(Y, A, s + 1));
+    }
+    f.AddArc(K, Arc(X, B, K + 1));
+    f.SetFinal(c.deadEnd ? K + 1 : K, 0);
+    ASSERT_TRUE(Load(f, "<eps> 0 x 1 y 2 a 3 b 4 c 5"));
+    std::string word(K, 'a');
+    if (c.deadEnd) word += 'c';
+    std::string out = "kept";
+    EXPECT_FALSE(lexicon_.Lookup(word, out)) << c.name;
+    EXPECT_EQ(out, "kept") << c.name;
+  }
+}
+
+TEST_F(PairLexiconTest, LookupsAllocateNothingOnceWarm) {
+  const std::vector<std::string> words = {"ab", "q", "r", "a", "abz", "  ab"};
+  std::string out;
+  out.reserve(4096);
+  for (const std::string& word : words) lexicon_.Lookup(word, out);
+  const size_t before = allocations.load();
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& word : words) {
+      out.clear();
+      lexicon_.Lookup(word, out);
+    }
+  }
+  EXPECT_EQ(allocations.load() - before, 0u);
 }
 
 TEST(SplitSymbolsTest, Table) {

@@ -226,7 +226,9 @@ TEST_F(FstWordFormsTest, PropertyTableAndPhrasesOfTheLanguage) {
               HasSubstr(Line("pēc_tam", "000", "006", Tag("c", 'l'))));
 }
 
-TEST_F(FstWordFormsTest, MissingLexiconsAreLookedForAgainOnEveryUse) {
+// A lexicon that failed is not read again until its files change: a damaged large one would
+// cost a full read at every call.
+TEST_F(FstWordFormsTest, FailedLexiconsAreReadAgainOnlyWhenTheirFilesChange) {
   TempDir empty;
   CFSTWordForms engine(empty.Path());
   ASSERT_EQ(engine.Init(1062), 1) << "Init loads no lexicon";
@@ -235,7 +237,8 @@ TEST_F(FstWordFormsTest, MissingLexiconsAreLookedForAgainOnEveryUse) {
     std::u16string out;
     ASSERT_EQ(engine.Analyze(u"vārdu", &out), 1);
     EXPECT_EQ(Utf16ToUtf8(out), Line("vārdu", "000", "004", "-000000000000000000000000000"));
-    EXPECT_EQ(Count(::testing::internal::GetCapturedStderr(), kMissingFile), 1u) << attempt;
+    EXPECT_EQ(Count(::testing::internal::GetCapturedStderr(), kMissingFile), attempt == 0 ? 1u : 0u)
+        << attempt;
   }
   std::u16string out;
   ::testing::internal::CaptureStderr();
@@ -255,6 +258,50 @@ TEST_F(FstWordFormsTest, MissingLexiconsAreLookedForAgainOnEveryUse) {
   EXPECT_EQ(engine.Analyze(u"vārds", &out), 1);
   ::testing::internal::GetCapturedStderr();
   EXPECT_THAT(Utf16ToUtf8(out), HasSubstr("-000000000000000000000000000"));
+}
+
+// The tables give what the general conversion gives, or refuse: every byte of each code page,
+// and UTF-8 texts with characters outside the tables and malformed sequences.
+TEST(CodePageUtf8TablesTest, AgreeWithTheGeneralConversionOrRefuse) {
+  std::string allBytes;
+  for (int b = 1; b < 256; ++b) allBytes.push_back(static_cast<char>(b));
+  const std::string utf8Texts[] = {
+      "",
+      "abc ABC 123",
+      "v\xC4\x81rds \xC5\xA1\xC4\xB7\xC4\x93rs",  // vārds šķērs
+      "\xE2\x82\xAC",                             // € (three bytes)
+      "\xCE\xA9",                                 // Ω, in no Baltic or Western table
+      "\xC3\xA4\xC3\xB6\xC3\xBC",                 // äöü
+      "a\xC4",                                    // cut off
+      "\xC0\xAF",                                 // overlong
+      "\x80z",
+      std::string("a\0b", 3),
+  };
+  for (const UINT codePage : {1257u, 1252u, 1251u}) {
+    const CodePageUtf8Tables tables(codePage);
+    std::string out;
+    size_t taken = 0;
+    for (int b = 0; b < 256; ++b) {
+      const std::string byte(1, static_cast<char>(b));
+      if (!tables.ToUtf8(byte, &out)) continue;
+      ++taken;
+      EXPECT_EQ(out, CodePageToUtf8(codePage, byte)) << codePage << " byte " << b;
+      std::string back;
+      if (tables.FromUtf8(out, &back)) EXPECT_EQ(back, Utf8ToCodePage(codePage, out)) << b;
+    }
+    EXPECT_GT(taken, 200u) << codePage;  // the tables serve nearly every byte
+    if (tables.ToUtf8(allBytes, &out)) {
+      EXPECT_EQ(out, CodePageToUtf8(codePage, allBytes)) << codePage;
+    }
+    for (const std::string& text : utf8Texts) {
+      if (tables.FromUtf8(text, &out)) {
+        EXPECT_EQ(out, Utf8ToCodePage(codePage, text)) << codePage << " " << text;
+      }
+    }
+    EXPECT_TRUE(tables.FromUtf8("abc ABC 123", &out)) << codePage;
+    EXPECT_FALSE(tables.FromUtf8("a\xC4", &out)) << codePage;
+    EXPECT_FALSE(tables.FromUtf8("\xE2\x82\xAC", &out)) << codePage;
+  }
 }
 
 }  // namespace

@@ -252,7 +252,9 @@ TEST_F(MorphologyTest, MissingLexiconsLeaveInitSuccessfulAndEveryWordUnknown) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Text(S_OK, morphology.Get(), &IMorphology::Analyze, u"vārdu"),
               u"vārdu 000 004 0000 -000000000000000000000000000\n");
-    EXPECT_EQ(Count(::testing::internal::GetCapturedStderr(), kMissingFile), 1u) << attempt;
+    // The missing files are looked for once, not at every call.
+    EXPECT_EQ(Count(::testing::internal::GetCapturedStderr(), kMissingFile), attempt == 0 ? 1u : 0u)
+        << attempt;
   }
 }
 
@@ -262,12 +264,12 @@ TEST_F(MorphologyTest, WordTheSpellerAcceptsIsAnalysedAgainAfterARestart) {
   ASSERT_TRUE(morphology);
   VARIANT_BOOL result = 0;
   ASSERT_EQ(morphology->Init(1062, &result), S_OK);
-  // Each analysis asks for the missing lexicon once per lookup: once for one word; three
-  // times for two (the first, the two joined by '_', the second).
+  // The missing lexicon is looked for at the first lookup only: neither later lookups nor the
+  // restart read it again while its files stay as they are.
   const struct {
     const char16_t* text;
     size_t lookups;  // of the first analysis, and of the second after the speller accepted
-  } cases[] = {{u"māja", 2}, {u"mājax", 1}, {u"māja suns", 6}, {u"māja mājax", 3}};
+  } cases[] = {{u"māja", 1}, {u"mājax", 0}, {u"māja suns", 0}, {u"māja mājax", 0}};
   for (const auto& c : cases) {
     ::testing::internal::CaptureStderr();
     LONG count = -1;

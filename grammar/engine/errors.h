@@ -2,6 +2,7 @@
 // grammars) and its suggestions.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,6 +66,25 @@ class CSimpleError final : public CError {
 
  private:
   std::optional<SuggestionPair> pair_;
+};
+
+// An error of the lexical rules: a word sequence with its replacements.
+class CLexError final : public CError {
+ public:
+  CLexError(uint32_t start, uint32_t length, std::u16string message, uint32_t code)
+      : CError(start, length, std::move(message), u"ERROR-LEX", code, 0) {}
+  // Keeps each distinct pair once.
+  void AddSuggestion(SuggestionPair pair) {
+    if (std::find(suggestions_.begin(), suggestions_.end(), pair) == suggestions_.end()) {
+      suggestions_.push_back(std::move(pair));
+    }
+  }
+  void GetSuggestions(std::vector<SuggestionPair>* pairs) const override {
+    pairs->insert(pairs->end(), suggestions_.begin(), suggestions_.end());
+  }
+
+ private:
+  std::vector<SuggestionPair> suggestions_;
 };
 
 // An error of a grammar parse; its suggestions come from the embedded error node.

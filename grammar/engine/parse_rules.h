@@ -1,33 +1,108 @@
-// A grammar read from a compiled rules file ("gramrules.grm", "CAPrules.grm").
+// A grammar read from a compiled rules file ("gramrules.grm", "CAPrules.grm"): the header,
+// the symbol, rule and parent tables, and the rule texts read on demand.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/positioned_file.h"
 #include "grammar/engine/grammar.h"
+#include "grammar/engine/rule_file.h"
 
 namespace Ondrix::Grammar {
 
 constexpr uint32_t kMainGrammarCodeFlag = 0;
 constexpr uint32_t kCapitalGrammarCodeFlag = 0x2000000;
 
-// The file reader is not built yet: every file gives an empty rule set, whose parses find
-// no error.
+// Header fields, by byte offset.
+namespace RulesHeader {
+inline constexpr size_t kSize = 94;
+inline constexpr size_t kSymbolCount = 54;
+inline constexpr size_t kRuleCount = 58;
+inline constexpr size_t kRuleInfoPos = 62;
+inline constexpr size_t kSymbolIdTablePos = 66;
+inline constexpr size_t kSymbolTextTablePos = 70;
+inline constexpr size_t kSymbolTypesPos = 74;
+inline constexpr size_t kFunctionTablePos = 78;
+inline constexpr size_t kRuleMapPos = 82;
+inline constexpr size_t kParentItemsPos = 86;
+inline constexpr size_t kSymbolFlagsPos = 90;
+}  // namespace RulesHeader
+
+// One comparison of the condition language (li.lp OP ri.rv, or li.lp OP 'rv' with ri = 0).
+bool CompareAttributes(int64_t li, int64_t lp, int64_t ri, int64_t rv, std::string_view op,
+                       std::string_view a1, std::string_view a2);
+
+// Runs the lines of a condition program (each ended by LF) over parent; false when one fails.
+// parent must hold at least 56 characters.
+bool RunCondition(std::string_view text, std::string& parent, std::string_view a1,
+                  std::string_view a2);
+
 class CParseRules final : public CGrammar {
  public:
+  // Loads what the file holds; each missing or unreadable table is reported on stderr and
+  // stays absent. A file that cannot be opened gives an empty grammar silently.
   CParseRules(const std::string& path, uint32_t ruleCodeFlag);
 
   uint32_t RuleCodeFlag() const override { return ruleCodeFlag_; }
   bool GetRuleText(uint32_t symbol, std::u16string* text) override;
   std::u16string GetRuleDescription(uint32_t rule) override;
   std::u16string GetRuleCustomInfo(uint32_t rule) override;
+  std::string GetRuleRebuildInfo(uint32_t rule);
   void SeedChart(CParseChart& chart, const TokenList& tokens) override;
   size_t ParseChart(CParseChart& chart, std::vector<CErrorNode>* nodes,
                     CGenericMorphology& morphology, const TokenList& tokens) override;
 
+  // The symbol id of a name, byte for byte; unchanged *id when there is none.
+  bool FindWordId(std::u16string_view name, uint32_t* id) const;
+  // Flags (bit 1: a first child, bit 2: a second child) and type of a symbol; 0 outside.
+  uint8_t SymbolFlags(uint32_t symbol) const;
+  uint16_t SymbolType(uint32_t symbol) const;
+  uint32_t FunctionCount() const { return functionCount_; }
+
+  // The rules that join a first item (symbol, attributes) with a second: appends each rule's
+  // {rule id, parent symbol} and the parent's attributes. True whenever the pair has rules,
+  // even when every condition fails; false when the first symbol never starts a rule.
+  // Cost: two in-memory look-ups plus one condition run per conditioned record.
+  bool CheckRule(uint32_t first, std::string_view a1, uint32_t second, std::string_view a2,
+                 std::vector<DiskRecord>* results, std::vector<std::string>* parentAttributes);
+  // Runs a condition program over the parent vector; false when a line fails.
+  bool EvalFunction(uint32_t function, std::string& parent, std::string_view a1,
+                    std::string_view a2);
+
  private:
+  struct RuleInfo {
+    uint32_t textsPos = 0;
+    uint32_t descriptionSize = 0;
+    uint32_t rebuildSize = 0;
+    uint32_t customSize = 0;
+  };
+  uint32_t Header(size_t offset) const;
+  // The rule's record when the rule has texts and the asked one is stored.
+  const RuleInfo* InfoOf(uint32_t rule) const;
+  bool LoadHashTable(size_t field, const char* missing, std::unique_ptr<CDiskHashTable>* table);
+  void LoadRuleInfo();
+  void LoadSymbolArrays();
+  void LoadFunctions();
+
+  std::map<uint32_t, std::string> customInfoCache_;
+  std::map<uint32_t, std::string> rebuildInfoCache_;
+  PositionedFile file_;
+  std::array<uint8_t, RulesHeader::kSize> header_{};
+  std::vector<RuleInfo> ruleInfo_;
+  std::unique_ptr<CDiskTextTable> symbolTexts_;
+  std::unique_ptr<CDiskHashTable> symbolIds_;
+  std::unique_ptr<CDiskHashTable> ruleMap_;
+  std::unique_ptr<CDiskHashTable> parentItems_;
+  std::vector<uint8_t> symbolFlags_;
+  std::vector<uint16_t> symbolTypes_;
   uint32_t ruleCodeFlag_;
+  uint32_t functionCount_ = 0;
+  std::unique_ptr<CDiskTextTable> functions_;
 };
 
 }  // namespace Ondrix::Grammar

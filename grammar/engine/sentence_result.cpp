@@ -63,7 +63,7 @@ void CSentenceResult::Analyse(CGenericMorphology& morphology) {
 size_t CSentenceResult::RunLexicalRules(CLexRules& rules, CGenericMorphology& morphology) {
   if (!analysed_) {
     Analyse(morphology);
-    AnalysisFixup(morphology.Guesser(), tokens_, morphology.LanguageId());
+    morphology.Guesser().AnalysisFixup(tokens_);
     analysed_ = true;
   }
   rules.Apply(tokens_, &morphology);
@@ -75,7 +75,7 @@ int CSentenceResult::RunGrammar(CGrammar& grammar, CGenericMorphology& morpholog
   if (!analysed_) {
     Analyse(morphology);
     if (tooManyUnanalysed_) return 0;
-    AnalysisFixup(morphology.Guesser(), tokens_, morphology.LanguageId());
+    morphology.Guesser().AnalysisFixup(tokens_);
     analysed_ = true;
   }
   auto chart = std::make_unique<CParseChart>(tokens_.size());

@@ -15,7 +15,8 @@ constexpr uint32_t kLithuanian = 1063;
 
 class CGenericMorphology {
  public:
-  CGenericMorphology() = default;
+  // Fills the guesser's tables for the language.
+  CGenericMorphology();
   virtual ~CGenericMorphology() = default;
   CGenericMorphology(const CGenericMorphology&) = delete;
   CGenericMorphology& operator=(const CGenericMorphology&) = delete;

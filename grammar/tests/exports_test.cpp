@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "lexicon_fixture.h"
 #include "platform/dynlib.h"
 #include "platform/locale.h"
 #include "platform/testing/test_support.h"
@@ -68,9 +70,9 @@ struct Gram {
     return reinterpret_cast<Fn>(address);
   }
 
-  Gram() {
+  explicit Gram(const std::string& path = LibraryPath()) {
     std::string error;
-    library = Ondrix::SharedLibrary::Load(LibraryPath(), &error);
+    library = Ondrix::SharedLibrary::Load(path, &error);
     EXPECT_TRUE(library.IsLoaded()) << error;
     Version = Get<VersionFn>("GramVersion");
     Init = Get<InitFn>("GramInit");
@@ -109,6 +111,20 @@ std::string Cp1257(const char* utf8) {
   std::string bytes;
   Ondrix::ToCodePage(1257, Ondrix::Utf8ToUtf16(utf8), &bytes);
   return bytes;
+}
+
+// Engine set-up and teardown; returns what was written to stderr meanwhile.
+std::string InitAndTerminate(Gram& gram, int times) {
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < times; ++i) {
+    char name[40];
+    unsigned char init[16] = {};
+    Write<char*>(init, 8, name);
+    uint16_t id = 0;
+    EXPECT_EQ(gram.Init(&id, nullptr, init), 0);
+    EXPECT_EQ(gram.Terminate(id), 0);
+  }
+  return ::testing::internal::GetCapturedStderr();
 }
 
 uint16_t NewEngine() {
@@ -518,6 +534,22 @@ TEST(GrammarExports, EveryByteStringIsWalkedToItsEnd) {
       {"digits", std::string(65535, '7')},
   };
   for (const auto& c : cases) Walk(id, c.text, c.name);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GrammarLexicon, WithoutAValueTheLexiconBesideTheLibraryIsRead) {
+  Ondrix::Testing::ScopedRegistry empty("gramreg");
+  EXPECT_EQ(InitAndTerminate(Lib(), 1), "") << "the built tree has the sample lexicon";
+
+  Ondrix::Testing::TempDir alone("gramlib");
+  std::filesystem::copy_file(LibraryPath(), alone.Path() / "libgrammar.so");
+  Gram copy((alone.Path() / "libgrammar.so").string());
+  const std::string message =
+      "\nError: Cannot open dictionary file " + (alone.Path() / "1063.chr").string() + "\n\n";
+  EXPECT_EQ(InitAndTerminate(copy, 2), message + message);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "grammar/engine/gram_engine.h"
 #include "platform/testing/test_support.h"
+#include "rule_fixtures.h"
 #include "test_engine.h"
 
 namespace Ondrix::Grammar {
@@ -57,7 +58,7 @@ TEST(OpenRules, WhichFilesAreFound) {
   };
   for (const auto& c : cases) {
     Ondrix::Testing::TempDir dir;
-    for (const char* file : c.files) Touch(dir.Path() / file);
+    for (const char* file : c.files) Testing::WriteSampleGrammar(dir.Path() / file);
     CGramEngine engine;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Open(engine, (dir.Path() / "x.mdt").string()), c.expected) << c.name;
@@ -65,12 +66,23 @@ TEST(OpenRules, WhichFilesAreFound) {
   }
 }
 
+TEST(OpenRules, EmptyGrammarFilesReportTheirMissingTables) {
+  Ondrix::Testing::TempDir dir;
+  Touch(dir.Path() / "gramrules.grm");
+  Touch(dir.Path() / "CAPrules.grm");
+  CGramEngine engine;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Open(engine, (dir.Path() / "x.mdt").string()), (Outcome{0, true, true, false}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            std::string(Testing::kEmptyGrammarMessages) + Testing::kEmptyGrammarMessages);
+}
+
 TEST(OpenRules, FolderIsThePathUpToItsLastSeparator) {
   Ondrix::Testing::TempDir dir;
   fs::create_directory(dir.Path() / "rules");
-  Touch(dir.Path() / "rules" / "gramrules.grm");
-  Touch(dir.Path() / "gramrules.grm");
-  Touch(dir.Path() / "sub\\gramrules.grm");  // a backslash is a separator too
+  Testing::WriteSampleGrammar(dir.Path() / "rules" / "gramrules.grm");
+  Testing::WriteSampleGrammar(dir.Path() / "gramrules.grm");
+  Testing::WriteSampleGrammar(dir.Path() / "sub\\gramrules.grm");  // a backslash is a separator too
   Touch(dir.Path() / "ąžuolas");
 
   CGramEngine engine;
@@ -94,8 +106,8 @@ TEST(OpenRules, FolderIsThePathUpToItsLastSeparator) {
 TEST(OpenRules, LaterCallsReplaceOrKeepRuleSets) {
   Ondrix::Testing::TempDir full;
   Ondrix::Testing::TempDir capitalOnly;
-  Touch(full.Path() / "gramrules.grm");
-  Touch(capitalOnly.Path() / "CAPrules.grm");
+  Testing::WriteSampleGrammar(full.Path() / "gramrules.grm");
+  Testing::WriteSampleGrammar(capitalOnly.Path() / "CAPrules.grm");
   CGramEngine engine;
   EXPECT_EQ(Open(engine, (capitalOnly.Path() / "x").string()), (Outcome{6, false, false, false}));
   EXPECT_EQ(Open(engine, (full.Path() / "x").string()), (Outcome{0, true, false, false}));

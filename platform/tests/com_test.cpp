@@ -5,6 +5,7 @@
 
 #include "platform/com.h"
 #include "platform/com_ptr.h"
+#include "platform/locale.h"
 #include "platform/registry.h"
 #include "platform/testing/test_support.h"
 
@@ -125,6 +126,18 @@ class Activation : public ::testing::Test {
  protected:
   void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
   void TearDown() override { CoUninitialize(); }
+
+  // Names the library of class c for this user.
+  static void RegisterServer(const CLSID& c, std::u16string_view path) {
+    Ondrix::RegKey key;
+    ASSERT_EQ(
+        Ondrix::RegKey::Create(
+            Ondrix::RegRoot::CurrentUser,
+            u"Software\\Classes\\CLSID\\" + Ondrix::GuidToString(c) + u"\\InprocServer32", &key),
+        ERROR_SUCCESS);
+    ASSERT_EQ(key.SetString(u"", path), ERROR_SUCCESS);
+  }
+
   Ondrix::Testing::ScopedRegistry registry_;
 };
 
@@ -146,16 +159,26 @@ TEST_F(Activation, ServerPathMustBeAbsoluteAndLoadable) {
       {u"/nonexistent/libnothing.so", CO_E_DLLNOTFOUND},
   };
   for (const Case& k : cases) {
-    Ondrix::RegKey key;
-    ASSERT_EQ(
-        Ondrix::RegKey::Create(
-            Ondrix::RegRoot::CurrentUser,
-            u"Software\\Classes\\CLSID\\" + Ondrix::GuidToString(c) + u"\\InprocServer32", &key),
-        ERROR_SUCCESS);
-    ASSERT_EQ(key.SetString(u"", k.path), ERROR_SUCCESS);
+    RegisterServer(c, k.path);
     void* p = nullptr;
     EXPECT_EQ(CoCreateInstance(c, nullptr, CLSCTX_ALL, IID_IUnknown, &p), k.hr);
   }
+}
+
+// Objects of a server written without C++ (plain C tables of function pointers) are called
+// like any other.
+TEST_F(Activation, ClassOfAServerWrittenInC) {
+  const CLSID c = {0xA5D1C3E0, 0x7B42, 0x4C19, {0x9E, 0x8A, 0x2F, 0x6B, 0x1D, 0x0C, 0x4E, 0x71}};
+  RegisterServer(c,
+                 Ondrix::Utf8ToUtf16((Ondrix::Testing::BinDir() / "libc_com_server.so").string()));
+  IUnknown* p = nullptr;
+  ASSERT_EQ(CoCreateInstance(c, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&p)),
+            S_OK);
+  ASSERT_NE(p, nullptr);
+  IUnknown* again = nullptr;
+  EXPECT_EQ(p->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&again)), S_OK);
+  EXPECT_EQ(again, p);
+  p->Release();
 }
 
 TEST_F(Activation, ProgIdResolvesThroughTheClassesView) {

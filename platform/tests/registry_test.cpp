@@ -155,6 +155,43 @@ TEST_F(RegistryTest, TypedGettersCheckTypeAndSize) {
   EXPECT_EQ(k.QueryValue(u"missing", &type, &raw), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_F(RegistryTest, NarrowReadConvertsStringTypesOnly) {
+  struct Case {
+    const char* what;
+    DWORD type;
+    Bytes stored;
+    std::string narrow;
+  };
+  const Case cases[] = {
+      {"REG_SZ with terminator", REG_SZ, Utf16Bytes(std::u16string(u"C:/lt_a.fst\0", 12)),
+       std::string("C:/lt_a.fst\0", 12)},
+      {"REG_SZ without terminator", REG_SZ, Utf16Bytes(u"C:/lt_a.fst"), "C:/lt_a.fst"},
+      {"REG_SZ beyond Latin-1", REG_SZ, Utf16Bytes(u"/žodžiai"), "/žodžiai"},
+      {"REG_EXPAND_SZ is not expanded", REG_EXPAND_SZ, Utf16Bytes(u"%HOME%/x"), "%HOME%/x"},
+      {"REG_MULTI_SZ keeps its separators", REG_MULTI_SZ,
+       Utf16Bytes(std::u16string(u"a\0b\0\0", 5)), std::string("a\0b\0\0", 5)},
+      {"odd trailing byte of a string", REG_SZ, {0x61, 0x00, 0x62}, "a"},
+      {"REG_BINARY as stored",
+       REG_BINARY,
+       {'/', 0xC5, 0xBE, 0, 'x'},
+       std::string("/\xC5\xBE\0x", 5)},
+      {"REG_DWORD as stored", REG_DWORD, {1, 2, 3, 4}, "\x01\x02\x03\x04"},
+  };
+  RegKey k = CreateKey(RegRoot::LocalMachine, u"Software\\Narrow");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(k.SetValue(u"v", c.type, c.stored.data(), c.stored.size()), ERROR_SUCCESS);
+    DWORD type = 0;
+    std::string narrow = "old";
+    ASSERT_EQ(k.QueryNarrow(u"v", &type, &narrow), ERROR_SUCCESS);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(narrow, c.narrow);
+  }
+  std::string narrow = "kept";
+  EXPECT_EQ(k.QueryNarrow(u"missing", nullptr, &narrow), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(narrow, "kept");
+}
+
 TEST_F(RegistryTest, DefaultValueHasTheEmptyName) {
   RegKey k = CreateKey(RegRoot::CurrentUser, u"Software\\Default");
   ASSERT_EQ(k.SetString(u"", u"dflt"), ERROR_SUCCESS);
@@ -901,6 +938,52 @@ TEST_F(RegistryTest, DamagedOrForeignStoreGivesAClearErrorAndIsLeftAsItIs) {
   }
 }
 
+// Damage below the header: the store is refused before any read answers from it or any
+// write builds on it, and the file keeps every byte.
+TEST_F(RegistryTest, DamagedPagesAreRefusedOnFirstUse) {
+  constexpr int kValues = 300;
+  constexpr size_t kPage = 4096;
+  {
+    RegKey k = CreateKey(RegRoot::CurrentUser, u"Software\Many");
+    RegTransaction t(RegRoot::CurrentUser);
+    for (int i = 0; i < kValues; ++i) {
+      const std::string name = "value " + std::to_string(i);
+      ASSERT_EQ(k.SetDword(std::u16string(name.begin(), name.end()), static_cast<DWORD>(i)),
+                ERROR_SUCCESS);
+    }
+    ASSERT_EQ(t.Commit(), ERROR_SUCCESS);
+  }
+  RegistryCloseStores();
+  const fs::path file = reg_.Dir() / "user.sqlite";
+  const std::string valid = Testing::ReadFileBytes(file);
+  ASSERT_GT(valid.size(), 4 * kPage);
+  const struct {
+    const char* what;
+    std::function<std::string(std::string)> damage;
+  } cases[] = {
+      {"cut short by 1,234 bytes", [](std::string v) { return v.substr(0, v.size() - 1234); }},
+      {"a page header overwritten", [](std::string v) { return v.replace(kPage, 8, 8, '\xEE'); }},
+      {"the last page zeroed",
+       [](std::string v) { return v.replace(v.size() - kPage, kPage, kPage, '\0'); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = c.damage(valid);
+    WriteFile(file, bytes);
+    RegKey k;
+    EXPECT_EQ(RegKey::Open(RegRoot::CurrentUser, u"Software\Many", RegAccess::Read, &k),
+              ERROR_BADDB);
+    EXPECT_NE(RegistryLastErrorText().find("damaged"), std::string::npos)
+        << RegistryLastErrorText();
+    EXPECT_EQ(RegKey::Create(RegRoot::CurrentUser, u"Software\Y", &k), ERROR_BADDB);
+    RegistryCloseStores();
+    // A first use for writing is refused as well.
+    EXPECT_EQ(RegKey::Create(RegRoot::CurrentUser, u"Software\Y", &k), ERROR_BADDB);
+    RegistryCloseStores();
+    EXPECT_TRUE(Testing::ReadFileBytes(file) == bytes);
+  }
+}
+
 TEST_F(RegistryTest, EmptyFileIsANewStore) {
   WriteFile(reg_.Dir() / "user.sqlite", "");
   RegKey k;
@@ -922,12 +1005,19 @@ TEST(RegistryFilesTest, UserHiveUnderXdgConfigHome) {
   RegistryCloseStores();
 
   RegKey k;
+  // Even under an open umask: another user must not be able to plant a journal beside it.
+  const mode_t previousMask = umask(0);
   EXPECT_EQ(RegKey::Create(RegRoot::CurrentUser, u"Software\\Xdg", &k), ERROR_SUCCESS);
+  umask(previousMask);
   const fs::path file = tmp.Path() / "config" / "ondrix" / "user.sqlite";
   EXPECT_TRUE(fs::exists(file));
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);  // the user's hive holds secrets
+  for (const fs::path& folder : {file.parent_path(), file.parent_path().parent_path()}) {
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+  }
 
   RegistryCloseStores();
   if (prevDir) setenv("ONDRIX_REGISTRY_DIR", savedDir.c_str(), 1);

@@ -353,6 +353,9 @@ std::string PropertyFileBytes(const std::vector<PropertyEntry>& entries) {
 
 // ---- Parsers -------------------------------------------------------------------------------
 
+// A lookup drops the leading spaces of the word it is given, so such an entry is never found.
+constexpr std::string_view kLeadingSpace = "what is looked up must not begin with a space";
+
 bool ParseWordList(std::string_view text, const std::string& fileName,
                    std::vector<WordEntry>* entries, std::string* error) {
   return ForEachLine(text, [&](std::string_view line, size_t number) {
@@ -411,6 +414,7 @@ bool ParsePairList(std::string_view text, const std::string& fileName,
         return Fail(error, fileName, number, problem);
       }
     }
+    if (fields[1].front() == ' ') return Fail(error, fileName, number, kLeadingSpace);
     for (const auto& symbols : {SplitReturnedSide(fields[0]), SplitLookedUpSide(fields[1])}) {
       for (const std::string& symbol : symbols) {
         if (!IsWritableSymbol(symbol)) {

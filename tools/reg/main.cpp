@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,8 @@
 namespace Ondrix {
 namespace {
 
+constexpr unsigned kExportFileMode = 0600;
+constexpr auto kImportPatience = std::chrono::seconds(60);
 constexpr size_t kMaxImportBytes = size_t{16} << 20;
 constexpr DWORD kRegDwordBigEndian = 5;
 constexpr DWORD kRegLink = 6;
@@ -46,7 +49,7 @@ constexpr const char* kUsage =
     "REG_SZ|REG_EXPAND_SZ|REG_DWORD|REG_BINARY|REG_MULTI_SZ]\n"
     "                   [/s <separator>] [/d <data>] [/f]\n"
     "  reg delete <KEY> [/v <name> | /ve | /va] [/f]\n"
-    "  reg import <file>\n"
+    "  reg import <file>       (waits up to 60 s while other programs write the registry)\n"
     "  reg export <KEY> <file> [/y]\n"
     "KEY: HKLM\\..., HKCU\\..., HKCR\\... (or HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, "
     "HKEY_CLASSES_ROOT)\n";
@@ -429,7 +432,13 @@ int Import(const std::vector<std::string>& args) {
     Fail("Cannot read " + args[1] + ": " + error);
   RegFileOps ops;
   if (!ParseRegFile(text, &ops, &error)) Fail(args[1] + ": " + error);
-  if (!ApplyRegFile(ops, &error)) Fail(args[1] + ": " + error);
+  // Each attempt waits out the store's own busy time-out; other writers get a minute in all.
+  const auto deadline = std::chrono::steady_clock::now() + kImportPatience;
+  LONG code = ERROR_SUCCESS;
+  while (!ApplyRegFile(ops, &error, &code)) {
+    if (code != ERROR_BUSY || std::chrono::steady_clock::now() >= deadline)
+      Fail(args[1] + ": " + error);
+  }
   std::cout << "The operation completed successfully.\n";
   return 0;
 }
@@ -448,7 +457,9 @@ int Export(const std::vector<std::string>& args) {
       !Confirm("File " + args[2] + " exists, overwrite it"))
     Fail("The file exists; add /y to overwrite it.");
   std::string error;
-  if (!ReplaceFileAtomically(args[2], text, &error)) Fail("Cannot write " + args[2] + ": " + error);
+  // The keys may hold settings meant for this user only.
+  if (!ReplaceFileAtomically(args[2], text, &error, kExportFileMode, /*keepOldMode=*/false))
+    Fail("Cannot write " + args[2] + ": " + error);
   std::cout << "The operation completed successfully.\n";
   return 0;
 }

@@ -452,10 +452,13 @@ bool ParseRegFile(std::string_view text, RegFileOps* out, std::string* error) {
   return false;
 }
 
-bool ApplyRegFile(const RegFileOps& file, std::string* error) {
+bool ApplyRegFile(const RegFileOps& file, std::string* error, LONG* code) {
   std::string ignored;
   if (!error) error = &ignored;
   error->clear();
+  LONG ignoredCode;
+  if (!code) code = &ignoredCode;
+  *code = ERROR_SUCCESS;
   try {
     bool machine = false, user = false, classes = false;
     for (const RegFileKey& k : file.keys) {
@@ -466,20 +469,23 @@ bool ApplyRegFile(const RegFileOps& file, std::string* error) {
     // The classes view writes to either hive (only the user's under an override, which the
     // user transaction then covers). Machine before user: one order for every caller.
     std::unique_ptr<RegTransaction> machineTxn, userTxn;
+    const bool both = (machine || classes) && (user || classes);
     if (machine || classes) {
-      machineTxn = std::make_unique<RegTransaction>(RegRoot::LocalMachine);
+      machineTxn = std::make_unique<RegTransaction>(RegRoot::LocalMachine, both);
       LONG s = machineTxn->Status();
       // Classes writes may all land in the user's hive, so a read-only machine hive is
       // only an error if a write actually goes there (that write then fails).
       if (s != ERROR_SUCCESS && (machine || s != ERROR_ACCESS_DENIED)) {
         *error = "cannot start a transaction on HKEY_LOCAL_MACHINE: " + RegErrorMessage(s);
+        *code = s;
         return false;
       }
     }
     if (user || classes) {
-      userTxn = std::make_unique<RegTransaction>(RegRoot::CurrentUser);
+      userTxn = std::make_unique<RegTransaction>(RegRoot::CurrentUser, both);
       if (LONG s = userTxn->Status(); s != ERROR_SUCCESS) {
         *error = "cannot start a transaction on HKEY_CURRENT_USER: " + RegErrorMessage(s);
+        *code = s;
         return false;
       }
     }
@@ -524,6 +530,7 @@ bool ApplyRegFile(const RegFileOps& file, std::string* error) {
       if (r != ERROR_SUCCESS) {
         *error =
             "line " + std::to_string(op.line) + ": " + RegErrorMessage(r) + "; nothing was changed";
+        *code = r;
         return false;
       }
     }
@@ -531,6 +538,7 @@ bool ApplyRegFile(const RegFileOps& file, std::string* error) {
       if (LONG r = machineTxn->Commit(); r != ERROR_SUCCESS) {
         *error =
             "cannot commit HKEY_LOCAL_MACHINE: " + RegErrorMessage(r) + "; nothing was changed";
+        *code = r;
         return false;
       }
     }
@@ -540,14 +548,17 @@ bool ApplyRegFile(const RegFileOps& file, std::string* error) {
         *error =
             "cannot commit HKEY_CURRENT_USER: " + RegErrorMessage(r) +
             (machineTxn ? "; HKEY_LOCAL_MACHINE was already committed" : "; nothing was changed");
+        *code = r;
         return false;
       }
     }
     return true;
   } catch (const std::bad_alloc&) {
     *error = "out of memory; nothing was changed";
+    *code = ERROR_NOT_ENOUGH_MEMORY;
   } catch (...) {
     *error = "unexpected failure; nothing was changed";
+    *code = ERROR_BADDB;
   }
   return false;
 }

@@ -45,10 +45,11 @@ bool ParseRegFile(std::string_view text, RegFileOps* out, std::string* error);
 
 // Applies the operations with one transaction per hive touched, machine before user; any
 // failure rolls all of them back. HKCR sections may write to either hive, so they take both
-// (the machine's only when it is writable: a write that lands there then fails). The two
-// hives are two files committed one after the other. Deleting a key or value that is not
-// there is not a failure (as with regedit).
-bool ApplyRegFile(const RegFileOps& ops, std::string* error);
+// (the machine's only when it is writable: a write that lands there then fails). When both
+// hives are written, both are held exclusively from the start, so that neither commit can be
+// refused as busy after the other is done. Deleting a key or value that is not there is not a
+// failure (as with regedit). *code (may be null) is the registry error of a failure.
+bool ApplyRegFile(const RegFileOps& ops, std::string* error, LONG* code = nullptr);
 
 // Writes REGEDIT4 text for the key and its subtree. Strings that would not come back
 // byte-identical through "..." (no terminator, embedded U+0000, control characters) are

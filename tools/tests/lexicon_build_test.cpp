@@ -154,14 +154,26 @@ TEST(LexiconBuildTest, PropertiesBecomeUtf16Text) {
 
 TEST(LexiconBuildTest, PairErrorsAndUsage) {
   Testing::TempDir dir;
-  std::ofstream(dir.Path() / "p.tsv") << "a\tb\nno tab here\n";
-  std::string output;
-  EXPECT_NE(Build({"--pairs", (dir.Path() / "p.tsv").string(), "--fst",
-                   (dir.Path() / "x.fst").string(), "--chr", (dir.Path() / "x.chr").string()},
-                  &output),
-            0);
-  EXPECT_THAT(output, HasSubstr("p.tsv:2: "));
-  EXPECT_THAT(FilesIn(dir.Path()), UnorderedElementsAre("p.tsv"));
+  const struct {
+    const char* name;
+    const char* pairs;
+    const char* error;
+  } cases[] = {
+      {"no tab", "a\tb\nno tab here\n", "p.tsv:2: "},
+      // A looked-up side that begins with a space could never be found.
+      {"leading space", "a\tb\nc\t d\n", "p.tsv:2: what is looked up must not begin with a space"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dir.Path() / "p.tsv") << c.pairs;
+    std::string output;
+    EXPECT_NE(Build({"--pairs", (dir.Path() / "p.tsv").string(), "--fst",
+                     (dir.Path() / "x.fst").string(), "--chr", (dir.Path() / "x.chr").string()},
+                    &output),
+              0)
+        << c.name;
+    EXPECT_THAT(output, HasSubstr(c.error)) << c.name;
+    EXPECT_THAT(FilesIn(dir.Path()), UnorderedElementsAre("p.tsv")) << c.name;
+  }
   EXPECT_NE(Build({"--lang", "4242", "--generate", "10", "--out", dir.Path().string()}), 0);
   EXPECT_NE(Build({"--bogus"}), 0);
 }

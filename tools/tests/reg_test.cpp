@@ -1,5 +1,6 @@
 // Tests of the REGEDIT4 parser, import and export, and the reg program.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -441,6 +442,33 @@ TEST(RegImportTest, AFailureWhileApplyingRollsBackEveryHive) {
   EXPECT_NE(Snapshot(), before);
 }
 
+// A reader of the user hive that outlasts the busy time-out: a file for both hives changes
+// neither, rather than leaving the machine's half committed.
+TEST(RegImportTest, BothHivesOrNeitherWhenOneStaysBusy) {
+  ScopedRegistry reg;
+  std::string error;
+  ASSERT_TRUE(Import("REGEDIT4\n[HKLM\\Software\\A]\n[HKCU\\Software\\B]\n", &error)) << error;
+  RegistryCloseStores();
+  const std::string before = Snapshot();
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(
+      sqlite3_open_v2((reg.Dir() / "user.sqlite").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr),
+      SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM keys;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  RegFileOps ops;
+  ASSERT_TRUE(
+      ParseRegFile("REGEDIT4\n[HKLM\\Software\\A]\n\"v\"=dword:00000001\n"
+                   "[HKCU\\Software\\B]\n\"v\"=dword:00000001\n",
+                   &ops, &error));
+  LONG code = ERROR_SUCCESS;
+  EXPECT_FALSE(ApplyRegFile(ops, &error, &code));
+  EXPECT_EQ(code, ERROR_BUSY) << error;
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST(RegImportTest, ADamagedHiveStopsTheImportWithTheReason) {
   ScopedRegistry reg;
   {
@@ -556,9 +584,15 @@ TEST(RegProgramTest, ExportAndImportFiles) {
   EXPECT_EQ(r.status, 0) << r.output;
   const std::string exported = Testing::ReadFileBytes(file);
   EXPECT_EQ(exported, Export(RegRoot::CurrentUser, u"Software\\OndrixRegTest"));
+  // Whatever the umask or an earlier file's bits, the keys are for this user only.
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Reg({"export", "HKCU\\Software\\OndrixRegTest", file.string()}).status,
             1);  // exists, no /y
+  fs::permissions(file, fs::perms::all);
   EXPECT_EQ(Reg({"export", "HKCU\\Software\\OndrixRegTest", file.string(), "/y"}).status, 0);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
   // Only the file itself is left in the folder: no temporary files.
   size_t files = 0;
   for (const auto& e : fs::directory_iterator(reg.Dir()))

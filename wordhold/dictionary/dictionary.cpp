@@ -1,5 +1,7 @@
 #include "wordhold/dictionary/dictionary.h"
 
+#include <utf8.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -191,9 +193,10 @@ std::vector<std::u16string> Dictionary::LookupXml(std::u16string_view word) {
   texts.reserve(senses.size());
   for (const auto& [dataOffset, numbers] : senses) {
     const std::vector<uint8_t> bytes = ReadEntry(dataOffset);
-    std::u16string text =
-        Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    text.resize(std::min(text.size(), text.find(u'\0')));
+    std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    utf8 = utf8.substr(0, utf8.find('\0'));
+    // Bytes that are not UTF-8 (a wrong file key deciphers to such) give the empty text.
+    std::u16string text = utf8::is_valid(utf8.begin(), utf8.end()) ? Utf8ToUtf16(utf8) : u"";
     for (uint8_t sense : numbers) {
       const size_t at = text.find(SenseNeedle(sense));
       if (at != std::u16string::npos) text.insert(at, kHighlightText);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "platform/locale.h"
+#include "wordhold/dictionary/blowfish.h"
 #include "wordhold/dictionary/dictionary.h"
 #include "wordhold/tests/dictionary_fixtures.h"
 
@@ -102,6 +104,23 @@ TEST_F(DictionaryFileSet, BothFilesAndAUsableKeyAreNeeded) {
   EXPECT_FALSE(Dictionary(key_).Open(base_)) << "the index alone does not open";
 }
 
+// A FIFO would block the open until a writer came; a folder cannot be read as a file.
+TEST_F(DictionaryFileSet, FilesThatAreNotRegularAreRefusedAtOnce) {
+  for (const char* extension : {".oxidx", ".oxdic"}) {
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(extension) + (fifo ? " as a FIFO" : " as a folder"));
+      std::filesystem::remove(Path(extension));
+      if (fifo)
+        ASSERT_EQ(mkfifo(Path(extension).c_str(), 0600), 0);
+      else
+        std::filesystem::create_directory(Path(extension));
+      EXPECT_FALSE(Dictionary(key_).Open(base_));
+      std::filesystem::remove(Path(extension));
+      BuildSet(dir_.Path(), "set", kLookupSource, key_);
+    }
+  }
+}
+
 TEST_F(DictionaryFileSet, ShortHeadersDoNotOpen) {
   TruncateFile(Path(".oxidx"), 7);
   EXPECT_FALSE(Dictionary(key_).Open(base_));
@@ -196,6 +215,23 @@ TEST_F(DictionaryFileSet, EntryTextStopsAtItsPaddingAndEmptyTextsAreKept) {
   EXPECT_EQ(dictionary->LookupXml(u"īss")[0], u"<entry >ab</entry>");
   PatchU32(Path(".oxdic"), at, 0);
   EXPECT_EQ(OpenSet()->LookupXml(u"īss"), std::vector<std::u16string>{u""});
+}
+
+// Deciphered bytes that are not UTF-8 (as a wrong file key gives) make the empty text, never
+// replacement characters in the lookup document.
+TEST_F(DictionaryFileSet, EntryTextThatIsNotUtf8IsEmpty) {
+  const uint32_t at = DataOffsetOf(u"īss");
+  std::vector<uint8_t> block = {'a', 0xFF, '<', '/', 'e', 'n', 't', 'r'};
+  BlowfishEncipherBlocks(*MakeFileCipher(key_), block);
+  for (size_t half = 0; half < 2; ++half) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= uint32_t{block[half * 4 + i]} << (8 * i);
+    PatchU32(Path(".oxdic"), at + 4 + kBlowfishBlockSize + half * 4, value);
+  }
+  auto dictionary = OpenSet();
+  const std::vector<uint8_t> bytes = dictionary->ReadEntry(at);
+  ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "<entry >a\xFF");
+  EXPECT_EQ(dictionary->LookupXml(u"īss"), std::vector<std::u16string>{u""});
 }
 
 TEST_F(DictionaryFileSet, DescriptionStopsAtAnInnerTerminator) {

@@ -1,8 +1,13 @@
 // The user dictionary editor through IDictionaryEditor, checked byte for byte on disk.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <set>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 #include "wordhold/tests/user_csv_fixture.h"
 
@@ -159,6 +164,133 @@ TEST_F(UserCsvEditor, AddFailures) {
     EXPECT_EQ(Add(csv, u"cat", u"kaķis and more"), VARIANT_FALSE);
   }
   EXPECT_EQ(ReadBytes(csv), original);
+}
+
+// An add whose line could not be found again afterwards is refused and writes nothing: after a
+// record cut off inside a quoted field, and where the file size limit leaves no room (the
+// default SIGXFSZ action would kill the process part-way, so it runs in a child).
+TEST_F(UserCsvEditor, AddsThatWouldBeLostAreRefused) {
+  struct Row {
+    const char* name;
+    std::string file;
+    rlim_t sizeLimit;  // RLIM_INFINITY for none
+  };
+  const std::string whole = std::string(kHeader) + "dog;suns;\r\n";
+  const Row rows[] = {
+      {"open quoted field at the end", std::string(kHeader) + "dog;\"su", RLIM_INFINITY},
+      {"open quoted field after a pair", std::string(kHeader) + "dog;\"a\"\"", RLIM_INFINITY},
+      {"no room under the size limit", whole, whole.size() + 5},
+  };
+  for (const Row& row : rows) {
+    const fs::path csv = Csv(row.file);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (row.sizeLimit != RLIM_INFINITY) {
+        const rlimit limit{row.sizeLimit, row.sizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      _exit(Add(csv, u"cat", u"kaķis") == VARIANT_FALSE ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << row.name << ": " << status;
+    EXPECT_EQ(ReadBytes(csv), row.file) << row.name;
+  }
+  // A quoted field closed at the very end is a whole record.
+  const fs::path closed = Csv(std::string(kHeader) + "dog;\"suns\"");
+  EXPECT_EQ(Add(closed, u"cat", u"kaķis"), VARIANT_TRUE);
+  EXPECT_EQ(ReadBytes(closed), std::string(kHeader) + "dog;\"suns\"\r\ncat;ka\xC4\xB7is;\r\n");
+}
+
+// One process adds while this one deletes and another keeps loading a reader whose load
+// rewrites the file: every edit reported as done is found done at the end.
+TEST_F(UserCsvEditor, ConcurrentEditsLoseNothing) {
+  constexpr int kCount = 300;
+  std::string original(kHeader);
+  for (int i = 0; i < kCount; ++i) original += "d" + std::to_string(i) + ";x;\r\n";
+  const fs::path csv = Csv(original);
+  WriteBytes(dir_.Path() / "mine.xml", Description(1033));
+
+  // Each child writes one byte per edit: '1' when it was reported done.
+  const auto spawn = [&](auto edit, int fd[2]) {
+    EXPECT_EQ(pipe(fd), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fd[0]);
+      for (int i = 0; i < kCount; ++i) {
+        const char done = edit(i) == VARIANT_TRUE ? '1' : '0';
+        if (write(fd[1], &done, 1) != 1) _exit(2);
+      }
+      _exit(0);
+    }
+    close(fd[1]);
+    return child;
+  };
+  int adds[2], loads[2];
+  const pid_t adder = spawn(
+      [&](int i) { return Add(csv, u"a" + Ondrix::Utf8ToUtf16(std::to_string(i)), u"y"); }, adds);
+  // A line with a leading space, added under the editors' lock, makes the next load rewrite.
+  const pid_t loader = spawn(
+      [&](int i) {
+        {
+          Ondrix::FileUpdateLock lock;
+          if (!lock.Acquire(csv, true)) return VARIANT_FALSE;
+          const std::string bytes = ReadBytes(csv) + "l" + std::to_string(i) + "; z;\r\n";
+          if (!Ondrix::ReplaceFileAtomically(csv, bytes, nullptr)) return VARIANT_FALSE;
+        }
+        VARIANT_BOOL loaded = VARIANT_FALSE;
+        NewReader()->Init(BStr(U16(csv)).Get(), &loaded);
+        return loaded;
+      },
+      loads);
+  std::vector<bool> deleted;
+  for (int i = 0; i < kCount; ++i)
+    deleted.push_back(Delete(csv, u"d" + Ondrix::Utf8ToUtf16(std::to_string(i)), u"x") ==
+                      VARIANT_TRUE);
+  const auto collect = [](pid_t child, int fd) {
+    std::string flags;
+    char buf[512];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) flags.append(buf, static_cast<size_t>(n));
+    close(fd);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return flags;
+  };
+  const std::string added = collect(adder, adds[0]);
+  const std::string loaded = collect(loader, loads[0]);
+  ASSERT_EQ(added.size(), size_t{kCount});
+  ASSERT_EQ(loaded.size(), size_t{kCount});
+
+  const std::string bytes = ReadBytes(csv);
+  std::set<std::string> lines;
+  Ondrix::CsvRecordReader reader(bytes, ';');
+  for (Ondrix::UserCsvRecord record; reader.Next(&record) == Ondrix::CsvLine::kRecord;)
+    lines.insert(Ondrix::Utf16ToUtf8(record.word + u";" + record.translation));
+  int lost = 0, back = 0;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string n = std::to_string(i);
+    lost += added[static_cast<size_t>(i)] == '1' && !lines.count("a" + n + ";y");
+    lost += loaded[static_cast<size_t>(i)] == '1' && !lines.count("l" + n + ";z");
+    back += deleted[static_cast<size_t>(i)] && lines.count("d" + n + ";x");
+  }
+  EXPECT_EQ(std::count(added.begin(), added.end(), '1'), kCount);
+  EXPECT_EQ(std::count(deleted.begin(), deleted.end(), true), kCount);
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(back, 0);
+}
+
+// Edits through a symbolic link change the file it points at and leave the link in place.
+TEST_F(UserCsvEditor, EditsFollowALink) {
+  const std::string original = std::string(kHeader) + "dog;suns;\r\n";
+  const fs::path csv = Csv(original);
+  const fs::path link = dir_.Path() / "link.csv";
+  fs::create_symlink(csv, link);
+  EXPECT_EQ(Add(link, u"cat", u"kaķis"), VARIANT_TRUE);
+  EXPECT_EQ(Delete(link, u"dog", u"suns"), VARIANT_TRUE);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(csv), std::string(kHeader) + "cat;ka\xC4\xB7is;\r\n");
 }
 
 TEST_F(UserCsvEditor, DeleteRemovesOnlyTheExactRecord) {

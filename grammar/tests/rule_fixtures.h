@@ -1,0 +1,51 @@
+// Grammar rules files for the tests, written with the grm-build library.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tools/grm-build/grm_builder.h"
+
+namespace Ondrix::Grammar::Testing {
+
+// What an empty rules file writes to stderr.
+inline constexpr char kEmptyGrammarMessages[] =
+    "Failed to read parse rules file headerMissing rule id to NT symbol and attribute vector "
+    "map in data fileMissing NT symbol to rule id map in data fileMissing rule map in data "
+    "fileMissing map to parent items in data fileMissing map to second items in data "
+    "fileMissing map to Symbol types in data file";
+
+// Agreement of adjective and noun: NP when the genders agree, ERR when they do not.
+inline GrmBuild::RuleSet SampleGrammar(uint32_t buckets = 0) {
+  GrmBuild::RuleSet g;
+  g.buckets = buckets;
+  g.symbols = {{"0", 0, "", -1},
+               {"a", 0, "", -1},
+               {"n", 0, "", -1},
+               {"NP", 0, "", -1},
+               {"ERR", 3, "ERR", -1}};
+  g.functions = {{1, "1.2 == 2.2\n"}, {2, "1.2 != 2.2\n"}};
+  g.rules = {{1, "a", "n", "NP", 1, {}, {}, {}},
+             {2, "a", "n", "ERR", 2, "Nesuderinta giminė", "2 1 'x'\n",
+              "MARK:\nSUGGEXPLAN:Derinkite giminę\n1.2=2.2\nSUGGEST:1+2\n"}};
+  return g;
+}
+
+inline std::string GrammarBytes(const GrmBuild::RuleSet& g) {
+  std::string bytes, error;
+  EXPECT_TRUE(GrmBuild::BuildGrammarFile(g, &bytes, &error)) << error;
+  return bytes;
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline void WriteSampleGrammar(const std::filesystem::path& path) {
+  WriteFile(path, GrammarBytes(SampleGrammar()));
+}
+
+}  // namespace Ondrix::Grammar::Testing
