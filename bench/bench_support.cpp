@@ -13,8 +13,10 @@
 #include <fstream>
 #include <random>
 
+#include "common/guids.h"
 #include "common/secrets.h"
 #include "platform/locale.h"
+#include "platform/com.h"
 #include "platform/paths.h"
 #include "tools/oxdic-build/file_set_writer.h"
 #include "vocatree/dictionary_registry.h"
@@ -161,6 +163,19 @@ std::string WriteUserCsv(const fs::path& folder, uint32_t lines) {
          "name=\"mine\"><title>mine</title></resource>";
   if (!out) Fail("cannot write " + csv);
   return csv;
+}
+
+ComPtr<IMorphology> CreateReadyMorphology(LONG lang) {
+  ComPtr<IMorphology> morphology;
+  CLSID clsid{};
+  VARIANT_BOOL ready = 0;
+  if (FAILED(CLSIDFromProgID(u"Flexana.Morphology", &clsid)) ||
+      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IMorphology,
+                              morphology.PutVoid())) ||
+      FAILED(morphology->Init(lang, &ready)) || ready != 1) {
+    return {};
+  }
+  return morphology;
 }
 
 }  // namespace Ondrix::Bench

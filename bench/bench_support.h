@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/interfaces.h"
+#include "platform/com_ptr.h"
 #include "platform/dynlib.h"
 #include "platform/registry.h"
 #include "platform/testing/scratch.h"
@@ -21,6 +23,10 @@ namespace Ondrix::Bench {
 // The reader classes of profile entries, as the registry names them.
 inline constexpr char16_t kMainHandler[] = u"{C1EB4D4D-70F1-44B6-931B-35B8F6A094FA}";
 inline constexpr char16_t kUserCsvHandler[] = u"{790EC6C4-2820-455A-BA96-E42D0EC90ECE}";
+
+// A Morphology object created by ProgID through the current registry whose Init(lang) answered
+// 1; null otherwise.
+ComPtr<IMorphology> CreateReadyMorphology(LONG lang);
 
 // Reports a setup fault under the program's name and aborts: no figure would mean anything.
 [[noreturn]] void Fail(const std::string& what);

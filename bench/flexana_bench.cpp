@@ -50,13 +50,8 @@ Server& TheServer() {
 
 // A new, initialised object created by ProgID; null with the reason on failure.
 ComPtr<IMorphology> CreateLatvian(benchmark::State& state) {
-  ComPtr<IMorphology> morphology;
-  CLSID clsid{};
-  VARIANT_BOOL ready = 0;
-  if (FAILED(CLSIDFromProgID(u"Flexana.Morphology", &clsid)) ||
-      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IMorphology,
-                              morphology.PutVoid())) ||
-      FAILED(morphology->Init(kLatvian, &ready)) || ready != 1) {
+  ComPtr<IMorphology> morphology = CreateReadyMorphology(kLatvian);
+  if (!morphology) {
     state.SkipWithError("could not create the morphology server");
     return {};
   }

@@ -67,6 +67,18 @@ constexpr CharClassTable kBalticUpperCase = MakeTable({{0x41, 0x5A},
                                                        {0xDB, 0xDB},
                                                        {0xDE, 0xDE}});
 
+constexpr CharClassTable kCyrillicLetters = MakeTable({{0x41, 0x5A},
+                                                       {0x61, 0x7A},
+                                                       {0xA5, 0xA5},
+                                                       {0xA8, 0xA8},
+                                                       {0xAA, 0xAA},
+                                                       {0xB4, 0xB4},
+                                                       {0xB8, 0xB8},
+                                                       {0xBA, 0xBA},
+                                                       {0xC0, 0xFF}});
+constexpr CharClassTable kCyrillicUpperCase =
+    MakeTable({{0x41, 0x5A}, {0xA5, 0xA5}, {0xA8, 0xA8}, {0xAA, 0xAA}, {0xC0, 0xDF}});
+
 std::array<unsigned char, 256> BuildUpperCaseBytes(UINT codePage) {
   std::array<unsigned char, 256> upper{};
   for (unsigned byte = 0; byte < upper.size(); ++byte) {
@@ -96,6 +108,11 @@ const CharacterTables& DefaultCharacterTables() {
 
 const CharacterTables& BalticCharacterTables() {
   static const CharacterTables tables{&kBalticLetters, &kBalticUpperCase, &kPunctuation};
+  return tables;
+}
+
+const CharacterTables& CyrillicCharacterTables() {
+  static const CharacterTables tables{&kCyrillicLetters, &kCyrillicUpperCase, &kPunctuation};
   return tables;
 }
 

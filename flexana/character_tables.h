@@ -22,6 +22,8 @@ struct CharacterTables {
 const CharacterTables& DefaultCharacterTables();
 // Latvian and Lithuanian (code page 1257).
 const CharacterTables& BalticCharacterTables();
+// Russian (code page 1251), with the default punctuation.
+const CharacterTables& CyrillicCharacterTables();
 
 // For each byte, the byte of its upper-case letter in the code page (by the platform's simple
 // case mapping), or the byte itself when the code page has no single-byte upper case for it.

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "common/morph_tag.h"
+#include "flexana/estonian_word_forms.h"
 #include "flexana/fst_word_forms.h"
 #include "flexana/morph_speller.h"
-#include "flexana/no_engine_word_forms.h"
+#include "flexana/russian_word_forms.h"
 #include "platform/com_ptr.h"
 #include "platform/locale.h"
 
@@ -39,7 +40,8 @@ std::unique_ptr<CBaseWordForms> CreateWordForms(LCID lcid) {
   for (const LCID transducer : kTransducerLanguages) {
     if (lcid == transducer) return std::make_unique<CFSTWordForms>();
   }
-  if (lcid == kRussian || lcid == kEstonian) return std::make_unique<CNoEngineWordForms>(lcid);
+  if (lcid == kEstonian) return std::make_unique<CEstonianWordForms>();
+  if (lcid == kRussian) return std::make_unique<CRussianWordForms>();
   return nullptr;
 }
 
@@ -189,11 +191,13 @@ HRESULT CMorphology::ConvertSGramInfo2MorphProp(int64_t pGramInfo, BSTR* bstrMor
     if (!engine_) return ReportError(kNotInitialized);
     const auto bits = static_cast<uint64_t>(pGramInfo);
     std::u16string result;
-    if (engine_->ConvertSGramInfo2MorphProp(static_cast<uint32_t>(bits),
-                                            static_cast<uint32_t>(bits >> kHalfBits),
-                                            &result) != kSucceeded) {
-      return ReportError(engine_->LastError());
+    const int answer = engine_->ConvertSGramInfo2MorphProp(
+        static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> kHalfBits), &result);
+    if (answer == CRussianWordForms::kInvalidHandle) {
+      const HRESULT reported = ReportError(engine_->LastError());
+      return reported == E_FAIL ? E_INVALIDARG : reported;
     }
+    if (answer != kSucceeded) return ReportError(engine_->LastError());
     return GiveText(result, bstrMorpProperties);
   });
 }

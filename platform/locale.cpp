@@ -316,6 +316,8 @@ bool CollationSortKey(LCID lcid, DWORD flags, std::u16string_view text, std::str
   }
 }
 
+bool IsLetter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)) != 0; }
+
 char16_t ToLowerChar(char16_t c) { return MapUnit(c, &u_tolower); }
 char16_t ToUpperChar(char16_t c) { return MapUnit(c, &u_toupper); }
 std::u16string ToLowerText(std::u16string_view text) { return MapText(text, &u_tolower); }

@@ -65,5 +65,7 @@ ONDRIX_API char16_t ToLowerChar(char16_t c);
 ONDRIX_API char16_t ToUpperChar(char16_t c);
 ONDRIX_API std::u16string ToLowerText(std::u16string_view text);
 ONDRIX_API std::u16string ToUpperText(std::u16string_view text);
+// True for a code point of a letter class (Unicode alphabetic).
+ONDRIX_API bool IsLetter(char32_t c);
 
 }  // namespace Ondrix

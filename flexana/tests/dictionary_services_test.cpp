@@ -66,6 +66,21 @@ TEST_F(DictionaryServicesTest, LanguagesWhoseInitReportsZeroAreNotKept) {
   EXPECT_NE(german, nullptr);
 }
 
+TEST_F(DictionaryServicesTest, EstonianIsKeptWithItsOutsideEngineAndAnswersFormat16) {
+  ASSERT_EQ(RegisterMorphologyServer(MorphologyServers::Get().WithEstonianEngine()), S_OK);
+  IUnknown* morph = nullptr;
+  ASSERT_EQ(manager_->GetMorphForLang(1061, &morph), S_OK);
+  ASSERT_NE(morph, nullptr);
+  ComPtr<IMorphology> morphology;
+  ASSERT_EQ(morph->QueryInterface(IID_IMorphology, morphology.PutVoid()), S_OK);
+  unsigned char format = 0;
+  ASSERT_EQ(morphology->get_ReturnFormat(&format), S_OK);
+  EXPECT_EQ(format, 16);
+  BStr lines;
+  ASSERT_EQ(morphology->Analyze(BStr(u"teeb").Get(), lines.Put()), S_OK);
+  EXPECT_EQ(lines.View(), u"tegema 000 003 0000 vp0s00300i0a0000a00000000000\n");
+}
+
 TEST_F(DictionaryServicesTest, EachLanguageKeepsItsOwnServerHeldByTheCacheAlone) {
   IUnknown* latvian = nullptr;
   ASSERT_EQ(manager_->GetMorphForLang(1062, &latvian), S_OK);

@@ -217,8 +217,12 @@ TEST_F(MorphologyTest, EstonianAndRussianWithoutTheirOutsideEngines) {
   const struct {
     LONG lang;
     const char16_t* message;
-  } cases[] = {{1061, u"Estonian morphology is not initialized!"},
-               {1049, u"Russian morphology is not initialized!"}};
+    const char16_t* allForms;
+    HRESULT synthesize;
+    HRESULT otherPos;
+  } cases[] = {{1061, u"Estonian morphology is not initialized!", u"", S_OK, E_FAIL},
+               {1049, u"Russian morphology is not initialized!",
+                u"maja maja 0000 n000000000000000000000000000\n", E_FAIL, S_OK}};
   for (const auto& c : cases) {
     VARIANT_BOOL result = 5;
     ASSERT_EQ(morphology->Init(c.lang, &result), S_OK);
@@ -226,14 +230,15 @@ TEST_F(MorphologyTest, EstonianAndRussianWithoutTheirOutsideEngines) {
     EXPECT_EQ(Text(S_OK, morphology.Get(), &IMorphology::Analyze, u"maja"),
               u"maja 000 003 0000 -000000000000000000000000000\n")
         << c.lang;
-    EXPECT_EQ(Text(S_OK, morphology.Get(), &IMorphology::GetAllForms, u"maja n"), u"");
-    EXPECT_EQ(Text(S_OK, morphology.Get(), &IMorphology::Synthesize,
+    EXPECT_EQ(Text(S_OK, morphology.Get(), &IMorphology::GetAllForms, u"maja n"), c.allForms);
+    EXPECT_EQ(Text(c.synthesize, morphology.Get(), &IMorphology::Synthesize,
                    u"maja n0fsn00000000000000000000000"),
               u"");
-    for (const auto method : {&IMorphology::SynthesizeOtherPOS, &IMorphology::NormalformsForWord}) {
-      EXPECT_EQ(Text(E_FAIL, morphology.Get(), method, u"maja"), u"");
-      EXPECT_EQ(ErrorOfIMorphology(), c.message) << c.lang;
-    }
+    if (c.synthesize != S_OK) EXPECT_EQ(ErrorOfIMorphology(), c.message) << c.lang;
+    EXPECT_EQ(Text(c.otherPos, morphology.Get(), &IMorphology::SynthesizeOtherPOS, u"maja"), u"");
+    if (c.otherPos != S_OK) EXPECT_EQ(ErrorOfIMorphology(), c.message) << c.lang;
+    EXPECT_EQ(Text(E_FAIL, morphology.Get(), &IMorphology::NormalformsForWord, u"maja"), u"");
+    EXPECT_EQ(ErrorOfIMorphology(), c.message) << c.lang;
   }
 }
 

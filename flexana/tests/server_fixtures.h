@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -46,6 +47,20 @@ class MorphologyServers {
   }
   std::filesystem::path WithLexicons() const { return dir_.Path() / "lexicons"; }
   std::filesystem::path WithoutLexicons() const { return dir_.Path() / "empty"; }
+  // The Estonian stand-in engine with its test lexicon and the test syntax lexicon.
+  std::filesystem::path WithEstonianEngine() const { return Estonian("estonian"); }
+  // The same with one piece missing or broken.
+  std::filesystem::path WithoutEstonianExport() const { return Estonian("no-export"); }
+  std::filesystem::path WithoutEstonianLexicon() const { return Estonian("no-fslinget"); }
+  std::filesystem::path WithoutSyntaxLexicon() const { return Estonian("no-syntax"); }
+  std::filesystem::path WithShortSyntaxLexicon() const { return Estonian("short-syntax"); }
+  // The Russian stand-in engine with its test lexicon; with the test syntax lexicon as well;
+  // and with one piece missing.
+  std::filesystem::path WithRussianEngine() const { return Russian("russian"); }
+  std::filesystem::path WithRussianSyntax() const { return Russian("russian-syntax"); }
+  std::filesystem::path WithoutRussianLoad() const { return Russian("no-load"); }
+  std::filesystem::path WithoutRussianBuild() const { return Russian("no-build"); }
+  std::filesystem::path WithoutRussianLexicon() const { return Russian("no-morphrus"); }
 
  private:
   MorphologyServers() {
@@ -55,6 +70,97 @@ class MorphologyServers {
     }
     BuildSampleLexicons(WithLexicons());
   }
+
+  // The folders of the outside engines are made on first use: each holds a server copy.
+  std::filesystem::path Estonian(const char* name) const {
+    if (!estonianBuilt_) {
+      estonianBuilt_ = true;
+      BuildEstonianFolders();
+    }
+    return dir_.Path() / name;
+  }
+  std::filesystem::path Russian(const char* name) const {
+    if (!russianBuilt_) {
+      russianBuilt_ = true;
+      BuildRussianFolders();
+    }
+    return dir_.Path() / name;
+  }
+
+  static void CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+  }
+
+  void BuildEstonianFolders() const {
+    const std::filesystem::path data = SourceDir() / "flexana/tests/data";
+    const struct {
+      const char* name;
+      const char* library;
+      bool lexicon;
+      bool syntax;
+    } folders[] = {{"estonian", "libfslinget.so", true, true},
+                   {"no-export", "libfslinget_without_create.so", true, true},
+                   {"no-fslinget", "libfslinget.so", false, true},
+                   {"no-syntax", "libfslinget.so", true, false},
+                   {"short-syntax", "libfslinget.so", true, true}};
+    const std::filesystem::path syntax = dir_.Path() / "ee_flexana.lex";
+    std::string output;
+    EXPECT_EQ(RunProgram("synlex-build",
+                         {"--codepage", "1257", "--in", (data / "ee.tsv").string(), "--out",
+                          syntax.string()},
+                         &output),
+              0)
+        << output;
+    for (const auto& f : folders) {
+      const std::filesystem::path folder = dir_.Path() / f.name;
+      std::filesystem::create_directories(folder);
+      std::filesystem::copy_file(BinDir() / "libflexana.so", folder / "libflexana.so");
+      CopyReplacing(BinDir() / f.library, folder / "libfslinget.so");
+      if (f.lexicon) CopyReplacing(data / "fslinget.lex", folder / "fslinget.lex");
+      if (f.syntax) CopyReplacing(syntax, folder / "ee_flexana.lex");
+    }
+    std::filesystem::resize_file(dir_.Path() / "short-syntax" / "ee_flexana.lex", 100);
+  }
+
+  void BuildRussianFolders() const {
+    const std::filesystem::path data = SourceDir() / "flexana/tests/data";
+    const struct {
+      const char* name;
+      const char* library;
+      bool lexicon;
+    } folders[] = {{"russian", "libmorphrus.so", true},
+                   {"russian-syntax", "libmorphrus.so", true},
+                   {"no-load", "libmorphrus_without_load.so", true},
+                   {"no-build", "libmorphrus_without_build.so", true},
+                   {"no-morphrus", "libmorphrus.so", false}};
+    for (const auto& f : folders) {
+      const std::filesystem::path folder = dir_.Path() / f.name;
+      std::filesystem::create_directories(folder);
+      std::filesystem::copy_file(BinDir() / "libflexana.so", folder / "libflexana.so");
+      std::filesystem::copy_file(BinDir() / f.library, folder / "libmorphrus.so");
+      if (f.lexicon) std::filesystem::copy_file(data / "morphrus.lex", folder / "morphrus.lex");
+    }
+    // The property table 1049.txt beside the engine; the transducers written with it are unused.
+    const std::filesystem::path russian = dir_.Path() / "russian";
+    const std::filesystem::path empty = russian / "empty.tsv";
+    std::ofstream(empty).flush();
+    std::string output;
+    EXPECT_EQ(RunProgram("lexicon-build",
+                         {"--lang", "1049", "--words", empty.string(), "--properties",
+                          (data / "1049.properties").string(), "--out", russian.string()},
+                         &output),
+              0)
+        << output;
+    EXPECT_EQ(RunProgram("synlex-build",
+                         {"--codepage", "1251", "--in", (data / "ru.tsv").string(), "--out",
+                          (dir_.Path() / "russian-syntax" / "ru_flexana.lex").string()},
+                         &output),
+              0)
+        << output;
+  }
+
+  mutable bool estonianBuilt_ = false;
+  mutable bool russianBuilt_ = false;
   TempDir dir_;
 };
 
@@ -77,6 +183,29 @@ inline HRESULT RegisterMorphologyServer(const std::filesystem::path& folder,
   library.Release();  // COM keeps its own handle; the copy stays loaded either way
   return hr;
 }
+
+// The call log of a stand-in outside engine loaded from folder: loading the same path gives
+// the instance that the server copy there loaded.
+class StandInLog {
+ public:
+  StandInLog(const std::filesystem::path& folder, const char* libraryName) {
+    library_ = SharedLibrary::Load((folder / libraryName).string(), nullptr);
+    log_ = reinterpret_cast<const char* (*)()>(library_.Symbol("StubCallLog", nullptr));
+    clear_ = reinterpret_cast<void (*)()>(library_.Symbol("StubClearLog", nullptr));
+  }
+  // The calls since the last Take.
+  std::string Take() {
+    if (!log_ || !clear_) return "<no log>";
+    std::string text = log_();
+    clear_();
+    return text;
+  }
+
+ private:
+  SharedLibrary library_;
+  const char* (*log_)() = nullptr;
+  void (*clear_)() = nullptr;
+};
 
 // Creates a Morphology object by ProgID through the current registry.
 inline ComPtr<IMorphology> CreateMorphology() {

@@ -275,3 +275,14 @@ TEST(CaseMapping, SingleUnits) {
 
 }  // namespace
 }  // namespace Ondrix
+
+TEST(LetterClass, LettersOfEveryScriptAndNothingElse) {
+  const struct {
+    char32_t c;
+    bool letter;
+  } rows[] = {{U'a', true},  {U'Õ', true},  {U'ž', true},   {U'Ж', true},  {U'\U00010400', true},
+              {U'7', false}, {U'-', false}, {U'\'', false}, {U' ', false}, {U'\uFFFD', false}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(Ondrix::IsLetter(row.c), row.letter) << static_cast<uint32_t>(row.c);
+  }
+}
