@@ -15,8 +15,8 @@
 
 #include "common/guids.h"
 #include "common/secrets.h"
-#include "platform/locale.h"
 #include "platform/com.h"
+#include "platform/locale.h"
 #include "platform/paths.h"
 #include "tools/oxdic-build/file_set_writer.h"
 #include "vocatree/dictionary_registry.h"
