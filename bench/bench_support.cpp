@@ -165,6 +165,22 @@ std::string WriteUserCsv(const fs::path& folder, uint32_t lines) {
   return csv;
 }
 
+void AnalyzeEachWord(benchmark::State& state, IMorphology* morphology,
+                     const std::vector<std::string>& words) {
+  std::vector<BStr> wide;
+  wide.reserve(words.size());
+  for (const std::string& word : words) wide.emplace_back(Utf8ToUtf16(word));
+  for (auto _ : state) {
+    for (const BStr& word : wide) {
+      BStr out;
+      morphology->Analyze(word.Get(), out.Put());
+      benchmark::DoNotOptimize(out.Get());
+    }
+  }
+  state.counters["words/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * wide.size()), benchmark::Counter::kIsRate);
+}
+
 ComPtr<IMorphology> CreateReadyMorphology(LONG lang) {
   ComPtr<IMorphology> morphology;
   CLSID clsid{};

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "common/interfaces.h"
 #include "platform/com_ptr.h"
 #include "platform/dynlib.h"
@@ -27,6 +29,10 @@ inline constexpr char16_t kUserCsvHandler[] = u"{790EC6C4-2820-455A-BA96-E42D0EC
 // A Morphology object created by ProgID through the current registry whose Init(lang) answered
 // 1; null otherwise.
 ComPtr<IMorphology> CreateReadyMorphology(LONG lang);
+
+// Analyzes each word (UTF-8) once per iteration, one word per call, and reports words/s.
+void AnalyzeEachWord(benchmark::State& state, IMorphology* morphology,
+                     const std::vector<std::string>& words);
 
 // Reports a setup fault under the program's name and aborts: no figure would mean anything.
 [[noreturn]] void Fail(const std::string& what);

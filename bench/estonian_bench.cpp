@@ -114,17 +114,7 @@ void BM_EstonianAnalyze(benchmark::State& state) {
   const bool syntax = state.range(0) != 0;
   ComPtr<IMorphology> morphology = CreateEstonian(state, syntax);
   if (!morphology) return;
-  std::vector<BStr> words;
-  for (const std::string& word : TheServer().words) words.emplace_back(Utf8ToUtf16(word));
-  for (auto _ : state) {
-    for (const BStr& word : words) {
-      BStr out;
-      morphology->Analyze(word.Get(), out.Put());
-      benchmark::DoNotOptimize(out.Get());
-    }
-  }
-  state.counters["words/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * words.size()), benchmark::Counter::kIsRate);
+  AnalyzeEachWord(state, morphology.Get(), TheServer().words);
   state.SetLabel(syntax ? "with a 50,000-lemma syntax lexicon" : "without a syntax lexicon");
 }
 BENCHMARK(BM_EstonianAnalyze)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
