@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "flexana/outside/data_lines.h"
 #include "platform/locale.h"
 
 namespace Ondrix::Morphrus {
@@ -54,25 +55,12 @@ std::string LowerCase1251(std::string_view text) {
 
 bool ParseLexicon(std::string_view text, std::vector<FormLine>* lines, std::string* error) {
   lines->clear();
-  size_t number = 0;
-  const auto fail = [&](std::string_view reason) {
-    *error = "morphrus.lex:" + std::to_string(number) + ": " + std::string(reason);
-    return false;
-  };
-  while (!text.empty()) {
-    ++number;
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    std::vector<std::string_view> fields;
-    for (;;) {
-      const size_t tab = line.find('\t');
-      fields.push_back(line.substr(0, tab));
-      if (tab == std::string_view::npos) break;
-      line.remove_prefix(tab + 1);
-    }
+  return Outside::ForEachDataLine(text, [&](size_t number, std::string_view line) {
+    const auto fail = [&](std::string_view reason) {
+      *error = "morphrus.lex:" + std::to_string(number) + ": " + std::string(reason);
+      return false;
+    };
+    const auto fields = Outside::SplitAtTabs(line);
     if (fields.size() != kFields) return fail("expected 7 TAB-separated fields");
     FormLine entry;
     if (!ParseNumber<uint32_t>(fields[0], UINT32_MAX, &entry.lexemeId)) {
@@ -94,8 +82,8 @@ bool ParseLexicon(std::string_view text, std::vector<FormLine>* lines, std::stri
     if (!ParseNumber<unsigned>(fields[6], 2, &mark)) return fail("the mark must be 0, 1 or 2");
     entry.mark25 = static_cast<uint8_t>(mark);
     lines->push_back(std::move(entry));
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace Ondrix::Morphrus
