@@ -11,6 +11,16 @@ CChartItem* CParseChart::Insert(CellData& cell, std::unique_ptr<CChartItem> item
   return cell.items.insert(after, std::move(item))->get();
 }
 
+CParseChart::CellData& CParseChart::CellFor(uint64_t spanStart, uint64_t spanLength) {
+  const auto [cell, added] = cells_.try_emplace({spanStart, spanLength});
+  if (added) {
+    if (spanStart >= lengths_.size()) lengths_.resize(spanStart + 1);
+    auto& lengths = lengths_[spanStart];
+    lengths.insert(std::upper_bound(lengths.begin(), lengths.end(), spanLength), spanLength);
+  }
+  return cell->second;
+}
+
 CChartItem* CParseChart::AddItem(uint64_t spanStart, uint64_t spanLength, uint32_t symbol,
                                  uint32_t readingIndex, const std::string& tag) {
   auto item = std::make_unique<CChartItem>();
@@ -20,13 +30,13 @@ CChartItem* CParseChart::AddItem(uint64_t spanStart, uint64_t spanLength, uint32
   item->spanLength = spanLength;
   item->kind = 1;
   item->attributes = tag;
-  return Insert(cells_[{spanStart, spanLength}], std::move(item));
+  return Insert(CellFor(spanStart, spanLength), std::move(item));
 }
 
 bool CParseChart::AddDerivedItem(uint64_t spanStart, uint64_t spanLength, CChartItem* left,
                                  CChartItem* right, uint32_t symbol, uint32_t rule,
                                  const std::string& attributes, uint16_t kind) {
-  CellData& cell = cells_[{spanStart, spanLength}];
+  CellData& cell = CellFor(spanStart, spanLength);
   if (left) {
     for (const auto& other : cell.items) {
       if (other->symbol == symbol && other->rule <= rule && other->left &&
@@ -56,14 +66,21 @@ const std::vector<std::unique_ptr<CChartItem>>* CParseChart::Cell(uint64_t spanS
   return found == cells_.end() ? nullptr : &found->second.items;
 }
 
-std::vector<uint64_t> CParseChart::LengthsAt(uint64_t spanStart, uint64_t below) const {
-  std::vector<uint64_t> lengths;
-  for (auto it = cells_.lower_bound({spanStart, 0});
-       it != cells_.end() && it->first.first == spanStart && it->first.second < below; ++it) {
-    lengths.push_back(it->first.second);
+const std::vector<uint64_t>& CParseChart::LengthsAt(uint64_t spanStart) const {
+  static const std::vector<uint64_t> kNone;
+  return spanStart < lengths_.size() ? lengths_[spanStart] : kNone;
+}
+
+std::vector<std::pair<uint64_t, uint64_t>> CParseChart::SpansLongestFirst(
+    uint64_t minLength) const {
+  std::vector<Span> spans;
+  for (const auto& [span, cell] : cells_) {
+    if (span.second >= minLength) spans.push_back(span);
   }
-  std::reverse(lengths.begin(), lengths.end());
-  return lengths;
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  });
+  return spans;
 }
 
 bool CParseChart::IsComplete(uint64_t spanStart, uint64_t spanLength) const {

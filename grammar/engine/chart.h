@@ -41,8 +41,10 @@ class CParseChart {
   // The items of a span in cell order; null when the span has no cell.
   const std::vector<std::unique_ptr<CChartItem>>* Cell(uint64_t spanStart,
                                                        uint64_t spanLength) const;
-  // The lengths below `below` of the cells that begin at spanStart, longest first.
-  std::vector<uint64_t> LengthsAt(uint64_t spanStart, uint64_t below) const;
+  // The lengths of the cells that begin at spanStart, shortest first.
+  const std::vector<uint64_t>& LengthsAt(uint64_t spanStart) const;
+  // Every span with a cell of at least minLength tokens: longest first, then leftmost.
+  std::vector<std::pair<uint64_t, uint64_t>> SpansLongestFirst(uint64_t minLength) const;
   // Whether the span's cell holds a complete constituent (false without a cell).
   bool IsComplete(uint64_t spanStart, uint64_t spanLength) const;
 
@@ -54,9 +56,12 @@ class CParseChart {
   };
   // Inserts after every item whose rule field is not greater than the new one's.
   static CChartItem* Insert(CellData& cell, std::unique_ptr<CChartItem> item);
+  // The span's cell, created when missing.
+  CellData& CellFor(uint64_t spanStart, uint64_t spanLength);
 
   uint64_t tokenCount_;
   std::map<Span, CellData> cells_;
+  std::vector<std::vector<uint64_t>> lengths_;  // per start, ascending
 };
 
 }  // namespace Ondrix::Grammar

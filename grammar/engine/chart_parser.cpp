@@ -23,17 +23,25 @@ constexpr uint16_t kKindUnary = 4;
 constexpr uint8_t kSecondChildFlag = 2;
 
 // Spans already reported or covered by a complete constituent; a span inside one is skipped.
+// Keeps, per start, the furthest end covered from there, with prefix maxima over the starts.
 class CoveredSpans {
  public:
+  explicit CoveredSpans(uint64_t tokens) : reach_(tokens + 1, 0) {}
   bool Covers(uint64_t start, uint64_t length) const {
-    return std::any_of(spans_.begin(), spans_.end(), [&](const auto& s) {
-      return start >= s.first && start + length <= s.first + s.second;
-    });
+    uint64_t furthest = 0;
+    for (uint64_t i = std::min<uint64_t>(start, reach_.size() - 2) + 1; i > 0; i &= i - 1) {
+      furthest = std::max(furthest, reach_[i]);
+    }
+    return furthest >= start + length;
   }
-  void Cover(uint64_t start, uint64_t length) { spans_.emplace_back(start, length); }
+  void Cover(uint64_t start, uint64_t length) {
+    for (uint64_t i = start + 1; i < reach_.size(); i += i & (~i + 1)) {
+      reach_[i] = std::max(reach_[i], start + length);
+    }
+  }
 
  private:
-  std::vector<std::pair<uint64_t, uint64_t>> spans_;
+  std::vector<uint64_t> reach_;  // a tree of prefix maxima, 1-based
 };
 
 }  // namespace
@@ -88,8 +96,15 @@ void CParseRules::CombineChart(CParseChart& chart) {
     for (uint64_t start = 0; start + length < n; ++start) {
       int budget = kCellBudget;
       // Splits k = 1 … length − 1 pair the left cell (start, length − k) with the right cell
-      // (start + length − k, k); only lengths whose left cell exists are visited.
-      for (const uint64_t leftLength : chart.LengthsAt(start, length)) {
+      // (start + length − k, k); only splits whose two cells exist are visited.
+      // Indexed, not iterated: adding to this cell adds its length to the list.
+      const auto& lefts = chart.LengthsAt(start);
+      for (size_t l = static_cast<size_t>(std::lower_bound(lefts.begin(), lefts.end(), length) -
+                                          lefts.begin());
+           l > 0;) {
+        const uint64_t leftLength = chart.LengthsAt(start)[--l];
+        const std::vector<uint64_t>& rights = chart.LengthsAt(start + leftLength);
+        if (rights.empty() || rights.back() < length - leftLength) continue;
         const auto* left = chart.Cell(start, leftLength);
         const auto* right = chart.Cell(start + leftLength, length - leftLength);
         if (!left || !right) continue;
@@ -125,27 +140,24 @@ void CParseRules::CombineChart(CParseChart& chart) {
 size_t CParseRules::ParseChart(CParseChart& chart, std::vector<CErrorNode>* nodes,
                                CGenericMorphology& morphology, const TokenList& tokens) {
   const uint64_t n = chart.TokenCount();
-  CoveredSpans covered;
+  CoveredSpans covered(n);
   size_t count = 0;
-  for (uint64_t length = n; length >= 2; --length) {
-    for (uint64_t start = 0; start + length <= n; ++start) {
-      if (covered.Covers(start, length)) continue;
-      const auto* cell = chart.Cell(start, length);
-      if (!cell) continue;
-      if (chart.IsComplete(start, length)) {
+  // Longest spans first, then leftmost; spans without a cell have nothing to report.
+  for (const auto& [start, length] : chart.SpansLongestFirst(2)) {
+    if (start + length > n || covered.Covers(start, length)) continue;
+    if (chart.IsComplete(start, length)) {
+      covered.Cover(start, length);
+      continue;
+    }
+    for (const auto& item : *chart.Cell(start, length)) {
+      if (item->kind != kKindError) continue;
+      nodes->emplace_back(item.get());
+      if (InterpretRuleActions(nodes->back(), *this, morphology, tokens)) {
+        ++count;
         covered.Cover(start, length);
-        continue;
+        break;
       }
-      for (const auto& item : *cell) {
-        if (item->kind != kKindError) continue;
-        nodes->emplace_back(item.get());
-        if (InterpretRuleActions(nodes->back(), *this, morphology, tokens)) {
-          ++count;
-          covered.Cover(start, length);
-          break;
-        }
-        nodes->pop_back();
-      }
+      nodes->pop_back();
     }
   }
   return count;

@@ -128,11 +128,6 @@ TEST(RuleFile, FailedReadsOfTextsAreReportedAndRebuildFailuresCached) {
             "Failed to read rule description from grammar file");
 }
 
-uint32_t HeaderField(const std::string& bytes, size_t offset) {
-  uint32_t v;
-  std::memcpy(&v, bytes.data() + offset, 4);
-  return v;
-}
 void SetField(std::string& bytes, size_t offset, uint32_t v) {
   std::memcpy(bytes.data() + offset, &v, 4);
 }
