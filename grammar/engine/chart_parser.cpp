@@ -92,6 +92,7 @@ void CParseRules::SeedChart(CParseChart& chart, const TokenList& tokens) {
 void CParseRules::CombineChart(CParseChart& chart) {
   const uint64_t n = chart.TokenCount();
   if (n <= 2) return;
+  uint64_t calls = 0;
   for (uint64_t length = 2; length < n; ++length) {
     for (uint64_t start = 0; start + length < n; ++start) {
       int budget = kCellBudget;
@@ -114,6 +115,9 @@ void CParseRules::CombineChart(CParseChart& chart) {
           for (size_t r = 0; r < right->size() && budget >= 1; ++r) {
             CChartItem* b = (*right)[r].get();
             if (b->kind == kKindError || !(SymbolFlags(b->symbol) & kSecondChildFlag)) continue;
+            // The work grows with the cube of the length: a paragraph without sentence ends
+            // stops here, keeping what it has built.
+            if (++calls > checkRuleLimit_) return;
             if (checkRuleSeam_) checkRuleSeam_(*a, b);
             results_.clear();
             parents_.clear();

@@ -17,6 +17,10 @@
 namespace Ondrix::Grammar {
 
 constexpr uint32_t kMainGrammarCodeFlag = 0;
+// CheckRule calls that the combination of one sentence may make: about a second of work on a
+// highly ambiguous generated grammar (bench_grammar_check), where 40 tokens need 0.3 million
+// calls and 80 tokens 1.6 million.
+constexpr uint64_t kMaxCheckRuleCallsPerSentence = 2000000;
 constexpr uint32_t kCapitalGrammarCodeFlag = 0x2000000;
 
 // Header fields, by byte offset.
@@ -79,6 +83,8 @@ class CParseRules final : public CGrammar {
   // items offered (right is null for a lexical unary rule).
   using CheckRuleSeam = std::function<void(const CChartItem& left, const CChartItem* right)>;
   void SetCheckRuleSeam(CheckRuleSeam seam) { checkRuleSeam_ = std::move(seam); }
+  // For tests: another bound than kMaxCheckRuleCallsPerSentence.
+  void SetCheckRuleLimit(uint64_t limit) { checkRuleLimit_ = limit; }
 
  private:
   struct RuleInfo {
@@ -114,6 +120,7 @@ class CParseRules final : public CGrammar {
   uint32_t functionCount_ = 0;
   std::unique_ptr<CDiskTextTable> functions_;
   CheckRuleSeam checkRuleSeam_;
+  uint64_t checkRuleLimit_ = kMaxCheckRuleCallsPerSentence;
   // Scratch lists of CheckRule, reused across calls.
   std::vector<DiskRecord> results_;
   std::vector<std::string> parents_;

@@ -253,6 +253,27 @@ TEST(ChartParser, WhichErrorsAreReported) {
   }
 }
 
+TEST(ChartParser, TheCallBoundKeepsWhatWasBuilt) {
+  RuleSet g;
+  g.symbols = {Sym("a"),     Sym("b"),     Sym("c"),      Sym("d"),     Sym("e"),
+               Sym("f"),     Sym("g"),     Sym("A1", 2),  Sym("A2", 2), Sym("A3", 2),
+               Sym("B1", 2), Sym("B2", 2), Sym("E04", 3), Sym("E23", 3)};
+  g.rules = {MakeRule(1, "a", "b", "A1"),
+             MakeRule(2, "A1", "c", "A2"),
+             MakeRule(3, "A2", "d", "A3"),
+             MakeRule(4, "d", "e", "B1"),
+             MakeRule(5, "B1", "f", "B2"),
+             MakeRule(10, "A3", "e", "E04", 0, kExplain),
+             MakeRule(11, "c", "d", "E23", 0, kExplain)};
+  LoadedGrammar file(g);
+  EXPECT_EQ(Parse(*file.rules, Letters("abcdefg")).errors, "0+5#10");
+  // Three calls: the pairs (a b), (b c) and (c d); E04 is never built, E23 is found.
+  file.rules->SetCheckRuleLimit(3);
+  Parse bounded(*file.rules, Letters("abcdefg"));
+  EXPECT_EQ(bounded.calls.size(), 3u);
+  EXPECT_EQ(bounded.errors, "2+2#11");
+}
+
 TEST(ChartParser, TheBudgetStopsACellsLaterSplits) {
   RuleSet g;
   g.symbols = {Sym("a"), Sym("b"), Sym("c"), Sym("X", 2), Sym("Y", 2), Sym("Q")};
