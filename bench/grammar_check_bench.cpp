@@ -46,14 +46,34 @@ struct Setup {
   Bench::GrammarLexicon lexicon;
   std::string grammar = WriteGrammar(lexicon.scratch.Path(), kPipelineRules, 1044);
   std::string paragraph;
+  std::string unbroken;  // the same words without sentence ends: one long sentence
 
+  // Sentences of 6 to 12 words that the lexicon knows, so that every sentence is parsed
+  // (a sentence with more than three unanalysed tokens skips the grammars).
   Setup() {
+    std::mt19937 random(500);
     for (size_t i = 0; i < kParagraphSentences; ++i) {
       std::string sentence;
-      ToCodePage(1257, Utf8ToUtf16(Bench::kSentences[i % std::size(Bench::kSentences)]), &sentence);
-      paragraph += sentence + " ";
+      const size_t words = 6 + random() % 7;
+      for (size_t w = 0; w < words; ++w) {
+        if (w) sentence += ' ';
+        sentence += lexicon.entries[random() % lexicon.entries.size()].surface;
+      }
+      // A capital letter after the full stop starts the next sentence.
+      std::u16string wide = Utf8ToUtf16(sentence + ".");
+      if (wide[0] >= u'a' && wide[0] <= u'z') {
+        wide[0] = static_cast<char16_t>(wide[0] - u'a' + u'A');
+      } else if (wide[0] >= 0x100 && wide[0] < 0x180 && wide[0] % 2 == 1) {
+        wide[0] = static_cast<char16_t>(wide[0] - 1);  // Latin Extended-A pairs
+      }
+      std::string bytes;
+      ToCodePage(1257, wide, &bytes);
+      paragraph += bytes + " ";
+      std::string plain;
+      ToCodePage(1257, Utf8ToUtf16(sentence), &plain);
+      unbroken += plain + " ";
     }
-    if (paragraph.size() > 0xFFFF) paragraph.resize(0xFFFF);
+    if (paragraph.size() > 0xFFFF) Bench::Fail("the paragraph is longer than a host range");
   }
 };
 
@@ -81,6 +101,27 @@ void BM_FullPipeline(benchmark::State& state) {
   Bench::ReportWalk(state, micros, sentences);
 }
 BENCHMARK(BM_FullPipeline)->Unit(benchmark::kMillisecond);
+
+// The paragraph's words without a sentence end: one sentence of several thousand tokens,
+// whose combination stops at kMaxCheckRuleCallsPerSentence.
+void BM_ParagraphWithoutSentenceEnds(benchmark::State& state) {
+  Setup& setup = TheSetup();
+  std::vector<double> micros;
+  size_t sentences = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const uint16_t id = Bench::NewEngine();
+    uint16_t language = 0;
+    if (GramOpenMdt(id, setup.grammar.c_str(), &language) != 0) Bench::Fail("GramOpenMdt");
+    state.ResumeTiming();
+    sentences += Bench::Walk(id, setup.unbroken, &micros);
+    state.PauseTiming();
+    GramTerminate(id);
+    state.ResumeTiming();
+  }
+  Bench::ReportWalk(state, micros, sentences);
+}
+BENCHMARK(BM_ParagraphWithoutSentenceEnds)->Unit(benchmark::kMillisecond);
 
 // The engine's morphology with the time spent in GenerateForm added up.
 class TimedMorphology final : public CGenericMorphology {
