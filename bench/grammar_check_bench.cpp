@@ -61,10 +61,10 @@ struct Setup {
       }
       // A capital letter after the full stop starts the next sentence.
       std::u16string wide = Utf8ToUtf16(sentence + ".");
-      if (wide[0] >= u'a' && wide[0] <= u'z') {
-        wide[0] = static_cast<char16_t>(wide[0] - u'a' + u'A');
-      } else if (wide[0] >= 0x100 && wide[0] < 0x180 && wide[0] % 2 == 1) {
-        wide[0] = static_cast<char16_t>(wide[0] - 1);  // Latin Extended-A pairs
+      constexpr std::u16string_view kLower = u"aāąbcčdeēęėfgģhiīįyjkķlļmnņoprsštuųūvzž";
+      constexpr std::u16string_view kUpper = u"AĀĄBCČDEĒĘĖFGĢHIĪĮYJKĶLĻMNŅOPRSŠTUŲŪVZŽ";
+      if (const size_t at = kLower.find(wide[0]); at != std::u16string_view::npos) {
+        wide[0] = kUpper[at];
       }
       std::string bytes;
       ToCodePage(1257, wide, &bytes);

@@ -17,10 +17,10 @@
 namespace Ondrix::Grammar {
 
 constexpr uint32_t kMainGrammarCodeFlag = 0;
-// CheckRule calls that the combination of one sentence may make: about a second of work on a
-// highly ambiguous generated grammar (bench_grammar_check), where 40 tokens need 0.3 million
-// calls and 80 tokens 1.6 million.
-constexpr uint64_t kMaxCheckRuleCallsPerSentence = 2000000;
+// CheckRule calls that the combination of one sentence may make: about half a second of work
+// on a highly ambiguous generated grammar (bench_grammar_check), where 40 tokens need 0.3
+// million calls and 80 tokens 1.6 million.
+constexpr uint64_t kMaxCheckRuleCallsPerSentence = 1000000;
 constexpr uint32_t kCapitalGrammarCodeFlag = 0x2000000;
 
 // Header fields, by byte offset.
