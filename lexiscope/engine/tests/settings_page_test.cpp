@@ -173,33 +173,7 @@ TEST_F(SettingsPageTest, CommandsDeliverTheTransformedPage) {
 namespace Lexiscope {
 namespace {
 
-using Ondrix::Testing::BinDir;
-using Ondrix::Testing::CallDllRegisterServer;
-using Ondrix::Testing::RunProgram;
 using Ondrix::Testing::RunProgramWithInput;
-using Ondrix::Testing::SourceDir;
-
-// The setup step's sample profiles over the sample dictionary, with the real servers.
-void SeedSampleProfiles() {
-  ASSERT_EQ(CallDllRegisterServer("libvocatree.so"), S_OK);
-  ASSERT_EQ(CallDllRegisterServer("libwordhold.so"), S_OK);
-  std::string output;
-  const std::string setup = (SourceDir() / "data/setup").string();
-  ASSERT_EQ(RunProgram("reg", {"import", setup + "/keys.reg"}, &output), 0) << output;
-  ASSERT_EQ(RunProgram("reg", {"import", setup + "/profiles.reg"}, &output), 0) << output;
-  const std::string sample = (BinDir() / "dictionaries/lv-en").string();
-  for (const auto& [profile, url] :
-       {std::pair{"1062-1033", sample}, std::pair{"1033-1062", sample + "*Rev"}}) {
-    ASSERT_EQ(RunProgram("reg",
-                         {"add",
-                          std::string("HKCU\\Software\\Ondrix\\Dictionaries\\") + profile +
-                              "\\ondrix-lv-en",
-                          "/v", "URL", "/t", "REG_SZ", "/d", url, "/f"},
-                         &output),
-              0)
-        << output;
-  }
-}
 
 int64_t DictionaryEnabled(const std::u16string& profile) {
   DWORD value = 0;
@@ -218,7 +192,7 @@ size_t Count(const std::string& text, const std::string& part) {
 
 TEST(SettingsPageThroughEngineHost, PagesAndTheDictionarySwitchOfANamedProfile) {
   Ondrix::Testing::ScopedRegistry registry;
-  SeedSampleProfiles();
+  ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
   // The profiles come in key order, so 1033-1062 is current: the switch names the other one.
   std::string output;
   const int status =
