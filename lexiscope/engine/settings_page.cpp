@@ -26,22 +26,13 @@ std::u16string Decimal(uint64_t value) { return Ondrix::Utf8ToUtf16(std::to_stri
 
 GeneralSettings ReadGeneralSettings() {
   GeneralSettings s;
-  auto flag = [](std::u16string_view name, bool* field) {
-    DWORD value = 0;
-    if (ReadRegistryDwordUserFirst(kSettingsKey, name, &value) == kRegistryOk) *field = value != 0;
-  };
-  auto number = [](std::u16string_view name, int32_t* field) {
-    DWORD value = 0;
-    if (ReadRegistryDwordUserFirst(kSettingsKey, name, &value) == kRegistryOk)
-      *field = static_cast<int32_t>(value);
-  };
-  flag(u"LaunchOnStartUp", &s.launchOnStartUp);
-  flag(u"HK_Enabled", &s.hotKeyEnabled);
-  flag(u"OnlDic_Enabled", &s.onlineDictionaryEnabled);
-  flag(u"AutoTransl", &s.autoTranslate);
-  flag(u"SaveHistory", &s.saveHistory);
-  number(u"HK_Flags", &s.hotKeyFlags);
-  number(u"HK_VirtualKey", &s.hotKeyVirtualKey);
+  ReadSettingFlag(u"LaunchOnStartUp", &s.launchOnStartUp);
+  ReadSettingFlag(u"HK_Enabled", &s.hotKeyEnabled);
+  ReadSettingFlag(u"OnlDic_Enabled", &s.onlineDictionaryEnabled);
+  ReadSettingFlag(u"AutoTransl", &s.autoTranslate);
+  ReadSettingFlag(u"SaveHistory", &s.saveHistory);
+  ReadSettingNumber(u"HK_Flags", &s.hotKeyFlags);
+  ReadSettingNumber(u"HK_VirtualKey", &s.hotKeyVirtualKey);
   return s;
 }
 
