@@ -1,8 +1,10 @@
 #include "lexiscope/engine/settings_page.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,10 +186,23 @@ int64_t DictionaryEnabled(const std::u16string& profile) {
   return value;
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
+// The settings pages the engine delivered, in order: kind and HTML.
+std::vector<std::pair<std::string, std::string>> DeliveredPages(const std::string& output) {
+  std::vector<std::pair<std::string, std::string>> pages;
+  std::istringstream lines(output);
+  std::string line;
+  Json::CharReaderBuilder builder;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  while (std::getline(lines, line)) {
+    Json::Value value;
+    std::string errors;
+    if (!reader->parse(line.data(), line.data() + line.size(), &value, &errors) ||
+        !value.isObject() || !value.isMember("settingsHtml"))
+      continue;
+    pages.emplace_back(value["settingsHtml"]["kind"].asString(),
+                       value["settingsHtml"]["html"].asString());
+  }
+  return pages;
 }
 
 TEST(SettingsPageThroughEngineHost, PagesAndTheDictionarySwitchOfANamedProfile) {
@@ -195,17 +210,30 @@ TEST(SettingsPageThroughEngineHost, PagesAndTheDictionarySwitchOfANamedProfile) 
   ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
   // The profiles come in key order, so 1033-1062 is current: the switch names the other one.
   std::string output;
-  const int status =
-      RunProgramWithInput("enginehost", {"--registry", registry.Dir().string()},
-                          "oxdic://settingshtml/general/\n"
-                          "oxdic://settingshtml/dict/9999-1/\n"
-                          "oxdic://changedictionarystate/ondrix-lv-en/disable/1062-1033/\n"
-                          "oxdic://settingshtml/dict/1062-1033/\n"
-                          "wait\nquit\n",
-                          &output);
+  const int status = RunProgramWithInput(
+      "enginehost", {"--registry", registry.Dir().string(), "--switcher-key", "Deskaras 9.1"},
+      "oxdic://settingshtml/general/\n"
+      "oxdic://settingshtml/dict/9999-1/\n"
+      "oxdic://changedictionarystate/ondrix-lv-en/disable/1062-1033/\n"
+      "oxdic://settingshtml/dict/1062-1033/\n"
+      "oxdic://settingshtml/dict/1033-1062/\n"
+      "wait\nquit\n",
+      &output);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_EQ(Count(output, R"({"settingsHtml":{"kind":"general","html":")"), 1u) << output;
-  EXPECT_EQ(Count(output, R"({"settingsHtml":{"kind":"dict","html":")"), 2u) << output;
+  const auto pages = DeliveredPages(output);
+  ASSERT_EQ(pages.size(), 4u) << output;
+  EXPECT_EQ(pages[0].first, "general");
+  EXPECT_NE(pages[0].second.find(R"(id="hotKeyBox" name="hotKeyBox" value="Shift+Ctrl+T")"),
+            std::string::npos)
+      << pages[0].second;
+  EXPECT_NE(pages[0].second.find("Deskaras 9.1"), std::string::npos) << pages[0].second;
+  const std::string on = R"(name="ondrix-lv-en" checked="checked")";
+  const std::string off = R"(name="ondrix-lv-en"/>)";
+  for (size_t i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pages[i].first, "dict");
+    EXPECT_NE(pages[i].second.find(i == 2 ? off : on), std::string::npos) << pages[i].second;
+  }
   EXPECT_EQ(DictionaryEnabled(u"1062-1033"), 0);
   EXPECT_EQ(DictionaryEnabled(u"1033-1062"), 1);
 }
