@@ -25,7 +25,17 @@ void AppendLeaf(std::u16string* out, std::u16string_view name, std::u16string_vi
   *out += u'<';
   *out += name;
   *out += u" value=\"";
-  Ondrix::AppendXmlEscaped(out, value);
+  // A parser turns a literal TAB, LF or CR in an attribute into a blank: such a hot key
+  // survives only as a character reference.
+  size_t start = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char16_t c = value[i];
+    if (c != u'\t' && c != u'\n' && c != u'\r') continue;
+    Ondrix::AppendXmlEscaped(out, value.substr(start, i - start));
+    *out += c == u'\t' ? u"&#9;" : c == u'\n' ? u"&#10;" : u"&#13;";
+    start = i + 1;
+  }
+  Ondrix::AppendXmlEscaped(out, value.substr(start));
   *out += u"\" />";
 }
 

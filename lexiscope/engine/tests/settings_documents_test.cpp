@@ -183,6 +183,7 @@ TEST(GeneralSettingsXml, DefaultsFlagsAndHotKeyCharacters) {
       {0, '<', R"(<shift value="false" /><ctrl value="false" /><alt value="false" />)", "&lt;"},
       {4, 0x10054, R"(<shift value="true" /><ctrl value="false" /><alt value="false" />)", "T"},
       {6, 0x1B, R"(<shift value="true" /><ctrl value="true" /><alt value="false" />)", ""},
+      {6, '\n', R"(<shift value="true" /><ctrl value="true" /><alt value="false" />)", "&#10;"},
       {6, 0xD800, R"(<shift value="true" /><ctrl value="true" /><alt value="false" />)", ""},
       {6, 0xFFFF, R"(<shift value="true" /><ctrl value="true" /><alt value="false" />)", ""},
       {6, 0x0101, R"(<shift value="true" /><ctrl value="true" /><alt value="false" />)",
