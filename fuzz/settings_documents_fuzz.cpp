@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -29,7 +30,10 @@ Json::Value ParseOrAbort(const std::string& utf8) {
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value value;
   std::string errors;
-  if (!reader->parse(utf8.data(), utf8.data() + utf8.size(), &value, &errors)) std::abort();
+  if (!reader->parse(utf8.data(), utf8.data() + utf8.size(), &value, &errors)) {
+    std::fprintf(stderr, "%s\n%s\n", errors.c_str(), utf8.c_str());
+    std::abort();
+  }
   return value;
 }
 

@@ -148,6 +148,7 @@ bool IsOneJsonValue(std::u16string_view text) {
   builder["strictRoot"] = false;  // a number is a value too (ZoomScale)
   builder["rejectDupKeys"] = false;
   builder["stackLimit"] = kRawJsonDepth;
+  builder["skipBom"] = false;  // a byte-order mark inside the document is no value
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value value;
   std::string errors;

@@ -147,6 +147,7 @@ TEST(IsOneJsonValue, AcceptsWhatAPageParsesAndNothingElse) {
       {u"[] []", false},
       {u"{'a':1}", false},
       {u"[]//", false},
+      {u"\uFEFF0", false},
       {std::u16string(u"[]\0[", 4), false},
       {u"[\"a\nb\"]", false},
       {u"[\"\\\u00e9\"]", false},
