@@ -82,44 +82,33 @@ Setup& TheSetup() {
   return setup;
 }
 
-// GramCheck over the paragraph, sentence by sentence, with the generated rules open.
-void BM_FullPipeline(benchmark::State& state) {
-  Setup& setup = TheSetup();
+// GramCheck over a paragraph, sentence by sentence, with the generated rules open; a new
+// engine per walk.
+void WalkWithRules(benchmark::State& state, const std::string& paragraph) {
+  const std::string& grammar = TheSetup().grammar;
   std::vector<double> micros;
   size_t sentences = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const uint16_t id = Bench::NewEngine();
     uint16_t language = 0;
-    if (GramOpenMdt(id, setup.grammar.c_str(), &language) != 0) Bench::Fail("GramOpenMdt");
+    if (GramOpenMdt(id, grammar.c_str(), &language) != 0) Bench::Fail("GramOpenMdt");
     state.ResumeTiming();
-    sentences += Bench::Walk(id, setup.paragraph, &micros);
+    sentences += Bench::Walk(id, paragraph, &micros);
     state.PauseTiming();
     GramTerminate(id);
     state.ResumeTiming();
   }
   Bench::ReportWalk(state, micros, sentences);
 }
+
+void BM_FullPipeline(benchmark::State& state) { WalkWithRules(state, TheSetup().paragraph); }
 BENCHMARK(BM_FullPipeline)->Unit(benchmark::kMillisecond);
 
 // The paragraph's words without a sentence end: one sentence of several thousand tokens,
 // whose combination stops at kMaxCheckRuleCallsPerSentence.
 void BM_ParagraphWithoutSentenceEnds(benchmark::State& state) {
-  Setup& setup = TheSetup();
-  std::vector<double> micros;
-  size_t sentences = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const uint16_t id = Bench::NewEngine();
-    uint16_t language = 0;
-    if (GramOpenMdt(id, setup.grammar.c_str(), &language) != 0) Bench::Fail("GramOpenMdt");
-    state.ResumeTiming();
-    sentences += Bench::Walk(id, setup.unbroken, &micros);
-    state.PauseTiming();
-    GramTerminate(id);
-    state.ResumeTiming();
-  }
-  Bench::ReportWalk(state, micros, sentences);
+  WalkWithRules(state, TheSetup().unbroken);
 }
 BENCHMARK(BM_ParagraphWithoutSentenceEnds)->Unit(benchmark::kMillisecond);
 
