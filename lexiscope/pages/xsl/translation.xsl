@@ -456,7 +456,13 @@
   <xsl:template match="entry">
     <xsl:variable name="resourceId" select="string(@resource_id)"/>
     <div class="dic-entry">
-      <xsl:apply-templates/>
+      <!-- The last of its comments, samples, links, translations and definitions gets the
+           class "right-margin". -->
+      <xsl:apply-templates>
+        <xsl:with-param name="lastOfEntry"
+            select="generate-id((comment | from_sample | to_sample | link | transl | defin)[last()])"/>
+        <xsl:with-param name="type" select="string(@type)"/>
+      </xsl:apply-templates>
       <xsl:for-each select="$description/resource[@id = $resourceId][1]">
         <div class="dic-descr-container">
           <xsl:variable name="title"
@@ -558,14 +564,13 @@
   </xsl:template>
 
   <xsl:template match="comment">
-    <xsl:variable name="type" select="string(ancestor::entry[1]/@type)"/>
+    <xsl:param name="lastOfEntry"/>
+    <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
     <xsl:variable name="text" select="string(.)"/>
     <xsl:if test="not($isCompact and (following-sibling::*[1][self::to_sample]
                   or string-length($text) &gt; 15))">
       <xsl:variable name="margin"
-        select="substring(' right-margin', 1, 13 * number(parent::entry and not(following-sibling::*[
-                self::comment or self::from_sample or self::to_sample or self::link
-                or self::transl or self::defin])))"/>
+        select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
       <xsl:choose>
         <xsl:when test="$type = 'explan' or $type = 'syn'">
           <br/>
@@ -603,7 +608,8 @@
   </xsl:template>
 
   <xsl:template match="from_sample | to_sample">
-    <xsl:variable name="type" select="string(ancestor::entry[1]/@type)"/>
+    <xsl:param name="lastOfEntry"/>
+    <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
     <xsl:variable name="isFrom" select="boolean(self::from_sample)"/>
     <xsl:variable name="highlighted" select="$isSearch and @highlight = 'true'"/>
     <xsl:variable name="previous" select="preceding-sibling::*[1]"/>
@@ -618,9 +624,7 @@
         <xsl:when test="not($isFrom) and $previous[self::from_sample]"><xsl:text> - </xsl:text></xsl:when>
       </xsl:choose>
       <xsl:variable name="margin"
-        select="substring(' right-margin', 1, 13 * number(parent::entry and not(following-sibling::*[
-                self::comment or self::from_sample or self::to_sample or self::link
-                or self::transl or self::defin])))"/>
+        select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
       <xsl:variable name="kind"
           select="concat(substring('fromSample', 1, 10 * number($isFrom)),
                          substring('toSample', 1, 8 * number(not($isFrom))))"/>
@@ -668,7 +672,7 @@
   </xsl:template>
 
   <xsl:template match="mean">
-    <xsl:variable name="type" select="string(ancestor::entry[1]/@type)"/>
+    <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
     <xsl:variable name="next" select="following-sibling::*[1]"/>
     <xsl:if test="$isCompact and @symbol = '.' and $next[self::from_sample]
                   and (not($next/@lang) or string($next/@lang) = $from)">
@@ -700,11 +704,10 @@
   </xsl:template>
 
   <xsl:template match="link">
-    <xsl:variable name="type" select="string(ancestor::entry[1]/@type)"/>
+    <xsl:param name="lastOfEntry"/>
+    <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
     <xsl:variable name="margin"
-        select="substring(' right-margin', 1, 13 * number(parent::entry and not(following-sibling::*[
-                self::comment or self::from_sample or self::to_sample or self::link
-                or self::transl or self::defin])))"/>
+        select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
     <span class="{concat('linkToOther', $margin)}">
       <xsl:choose>
         <xsl:when test="preceding-sibling::*[1][self::link]"><xsl:text>, </xsl:text></xsl:when>
@@ -730,11 +733,10 @@
   </xsl:template>
 
   <xsl:template match="transl">
-    <xsl:variable name="type" select="string(ancestor::entry[1]/@type)"/>
+    <xsl:param name="lastOfEntry"/>
+    <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
     <xsl:variable name="margin"
-        select="substring(' right-margin', 1, 13 * number(parent::entry and not(following-sibling::*[
-                self::comment or self::from_sample or self::to_sample or self::link
-                or self::transl or self::defin])))"/>
+        select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
     <xsl:if test="$isCompact"><xsl:value-of select="ox:SetSampleInCompact(0)"/></xsl:if>
     <xsl:if test="$type = 'user' or (($type = 'term' or $type = 'term_reverse')
                   and not(preceding-sibling::transl))"><br/></xsl:if>
@@ -784,12 +786,11 @@
   </xsl:template>
 
   <xsl:template match="defin">
+    <xsl:param name="lastOfEntry"/>
     <xsl:variable name="resource" select="string(ancestor::entry[1]/@resource_id)"/>
     <xsl:if test="not($isCompact) or $resource = 'EN_81' or $resource = 'LV_142'">
       <xsl:variable name="margin"
-        select="substring(' right-margin', 1, 13 * number(parent::entry and not(following-sibling::*[
-                self::comment or self::from_sample or self::to_sample or self::link
-                or self::transl or self::defin])))"/>
+        select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
       <br/>
       <xsl:choose>
         <xsl:when test="@lang and string(@lang) != $from and string(@lang) != $to">
