@@ -11,17 +11,21 @@ function(ondrix_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ondrix_testing GTest::gtest GTest::gtest_main
                                         GTest::gmock)
-  # Lists inside a property value travel escaped.
-  set(labels ${ARG_MODULE} ${ARG_LABELS})
-  string(REPLACE ";" "\\;" labels "${labels}")
-  set(properties LABELS "${labels}")
-  if(ARG_ENVIRONMENT)
-    string(REPLACE ";" "\\;" environment "${ARG_ENVIRONMENT}")
-    list(APPEND properties ENVIRONMENT "${environment}")
-  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ${properties})
+    PROPERTIES LABELS ${ARG_MODULE})
+  # gtest_discover_tests drops the escapes of list values, so further labels and the
+  # environment are set by a file that CTest reads after the discovered tests.
+  if(ARG_LABELS OR ARG_ENVIRONMENT)
+    set(labels ${ARG_MODULE} ${ARG_LABELS})
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(WRITE ${file}
+      "foreach(test IN LISTS ${name}_TESTS)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES LABELS [==[${labels}]==]\n"
+      "                       ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+  endif()
 endfunction()
 
 # ondrix_embed_resources(<target> [TABLE <name>] RESOURCES <type>:<id-or-name>=<file> ...)

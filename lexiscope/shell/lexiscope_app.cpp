@@ -229,7 +229,7 @@ void CLexiscopeApp::OpenFirstWindow() {
 }
 
 void CLexiscopeApp::OpenPreviousView() {
-  if (appState_ && appState_->GetActiveView() == u"compact") {
+  if (TheAppState() && TheAppState()->GetActiveView() == u"compact") {
     ShowCompactWindow();
   } else {
     ShowDefaultWindow();
@@ -264,8 +264,8 @@ int CLexiscopeApp::ExitInstance() {
   application_.reset();
   // 6. The history, last; it honours SaveHistory itself.
   if (history_) history_->Save();
-  SetShellServices(nullptr);
-  SetTheAppState(nullptr);
+  if (services_) SetShellServices(nullptr);
+  if (appState_) SetTheAppState(nullptr);
   return 0;
 }
 
@@ -298,7 +298,7 @@ void CLexiscopeApp::ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* 
     window->raise();
     window->activateWindow();
   } else {
-    const double scale = (appState_ ? appState_->GetScreenDpi() : kBaseDpi) / kBaseDpi;
+    const double scale = (TheAppState() ? TheAppState()->GetScreenDpi() : kBaseDpi) / kBaseDpi;
     const QSize size(static_cast<int>(scale * width), static_cast<int>(scale * height));
     window = new Window(*this);
     window->setWindowTitle(ToQString(windowTitle_));
@@ -310,7 +310,8 @@ void CLexiscopeApp::ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* 
     window->activateWindow();
   }
   SetActiveWindow(window.data());
-  ShellLog("window shown " + std::string(window->ViewName()) + " " + SizeText(*window));
+  ShellLog("window shown " + std::string(window->ViewName()) + " " + SizeText(*window) + " " +
+           window->windowTitle().toStdString());
 }
 
 void CLexiscopeApp::ShowDefaultWindow() {
