@@ -175,6 +175,26 @@ TEST(LexiscopeProgram, TheCommandLineChoosesTheFirstWindow) {
   }
 }
 
+TEST(LexiscopeProgram, WithTheSampleRegistrationTheEngineStartsCleanly) {
+  UserWorld world;
+  std::string output;
+  setenv("ONDRIX_REGISTRY_DIR", world.Path("reg").c_str(), 1);
+  const int setup = Ondrix::Testing::RunProgram(
+      (Ondrix::Testing::SourceDir() / "scripts" / "setup-user").string(), {BinDir().string()},
+      &output);
+  unsetenv("ONDRIX_REGISTRY_DIR");
+  ASSERT_EQ(setup, 0) << output;
+  world.SetText("HKCU\\Software\\Ondrix\\Lexiscope", "DefaultProfile", "1062-1033");
+  Program program(world, {"silent", "dictionary"});
+  ASSERT_TRUE(WaitForLine(world, "window shown default 915x508")) << world.ShellLog();
+  program.Terminate();
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(world.EventLog().find("TranslationEngine init"), std::string::npos) << world.EventLog();
+  EXPECT_EQ(world.EventLog().find("unavailable\n", world.EventLog().find("tray") + 1),
+            std::string::npos)
+      << world.EventLog();
+}
+
 TEST(LexiscopeProgram, TheLatvianInterfaceTakesTitleFromItsPack) {
   UserWorld world;
   const auto conf = world.Path("glotter.conf");
