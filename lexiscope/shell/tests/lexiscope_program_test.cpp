@@ -189,10 +189,8 @@ TEST(LexiscopeProgram, WithTheSampleRegistrationTheEngineStartsCleanly) {
   ASSERT_TRUE(WaitForLine(world, "window shown default 915x508")) << world.ShellLog();
   program.Terminate();
   EXPECT_EQ(program.Wait(), 0);
-  EXPECT_EQ(world.EventLog().find("TranslationEngine init"), std::string::npos) << world.EventLog();
-  EXPECT_EQ(world.EventLog().find("unavailable\n", world.EventLog().find("tray") + 1),
-            std::string::npos)
-      << world.EventLog();
+  // The servers answered: the missing tray is all the event log has to say.
+  EXPECT_EQ(world.EventLog(), "Ondrix Dictionary\t4\t0xC0020001\tsystem tray unavailable\n");
 }
 
 TEST(LexiscopeProgram, TheLatvianInterfaceTakesTitleFromItsPack) {
