@@ -21,6 +21,7 @@ build-release: deps
 
 run: build-release
 	@scripts/setup-user $(RELEASE_BUILD)/bin
+	@scripts/start-lexiscope $(RELEASE_BUILD)/bin
 
 test: deps
 	@scripts/check-format

@@ -1,9 +1,10 @@
 # Build helpers shared by every module.
 
-# ondrix_add_gtest(<name> MODULE <label> SOURCES ... LIBS ...)
-# One GoogleTest program; each test case becomes a CTest test labelled with its module.
+# ondrix_add_gtest(<name> MODULE <label> SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT VAR=value ...])
+# One GoogleTest program; each test case becomes a CTest test labelled with its module and the
+# further labels, run with the environment given.
 function(ondrix_add_gtest name)
-  cmake_parse_arguments(ARG "" "MODULE" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MODULE" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ONDRIX_TESTS)
     return()
   endif()
@@ -13,6 +14,18 @@ function(ondrix_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_MODULE})
+  # gtest_discover_tests drops the escapes of list values, so further labels and the
+  # environment are set by a file that CTest reads after the discovered tests.
+  if(ARG_LABELS OR ARG_ENVIRONMENT)
+    set(labels ${ARG_MODULE} ${ARG_LABELS})
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(WRITE ${file}
+      "foreach(test IN LISTS ${name}_TESTS)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES LABELS [==[${labels}]==]\n"
+      "                       ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+  endif()
 endfunction()
 
 # ondrix_embed_resources(<target> [TABLE <name>] RESOURCES <type>:<id-or-name>=<file> ...)

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <string_view>
 #include <utility>
 
 namespace Ondrix {
@@ -55,7 +56,16 @@ void* SharedLibrary::Symbol(const char* name, std::string* error) const {
     return nullptr;
   }
   dlerror();
-  void* address = dlsym(handle_, name);
+  void* address = nullptr;
+  // "name@N", a decorated name: ELF keeps it as the symbol name at version N.
+  const std::string_view full(name);
+  if (const size_t at = full.rfind('@'); at != std::string_view::npos && at > 0) {
+    const std::string base(full.substr(0, at));
+    const std::string version(full.substr(at + 1));
+    address = dlvsym(handle_, base.c_str(), version.c_str());
+  } else {
+    address = dlsym(handle_, name);
+  }
   if (!address) {
     SetError(error, TakeDlError("symbol has a null address"));
     return nullptr;

@@ -22,7 +22,8 @@ class ONDRIX_API SharedLibrary {
   // is not loaded and *error (may be null) holds the reason.
   static SharedLibrary Load(const std::string& fullPath, std::string* error);
 
-  // The address of the exported symbol, or null with *error (may be null) set.
+  // The address of the exported symbol, or null with *error (may be null) set. A decorated
+  // name "name@N" is the symbol name at the ELF version N.
   void* Symbol(const char* name, std::string* error) const;
   bool IsLoaded() const { return handle_ != nullptr; }
   void* Handle() const { return handle_; }

@@ -1,0 +1,359 @@
+#include "lexiscope/shell/lexiscope_app.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <chrono>
+
+#include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/engine_startup.h"
+#include "lexiscope/engine/engine_thread.h"
+#include "lexiscope/engine/event_log.h"
+#include "lexiscope/engine/registry_settings.h"
+#include "lexiscope/engine/resource_facility.h"
+#include "lexiscope/engine/translation_history.h"
+#include "lexiscope/shell/gui_shell_services.h"
+#include "lexiscope/shell/main_frame.h"
+#include "lexiscope/shell/message_box.h"
+#include "lexiscope/shell/qt_text.h"
+#include "lexiscope/shell/shell_log.h"
+#include "lexiscope/shell/startup_steps.h"
+#include "platform/locale.h"
+#include "platform/sync.h"
+
+namespace Lexiscope {
+namespace {
+
+constexpr uint32_t kOleFailedString = 100;
+constexpr uint32_t kWindowTitleString = 132;
+constexpr uint32_t kNoDocumentString = 61700;
+constexpr std::u16string_view kEngineEndedText =
+    u"The dictionary engine stopped before it was ready. The program cannot start.";
+constexpr auto kEngineWaitSlice = std::chrono::milliseconds(20);
+
+constexpr int kDefaultWidth = 915;
+constexpr int kDefaultHeight = 508;
+constexpr int kCompactWidth = 550;
+constexpr int kCompactHeight = 280;
+constexpr double kBaseDpi = 96.0;
+
+CLexiscopeApp* theApp = nullptr;
+
+// SIGTERM and SIGINT write a byte here; the GUI thread reads it and closes in order.
+int theSignalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(theSignalPipe[1], &byte, 1);
+}
+
+void InstallSignalHandlers() {
+  if (theSignalPipe[0] >= 0 || pipe2(theSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+std::string SizeText(const QWidget& window) {
+  return std::to_string(window.width()) + "x" + std::to_string(window.height());
+}
+
+}  // namespace
+
+CLexiscopeApp::CLexiscopeApp(StartupSeams seams) : seams_(std::move(seams)) {
+  theApp = this;
+  hooks_.beforeApplication = [] {};
+  hooks_.initializeBrowser = [] {};
+  hooks_.windowCreated = [](CBrowserWindow&) {};
+  hooks_.shutdownBrowser = [] {};
+  hooks_.activateRunningInstance = [] {};
+  hooks_.startPipeServer = [] {};
+  hooks_.stopPipeServer = [] {};
+  hooks_.registerHotKey = [] {};
+  hooks_.unregisterHotKey = [] {};
+  hooks_.openSettings = [](const std::u16string& profile) {
+    ShellLog(u"settings driver " + profile);
+  };
+}
+
+CLexiscopeApp::~CLexiscopeApp() {
+  if (theApp == this) theApp = nullptr;
+}
+
+CLexiscopeApp* CLexiscopeApp::Instance() { return theApp; }
+
+int CLexiscopeApp::Run(int& argc, char** argv) {
+  InstallSignalHandlers();
+  const bool started = InitInstance(argc, argv);
+  // Without a main frame the event loop would end at once.
+  if (started && frame_ && !quitRequested_) QApplication::exec();
+  ExitInstance();
+  return started ? 0 : 1;
+}
+
+bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
+  // The history loads itself, the settings object reads the settings, and the shell's
+  // services are in place before anything uses them.
+  history_ = std::make_unique<CTranslationHistory>();
+  appState_ = std::make_unique<CAppState>();
+  SetTheAppState(appState_.get());
+  services_ = std::make_shared<GuiShellServices>(*this);
+  SetShellServices(services_);
+
+  // 1. Folders. 2. The machine-translation systems lock is a plain mutex of the engine.
+  appState_->InitFolders();
+  // 3, 4. One instance per user.
+  names_ = MakeInstanceNames(CurrentUserName());
+  switch (instanceLock_.Acquire(names_.lock)) {
+    case InstanceState::AlreadyExists:
+      hooks_.activateRunningInstance();
+      return false;
+    case InstanceState::AccessDenied:
+      hooks_.activateRunningInstance();
+      return true;
+    case InstanceState::First:
+      break;
+  }
+
+  // 5. The command line. 6. The client handler belongs to the embedded browser.
+  CCustomCommandLineInfo commandLine;
+  commandLine.ParseCommandLine(argc, argv);
+  options_ = commandLine.Options();
+  startupFlag_ = commandLine.StartupFlag();
+  // 7. Started at logon without the setting: end before any event, thread or window exists.
+  if (startupFlag_ && !appState_->GetLaunchOnStartUp()) return false;
+
+  // 8. The engine's work and quit flags live in its loop; engine-ready is ours.
+  engineReady_ = std::make_unique<Ondrix::ManualResetEvent>();
+  // 9. The embedded browser's scheme and switches must exist before QApplication.
+  hooks_.beforeApplication();
+  if (!QApplication::instance()) application_ = std::make_unique<QApplication>(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    appState_->SetScreenDpi(static_cast<int32_t>(screen->logicalDotsPerInchX()));
+  }
+  if (theSignalPipe[0] >= 0) {
+    auto* notifier = new QSocketNotifier(theSignalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [this] {
+      char bytes[16];
+      while (read(theSignalPipe[0], bytes, sizeof bytes) > 0) {
+      }
+      RequestClose();
+    });
+  }
+
+  // 10. COM on this thread.
+  const HRESULT com = seams_.coInitialize ? seams_.coInitialize()
+                                          : CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  if (FAILED(com)) {
+    ShowMessageBox(nullptr, LoadString(kWindowTitleString), LoadString(kOleFailedString));
+    return false;
+  }
+
+  // 11, 12. The keyboard-language switcher and the user-interface language.
+  const std::string programFolder = Ondrix::Utf16ToUtf8(appState_->GetProgramFolder());
+  binding_ = LoadGlotter(programFolder);
+  uiLanguage_.store(GetProductLanguage(binding_));
+  // 13 to 16.
+  StoreSwitcherValues(binding_, uiLanguage_.load(), *appState_);
+  // 17. The language pack; the built-in texts serve when it cannot be read.
+  LoadUiLanguagePack(*appState_, uiLanguage_.load(), ResourceFacility::Instance());
+
+  // 18. The engine thread.
+  CCommandProcessor& processor = TheCommandProcessor();
+  CommandHandlers handlers;
+  FillEngineSlots(handlers);
+  processor.SetHandlers(std::move(handlers));
+  std::shared_ptr<EngineFactory> factory = seams_.engineFactory;
+  if (!factory) factory = std::make_shared<TranslationEngineFactory>();
+  engineThread_ = std::make_unique<EngineThread>(
+      EngineThreadParts{&TheEngineLoop(), engineReady_.get(), &processor, factory, nullptr});
+  engineThread_->Start();
+
+  // 19 to 22. The window title and the main frame.
+  windowTitle_ = LoadString(kWindowTitleString);
+  if (!CreateMainFrame()) {
+    ShowMessageBox(nullptr, windowTitle_, LoadString(kNoDocumentString));
+  }
+  // 23 to 25.
+  GetOSVersionText(*appState_);
+  QueueCommand(u"oxdic://updateinternalvars/");
+  std::u16string profile;
+  if (ReadRegistryStringUserFirst(kSettingsKey, u"DefaultProfile", &profile) == kRegistryOk) {
+    appState_->SetCurrentProfile(profile);
+  }
+  // 26 is evaluated where the first window is chosen. 27, 28.
+  hooks_.initializeBrowser();
+  // 29.
+  if (!StartEngineAndWait()) return false;
+  // 30.
+  if (!startupFlag_) OpenFirstWindow();
+  // 31.
+  hooks_.startPipeServer();
+  return true;
+}
+
+bool CLexiscopeApp::StartEngineAndWait() {
+  // In slices with the events running between them, so that the GUI thread never blocks on
+  // the engine, and an engine that ends without getting ready ends the wait.
+  int status = 0;
+  EngineStart start = EngineStart::Pending;
+  while (start == EngineStart::Pending) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kEngineWaitSlice.count());
+    start = engineThread_->WaitForEngineStart(kEngineWaitSlice, &status);
+  }
+  if (start == EngineStart::Ready) return true;
+  ReportErrorEvent(u"The engine thread ended before the engine was ready (status " +
+                   Ondrix::Utf8ToUtf16(std::to_string(status)) + u")");
+  ShowMessageBox(nullptr, windowTitle_, std::u16string(kEngineEndedText));
+  return false;
+}
+
+void CLexiscopeApp::OpenFirstWindow() {
+  const WindowChoice choice = EvaluateOptions(options_);
+  if (choice.showPrevious) {
+    OpenPreviousView();
+  } else if (choice.wantDefault) {
+    ShowDefaultWindow();
+  } else if (choice.wantCompact) {
+    ShowCompactWindow();
+  }
+}
+
+void CLexiscopeApp::OpenPreviousView() {
+  if (TheAppState() && TheAppState()->GetActiveView() == u"compact") {
+    ShowCompactWindow();
+  } else {
+    ShowDefaultWindow();
+  }
+}
+
+int CLexiscopeApp::ExitInstance() {
+  if (services_) services_->BeginShutdown();
+  // 1. The settings.
+  if (appState_) appState_->Save();
+  // 2. The engine thread (it gives up outstanding web requests itself).
+  if (engineThread_) {
+    engineThread_->Stop();
+    engineThread_.reset();
+  }
+  engineReady_.reset();
+  // 3. The pipe server and its connection threads, before the browser goes.
+  hooks_.stopPipeServer();
+  // 4. The switcher binding; the library stays loaded.
+  binding_ = GlotterBinding();
+  // 5. Windows, then views and pages, then the profile, all before QApplication ends.
+  CloseBrowserWindows();
+  if (QCoreApplication::instance()) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  delete defaultWindow_.data();
+  delete compactWindow_.data();
+  hooks_.shutdownBrowser();
+  if (services_) services_->SetFrame(nullptr);
+  SetActiveWindow(nullptr);
+  frame_.reset();
+  application_.reset();
+  // 6. The history, last; it honours SaveHistory itself.
+  if (history_) history_->Save();
+  if (services_) SetShellServices(nullptr);
+  if (appState_) SetTheAppState(nullptr);
+  return 0;
+}
+
+void CLexiscopeApp::RequestClose() {
+  if (frame_) frame_->OnClose();
+  QuitEventLoop();
+}
+
+void CLexiscopeApp::QuitEventLoop() {
+  quitRequested_ = true;
+  QCoreApplication::exit(0);
+}
+
+bool CLexiscopeApp::CreateMainFrame() {
+  if (!frame_) {
+    frame_ = std::make_unique<CMainFrame>(*this);
+    if (services_) services_->SetFrame(frame_.get());
+    frame_->Create();
+  }
+  SetActiveWindow(frame_.get());
+  return frame_ != nullptr;
+}
+
+template <class Window>
+void CLexiscopeApp::ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* other, int width,
+                                      int height) {
+  if (other) other->close();
+  if (window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+  } else {
+    const double scale = (TheAppState() ? TheAppState()->GetScreenDpi() : kBaseDpi) / kBaseDpi;
+    const QSize size(static_cast<int>(scale * width), static_cast<int>(scale * height));
+    window = new Window(*this);
+    window->setWindowTitle(ToQString(windowTitle_));
+    window->setWindowOpacity(1.0);
+    window->setMinimumSize(size);
+    window->resize(size);
+    hooks_.windowCreated(*window);
+    window->show();
+    window->activateWindow();
+  }
+  SetActiveWindow(window.data());
+  ShellLog("window shown " + std::string(window->ViewName()) + " " + SizeText(*window) + " " +
+           window->windowTitle().toStdString());
+}
+
+void CLexiscopeApp::ShowDefaultWindow() {
+  ShowBrowserWindow(defaultWindow_, compactWindow_.data(), kDefaultWidth, kDefaultHeight);
+}
+
+void CLexiscopeApp::ShowCompactWindow() {
+  ShowBrowserWindow(compactWindow_, defaultWindow_.data(), kCompactWidth, kCompactHeight);
+}
+
+void CLexiscopeApp::CloseBrowserWindows() {
+  if (compactWindow_) compactWindow_->close();
+  if (defaultWindow_) defaultWindow_->close();
+}
+
+void CLexiscopeApp::OnBrowserWindowClosed(CBrowserWindow& window) {
+  ShellLog("window closed " + std::string(window.ViewName()) + " " + SizeText(window));
+  // The window is deleted later; from now on it no longer counts as open.
+  if (defaultWindow_ == &window) defaultWindow_.clear();
+  if (compactWindow_ == &window) compactWindow_.clear();
+  if (activeWindow_ == &window) SetActiveWindow(frame_.get());
+}
+
+CBrowserWindow* CLexiscopeApp::DefaultWindow() const { return defaultWindow_.data(); }
+CBrowserWindow* CLexiscopeApp::CompactWindow() const { return compactWindow_.data(); }
+
+void CLexiscopeApp::SetActiveWindow(AppMessageHandler* window) {
+  activeWindow_ = window;
+  int kind = kNoActiveView;
+  if (window && compactWindow_ &&
+      window == static_cast<AppMessageHandler*>(compactWindow_.data())) {
+    kind = kCompactView;
+  } else if (window && defaultWindow_ &&
+             window == static_cast<AppMessageHandler*>(defaultWindow_.data())) {
+    kind = kDefaultView;
+  }
+  activeViewKind_.store(kind);
+  hasActiveWindow_.store(window != nullptr);
+}
+
+void CLexiscopeApp::QueueCommand(std::u16string_view command) {
+  TheCommandProcessor().QueueCommand(command);
+}
+
+}  // namespace Lexiscope

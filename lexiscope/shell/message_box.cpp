@@ -1,0 +1,55 @@
+#include "lexiscope/shell/message_box.h"
+
+#include <QMessageBox>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "lexiscope/shell/qt_text.h"
+#include "lexiscope/shell/shell_log.h"
+
+namespace Lexiscope {
+namespace {
+
+std::optional<MessageBoxAnswer> PresetAnswer() {
+  const char* value = std::getenv("ONDRIX_MESSAGEBOX_ANSWER");
+  if (!value) return std::nullopt;
+  const std::string_view answer(value);
+  if (answer == "yes") return MessageBoxAnswer::Yes;
+  if (answer == "no") return MessageBoxAnswer::No;
+  if (answer == "ok") return MessageBoxAnswer::Ok;
+  return std::nullopt;
+}
+
+std::u16string_view AnswerName(MessageBoxAnswer answer) {
+  switch (answer) {
+    case MessageBoxAnswer::Yes:
+      return u"yes";
+    case MessageBoxAnswer::No:
+      return u"no";
+    case MessageBoxAnswer::Ok:
+      break;
+  }
+  return u"ok";
+}
+
+}  // namespace
+
+MessageBoxAnswer ShowMessageBox(QWidget* parent, const std::u16string& caption,
+                                const std::u16string& text, MessageBoxButtons buttons) {
+  MessageBoxAnswer answer = MessageBoxAnswer::Ok;
+  if (std::optional<MessageBoxAnswer> preset = PresetAnswer()) {
+    answer = *preset;
+  } else if (buttons == MessageBoxButtons::YesNo) {
+    answer = QMessageBox::question(parent, ToQString(caption), ToQString(text),
+                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+                 ? MessageBoxAnswer::Yes
+                 : MessageBoxAnswer::No;
+  } else {
+    QMessageBox::information(parent, ToQString(caption), ToQString(text));
+  }
+  ShellLog(u"message box\t" + caption + u"\t" + text + u"\t" + std::u16string(AnswerName(answer)));
+  return answer;
+}
+
+}  // namespace Lexiscope

@@ -1,0 +1,69 @@
+// What the in-process window tests share: an isolated registry, runtime and data folders, the
+// program's own strings, and one QApplication on the offscreen platform.
+#pragma once
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lexiscope/engine/resource_facility.h"
+#include "platform/resources.h"
+#include "platform/testing/scratch.h"
+
+namespace Lexiscope::Testing {
+
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (previous_) {
+      setenv(name_, previous_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+class GuiFixture {
+ public:
+  GuiFixture()
+      : runtime_("XDG_RUNTIME_DIR", (folder_.Path()).string()),
+        data_("XDG_DATA_HOME", (folder_.Path() / "data").string()),
+        shellLog_("ONDRIX_SHELL_LOG", ShellLogPath().string()) {
+    static bool added = false;
+    if (!added) {
+      added = true;
+      ResourceFacility::Instance().AddModuleTable(Ondrix::ModuleResources());
+    }
+  }
+  std::filesystem::path ShellLogPath() const { return folder_.Path() / "shell.log"; }
+  const std::filesystem::path& Folder() const { return folder_.Path(); }
+
+  // The application for tests that do not start the program themselves.
+  static QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "lexiscope_shell_gui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+  }
+
+ private:
+  Ondrix::Testing::ScopedRegistry registry_;
+  Ondrix::Testing::TempDir folder_;
+  ScopedEnvironment runtime_;
+  ScopedEnvironment data_;
+  ScopedEnvironment shellLog_;
+};
+
+}  // namespace Lexiscope::Testing

@@ -1,0 +1,274 @@
+// The lexiscope program as a person starts it: real processes on the offscreen platform, seen
+// through the shell log, the event log and the registry.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/testing/scratch.h"
+#include "platform/testing/test_support.h"
+
+extern char** environ;
+
+namespace Lexiscope {
+namespace {
+
+using namespace std::chrono_literals;
+using Ondrix::Testing::BinDir;
+using Ondrix::Testing::ReadFileBytes;
+using Ondrix::Testing::TempDir;
+
+constexpr auto kPatience = 60s;
+
+// One user's world: registry, runtime, data and config folders, and the two logs.
+class UserWorld {
+ public:
+  UserWorld() {
+    for (const char* sub : {"reg", "run", "data", "config"}) {
+      std::filesystem::create_directories(dir_.Path() / sub);
+    }
+    std::filesystem::permissions(dir_.Path() / "run", std::filesystem::perms::owner_all);
+  }
+  std::filesystem::path Path(const char* name) const { return dir_.Path() / name; }
+  std::string ShellLog() const { return ReadFileBytes(Path("shell.log")); }
+  std::string EventLog() const { return ReadFileBytes(Path("events.log")); }
+
+  std::map<std::string, std::string> Environment() const {
+    return {{"ONDRIX_REGISTRY_DIR", Path("reg")},    {"XDG_RUNTIME_DIR", Path("run")},
+            {"XDG_DATA_HOME", Path("data")},         {"XDG_CONFIG_HOME", Path("config")},
+            {"ONDRIX_SHELL_LOG", Path("shell.log")}, {"ONDRIX_EVENTLOG_FILE", Path("events.log")},
+            {"ONDRIX_MESSAGEBOX_ANSWER", "ok"},      {"QT_QPA_PLATFORM", "offscreen"}};
+  }
+
+  // Runs tools/reg against this registry.
+  int Reg(std::vector<std::string> args, std::string* output = nullptr) const {
+    setenv("ONDRIX_REGISTRY_DIR", Path("reg").c_str(), 1);
+    const int status = Ondrix::Testing::RunProgram("reg", args, output);
+    unsetenv("ONDRIX_REGISTRY_DIR");
+    return status;
+  }
+  void SetDword(const std::string& name, int value) const {
+    ASSERT_EQ(Reg({"add", "HKCU\\Software\\Ondrix\\Lexiscope", "/v", name, "/t", "REG_DWORD", "/d",
+                   std::to_string(value), "/f"}),
+              0);
+  }
+  void SetText(const std::string& key, const std::string& name, const std::string& value) const {
+    ASSERT_EQ(Reg({"add", key, "/v", name, "/t", "REG_SZ", "/d", value, "/f"}), 0);
+  }
+  bool HasKey(const std::string& key) const {
+    std::string output;
+    return Reg({"query", key}, &output) == 0;
+  }
+
+ private:
+  TempDir dir_{"lexiscope-program"};
+};
+
+class Program {
+ public:
+  Program(const UserWorld& world, const std::vector<std::string>& args) {
+    std::map<std::string, std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+      const std::string text = *entry;
+      const size_t equals = text.find('=');
+      if (equals != std::string::npos)
+        environment[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (const auto& [name, value] : world.Environment()) environment[name] = value;
+    std::vector<std::string> envText;
+    for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& text : envText) envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::string path = (BinDir() / "lexiscope").string();
+    std::vector<std::string> argText = {path};
+    argText.insert(argText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& text : argText) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+      pid_ = -1;
+  }
+  ~Program() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The exit status, or -1 when it did not end in time (it is then killed).
+  int Wait(std::chrono::milliseconds patience = kPatience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (!status_ && pid_ > 0) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else if (std::chrono::steady_clock::now() > end) {
+        return -1;
+      } else {
+        std::this_thread::sleep_for(20ms);
+      }
+    }
+    return status_.value_or(-1);
+  }
+  bool Running() { return !status_ && Wait(0ms) == -1; }
+  void Terminate() { kill(pid_, SIGTERM); }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+bool WaitForLine(const UserWorld& world, const std::string& text) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < end) {
+    if (world.ShellLog().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(LexiscopeProgram, TheCommandLineChoosesTheFirstWindow) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* activeView;  // ActiveView setting, or null
+    const char* shown;       // the window line, or null for none
+  } cases[] = {
+      {{"silent", "compact"}, nullptr, "window shown compact 550x280 Ondrixo Deskaras\n"},
+      {{"silent", "dictionary", "compact"}, nullptr, "window shown default 915x508 Ondrixo"},
+      {{"compact"}, "compact", "window shown compact 550x280"},
+      {{"compact"}, "default", "window shown default 915x508"},
+      {{"silent"}, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    UserWorld world;
+    if (c.activeView)
+      world.SetText("HKCU\\Software\\Ondrix\\Lexiscope", "ActiveView", c.activeView);
+    Program program(world, c.args);
+    // The engine's first message is posted once the engine is ready, before the first window.
+    ASSERT_TRUE(WaitForLine(world, "message 0x801D")) << c.args[0] << "\n" << world.ShellLog();
+    if (c.shown) {
+      EXPECT_TRUE(WaitForLine(world, c.shown)) << c.args.size() << "\n" << world.ShellLog();
+    } else {
+      std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_TRUE(program.Running());
+    program.Terminate();
+    EXPECT_EQ(program.Wait(), 0);
+    const std::string log = world.ShellLog();
+    EXPECT_EQ(Count(log, "window shown"), c.shown ? 1 : 0) << log;
+    EXPECT_EQ(Count(log, "system tray unavailable"), 1) << log;
+  }
+}
+
+TEST(LexiscopeProgram, WithTheSampleRegistrationTheEngineStartsCleanly) {
+  UserWorld world;
+  std::string output;
+  setenv("ONDRIX_REGISTRY_DIR", world.Path("reg").c_str(), 1);
+  const int setup = Ondrix::Testing::RunProgram(
+      (Ondrix::Testing::SourceDir() / "scripts" / "setup-user").string(), {BinDir().string()},
+      &output);
+  unsetenv("ONDRIX_REGISTRY_DIR");
+  ASSERT_EQ(setup, 0) << output;
+  world.SetText("HKCU\\Software\\Ondrix\\Lexiscope", "DefaultProfile", "1062-1033");
+  Program program(world, {"silent", "dictionary"});
+  ASSERT_TRUE(WaitForLine(world, "window shown default 915x508")) << world.ShellLog();
+  program.Terminate();
+  EXPECT_EQ(program.Wait(), 0);
+  // The servers answered: the missing tray is all the event log has to say.
+  EXPECT_EQ(world.EventLog(), "Ondrix Dictionary\t4\t0xC0020001\tsystem tray unavailable\n");
+}
+
+TEST(LexiscopeProgram, TheLatvianInterfaceTakesTitleFromItsPack) {
+  UserWorld world;
+  const auto conf = world.Path("glotter.conf");
+  std::ofstream(conf) << "language\t1062\nproduct-name\tDeskaras\n";
+  setenv("ONDRIX_GLOTTER_CONF", conf.c_str(), 1);
+  Program program(world, {"silent", "dictionary"});
+  unsetenv("ONDRIX_GLOTTER_CONF");
+  EXPECT_TRUE(WaitForLine(world,
+                          "window shown default 915x508 Ondrixo Deskaras v\xC4\x81rdn\xC4\xAB"
+                          "ca\n"))
+      << world.ShellLog();
+  program.Terminate();
+  EXPECT_EQ(program.Wait(), 0);
+}
+
+TEST(LexiscopeProgram, StartedAtLogonWithoutTheSettingEndsBeforeAnythingExists) {
+  UserWorld world;
+  world.SetDword("LaunchOnStartUp", 0);
+  Program program(world, {"/startup", "compact"});
+  EXPECT_EQ(program.Wait(), 1);
+  // No window, no main frame (its tray report), and no engine thread (its reports).
+  EXPECT_EQ(world.ShellLog(), "");
+  EXPECT_EQ(world.EventLog(), "");
+}
+
+TEST(LexiscopeProgram, StartedAtLogonWithTheSettingRunsWithoutAWindow) {
+  UserWorld world;
+  world.SetDword("LaunchOnStartUp", 1);
+  Program program(world, {"startup", "silent", "compact"});
+  ASSERT_TRUE(WaitForLine(world, "message 0x801D")) << world.ShellLog();
+  std::this_thread::sleep_for(300ms);
+  program.Terminate();
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(Count(world.ShellLog(), "window shown"), 0) << world.ShellLog();
+}
+
+TEST(LexiscopeProgram, TwoQuickStartsLeaveOneProcess) {
+  UserWorld world;
+  Program first(world, {"silent"});
+  Program second(world, {"silent"});
+  // Whichever lost the lock ends with status 1 at once; the other keeps running.
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (first.Running() && second.Running() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(20ms);
+  }
+  Program& ended = first.Running() ? second : first;
+  Program& running = first.Running() ? first : second;
+  EXPECT_EQ(ended.Wait(), 1);
+  EXPECT_TRUE(running.Running());
+  // A third start while the first runs ends the same way.
+  Program third(world, {"silent", "compact"});
+  EXPECT_EQ(third.Wait(), 1);
+  running.Terminate();
+  EXPECT_EQ(running.Wait(), 0);
+}
+
+TEST(LexiscopeProgram, TerminationSavesTheSettingsAndTheHistory) {
+  UserWorld world;
+  // A history entry in slot 05 only: saving rewrites it as 00 and removes 05.
+  const std::string entry = "HKCU\\Software\\Ondrix\\Lexiscope\\History\\05";
+  for (const char* name : {"Word", "Profile", "View", "ShortProfile"}) {
+    world.SetText(entry, name, std::string("v-") + name);
+  }
+  Program program(world, {"silent", "compact"});
+  ASSERT_TRUE(WaitForLine(world, "window shown compact")) << world.ShellLog();
+  program.Terminate();
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_TRUE(WaitForLine(world, "window closed compact 550x280"));
+  EXPECT_TRUE(world.HasKey("HKCU\\Software\\Ondrix\\Lexiscope\\History\\00"));
+  EXPECT_FALSE(world.HasKey(entry));
+  std::string output;
+  EXPECT_EQ(
+      world.Reg({"query", "HKCU\\Software\\Ondrix\\Lexiscope", "/v", "LaunchOnStartUp"}, &output),
+      0)
+      << output;
+}
+
+}  // namespace
+}  // namespace Lexiscope
