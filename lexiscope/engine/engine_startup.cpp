@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "lexiscope/engine/event_log.h"
+#include "lexiscope/engine/lookup_commands.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/translation_engine.h"
+#include "lexiscope/engine/user_dictionary_commands.h"
 
 namespace Lexiscope {
 namespace {
@@ -60,6 +62,8 @@ void FillEngineSlots(CommandHandlers& handlers) {
     if (!engine) return kFailed;
     return engine->SetDictionaryState(args.segments[0], args.flag ? 1 : 0);
   };
+  FillLookupSlots(handlers);
+  FillUserDictionarySlots(handlers);
 }
 
 }  // namespace Lexiscope

@@ -27,6 +27,7 @@
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/engine/translation_history.h"
 #include "platform/locale.h"
 #include "platform/sync.h"
 
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
 
+  CTranslationHistory history;
+  SetTheTranslationHistory(&history);
   CAppState appState;
   appState.InitFolders();
   if (options.programFolder) appState.SetProgramFolder(Ondrix::Utf8ToUtf16(*options.programFolder));
@@ -160,6 +163,7 @@ int main(int argc, char** argv) {
   }
   if (start == EngineStart::Ended) {
     SetTheAppState(nullptr);
+    SetTheTranslationHistory(nullptr);
     return status;
   }
 
@@ -180,5 +184,6 @@ int main(int argc, char** argv) {
   }
   status = thread.Stop();
   SetTheAppState(nullptr);
+  SetTheTranslationHistory(nullptr);
   return status;
 }
