@@ -1,10 +1,8 @@
 // The lookup and user-dictionary commands through tools/enginehost, over the real servers and
-// the sample profiles registered in a scratch registry as the setup step does it.
+// the sample profiles in a scratch registry.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,37 +13,19 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Ondrix::Testing::BinDir;
 using Ondrix::Testing::ReadFileBytes;
-using Ondrix::Testing::RunProgram;
 using Ondrix::Testing::RunProgramWithInput;
-using Ondrix::Testing::SourceDir;
 
 class CommandsThroughEngineHost : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("XDG_DOCUMENTS_DIR", documents_.Path().c_str(), 1);
     setenv("XDG_DATA_HOME", data_.Path().c_str(), 1);
-    for (const char* lib : {"libwordhold.so", "libvocatree.so", "libflexana.so"})
-      Run("regsvr", {"/i:user", (BinDir() / lib).string()});
-    Run("reg", {"import", (SourceDir() / "data/setup/keys.reg").string()});
-    Run("reg", {"import", (SourceDir() / "data/setup/profiles.reg").string()});
-    const std::string profiles = "HKCU\\Software\\Ondrix\\Dictionaries";
-    const std::string sample = (BinDir() / "dictionaries" / "lv-en").string();
-    Run("reg", {"add", profiles + "\\1062-1033\\ondrix-lv-en", "/v", "URL", "/t", "REG_SZ", "/d",
-                sample, "/f"});
-    Run("reg", {"add", profiles + "\\1033-1062\\ondrix-lv-en", "/v", "URL", "/t", "REG_SZ", "/d",
-                sample + "*Rev", "/f"});
+    ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
   }
   void TearDown() override {
     unsetenv("XDG_DOCUMENTS_DIR");
     unsetenv("XDG_DATA_HOME");
-  }
-
-  void Run(const std::string& program, const std::vector<std::string>& args) {
-    std::string output;
-    ASSERT_EQ(RunProgram(program, args, &output), 0) << program << ": " << output;
   }
 
   std::string Host(const std::string& input, std::vector<std::string> args = {}) {
