@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -51,7 +52,7 @@ constexpr std::u16string_view kLatvianLetters = u"aābcčdeēfgģhiījkķlļmnņ
 class TimingShell : public Lexiscope::Testing::RecordingShell {
  public:
   void Post(UINT message, std::unique_ptr<Lexiscope::PostedPayload> payload,
-            LPARAM lParam) override {
+            Lexiscope::LPARAM lParam) override {
     if (message == Lexiscope::WM_SHOWRESULTS) {
       pagePostedAt = Clock::now();
       pageUnits = payload && payload->text ? payload->text->size() : 0;
@@ -69,6 +70,11 @@ struct Setup {
     const std::vector<uint8_t> key =
         WriteRandomFileKey({{kHandshakeSuffix, kSuffix}, {kLookupHashPrefix, kHashPrefix}});
     RegKey profile = CreateProfile(kProfile, kLatvian, kEnglish);
+    if (profile.SetString(u"Description",
+                          u"<profile id=\"1062-1033\" from=\"1062\" to=\"1033\"><title "
+                          u"lang=\"1033\" short=\"LV-EN\">Latvian - English</title></profile>") !=
+        ERROR_SUCCESS)
+      Fail("cannot describe the profile");
     std::unordered_set<std::u16string> titles;
     std::mt19937 random(7);
     for (uint32_t set = 0; set < kSets; ++set) {
@@ -177,18 +183,19 @@ void BM_ProcessSelectionMiss(benchmark::State& state) {
   TimeKeystrokes(state, The().misses, u"oxdic://processselection/");
 }
 
-// One letter: the search stops at 500 results.
+// A two-letter prefix: the search stops at 500 results.
 void BM_Search500(benchmark::State& state) {
   Setup& setup = The();
+  const std::u16string prefix = setup.hits.front().substr(0, 2);
   std::u16string reply;
   for (auto _ : state) {
     SwitchView(u"default", setup.processor);
-    if (setup.processor.SearchText(u"k") != 0) {
+    if (setup.processor.SearchText(prefix) != 0) {
       state.SkipWithError("the search failed");
       return;
     }
   }
-  Lexiscope::theTranslationEngine->Current()->Search(u"k", 500, &reply);
+  Lexiscope::theTranslationEngine->Current()->Search(prefix, 500, &reply);
   state.counters["results"] =
       static_cast<double>(std::count(reply.begin(), reply.end(), u'\t') + 1) / 2;
 }
