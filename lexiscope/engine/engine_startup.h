@@ -17,8 +17,9 @@ class TranslationEngineFactory : public EngineFactory {
   void Destroy() override;
 };
 
-// The slots that reach the translation engine filled in handlers; the others are left as
-// they are.
+// The slots that reach the translation engine ("appendTranslationDirection",
+// "changedictionarystate", "settingshtml", and the lookup and user-dictionary commands) filled
+// in handlers; the others are left as they are.
 void FillEngineSlots(CommandHandlers& handlers);
 
 }  // namespace Lexiscope
