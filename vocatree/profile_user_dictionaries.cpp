@@ -219,8 +219,7 @@ bool BringIntoFolder(const fs::path& file, const fs::path& folder, const fs::pat
   if (LiesIn(file, folder)) return true;
   std::string bytes;
   if (!Ondrix::ReadWholeFile(file, kMaxCsvBytes, &bytes, nullptr)) return false;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  Ondrix::EnsureFolder(folder, nullptr);
   if (Ondrix::CreateFileAtomically(target, bytes, nullptr)) {
     writes->Copied(target);
     return true;
@@ -355,8 +354,8 @@ bool COXDictionaryProfileManager::CreateUserDictionary(std::u16string_view locat
     }
   }
 
-  std::error_code ec;
-  fs::create_directories(csv.parent_path(), ec);  // the editor reports what matters
+  // The same private folder whichever side makes it first; the editor reports what matters.
+  Ondrix::EnsureFolder(csv.parent_path(), nullptr);
   ComPtr<IDictionaryEditor> editor;
   if (FAILED(CreateUserCsvObject(IID_IDictionaryEditor, editor.PutVoid())) || !editor) return false;
 
@@ -482,8 +481,7 @@ bool COXDictionaryProfileManager::ImportWordList(const fs::path& file) {
 
   std::u16string stem = Ondrix::ReplaceExtension(Ondrix::BaseName(PathText(file)), u"");
   if (stem.empty()) stem = kDefaultWordListStem;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  Ondrix::EnsureFolder(folder, nullptr);
   fs::path csv;
   if (!FreeCsvName(folder, stem, &csv)) return false;
 
@@ -492,6 +490,7 @@ bool COXDictionaryProfileManager::ImportWordList(const fs::path& file) {
   // The name was free, so whatever lies there now is the converter's; a name taken meanwhile
   // by someone else is reported as a write failure and left alone.
   if (result == kListporterOk && ImportCsvDictionary(csv)) return true;
+  std::error_code ec;
   if (result != kListporterCannotWrite) fs::remove(csv, ec);
   return false;
 }

@@ -150,6 +150,14 @@ class CCommandProcessor : public ITranslationCallback {
   // Commands waiting now (tools, tests).
   size_t QueuedCount() const;
 
+  // The lookup, search and word-form steps of the handlers (lookup_commands.cpp). Engine
+  // thread; 0 or 31. name is a profile id or "reverse" or "current".
+  int SwitchProfile(std::u16string_view name, bool reload);
+  int LookupText(std::u16string_view text);
+  int SearchText(std::u16string_view text);
+  int GetWordFormsFor(std::u16string_view word, std::u16string_view partOfSpeech);
+  int GetWordForms(std::u16string_view text);
+
  private:
   int Dispatch(Command command, std::vector<std::u16string> segments);
   int CallSlot(Command command, const CommandArgs& args);

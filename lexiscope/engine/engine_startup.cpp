@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "lexiscope/engine/event_log.h"
+#include "lexiscope/engine/lookup_commands.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/settings_page.h"
 #include "lexiscope/engine/translation_engine.h"
+#include "lexiscope/engine/user_dictionary_commands.h"
 
 namespace Lexiscope {
 namespace {
@@ -63,6 +65,8 @@ void FillEngineSlots(CommandHandlers& handlers) {
     return ChangeDictionaryState(*engine, s[0], args.flag, s.size() > 2 ? s[2] : u"");
   };
   FillSettingsSlots(handlers);
+  FillLookupSlots(handlers);
+  FillUserDictionarySlots(handlers);
 }
 
 }  // namespace Lexiscope

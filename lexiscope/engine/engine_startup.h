@@ -18,7 +18,8 @@ class TranslationEngineFactory : public EngineFactory {
 };
 
 // The slots that reach the translation engine ("appendTranslationDirection",
-// "changedictionarystate", "settingshtml") filled in handlers; the others are left as they are.
+// "changedictionarystate", "settingshtml", and the lookup and user-dictionary commands) filled
+// in handlers; the others are left as they are.
 void FillEngineSlots(CommandHandlers& handlers);
 
 }  // namespace Lexiscope

@@ -17,12 +17,18 @@ namespace Lexiscope {
 
 enum class FileDialogKind { Open, Save };
 
+struct FileDialogFilter {
+  std::u16string description;
+  std::u16string patterns;  // separated by ";", such as "*.txt;*a.udc"
+};
+
 struct FileDialogRequest {
   FileDialogKind kind = FileDialogKind::Open;
   std::u16string title;
-  std::u16string filters;
+  std::u16string filters;  // the resource text: description and patterns, each ended by LF
   std::u16string folder;
   std::u16string defaultExt;
+  std::vector<FileDialogFilter> filterList;  // the filters as pairs
 };
 
 // Active browser window kinds.

@@ -1,5 +1,6 @@
 #include "lexiscope/engine/translation_history.h"
 
+#include <atomic>
 #include <utility>
 
 #include "common/json_text.h"
@@ -27,7 +28,15 @@ bool SavingHistory() {
          saveHistory != 0;
 }
 
+std::atomic<CTranslationHistory*>& Installed() {
+  static std::atomic<CTranslationHistory*> history{nullptr};
+  return history;
+}
+
 }  // namespace
+
+CTranslationHistory* TheTranslationHistory() { return Installed().load(); }
+void SetTheTranslationHistory(CTranslationHistory* history) { Installed().store(history); }
 
 CTranslationHistory::CTranslationHistory(Clock clock) : clock_(std::move(clock)) { Load(); }
 

@@ -59,4 +59,8 @@ class CTranslationHistory {
   std::vector<HistoryEntry> committed_;  // oldest first
 };
 
+// The program's one history, installed by start-up (null before and after).
+CTranslationHistory* TheTranslationHistory();
+void SetTheTranslationHistory(CTranslationHistory* history);
+
 }  // namespace Lexiscope

@@ -28,6 +28,7 @@
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/engine/translation_history.h"
 #include "platform/locale.h"
 #include "platform/sync.h"
 
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
 
+  CTranslationHistory history;
+  SetTheTranslationHistory(&history);
   CAppState appState(std::make_shared<OfficeIntegration>());
   appState.InitFolders();
   if (options.programFolder) appState.SetProgramFolder(Ondrix::Utf8ToUtf16(*options.programFolder));
@@ -166,6 +169,7 @@ int main(int argc, char** argv) {
   }
   if (start == EngineStart::Ended) {
     SetTheAppState(nullptr);
+    SetTheTranslationHistory(nullptr);
     return status;
   }
 
@@ -186,5 +190,6 @@ int main(int argc, char** argv) {
   }
   status = thread.Stop();
   SetTheAppState(nullptr);
+  SetTheTranslationHistory(nullptr);
   return status;
 }

@@ -2,6 +2,7 @@
 // deleting and editing them, checked on disk, in an isolated registry and in the loaded profile.
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -382,6 +383,20 @@ TEST_F(UserDictionaries, ImportCopiesAnOutsideFileAndLeavesTheOriginalAlone) {
   ASSERT_TRUE(lv.Import(original));
   EXPECT_EQ(UserIds(u"1062-1033"), UserIds(u"1063-1033"));
   EXPECT_EQ(FilesIn(folder_), (std::set<std::string>{"sky.txt", "sky.xml"}));
+}
+
+// The engine makes the folder private before its dialogs; whichever side comes first, it is.
+TEST_F(UserDictionaries, TheFolderIsMadePrivateByCreateAndByImport) {
+  const auto mode = [&] {
+    struct stat info {};
+    return stat(folder_.c_str(), &info) == 0 ? info.st_mode & 07777 : 0u;
+  };
+  const Manager m = NewManager();
+  ASSERT_TRUE(m.Create(u"test.txt"));
+  EXPECT_EQ(mode(), 0700u);
+  fs::remove_all(documents_);
+  ASSERT_TRUE(m.Import(Csv(outside_.Path() / "sky.txt")));
+  EXPECT_EQ(mode(), 0700u);
 }
 
 TEST_F(UserDictionaries, ImportRefusesAnotherFileOfTheSameNameAndTouchesNothing) {

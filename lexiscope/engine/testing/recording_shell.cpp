@@ -2,18 +2,38 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+
 #include "platform/locale.h"
 
 namespace Lexiscope::Testing {
 namespace {
 
+// Embedded U+0000 (title lists) are kept as \u0000.
 std::string Quoted(std::u16string_view text) {
-  return Json::valueToQuotedString(Ondrix::Utf16ToUtf8(text).c_str());
+  const std::string utf8 = Ondrix::Utf16ToUtf8(text);
+  std::string quoted = "\"";
+  for (size_t at = 0;;) {
+    const size_t nul = std::min(utf8.find('\0', at), utf8.size());
+    const std::string piece = Json::valueToQuotedString(utf8.substr(at, nul - at).c_str());
+    quoted.append(piece, 1, piece.size() - 2);
+    if (nul == utf8.size()) break;
+    quoted += "\\u0000";
+    at = nul + 1;
+  }
+  return quoted + "\"";
 }
 
 std::string QuotedList(const std::vector<std::u16string>& list) {
   std::string out = "[";
   for (size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + Quoted(list[i]);
+  return out + "]";
+}
+
+std::string FilterList(const std::vector<FileDialogFilter>& filters) {
+  std::string out = "[";
+  for (size_t i = 0; i < filters.size(); ++i)
+    out += (i ? "," : "") + QuotedList({filters[i].description, filters[i].patterns});
   return out + "]";
 }
 
@@ -60,11 +80,12 @@ void RecordingShell::SetClipboardText(std::u16string text) {
 }
 
 std::optional<std::u16string> RecordingShell::ShowFileDialog(const FileDialogRequest& request) {
-  Record(Line("dialog", std::string("{\"kind\":") +
-                            (request.kind == FileDialogKind::Open ? "\"open\"" : "\"save\"") +
-                            ",\"title\":" + Quoted(request.title) + ",\"filters\":" +
-                            Quoted(request.filters) + ",\"folder\":" + Quoted(request.folder) +
-                            ",\"defaultExt\":" + Quoted(request.defaultExt) + "}"));
+  Record(Line(
+      "dialog",
+      std::string("{\"kind\":") + (request.kind == FileDialogKind::Open ? "\"open\"" : "\"save\"") +
+          ",\"title\":" + Quoted(request.title) + ",\"filters\":" + Quoted(request.filters) +
+          ",\"filterList\":" + FilterList(request.filterList) + ",\"folder\":" +
+          Quoted(request.folder) + ",\"defaultExt\":" + Quoted(request.defaultExt) + "}"));
   std::lock_guard guard(lock_);
   if (dialogAnswers_.empty()) return std::nullopt;
   std::optional<std::u16string> answer = std::move(dialogAnswers_.front());

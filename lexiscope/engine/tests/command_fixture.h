@@ -1,0 +1,178 @@
+// The engine as the command handlers meet it, over the recording profile manager: four
+// profiles, the application state over scratch documents and data folders, a history with a
+// still clock, a recording shell and a captured event log.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/engine_loop.h"
+#include "lexiscope/engine/engine_startup.h"
+#include "lexiscope/engine/lookup_state.h"
+#include "lexiscope/engine/profile_records.h"
+#include "lexiscope/engine/registry_settings.h"
+#include "lexiscope/engine/testing/event_log_capture.h"
+#include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
+#include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/engine/translation_engine.h"
+#include "lexiscope/engine/translation_history.h"
+#include "platform/locale.h"
+#include "platform/testing/scratch.h"
+#include "platform/testing/test_support.h"
+
+namespace Lexiscope::Testing {
+
+// 1061-1033 has no reverse profile; 1062-1062 is explanatory.
+inline constexpr char16_t kCommandProfiles[] =
+    u"<profiles>"
+    u"<profile id=\"1062-1033\" from=\"1062\" to=\"1033\">"
+    u"<title lang=\"1033\" short=\"LV-EN\">Latvian-English</title></profile>"
+    u"<profile id=\"1033-1062\" from=\"1033\" to=\"1062\">"
+    u"<title lang=\"1033\" short=\"EN-LV\">English-Latvian</title></profile>"
+    u"<profile id=\"1062-1062\" from=\"1062\" to=\"1062\">"
+    u"<title lang=\"1033\" short=\"LV\">Latvian</title></profile>"
+    u"<profile id=\"1061-1033\" from=\"1061\" to=\"1033\">"
+    u"<title lang=\"1033\" short=\"ET-EN\">Estonian-English</title></profile>"
+    u"</profiles>";
+
+inline const std::u16string kCommandTitles(u"abols\0acs\0alus\0\0", 17);
+
+// One recorded shell call.
+struct ShellCall {
+  std::string kind;  // "post", "script", "dialog", "document", "pageText", ...
+  int message = 0;
+  std::string text;
+  long long lParam = 0;
+  bool shared = false;
+  Json::Value value;
+};
+
+inline std::vector<ShellCall> ParseCalls(const std::vector<std::string>& lines) {
+  std::vector<ShellCall> calls;
+  for (const std::string& line : lines) {
+    Json::Value value;
+    Json::Reader().parse(line, value);
+    ShellCall call;
+    call.kind = value.getMemberNames().empty() ? "" : value.getMemberNames().front();
+    if (value.isMember("post")) {
+      call.kind = "post";
+      call.message = value["post"].asInt();
+      call.text = value.get("text", "").asString();
+      call.lParam = value["lParam"].asInt64();
+      call.shared = value.isMember("shared");
+    } else if (value[call.kind].isString()) {
+      call.text = value[call.kind].asString();
+    }
+    call.value = value;
+    calls.push_back(std::move(call));
+  }
+  return calls;
+}
+
+class CommandFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_DOCUMENTS_DIR", documents_.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", data_.Path().c_str(), 1);
+    manager_ = RecordingProfileManager::ResetState();
+    ASSERT_NE(manager_, nullptr) << "the recording profile manager did not load";
+    ASSERT_EQ(RecordingProfileManager::Register(), S_OK);
+    manager_->titlesReply = kCommandTitles;
+    manager_->searchReply = u"acs\t90\tabols\t40";
+    manager_->lookupReply =
+        u"<entries><entry resource_id=\"d1\"><title>acs</title></entry></entries>";
+    manager_->description =
+        u"<description><resource id=\"d1\" type=\"main\"/><states/></description>";
+
+    appState_ = std::make_unique<CAppState>();
+    appState_->InitFolders();
+    SetTheAppState(appState_.get());
+    SetTheTranslationHistory(&history_);
+    theProfileList.Clear();
+    theLookupState.SetSelection(u"");
+    theLookupState.SetLookupMode(kLookupAutocomplete);
+    theLookupState.SetTitleListLoaded(false);
+    theLookupState.SetMinMTWordCount(3);
+
+    theTranslationEngine = std::make_unique<CTranslationEngine>();
+    theTranslationEngine->FillAlphabetMap();
+    theTranslationEngine->SetProfileListText(kCommandProfiles);
+    ASSERT_EQ(theTranslationEngine->ParseProfiles(u"1033"), kEngineOk);
+    // As the start-up switch to the default profile leaves it.
+    ASSERT_EQ(theTranslationEngine->Current()->LoadTitleList(true), kEngineOk);
+    for (const auto& translator : theTranslationEngine->Translators()) {
+      ProfileRecord record;
+      record.translator = translator.get();
+      record.id = translator->Id();
+      theProfileList.Append(std::move(record));
+    }
+    CommandHandlers handlers;
+    FillEngineSlots(handlers);
+    processor_.SetHandlers(std::move(handlers));
+  }
+
+  void TearDown() override {
+    theTranslationEngine.reset();
+    theProfileList.Clear();
+    SetTheTranslationHistory(nullptr);
+    SetTheAppState(nullptr);
+    unsetenv("XDG_DOCUMENTS_DIR");
+    unsetenv("XDG_DATA_HOME");
+  }
+
+  int Run(std::u16string_view command) { return processor_.ProcessCommand(command); }
+
+  // The shell calls since the last Take, then forgets them.
+  std::vector<ShellCall> Take() {
+    std::vector<ShellCall> calls = ParseCalls(shell_->Lines());
+    shell_->ClearLines();
+    return calls;
+  }
+  // The posts among them as "number" or "number(lParam)" for non-zero lParams.
+  static std::vector<std::string> Posts(const std::vector<ShellCall>& calls) {
+    std::vector<std::string> posts;
+    for (const ShellCall& call : calls) {
+      if (call.kind != "post") continue;
+      posts.push_back(std::to_string(call.message - 0x8000) +
+                      (call.lParam ? "(" + std::to_string(call.lParam) + ")" : ""));
+    }
+    return posts;
+  }
+  std::vector<std::string> TakePosts() { return Posts(Take()); }
+
+  std::u16string DefaultProfile() {
+    std::u16string value = u"<none>";
+    ReadRegistryString(Ondrix::RegRoot::CurrentUser, kSettingsKey, u"DefaultProfile", &value);
+    return value;
+  }
+  std::u16string MyDictionaries() { return appState_->GetUserDataFolder() + u"My Dictionaries/"; }
+  bool Logged(std::u16string_view text) {
+    for (const std::u16string& entry : log_.Entries())
+      if (entry == text) return true;
+    return false;
+  }
+
+  Ondrix::Testing::ScopedRegistry registry_;
+  Ondrix::Testing::TempDir documents_{"ondrix-docs"};
+  Ondrix::Testing::TempDir data_{"ondrix-data"};
+  Ondrix::Testing::ComApartment apartment_;
+  ScopedRecordingShell shell_;
+  ScopedEventLogCapture log_;
+  RecordingProfileManagerState* manager_ = nullptr;
+  std::unique_ptr<CAppState> appState_;
+  // Each lookup stands long enough to enter the history.
+  std::chrono::steady_clock::time_point now_{};
+  CTranslationHistory history_{[this] { return now_ += std::chrono::seconds(10); }};
+  EngineLoop loop_;
+  CCommandProcessor processor_{loop_};
+};
+
+}  // namespace Lexiscope::Testing
