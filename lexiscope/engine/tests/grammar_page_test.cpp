@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -20,6 +19,7 @@
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
 #include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/engine/tests/page_html.h"
 #include "lexiscope/engine/translator.h"
 #include "lexiscope/engine/xml/stylesheet.h"
 #include "platform/locale.h"
@@ -77,23 +77,14 @@ Rendered Render(uint32_t page, std::string_view document) {
 
 // Every handler and executable script of the pages, compiled by node.
 void ExpectScriptsCompile(const std::vector<std::string>& pages) {
-  TempDir dir;
-  std::ostringstream js;
-  int n = 0;
+  std::vector<std::string> scripts;
   for (const std::string& text : pages) {
-    Xml::DocPtr doc = Xml::ParseXmlUtf8(text, nullptr);
-    ASSERT_TRUE(doc);
-    for (xmlNode* a : Xml::SelectNodes(doc.get(), nullptr, "//@onclick | //@onkeydown"))
-      js << "function h" << ++n << "(event) {\n" << U8(Xml::NodeText(a)) << "\n}\n";
-    for (xmlNode* s : Xml::SelectNodes(doc.get(), nullptr, "//script[@class='executable']"))
-      js << "function s" << ++n << "() {\n" << U8(Xml::NodeText(s)) << "\n}\n";
+    const std::vector<std::string> found = Testing::PageHtml(text).Scripts();
+    scripts.insert(scripts.end(), found.begin(), found.end());
   }
-  ASSERT_GT(n, 0);
-  const fs::path file = dir.Path() / "handlers.js";
-  std::ofstream(file) << js.str();
-  std::string output;
-  EXPECT_EQ(RunProgram("/usr/bin/node", {"--check", file.string()}, &output), 0) << output << "\n"
-                                                                                 << js.str();
+  ASSERT_FALSE(scripts.empty());
+  std::string report;
+  EXPECT_TRUE(Testing::ScriptsCompile(scripts, &report)) << report;
 }
 
 constexpr char kBooks[] =

@@ -1,22 +1,17 @@
 // The options page (380) over a general settings document and a profile description.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "lexiscope/engine/page_stylesheets.h"
+#include "lexiscope/engine/tests/page_html.h"
 #include "lexiscope/engine/xml/stylesheet.h"
 #include "platform/locale.h"
 #include "platform/testing/test_support.h"
 
 namespace Lexiscope {
 namespace {
-
-using Ondrix::Testing::RunProgram;
-using Ondrix::Testing::TempDir;
 
 std::string U8(std::u16string_view text) { return Ondrix::Utf16ToUtf8(text); }
 
@@ -68,18 +63,10 @@ std::string General(const std::string& osversion, const std::string& shift, cons
 }
 
 void ExpectScriptsCompile(const Page& page) {
-  TempDir dir;
-  std::ostringstream js;
-  int n = 0;
-  for (xmlNode* a : page.Nodes("//@onclick | //@onkeydown"))
-    js << "function h" << ++n << "(event) {\n" << U8(Xml::NodeText(a)) << "\n}\n";
-  for (xmlNode* s : page.Nodes("//script[@class='executable']"))
-    js << "function s" << ++n << "() {\n" << U8(Xml::NodeText(s)) << "\n}\n";
-  const std::filesystem::path file = dir.Path() / "handlers.js";
-  std::ofstream(file) << js.str();
-  std::string output;
-  EXPECT_EQ(RunProgram("/usr/bin/node", {"--check", file.string()}, &output), 0) << output << "\n"
-                                                                                 << js.str();
+  const std::vector<std::string> scripts = Testing::PageHtml(page.text).Scripts();
+  ASSERT_FALSE(scripts.empty());
+  std::string report;
+  EXPECT_TRUE(Testing::ScriptsCompile(scripts, &report)) << report;
 }
 
 TEST(OptionsPage, GeneralSettings) {
