@@ -31,13 +31,6 @@ constexpr size_t kRussianForms = 150;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-void Report(benchmark::State& state, std::vector<double> micros) {
-  const CallTimes times = Summarize(std::move(micros));
-  state.counters["p50_us"] = times.p50;
-  state.counters["p95_us"] = times.p95;
-  state.counters["mean_us"] = times.mean;
-}
-
 Lexiscope::Xml::StylesheetPtr LoadGrammarPage() {
   Lexiscope::PageFragments fragments;
   std::u16string fatal;
@@ -97,7 +90,7 @@ void BM_AnalyzeLargestVerb(benchmark::State& state) {
   }
   state.counters["forms"] = static_cast<double>(TheCorpus().largestVerbForms);
   state.counters["page_chars"] = static_cast<double>(bytes);
-  Report(state, std::move(micros));
+  ReportCallTimes(state, std::move(micros));
 }
 BENCHMARK(BM_AnalyzeLargestVerb)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -157,7 +150,7 @@ void BM_GrammarPageRussianVerb(benchmark::State& state) {
     micros.push_back(Micros(Clock::now() - start));
     if (out.empty()) return state.SkipWithError(error.c_str());
   }
-  Report(state, std::move(micros));
+  ReportCallTimes(state, std::move(micros));
 }
 BENCHMARK(BM_GrammarPageRussianVerb)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -169,7 +162,7 @@ void BM_GrammarPageCompile(benchmark::State& state) {
     micros.push_back(Micros(Clock::now() - start));
     if (!page) return state.SkipWithError("the page does not compile");
   }
-  Report(state, std::move(micros));
+  ReportCallTimes(state, std::move(micros));
 }
 BENCHMARK(BM_GrammarPageCompile)->Unit(benchmark::kMillisecond)->Iterations(20);
 
