@@ -250,12 +250,13 @@ int CTranslator::Analyze(std::u16string* out, const Xml::Stylesheet* sheet,
                          std::u16string_view baseForm, std::u16string_view partOfSpeech) {
   if (!EnsureInitialised()) return kEngineFailed;
   try {
-    const std::u16string lcid = Decimal(LanguageId(source_));
+    const LCID language = LanguageId(source_);
+    const std::u16string lcid = Decimal(language);
     // The manager's cache keeps the only reference; a language without an engine leaves the
     // out pointer untouched.
     IUnknown* cached = nullptr;
     ComPtr<IMorphology> morphology;
-    if (manager && SUCCEEDED(manager->GetMorphForLang(LanguageId(source_), &cached)) && cached)
+    if (manager && SUCCEEDED(manager->GetMorphForLang(language, &cached)) && cached)
       cached->QueryInterface(IID_IMorphology, morphology.PutVoid());
 
     Xml::DocPtr doc;
@@ -288,8 +289,7 @@ int CTranslator::Analyze(std::u16string* out, const Xml::Stylesheet* sheet,
         }
       }
     }
-    if (!doc) return kEngineOk;
-    if (!sheet) return kEngineOk;
+    if (!doc || !sheet) return kEngineOk;
     const std::vector<xmlNode*> roots = Xml::SelectNodes(doc.get(), nullptr, "/document");
     if (roots.empty()) {
       out->clear();
