@@ -335,6 +335,9 @@ int CTranslationEngine::SetDictionaryState(std::u16string_view dicId, int32_t st
 }
 
 int CTranslationEngine::LoadPage(uint32_t pageId, Xml::StylesheetPtr* slot) {
+  // The pages use the fragments' texts, so an engine that skipped Init loads them here.
+  std::u16string fatal;
+  if (fragments_.language.empty() && !LoadPageFragments(&fragments_, &fatal)) return Fatal(fatal);
   Xml::StylesheetError error;
   Xml::StylesheetPtr sheet = LoadPageStylesheet(pageId, fragments_, &error);
   if (!sheet) return Fatal(error.fatalText.empty() ? PageLoadFailureText(pageId) : error.fatalText);
