@@ -33,14 +33,35 @@ class CParseChart {
   // field is not greater than its reading index.
   CChartItem* AddItem(uint64_t spanStart, uint64_t spanLength, uint32_t symbol,
                       uint32_t readingIndex, const std::string& tag);
+  // A derived item, unless the cell already holds an equivalent one (same symbol and
+  // attributes, a left child of the same span) with a rule id not above this one. Kind 0 marks
+  // the cell complete. True when the item was added.
+  bool AddDerivedItem(uint64_t spanStart, uint64_t spanLength, CChartItem* left, CChartItem* right,
+                      uint32_t symbol, uint32_t rule, const std::string& attributes, uint16_t kind);
   // The items of a span in cell order; null when the span has no cell.
   const std::vector<std::unique_ptr<CChartItem>>* Cell(uint64_t spanStart,
                                                        uint64_t spanLength) const;
+  // The lengths of the cells that begin at spanStart, shortest first.
+  const std::vector<uint64_t>& LengthsAt(uint64_t spanStart) const;
+  // Every span with a cell of at least minLength tokens: longest first, then leftmost.
+  std::vector<std::pair<uint64_t, uint64_t>> SpansLongestFirst(uint64_t minLength) const;
+  // Whether the span's cell holds a complete constituent (false without a cell).
+  bool IsComplete(uint64_t spanStart, uint64_t spanLength) const;
 
  private:
   using Span = std::pair<uint64_t, uint64_t>;
+  struct CellData {
+    std::vector<std::unique_ptr<CChartItem>> items;  // sorted by rule field
+    bool complete = false;
+  };
+  // Inserts after every item whose rule field is not greater than the new one's.
+  static CChartItem* Insert(CellData& cell, std::unique_ptr<CChartItem> item);
+  // The span's cell, created when missing.
+  CellData& CellFor(uint64_t spanStart, uint64_t spanLength);
+
   uint64_t tokenCount_;
-  std::map<Span, std::vector<std::unique_ptr<CChartItem>>> cells_;
+  std::map<Span, CellData> cells_;
+  std::vector<std::vector<uint64_t>> lengths_;  // per start, ascending
 };
 
 }  // namespace Ondrix::Grammar

@@ -26,6 +26,8 @@ class CGrammar {
   virtual std::u16string GetRuleDescription(uint32_t rule) = 0;
   // The action text of a rule; empty when there is none.
   virtual std::u16string GetRuleCustomInfo(uint32_t rule) = 0;
+  // How a rule's attributes reach its children when a suggestion is rebuilt; empty when none.
+  virtual std::string GetRuleRebuildInfo(uint32_t rule) = 0;
 
   // Enters the tokens' readings into the chart and combines them.
   virtual void SeedChart(CParseChart& chart, const TokenList& tokens) = 0;

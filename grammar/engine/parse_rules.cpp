@@ -193,11 +193,4 @@ std::u16string CParseRules::GetRuleCustomInfo(uint32_t rule) {
   return wide;
 }
 
-void CParseRules::SeedChart(CParseChart&, const TokenList&) {}
-
-size_t CParseRules::ParseChart(CParseChart&, std::vector<CErrorNode>*, CGenericMorphology&,
-                               const TokenList&) {
-  return 0;
-}
-
 }  // namespace Ondrix::Grammar

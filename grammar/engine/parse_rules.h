@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@
 namespace Ondrix::Grammar {
 
 constexpr uint32_t kMainGrammarCodeFlag = 0;
+// CheckRule calls that the combination of one sentence may make: about half a second of work
+// on a highly ambiguous generated grammar (bench_grammar_check), where 40 tokens need 0.3
+// million calls and 80 tokens 1.6 million.
+constexpr uint64_t kMaxCheckRuleCallsPerSentence = 1000000;
 constexpr uint32_t kCapitalGrammarCodeFlag = 0x2000000;
 
 // Header fields, by byte offset.
@@ -52,7 +57,7 @@ class CParseRules final : public CGrammar {
   bool GetRuleText(uint32_t symbol, std::u16string* text) override;
   std::u16string GetRuleDescription(uint32_t rule) override;
   std::u16string GetRuleCustomInfo(uint32_t rule) override;
-  std::string GetRuleRebuildInfo(uint32_t rule);
+  std::string GetRuleRebuildInfo(uint32_t rule) override;
   void SeedChart(CParseChart& chart, const TokenList& tokens) override;
   size_t ParseChart(CParseChart& chart, std::vector<CErrorNode>* nodes,
                     CGenericMorphology& morphology, const TokenList& tokens) override;
@@ -74,6 +79,13 @@ class CParseRules final : public CGrammar {
   bool EvalFunction(uint32_t function, std::string& parent, std::string_view a1,
                     std::string_view a2);
 
+  // For tests: called before each CheckRule of the seeding and the combination with the two
+  // items offered (right is null for a lexical unary rule).
+  using CheckRuleSeam = std::function<void(const CChartItem& left, const CChartItem* right)>;
+  void SetCheckRuleSeam(CheckRuleSeam seam) { checkRuleSeam_ = std::move(seam); }
+  // For tests: another bound than kMaxCheckRuleCallsPerSentence.
+  void SetCheckRuleLimit(uint64_t limit) { checkRuleLimit_ = limit; }
+
  private:
   struct RuleInfo {
     uint32_t textsPos = 0;
@@ -88,6 +100,10 @@ class CParseRules final : public CGrammar {
   void LoadRuleInfo();
   void LoadSymbolArrays();
   void LoadFunctions();
+  // The lexical unary rules of a terminal item.
+  void ApplyUnaryRules(CParseChart& chart, CChartItem* terminal, uint32_t partner);
+  // Builds every constituent of two or more tokens from pairs of smaller ones.
+  void CombineChart(CParseChart& chart);
 
   std::map<uint32_t, std::string> customInfoCache_;
   std::map<uint32_t, std::string> rebuildInfoCache_;
@@ -103,6 +119,11 @@ class CParseRules final : public CGrammar {
   uint32_t ruleCodeFlag_;
   uint32_t functionCount_ = 0;
   std::unique_ptr<CDiskTextTable> functions_;
+  CheckRuleSeam checkRuleSeam_;
+  uint64_t checkRuleLimit_ = kMaxCheckRuleCallsPerSentence;
+  // Scratch lists of CheckRule, reused across calls.
+  std::vector<DiskRecord> results_;
+  std::vector<std::string> parents_;
 };
 
 }  // namespace Ondrix::Grammar

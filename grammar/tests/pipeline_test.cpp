@@ -48,6 +48,7 @@ class RecordingGrammar final : public CGrammar {
     return u"description-" + Utf8ToUtf16(std::to_string(rule));
   }
   std::u16string GetRuleCustomInfo(uint32_t) override { return {}; }
+  std::string GetRuleRebuildInfo(uint32_t) override { return {}; }
   void SeedChart(CParseChart& chart, const TokenList& tokens) override {
     log_->push_back(name_ + ".seed");
     EXPECT_EQ(chart.TokenCount(), tokens.size());

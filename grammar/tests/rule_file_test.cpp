@@ -2,6 +2,7 @@
 // the texts and their caches, and damaged files read without a read past their end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -127,73 +128,90 @@ TEST(RuleFile, FailedReadsOfTextsAreReportedAndRebuildFailuresCached) {
             "Failed to read rule description from grammar file");
 }
 
-uint32_t HeaderField(const std::string& bytes, size_t offset) {
-  uint32_t v;
-  std::memcpy(&v, bytes.data() + offset, 4);
-  return v;
-}
 void SetField(std::string& bytes, size_t offset, uint32_t v) {
   std::memcpy(bytes.data() + offset, &v, 4);
 }
 
+// A copy of bytes with the named fields of the writer's map set to new values.
+std::string Damaged(const std::string& bytes,
+                    std::initializer_list<std::pair<const char*, uint32_t>> changes) {
+  std::string out = bytes;
+  const auto map = GrmBuild::MapGrammarFile(bytes);
+  for (const auto& [name, value] : changes) {
+    const auto field = std::find_if(map.begin(), map.end(),
+                                    [&](const GrmBuild::MapField& f) { return f.name == name; });
+    EXPECT_NE(field, map.end()) << name;
+    if (field != map.end()) SetField(out, field->offset, value);
+  }
+  return out;
+}
+
 TEST(RuleFile, DamagedFilesReadAsMissingTables) {
   const std::string good = GrammarBytes(SampleGrammar(8));
-  namespace H = RulesHeader;
+  const auto map = GrmBuild::MapGrammarFile(good);
+  auto offsetOf = [&](std::string_view name) {
+    for (const auto& f : map) {
+      if (f.name == name) return f.offset;
+    }
+    ADD_FAILURE() << name;
+    return uint32_t{0};
+  };
   const struct {
     const char* what;
     std::string bytes;
     std::string messages;
-    bool symbolsFound;
+    int namesFound;    // of the five symbol names
     uint16_t errType;  // the type read for the symbol ERR
   } cases[] = {
-      {"empty file", "", Testing::kEmptyGrammarMessages, false, 0},
-      {"50 bytes", good.substr(0, 50), Testing::kEmptyGrammarMessages, false, 0},
+      {"empty file", "", Testing::kEmptyGrammarMessages, 0, 0},
+      {"50 bytes", good.substr(0, 50), Testing::kEmptyGrammarMessages, 0, 0},
       {"all positions zero",
-       [&] {
-         std::string b = good;
-         for (size_t f = H::kRuleInfoPos; f < H::kSize; f += 4) SetField(b, f, 0);
-         return b;
-       }(),
-       std::string(Testing::kEmptyGrammarMessages).substr(38), false, 0},
-      {"symbol bucket count 0xFFFFFFFF",
-       [&] {
-         std::string b = good;
-         SetField(b, HeaderField(good, H::kSymbolIdTablePos), 0xFFFFFFFF);
-         return b;
-       }(),
-       "", false, 3},
-      {"symbol data size past the end",
-       [&] {
-         std::string b = good;
-         SetField(b, HeaderField(good, H::kSymbolIdTablePos) + 4 + 80 + 4, 0x7FFFFFF0);
-         return b;
-       }(),
-       "", false, 3},
+       Damaged(good, {{"ruleInfoPos", 0},
+                      {"symbolIdTablePos", 0},
+                      {"symbolTextTablePos", 0},
+                      {"symbolTypesPos", 0},
+                      {"functionTablePos", 0},
+                      {"ruleMapPos", 0},
+                      {"parentItemsPos", 0},
+                      {"symbolFlagsPos", 0}}),
+       std::string(Testing::kEmptyGrammarMessages).substr(38), 0, 0},
+      {"symbol bucket count 0xFFFFFFFF", Damaged(good, {{"symbolIds.buckets", 0xFFFFFFFF}}), "", 0,
+       3},
+      {"symbol data size past the end", Damaged(good, {{"symbolIds.dataSize", 0x7FFFFFF0}}), "", 0,
+       3},
+      {"an entry position outside the block", Damaged(good, {{"symbolIds.firstEntry", 0xFFFFFF00}}),
+       "", 4, 3},
+      {"a key length of 0xFFFFFFF0", Damaged(good, {{"symbolIds.firstKeyLength", 0xFFFFFFF0}}), "",
+       4, 3},
+      {"a record list of 0xFFFFFFF0 records",
+       Damaged(good, {{"ruleMap.firstListCount", 0xFFFFFFF0}}), "", 5, 3},
       {"symbol and rule counts of 0x7FFFFFFF",
-       [&] {
-         std::string b = good;
-         SetField(b, H::kSymbolCount, 0x7FFFFFFF);
-         SetField(b, H::kRuleCount, 0x7FFFFFFF);
-         return b;
-       }(),
+       Damaged(good, {{"symbolCount", 0x7FFFFFFF}, {"ruleCount", 0x7FFFFFFF}}),
        "Failed to read rule info from data fileCould not read second items data from data "
        "fileCould not read Symbol types data from data file",
-       true, 0},
-      {"cut right after the function buckets",
-       good.substr(0, HeaderField(good, H::kFunctionTablePos) + 4 + 6 * 8),
+       5, 0},
+      {"cut right after the function buckets", good.substr(0, offsetOf("functions.count")),
        "Could not read second items data from data fileCould not read Symbol types data from "
        "data fileCould not read number of functions",
-       true, 0},
+       5, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Loaded file(c.bytes);
     EXPECT_EQ(file.messages, c.messages);
-    uint32_t id = 0;
-    EXPECT_EQ(file.rules->FindWordId(u"NP", &id), c.symbolsFound);
+    int found = 0;
+    for (const char16_t* name : {u"0", u"a", u"n", u"NP", u"ERR"}) {
+      uint32_t id = 0;
+      found += file.rules->FindWordId(name, &id);
+    }
+    EXPECT_EQ(found, c.namesFound);
     std::u16string text;
     file.rules->GetRuleText(5, &text);
     file.rules->GetRuleDescription(2);
+    std::vector<DiskRecord> results;
+    std::vector<std::string> parents;
+    file.rules->CheckRule(2, "a0msnp0n00000000000000000000", 3, "n0fsn00000000000000000000000",
+                          &results, &parents);
     EXPECT_EQ(file.rules->SymbolType(5), c.errType);
   }
 }

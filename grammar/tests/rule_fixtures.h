@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "grammar/engine/parse_rules.h"
+#include "platform/testing/test_support.h"
 #include "tools/grm-build/grm_builder.h"
 
 namespace Ondrix::Grammar::Testing {
@@ -47,5 +50,17 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 inline void WriteSampleGrammar(const std::filesystem::path& path) {
   WriteFile(path, GrammarBytes(SampleGrammar()));
 }
+
+// A grammar written to a scratch file and loaded from it.
+struct LoadedGrammar {
+  Ondrix::Testing::TempDir dir{"gramrules"};
+  std::unique_ptr<CParseRules> rules;
+
+  explicit LoadedGrammar(const GrmBuild::RuleSet& g, uint32_t flag = kMainGrammarCodeFlag) {
+    const auto path = dir.Path() / "gramrules.grm";
+    WriteFile(path, GrammarBytes(g));
+    rules = std::make_unique<CParseRules>(path.string(), flag);
+  }
+};
 
 }  // namespace Ondrix::Grammar::Testing

@@ -71,4 +71,24 @@ struct Description {
 bool ParseDescription(std::string_view text, const std::string& fileName, Description* out,
                       std::string* error);
 
+// One stored field of a written file: its name, its byte offset and the u32 it holds.
+struct MapField {
+  std::string name;
+  uint32_t offset = 0;
+  uint32_t value = 0;
+};
+
+// The fields of a written file that a damaged copy may change: the header, and per table its
+// bucket count, data position and size, and the first entry with what it points to. Fields
+// whose bytes lie outside the file are left out.
+std::vector<MapField> MapGrammarFile(std::string_view bytes);
+std::vector<MapField> MapLexicalRulesFile(std::string_view bytes);
+// "name offset value" lines.
+std::string FormatMap(const std::vector<MapField>& fields);
+
+// A random grammar of `count` rules for benchmarks: the part-of-speech letters and "0" as
+// terminals, complete, auxiliary and error symbols, agreement conditions, and error rules
+// with descriptions, rebuild and action texts. The same count and seed give the same rules.
+RuleSet GenerateRules(uint32_t count, uint32_t seed);
+
 }  // namespace Ondrix::GrmBuild

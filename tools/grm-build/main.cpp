@@ -1,5 +1,7 @@
-// grm-build DESCRIPTION -o FILE [--buckets N]: writes a grammar or lexical rules file from a
-// description. Errors name file:line, exit non-zero and leave no file.
+// grm-build DESCRIPTION -o FILE [--buckets N] [--map]: writes a grammar or lexical rules file
+// from a description; --map prints where its fields lie. Errors name file:line, exit non-zero
+// and leave no file.
+// grm-build --generate-rules N [--seed S] -o FILE [--buckets N] [--map]: a random grammar.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +13,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: grm-build DESCRIPTION -o FILE [--buckets N]\n");
+  std::fprintf(stderr,
+               "usage: grm-build DESCRIPTION -o FILE [--buckets N] [--map]\n"
+               "       grm-build --generate-rules N [--seed S] -o FILE [--buckets N] [--map]\n");
   return 2;
 }
 
@@ -20,34 +24,52 @@ int Usage() {
 int main(int argc, char** argv) {
   using namespace Ondrix::GrmBuild;
   std::string input, output;
-  unsigned long buckets = 0;
+  unsigned long buckets = 0, generate = 0, seed = 1;
+  bool map = false;
+  // A decimal number in [low, high] from the next argument.
+  auto number = [&](int& i, unsigned long low, unsigned long high, unsigned long* out) {
+    if (i + 1 >= argc) return false;
+    char* end = nullptr;
+    const char* text = argv[++i];
+    *out = std::strtoul(text, &end, 10);
+    return *text >= '0' && *text <= '9' && !*end && *out >= low && *out <= high;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-o" && i + 1 < argc) {
       output = argv[++i];
-    } else if (arg == "--buckets" && i + 1 < argc) {
-      char* end = nullptr;
-      buckets = std::strtoul(argv[++i], &end, 10);
-      if (*end || buckets == 0 || buckets > (1u << 24)) return Usage();
+    } else if (arg == "--buckets") {
+      if (!number(i, 1, 1u << 24, &buckets)) return Usage();
+    } else if (arg == "--generate-rules") {
+      if (!number(i, 1, 1u << 24, &generate)) return Usage();
+    } else if (arg == "--seed") {
+      if (!number(i, 0, 0xFFFFFFFFu, &seed)) return Usage();
+    } else if (arg == "--map") {
+      map = true;
     } else if (input.empty() && !arg.empty() && arg[0] != '-') {
       input = arg;
     } else {
       return Usage();
     }
   }
-  if (input.empty() || output.empty()) return Usage();
-  std::ifstream in(input, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "grm-build: cannot read %s\n", input.c_str());
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
+  if (input.empty() == (generate == 0) || output.empty()) return Usage();
   Description d;
   std::string error, bytes;
-  if (!ParseDescription(text.str(), input, &d, &error)) {
-    std::fprintf(stderr, "grm-build: %s\n", error.c_str());
-    return 1;
+  if (generate) {
+    d.grammar = GenerateRules(static_cast<uint32_t>(generate), static_cast<uint32_t>(seed));
+    input = "generated rules";
+  } else {
+    std::ifstream in(input, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "grm-build: cannot read %s\n", input.c_str());
+      return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!ParseDescription(text.str(), input, &d, &error)) {
+      std::fprintf(stderr, "grm-build: %s\n", error.c_str());
+      return 1;
+    }
   }
   if (buckets) d.grammar.buckets = d.lexical.buckets = static_cast<uint32_t>(buckets);
   const bool built = d.isLexical ? BuildLexicalRulesFile(d.lexical, &bytes, &error)
@@ -64,6 +86,10 @@ int main(int argc, char** argv) {
     std::filesystem::remove(temporary, ec);
     std::fprintf(stderr, "grm-build: cannot write %s\n", output.c_str());
     return 1;
+  }
+  if (map) {
+    std::fputs(FormatMap(d.isLexical ? MapLexicalRulesFile(bytes) : MapGrammarFile(bytes)).c_str(),
+               stdout);
   }
   return 0;
 }

@@ -2,9 +2,12 @@
 // descriptions refused with their line.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "grammar/engine/lex_rules.h"
 #include "grammar/engine/parse_rules.h"
@@ -44,6 +47,66 @@ TEST(GrmBuild, DescriptionsBecomeFilesTheLibraryReads) {
   EXPECT_EQ(rules.FunctionCount(), 2u);
   Ondrix::Grammar::CLexRules lex((dir.Path() / "Lexrules.grm").string());
   EXPECT_EQ(lex.Message(), u"Netinkamas žodis");
+}
+
+TEST(GrmBuild, MapNamesTheFieldsOfTheWrittenFile) {
+  Ondrix::Testing::TempDir dir("grmbuild");
+  const fs::path data = SourceDir() / "grammar/tests/data";
+  const fs::path out = dir.Path() / "gramrules.grm";
+  std::string map;
+  ASSERT_EQ(RunProgram("grm-build",
+                       {(data / "gramrules.desc").string(), "-o", out.string(), "--map"}, &map),
+            0)
+      << map;
+  const std::string bytes = Ondrix::Testing::ReadFileBytes(out);
+  // Every line's offset holds its value, and the header comes first.
+  EXPECT_EQ(map.rfind("symbolCount 54 5\nruleCount 58 2\n", 0), 0u) << map;
+  for (const char* field : {"symbolIds.buckets", "symbolIds.dataPos", "symbolIds.dataSize",
+                            "symbolIds.firstEntry", "symbolIds.firstKeyLength", "functions.count",
+                            "ruleMap.firstListCount", "parentItems.dataSize"}) {
+    EXPECT_NE(map.find(std::string("\n") + field + " "), std::string::npos) << field;
+  }
+  std::istringstream lines(map);
+  std::string name;
+  uint64_t offset = 0, value = 0;
+  while (lines >> name >> offset >> value) {
+    ASSERT_LE(offset + 4, bytes.size()) << name;
+    uint32_t stored = 0;
+    std::memcpy(&stored, bytes.data() + offset, 4);
+    EXPECT_EQ(stored, value) << name;
+  }
+  ASSERT_EQ(RunProgram("grm-build",
+                       {(data / "lexrules.desc").string(), "-o", out.string(), "--map"}, &map),
+            0);
+  EXPECT_EQ(map.rfind("tablePos 110 114\nrules.buckets 114 ", 0), 0u) << map;
+}
+
+TEST(GrmBuild, OutputIsTheSameForTheSameInput) {
+  Ondrix::Testing::TempDir dir("grmbuild");
+  const fs::path desc = SourceDir() / "grammar/tests/data/gramrules.desc";
+  std::string output;
+  auto build = [&](std::vector<std::string> args, const char* name) {
+    args.insert(args.end(), {"-o", (dir.Path() / name).string()});
+    EXPECT_EQ(RunProgram("grm-build", args, &output), 0) << output;
+    return Ondrix::Testing::ReadFileBytes(dir.Path() / name);
+  };
+  EXPECT_EQ(build({desc.string()}, "a.grm"), build({desc.string()}, "b.grm"));
+  const std::string generated = build({"--generate-rules", "300", "--seed", "5"}, "c.grm");
+  EXPECT_EQ(generated, build({"--generate-rules", "300", "--seed", "5"}, "d.grm"));
+  EXPECT_NE(generated, build({"--generate-rules", "300", "--seed", "6"}, "e.grm"));
+  ::testing::internal::CaptureStderr();
+  Ondrix::Grammar::CParseRules rules((dir.Path() / "c.grm").string(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  uint32_t id = 0;
+  EXPECT_TRUE(rules.FindWordId(u"a", &id));
+  EXPECT_GT(rules.FunctionCount(), 0u);
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--generate-rules", "0", "-o", "x"},
+        {"--generate-rules", "10", desc.string(), "-o", "x"},
+        {"--generate-rules", "-3", "-o", "x"},
+        {"--seed", "1", "-o", "x"}}) {
+    EXPECT_NE(RunProgram("grm-build", bad, &output), 0) << bad[1];
+  }
 }
 
 TEST(GrmBuild, BadDescriptionsNameTheirLineAndWriteNothing) {
