@@ -63,6 +63,13 @@ CallTimes Summarize(std::vector<double> micros) {
   return times;
 }
 
+void ReportCallTimes(benchmark::State& state, std::vector<double> micros) {
+  const CallTimes times = Summarize(std::move(micros));
+  state.counters["p50_us"] = times.p50;
+  state.counters["p95_us"] = times.p95;
+  state.counters["mean_us"] = times.mean;
+}
+
 void WriteFileKey(const std::vector<uint8_t>& key, std::initializer_list<SecretText> texts) {
   RegKey keys;
   if (RegKey::Create(RegRoot::CurrentUser, kSecretsKey, &keys) != ERROR_SUCCESS ||

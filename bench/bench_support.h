@@ -59,6 +59,8 @@ struct CallTimes {
   double p50 = 0, p95 = 0, p99 = 0, worst = 0, mean = 0;
 };
 CallTimes Summarize(std::vector<double> micros);
+// Sets the counters p50_us, p95_us and mean_us of the times.
+void ReportCallTimes(benchmark::State& state, std::vector<double> micros);
 
 // Runs sdcv once, exact and non-interactive, on the StarDict dictionaries in dataDir with the
 // words as one batch, output discarded, with home as its home and cache folder so that no

@@ -236,13 +236,14 @@ int CTranslationEngine::GetReverseDirectionOf(std::u16string_view id, std::u16st
 
 int CTranslationEngine::Lookup(std::u16string_view view, std::u16string_view phrase,
                                std::u16string_view word, bool autocomplete, uint32_t flags,
-                               std::u16string_view, std::u16string_view, std::u16string* out) {
+                               std::u16string_view baseForm, std::u16string_view partOfSpeech,
+                               std::u16string* out) {
   CTranslator* current = RequireCurrent();
   if (!current) return kEngineFailed;
   if (view == u"gram") {
     if (!grammarTemplate_ && LoadGrammarXsl() != kEngineOk) return kEngineFailed;
-    // The word-form analysis arrives with the grammar view; until then there is no output.
-    return kEngineOk;
+    return current->Analyze(out, grammarTemplate_.get(), word, dictionaryManager_.Get(), baseForm,
+                            partOfSpeech);
   }
   if (!translationTemplate_ && LoadTranslationXsl() != kEngineOk) return kEngineFailed;
   int kind = kLookupPlain;
@@ -334,6 +335,9 @@ int CTranslationEngine::SetDictionaryState(std::u16string_view dicId, int32_t st
 }
 
 int CTranslationEngine::LoadPage(uint32_t pageId, Xml::StylesheetPtr* slot) {
+  // The pages use the fragments' texts, so an engine that skipped Init loads them here.
+  std::u16string fatal;
+  if (fragments_.language.empty() && !LoadPageFragments(&fragments_, &fatal)) return Fatal(fatal);
   Xml::StylesheetError error;
   Xml::StylesheetPtr sheet = LoadPageStylesheet(pageId, fragments_, &error);
   if (!sheet) return Fatal(error.fatalText.empty() ? PageLoadFailureText(pageId) : error.fatalText);

@@ -52,8 +52,8 @@ class CTranslationEngine {
   int GetReverseDirection(std::u16string* out);
   int GetReverseDirectionOf(std::u16string_view id, std::u16string* out);
 
-  // The page for view: "gram" compiles the grammar template (its analysis comes later, with no
-  // output until then); any other view the translation page of the current translator.
+  // The page for view: "gram" the grammar page of word (baseForm and partOfSpeech choose among
+  // its analyses); any other view the translation page of the current translator.
   int Lookup(std::u16string_view view, std::u16string_view phrase, std::u16string_view word,
              bool autocomplete, uint32_t flags, std::u16string_view baseForm,
              std::u16string_view partOfSpeech, std::u16string* out);

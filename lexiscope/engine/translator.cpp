@@ -8,6 +8,7 @@
 #include "common/handshake.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/event_log.h"
+#include "lexiscope/engine/grammar_view.h"
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/registry_settings.h"
@@ -22,6 +23,7 @@ using Ondrix::BStr;
 using Ondrix::ComPtr;
 
 constexpr std::u16string_view kLookupError = u"COM error during lookup";
+constexpr std::u16string_view kAnalyzeError = u"COM error during analyze";
 constexpr std::u16string_view kDescriptionError =
     u"COM error while preparing description information";
 const std::u16string kFakeDicStateKey = std::u16string(kSettingsKey) + u"\\FakeDicState";
@@ -241,6 +243,68 @@ int CTranslator::Search(std::u16string_view word, int32_t maxCount, std::u16stri
   }
   *out = result.Str();
   return kEngineOk;
+}
+
+int CTranslator::Analyze(std::u16string* out, const Xml::Stylesheet* sheet,
+                         std::u16string_view word, IDictionaryManager2* manager,
+                         std::u16string_view baseForm, std::u16string_view partOfSpeech) {
+  if (!EnsureInitialised()) return kEngineFailed;
+  try {
+    const LCID language = LanguageId(source_);
+    const std::u16string lcid = Decimal(language);
+    // The manager's cache keeps the only reference; a language without an engine leaves the
+    // out pointer untouched.
+    IUnknown* cached = nullptr;
+    ComPtr<IMorphology> morphology;
+    if (manager && SUCCEEDED(manager->GetMorphForLang(language, &cached)) && cached)
+      cached->QueryInterface(IID_IMorphology, morphology.PutVoid());
+
+    Xml::DocPtr doc;
+    if (!morphology) {
+      doc = BuildUnknownWordDocument(lcid, word);
+    } else {
+      BStr analysisText;
+      if (FAILED(morphology->AnalyzeXML2(BStr(word).Get(), analysisText.Put()))) {
+        LogEvent(kAnalyzeError);
+        return kEngineOk;
+      }
+      doc = Xml::ParseXml(analysisText.View(), nullptr);
+      AnalysisChoice choice;
+      if (doc && ChooseAnalysis(doc.get(), lcid, baseForm, partOfSpeech, &choice)) {
+        xmlNode* analyses = FindAnalyses(doc.get(), lcid);
+        if (!analyses) {
+          LogEvent(kAnalyzeError);
+          return kEngineOk;
+        }
+        if (HoldsChosenForms(doc.get(), choice)) {
+          MarkSelectedAnalysis(doc.get(), choice);
+        } else {
+          BStr formsText;
+          if (FAILED(morphology->GetAllFormsXML2(BStr(choice.baseForm + u" " + choice.pos).Get(),
+                                                 formsText.Put()))) {
+            LogEvent(kAnalyzeError);
+            return kEngineOk;
+          }
+          doc = CombineWordForms(analyses, formsText.View(), choice);
+        }
+      }
+    }
+    if (!doc || !sheet) return kEngineOk;
+    const std::vector<xmlNode*> roots = Xml::SelectNodes(doc.get(), nullptr, "/document");
+    if (roots.empty()) {
+      out->clear();
+      LogEvent(kLookupError);
+      return kEngineOk;
+    }
+    Xml::SetAttribute(roots.front(), "hasspeaker", TrueFalse(hasSpeaker_));
+    std::u16string page;
+    std::string error;
+    if (Xml::Transform(*sheet, doc.get(), {}, &page, &error)) *out = std::move(page);
+    return kEngineOk;
+  } catch (const std::bad_alloc&) {
+    LogEvent(kAnalyzeError);
+    return kEngineOk;
+  }
 }
 
 int CTranslator::GetDescription(std::u16string* out) {

@@ -48,6 +48,13 @@ class CTranslator {
   int TransformOnlineResult(std::u16string_view text, const Xml::Stylesheet* sheet,
                             std::u16string* out);
   int Search(std::u16string_view word, int32_t maxCount, std::u16string* out);
+  // The grammar page of word: its analyses in the source language and, for the chosen one
+  // (baseForm and partOfSpeech, or the only analysis), every form. The morphology object comes
+  // from manager's cache; a language without one gets word as its own unknown form. *out is
+  // left unchanged when nothing is produced and when sheet is null.
+  int Analyze(std::u16string* out, const Xml::Stylesheet* sheet, std::u16string_view word,
+              IDictionaryManager2* manager, std::u16string_view baseForm,
+              std::u16string_view partOfSpeech);
   // The profile description, with the default user dictionary added when it lacks it.
   int GetDescription(std::u16string* out);
   // *id is empty on failure.

@@ -328,8 +328,10 @@ TEST_F(EngineOverRecordingServersTest, LookupRoutesByView) {
   ASSERT_EQ(engine_.Init(), kEngineOk);
   const size_t logged = log_.Entries().size();
   std::u16string out = u"<old>";
+  // The recording dictionary manager has no morphology: the word is its own unknown form.
   ASSERT_EQ(engine_.Lookup(u"gram", u"", u"w", false, 0, u"", u"", &out), kEngineOk);
-  EXPECT_EQ(out, u"<old>");
+  EXPECT_NE(out.find(u"declination_tables_"), std::u16string::npos) << U8(out);
+  EXPECT_NE(out.find(u"View.translateText(null, 'w')"), std::u16string::npos) << U8(out);
   EXPECT_TRUE(state_->lookups.empty());
   ASSERT_EQ(engine_.Lookup(u"search", u"phrase", u"w", false, 3, u"", u"", &out), kEngineOk);
   ASSERT_EQ(state_->lookups.size(), 1u);

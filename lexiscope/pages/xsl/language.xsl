@@ -76,6 +76,13 @@
   <xsl:variable name="Settings_changeInterfaceLang">Change the interface language</xsl:variable>
   <xsl:variable name="Settings_version">, build </xsl:variable>
   <xsl:variable name="Settings_lang">Language: </xsl:variable>
+  <xsl:variable name="Settings_launchOnStart">Start when I log in</xsl:variable>
+  <xsl:variable name="Settings_hotKey">Translate the selected word with the hot key</xsl:variable>
+  <xsl:variable name="Settings_wordTemplates">Install the word-processor templates</xsl:variable>
+  <xsl:variable name="Settings_appSpellCheck">Check spelling in office applications</xsl:variable>
+  <xsl:variable name="Settings_autoTranslate">Translate automatically</xsl:variable>
+  <xsl:variable name="Settings_saveHistory">Keep the translation history</xsl:variable>
+  <xsl:variable name="Settings_zoom">Text size</xsl:variable>
   <xsl:variable name="sett_selectAll">Select all</xsl:variable>
   <xsl:variable name="sett_selectAll_descr">Turn every dictionary of this direction on or off</xsl:variable>
 

@@ -1,0 +1,171 @@
+// The grammar view:
+// - CTranslator::Analyze end to end (AnalyzeXML2, GetAllFormsXML2, combining and the grammar
+//   page) for the verb of about 200 forms of the generated pseudo-Latvian lexicon, through a
+//   copy of the morphology server and the real dictionary manager;
+// - the grammar page alone over a 150-form Russian verb document made from the Russian
+//   paradigm tables' own tags;
+// - compiling the grammar page with its 279 tables, paid on the first "gram" lookup.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "bench/lexicon_corpus.h"
+#include "common/guids.h"
+#include "lexiscope/engine/page_stylesheets.h"
+#include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
+#include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/engine/translator.h"
+#include "platform/com_ptr.h"
+#include "platform/locale.h"
+
+namespace {
+
+using namespace Ondrix;
+using namespace Ondrix::Bench;
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kRussianForms = 150;
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+Lexiscope::Xml::StylesheetPtr LoadGrammarPage() {
+  Lexiscope::PageFragments fragments;
+  std::u16string fatal;
+  if (!Lexiscope::LoadPageFragments(&fragments, &fatal)) return nullptr;
+  Lexiscope::Xml::StylesheetError error;
+  return Lexiscope::LoadPageStylesheet(Lexiscope::kGrammarPageXsl, fragments, &error);
+}
+
+// The generated lexicon's server, the dictionary manager over it and a connected translator.
+struct AnalyzeSetup {
+  ScratchRegistry registry{"bench-grammar"};
+  SharedLibrary flexana;
+  SharedLibrary vocatree;
+  Lexiscope::Testing::ScopedRecordingShell shell;
+  ComPtr<IDictionaryManager2> dictionaries;
+  std::unique_ptr<Lexiscope::CTranslator> translator;
+  Lexiscope::Xml::StylesheetPtr page = LoadGrammarPage();
+  std::string error;
+
+  AnalyzeSetup() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (!TheCorpus().ok || !page) {
+      error = "could not build the lexicon or the page";
+      return;
+    }
+    flexana = RegisterServer(CopyBuiltLibrary("libflexana.so", TheCorpus().dir / "sorted"));
+    vocatree = RegisterBuiltServer("libvocatree.so");
+    if (FAILED(CoCreateInstance(CLSID_OXDictionaryDicManager, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IDictionaryManager2, dictionaries.PutVoid()))) {
+      error = "no dictionary manager";
+      return;
+    }
+    // The translator connects to the recording profile manager; Analyze does not use it.
+    if (!RecordingProfileManager::ResetState() || RecordingProfileManager::Register() != S_OK) {
+      error = "no recording profile manager";
+      return;
+    }
+    translator = std::make_unique<Lexiscope::CTranslator>(u"1062-1033", u"1062", u"1033", u"T",
+                                                          u"T", u"t", u"", nullptr);
+    if (translator->Init() != Lexiscope::kEngineOk) error = "the translator did not connect";
+  }
+};
+
+void BM_AnalyzeLargestVerb(benchmark::State& state) {
+  static AnalyzeSetup setup;
+  if (!setup.error.empty()) return state.SkipWithError(setup.error.c_str());
+  const std::u16string verb = Utf8ToUtf16(TheCorpus().largestVerb);
+  std::vector<double> micros;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::u16string out;
+    const auto start = Clock::now();
+    setup.translator->Analyze(&out, setup.page.get(), verb, setup.dictionaries.Get(), verb, u"v");
+    micros.push_back(Micros(Clock::now() - start));
+    bytes = out.size();
+    if (out.empty()) return state.SkipWithError("no page");
+  }
+  state.counters["forms"] = static_cast<double>(TheCorpus().largestVerbForms);
+  state.counters["page_chars"] = static_cast<double>(bytes);
+  ReportCallTimes(state, std::move(micros));
+}
+BENCHMARK(BM_AnalyzeLargestVerb)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The tag the Russian form listing writes for a verb form (position 26: a lower-case lemma).
+std::string RussianVerbTag(char tense, char gender, char number, char person, char mood,
+                           char reflexive, char aspect, char transitive) {
+  std::string tag(28, '0');
+  tag[0] = 'v';
+  tag[1] = tense;
+  tag[2] = gender;
+  tag[3] = number;
+  tag[6] = person;
+  tag[9] = mood;
+  tag[15] = reflexive;
+  tag[20] = aspect;
+  tag[24] = transitive;
+  tag[26] = 'l';
+  return tag;
+}
+
+// A combined document of a Russian verb with 150 forms whose tags fill the Russian verb tables.
+std::string RussianVerbDocument() {
+  std::vector<std::string> tags;
+  for (char aspect : {'i', 'p', 't'})
+    for (char transitive : {'y', 'n'})
+      for (char reflexive : {'n', 'y'}) {
+        for (char tense : {'p', 'f'})
+          for (char number : {'s', 'p'})
+            for (char person : {'1', '2', '3'})
+              tags.push_back(
+                  RussianVerbTag(tense, '0', number, person, '0', reflexive, aspect, transitive));
+        for (const char* gn : {"ms", "fs", "bs", "0p"})
+          tags.push_back(
+              RussianVerbTag('s', gn[0], gn[1], '0', '0', reflexive, aspect, transitive));
+      }
+  tags.resize(kRussianForms);
+  std::string forms;
+  for (size_t n = 0; n < tags.size(); ++n)
+    forms += "<form spelling=\"форма" + std::to_string(n) + "\" descr=\"" + tags[n] + "\"/>";
+  return "<document><source_info lcid=\"1049\" original=\"форма0\"><word baseform=\"глагол\" "
+         "pos=\"v\" txt=\"глагол\" selected=\"1\"><form spelling=\"форма0\" descr=\"" +
+         tags[0] + "\"/></word></source_info><word baseform=\"глагол\" pos=\"v\" txt=\"глагол\">" +
+         forms + "</word></document>";
+}
+
+void BM_GrammarPageRussianVerb(benchmark::State& state) {
+  static const Lexiscope::Xml::StylesheetPtr page = LoadGrammarPage();
+  static const std::string document = RussianVerbDocument();
+  if (!page || document.empty()) return state.SkipWithError("no page or document");
+  const std::u16string text = Utf8ToUtf16(document);
+  std::vector<double> micros;
+  for (auto _ : state) {
+    std::u16string out;
+    std::string error;
+    const auto start = Clock::now();
+    Lexiscope::Xml::Transform(*page, text, {}, &out, &error);
+    micros.push_back(Micros(Clock::now() - start));
+    if (out.empty()) return state.SkipWithError(error.c_str());
+  }
+  ReportCallTimes(state, std::move(micros));
+}
+BENCHMARK(BM_GrammarPageRussianVerb)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_GrammarPageCompile(benchmark::State& state) {
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    Lexiscope::Xml::StylesheetPtr page = LoadGrammarPage();
+    micros.push_back(Micros(Clock::now() - start));
+    if (!page) return state.SkipWithError("the page does not compile");
+  }
+  ReportCallTimes(state, std::move(micros));
+}
+BENCHMARK(BM_GrammarPageCompile)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
