@@ -145,9 +145,19 @@ class CCommandProcessor : public ITranslationCallback {
   bool NotExactMatch() const { return notExactMatch_; }
   void SetNotExactMatch(bool value) { notExactMatch_ = value; }
   std::shared_ptr<SpeechBackend>& Speech() { return speech_; }
+  // The loop whose tasks run on the engine thread between commands.
+  EngineLoop& Loop() const { return loop_; }
 
   // Commands waiting now (tools, tests).
   size_t QueuedCount() const;
+
+  // The lookup, search and word-form steps of the handlers (lookup_commands.cpp). Engine
+  // thread; 0 or 31. name is a profile id or "reverse" or "current".
+  int SwitchProfile(std::u16string_view name, bool reload);
+  int LookupText(std::u16string_view text);
+  int SearchText(std::u16string_view text);
+  int GetWordFormsFor(std::u16string_view word, std::u16string_view partOfSpeech);
+  int GetWordForms(std::u16string_view text);
 
  private:
   int Dispatch(Command command, std::vector<std::u16string> segments);

@@ -3,8 +3,12 @@
 #include <memory>
 
 #include "lexiscope/engine/event_log.h"
+#include "lexiscope/engine/mt_commands.h"
+#include "lexiscope/engine/page_assist_commands.h"
 #include "lexiscope/engine/profile_records.h"
+#include "lexiscope/engine/speech_commands.h"
 #include "lexiscope/engine/translation_engine.h"
+#include "lexiscope/engine/window_commands.h"
 
 namespace Lexiscope {
 namespace {
@@ -60,6 +64,10 @@ void FillEngineSlots(CommandHandlers& handlers) {
     if (!engine) return kFailed;
     return engine->SetDictionaryState(args.segments[0], args.flag ? 1 : 0);
   };
+  FillMachineTranslationSlots(handlers);
+  FillSpeechSlots(handlers);
+  FillWindowSlots(handlers);
+  FillPageAssistSlots(handlers);
 }
 
 }  // namespace Lexiscope
