@@ -31,7 +31,7 @@ std::u16string GetSelectedText() {
 void SetSearchText(std::u16string_view text) {
   std::u16string trimmed = TrimSelection(text);
   Shell()->SetCurrentPageText(trimmed);
-  Shell()->Post(WM_REFRESHVIEW - 1, NewTextPayload(trimmed), 1);
+  Shell()->Post(WM_SETSELECTIONTEXT, NewTextPayload(trimmed), 1);
   Shell()->Post(WM_REFRESHVIEW, nullptr, 0);
 }
 

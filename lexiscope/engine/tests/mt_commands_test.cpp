@@ -8,11 +8,13 @@
 
 #include "common/md5.h"
 #include "common/secrets.h"
+#include "lexiscope/engine/http_get.h"
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/testing/loopback_http_server.h"
 #include "lexiscope/engine/tests/assist_fixture.h"
 #include "lexiscope/shell/url_segment.h"
 #include "platform/registry.h"
+#include "platform/sync.h"
 
 namespace Lexiscope {
 namespace {
@@ -30,6 +32,47 @@ TEST(CountWords, CountsTheFirstFieldAndLaterNonEmptyOnes) {
   for (const auto& [text, words] : cases) {
     EXPECT_EQ(CountWords(text), words) << Ondrix::Utf16ToUtf8(text);
   }
+}
+
+// Runs one GET to its end and returns what done was given.
+HttpResponse Fetch(const std::string& url, const HttpGetLimits& limits = {}) {
+  Ondrix::ManualResetEvent finished;
+  HttpResponse result;
+  const auto get = HttpGet::Start(
+      url,
+      [&](HttpResponse response) {
+        result = std::move(response);
+        finished.Set();
+      },
+      limits);
+  EXPECT_NE(get, nullptr);
+  if (get) finished.Wait();
+  return result;
+}
+
+TEST(HttpGet, AnswersTimeOutsAndRedirects) {
+  LoopbackHttpServer server;
+  ASSERT_NE(server.Port(), 0);
+  setenv("no_proxy", "127.0.0.1", 1);
+  server.SetReply("/ok", {404, "gone", "", false});
+  server.SetReply("/moved", {302, "", "/ok", false});
+  server.SetReply("/silent", {200, "", "", true});
+  server.SetReply("/loop", {302, "", "/loop", false});
+
+  HttpResponse response = Fetch(server.BaseUrl() + "/moved");
+  EXPECT_TRUE(response.completed);
+  EXPECT_EQ(response.status, 404);
+  EXPECT_EQ(response.body, "gone");
+
+  HttpGetLimits quick;
+  quick.totalTimeout = std::chrono::milliseconds(300);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Fetch(server.BaseUrl() + "/silent", quick).completed);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  EXPECT_FALSE(Fetch(server.BaseUrl() + "/loop").completed);  // more than 5 redirects
+  EXPECT_FALSE(Fetch("file:///etc/hostname").completed);
+  EXPECT_FALSE(Fetch("http://127.0.0.1:1/").completed);  // refused
 }
 
 class MTCommands : public AssistFixture {
