@@ -173,9 +173,10 @@ TEST_F(PageAssist, LongTextsGoToTheTextTranslatorOrASearch) {
   EXPECT_EQ(calls[0].kind, "pageText");
   EXPECT_EQ(calls[0].Text(), Ondrix::Utf16ToUtf8(eight));
   EXPECT_EQ(theLookupState.GetSelection(), eight);
-  EXPECT_TRUE(manager_->lookups.empty());
+  EXPECT_TRUE(translateWords_.empty());
 
   // In the compact window the same text is looked up.
+  manager_->lookups.clear();
   shell_->SetActiveViewKind(kCompactView);
   EXPECT_EQ(Run(command), 0);
   EXPECT_FALSE(manager_->lookups.empty());
