@@ -6,6 +6,7 @@
 #include "lexiscope/engine/mt_commands.h"
 #include "lexiscope/engine/page_assist_commands.h"
 #include "lexiscope/engine/profile_records.h"
+#include "lexiscope/engine/settings_page.h"
 #include "lexiscope/engine/speech_commands.h"
 #include "lexiscope/engine/translation_engine.h"
 #include "lexiscope/engine/window_commands.h"
@@ -62,12 +63,14 @@ void FillEngineSlots(CommandHandlers& handlers) {
                                                                      const CommandArgs& args) {
     CTranslationEngine* engine = RequireEngine();
     if (!engine) return kFailed;
-    return engine->SetDictionaryState(args.segments[0], args.flag ? 1 : 0);
+    const auto& s = args.segments;
+    return ChangeDictionaryState(*engine, s[0], args.flag, s.size() > 2 ? s[2] : u"");
   };
   FillMachineTranslationSlots(handlers);
   FillSpeechSlots(handlers);
   FillWindowSlots(handlers);
   FillPageAssistSlots(handlers);
+  FillSettingsSlots(handlers);
 }
 
 }  // namespace Lexiscope
