@@ -146,6 +146,8 @@ class CCommandProcessor : public ITranslationCallback {
   bool NotExactMatch() const { return notExactMatch_; }
   void SetNotExactMatch(bool value) { notExactMatch_ = value; }
   std::shared_ptr<SpeechBackend>& Speech() { return speech_; }
+  // The loop whose tasks run on the engine thread between commands.
+  EngineLoop& Loop() const { return loop_; }
 
   // Commands waiting now (tools, tests).
   size_t QueuedCount() const;

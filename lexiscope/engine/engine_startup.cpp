@@ -4,10 +4,14 @@
 
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/lookup_commands.h"
+#include "lexiscope/engine/mt_commands.h"
+#include "lexiscope/engine/page_assist_commands.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/settings_page.h"
+#include "lexiscope/engine/speech_commands.h"
 #include "lexiscope/engine/translation_engine.h"
 #include "lexiscope/engine/user_dictionary_commands.h"
+#include "lexiscope/engine/window_commands.h"
 
 namespace Lexiscope {
 namespace {
@@ -64,6 +68,10 @@ void FillEngineSlots(CommandHandlers& handlers) {
     const auto& s = args.segments;
     return ChangeDictionaryState(*engine, s[0], args.flag, s.size() > 2 ? s[2] : u"");
   };
+  FillMachineTranslationSlots(handlers);
+  FillSpeechSlots(handlers);
+  FillWindowSlots(handlers);
+  FillPageAssistSlots(handlers);
   FillSettingsSlots(handlers);
   FillLookupSlots(handlers);
   FillUserDictionarySlots(handlers);
