@@ -33,18 +33,14 @@ constexpr uint32_t kTitles = 250000;
 constexpr size_t kQueries = 2000;
 constexpr LCID kLatvian = 1062;
 constexpr LCID kEnglish = 1033;
-constexpr OxdicBuild::SyntheticShape kRealShape{27, 33};
 constexpr char16_t kProfile[] = u"1062-1033";
-constexpr char16_t kSuffix[] = u"5A0C2E71-93B4-4D1F-8C6E-2B7D94A1F035";
-constexpr char16_t kHashPrefix[] = u"a41c7e02";
 
 // The engine thread over the profile, its title list loaded, and a shell that signals each
 // script.
 struct Setup {
   Setup() {
     const std::string folder = registry.Dir().string();
-    const std::vector<uint8_t> key =
-        WriteRandomFileKey({{kHandshakeSuffix, kSuffix}, {kLookupHashPrefix, kHashPrefix}});
+    const std::vector<uint8_t> key = WriteRunTimeKeys();
     RegKey profile = CreateProfile(kProfile, kLatvian, kEnglish);
     if (profile.SetString(u"Description",
                           u"<profile id=\"1062-1033\" from=\"1062\" to=\"1033\"><title "

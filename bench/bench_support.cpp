@@ -47,6 +47,11 @@ std::vector<uint8_t> WriteRandomFileKey(std::initializer_list<SecretText> texts)
   return key;
 }
 
+std::vector<uint8_t> WriteRunTimeKeys() {
+  return WriteRandomFileKey({{kHandshakeSuffix, u"8B31E6D0-4F27-4C95-A6D8-1E03C7B5F942"},
+                             {kLookupHashPrefix, u"5c0e9a2d"}});
+}
+
 CallTimes Summarize(std::vector<double> micros) {
   CallTimes times;
   if (micros.empty()) return times;

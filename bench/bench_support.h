@@ -54,6 +54,14 @@ std::vector<uint8_t> WriteRandomFileKey(std::initializer_list<SecretText> texts 
 // Writes the given DictionaryFileKey and text secrets the same way.
 void WriteFileKey(const std::vector<uint8_t>& key, std::initializer_list<SecretText> texts = {});
 
+// Synthetic dictionaries shaped like real ones: a quarter of the titles phrases, a third under
+// one letter.
+inline constexpr OxdicBuild::SyntheticShape kRealShape{27, 33};
+
+// A random file key with the handshake suffix and the lookup-hash prefix that the profile
+// manager and its readers need, written as WriteRandomFileKey does; returns the key.
+std::vector<uint8_t> WriteRunTimeKeys();
+
 // Times of single calls, in microseconds, summed up.
 struct CallTimes {
   double p50 = 0, p95 = 0, p99 = 0, worst = 0, mean = 0;

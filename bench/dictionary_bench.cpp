@@ -16,9 +16,6 @@ constexpr uint32_t kTitles = 100000;
 constexpr uint64_t kSeed = 1;
 constexpr LCID kLatvian = 1062;
 
-// Shaped like a real dictionary: a quarter phrases, a third of the titles under "k".
-constexpr OxdicBuild::SyntheticShape kRealShape{27, 33};
-
 // Built once per run in a temporary folder, removed at exit.
 struct SyntheticSet {
   explicit SyntheticSet(const OxdicBuild::SyntheticShape& shape = {}) {
@@ -39,7 +36,7 @@ const SyntheticSet& Set() {
 }
 
 const SyntheticSet& SkewedSet() {
-  static const SyntheticSet set(kRealShape);
+  static const SyntheticSet set(Bench::kRealShape);
   return set;
 }
 

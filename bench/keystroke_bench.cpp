@@ -42,10 +42,7 @@ constexpr uint32_t kSets = 3;
 constexpr size_t kWords = 300;
 constexpr LCID kLatvian = 1062;
 constexpr LCID kEnglish = 1033;
-constexpr OxdicBuild::SyntheticShape kRealShape{27, 33};
 constexpr char16_t kProfile[] = u"1062-1033";
-constexpr char16_t kSuffix[] = u"8B31E6D0-4F27-4C95-A6D8-1E03C7B5F942";
-constexpr char16_t kHashPrefix[] = u"5c0e9a2d";
 constexpr std::u16string_view kLatvianLetters = u"aābcčdeēfgģhiījkķlļmnņoprsštuūvzž";
 
 // Notes the time of each page post, without recording the page.
@@ -67,8 +64,7 @@ struct Setup {
     const std::string folder = registry.Dir().string();
     setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    const std::vector<uint8_t> key =
-        WriteRandomFileKey({{kHandshakeSuffix, kSuffix}, {kLookupHashPrefix, kHashPrefix}});
+    const std::vector<uint8_t> key = WriteRunTimeKeys();
     RegKey profile = CreateProfile(kProfile, kLatvian, kEnglish);
     if (profile.SetString(u"Description",
                           u"<profile id=\"1062-1033\" from=\"1062\" to=\"1033\"><title "

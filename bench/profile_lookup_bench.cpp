@@ -54,12 +54,8 @@ constexpr size_t kLexiconLemmas = 1000;
 constexpr int kMissCandidates = 1500;
 constexpr LCID kLatvian = 1062;
 constexpr LCID kEnglish = 1033;
-// Shaped like a real dictionary: a quarter of the titles phrases, a third under one letter.
-constexpr OxdicBuild::SyntheticShape kRealShape{27, 33};
 constexpr char16_t kProfile[] = u"1062-1033";
 constexpr char16_t kOpposite[] = u"1033-1062";
-constexpr char16_t kSuffix[] = u"8B31E6D0-4F27-4C95-A6D8-1E03C7B5F942";
-constexpr char16_t kHashPrefix[] = u"5c0e9a2d";
 constexpr ULONG kAllFlags = 3;
 constexpr size_t kSuggestionUnits = 1024;  // the profile manager's buffer
 constexpr std::u16string_view kLatvianLetters = u"aābcčdeēfgģhiījkķlļmnņoprsštuūvzž";
@@ -150,8 +146,7 @@ std::vector<std::u16string> MissCandidates(std::mt19937& random) {
 struct Setup {
   Setup() {
     folder = registry.Dir().string();
-    const std::vector<uint8_t> key =
-        WriteRandomFileKey({{kHandshakeSuffix, kSuffix}, {kLookupHashPrefix, kHashPrefix}});
+    const std::vector<uint8_t> key = WriteRunTimeKeys();
 
     RegKey profile = CreateProfile(kProfile, kLatvian, kEnglish);
     RegKey opposite = CreateProfile(kOpposite, kEnglish, kLatvian);

@@ -43,10 +43,7 @@ constexpr uint32_t kStartProfiles = 20;
 constexpr uint32_t kStartTitles = 10000;
 constexpr LCID kLatvian = 1062;
 constexpr LCID kEnglish = 1033;
-constexpr OxdicBuild::SyntheticShape kRealShape{27, 33};
 constexpr char16_t kProfile[] = u"1062-1033";
-constexpr char16_t kSuffix[] = u"5A0C2E71-93B4-4D1F-8C6E-2B7D94A1F035";
-constexpr char16_t kHashPrefix[] = u"a41c7e02";
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -67,8 +64,7 @@ void RegisterServers(std::vector<SharedLibrary>* libraries) {
 struct LookupSetup {
   LookupSetup() {
     const std::string folder = registry.Dir().string();
-    const std::vector<uint8_t> key =
-        WriteRandomFileKey({{kHandshakeSuffix, kSuffix}, {kLookupHashPrefix, kHashPrefix}});
+    const std::vector<uint8_t> key = WriteRunTimeKeys();
     RegKey profile = CreateProfile(kProfile, kLatvian, kEnglish);
     std::mt19937 random(3);
     for (uint32_t set = 0; set < kSets; ++set) {
@@ -203,8 +199,7 @@ BENCHMARK(BM_TranslatorDescription)->Iterations(6000)->Unit(benchmark::kMicrosec
 struct StartSetup {
   StartSetup() {
     const std::string folder = registry.Dir().string();
-    const std::vector<uint8_t> key =
-        WriteRandomFileKey({{kHandshakeSuffix, kSuffix}, {kLookupHashPrefix, kHashPrefix}});
+    const std::vector<uint8_t> key = WriteRunTimeKeys();
     const auto source = OxdicBuild::MakeSyntheticSource(kStartTitles, 9, kLatvian, kRealShape);
     for (uint32_t n = 0; n < kStartProfiles; ++n) {
       const std::u16string target = Utf8ToUtf16(std::to_string(2000 + n));
