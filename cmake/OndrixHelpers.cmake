@@ -1,18 +1,26 @@
 # Build helpers shared by every module.
 
-# ondrix_add_gtest(<name> MODULE <label> SOURCES ... LIBS ...)
-# One GoogleTest program; each test case becomes a CTest test labelled with its module.
+# ondrix_add_gtest(<name> MODULE <label> SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...])
+# One GoogleTest program; each test case becomes a CTest test labelled with its module and
+# any further labels, run with the given NAME=VALUE environment.
 function(ondrix_add_gtest name)
-  cmake_parse_arguments(ARG "" "MODULE" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MODULE" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ONDRIX_TESTS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ondrix_testing GTest::gtest GTest::gtest_main
                                         GTest::gmock)
+  set(labels ${ARG_MODULE} ${ARG_LABELS})
+  list(JOIN labels "\\;" labels)
+  set(properties LABELS ${labels})
+  if(ARG_ENVIRONMENT)
+    list(JOIN ARG_ENVIRONMENT "\\;" environment)
+    list(APPEND properties ENVIRONMENT ${environment})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_MODULE})
+    PROPERTIES ${properties})
 endfunction()
 
 # ondrix_embed_resources(<target> [TABLE <name>] RESOURCES <type>:<id-or-name>=<file> ...)

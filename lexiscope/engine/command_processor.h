@@ -148,6 +148,8 @@ class CCommandProcessor : public ITranslationCallback {
 
   // Commands waiting now (tools, tests).
   size_t QueuedCount() const;
+  // Empties the queue and returns what it held, in order (tests with no engine thread).
+  std::vector<std::u16string> TakeQueuedCommands();
 
  private:
   int Dispatch(Command command, std::vector<std::u16string> segments);
