@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 #include <atomic>
 #include <charconv>
@@ -66,9 +65,6 @@ int ScreenDpi() {
 WebClient::WebClient(QObject* parent) : QObject(parent) {
   thePageState.SetPendingScript(1, {});
   TheClient() = this;
-  if (auto* screen = QGuiApplication::primaryScreen()) {
-    DevicePixelRatio().store(screen->devicePixelRatio());
-  }
   ClientHandler::SetZoomImplementation(&WebClient::SetZoomPercent);
 }
 
@@ -85,6 +81,7 @@ void WebClient::AddView(ClientView* view) {
   if (view->Kind() >= 0 && view->Kind() < static_cast<int>(views_.size())) {
     views_[view->Kind()] = view;
   }
+  DevicePixelRatio().store(view->devicePixelRatioF());
   ClientPage* page = view->Page();
   connect(page, &QWebEnginePage::loadStarted, this, [this, page] { OnLoadStarted(page); });
   connect(page, &QWebEnginePage::loadFinished, this, [this, page] { OnLoadFinished(page); });

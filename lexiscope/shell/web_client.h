@@ -22,7 +22,8 @@ class WebClient : public QObject {
   Q_OBJECT
 
  public:
-  // Empties PendingScript1 and installs the zoom behind ClientHandler::SetZoomPercent.
+  // Empties PendingScript1 and installs the zoom behind ClientHandler::SetZoomPercent. May be
+  // made before the QApplication.
   explicit WebClient(QObject* parent = nullptr);
   ~WebClient() override;
 

@@ -23,7 +23,8 @@ class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
   using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
   void requestStarted(QWebEngineUrlRequestJob* job) override {
-    const QByteArray address = job->requestUrl().toEncoded();
+    // A fragment never selects a resource; it stays with the page.
+    const QByteArray address = job->requestUrl().adjusted(QUrl::RemoveFragment).toEncoded();
     std::string_view mime;
     const uint32_t id =
         FindPageResource(std::string_view(address.constData(), address.size()), &mime);
