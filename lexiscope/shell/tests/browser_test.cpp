@@ -300,6 +300,21 @@ TEST_F(BrowserTest, TheScriptKeepsAnExistingDictObject) {
   EXPECT_EQ(EvalSync(window.Page(), script).toString(), "1,2,function");
 }
 
+// The shell log hears every load end and our pages' console.
+TEST_F(BrowserTest, LoadEndsAndConsoleMessagesReachTheShellLog) {
+  QStringList lines;
+  WebClient::SetLogSink([&lines](const QString& line) { lines << line; });
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  EvalSync(window.Page(), QStringLiteral("console.log('hello from the page'); true"));
+  EXPECT_TRUE(WaitFor([&] { return lines.size() >= 2; }));
+  WebClient::SetLogSink(nullptr);
+  ASSERT_EQ(lines.size(), 2) << lines.join(u'|').toStdString();
+  EXPECT_EQ(lines[0], "load end lexiscope://default/dict.full.html");
+  EXPECT_TRUE(lines[1].startsWith("console ")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(": hello from the page")) << lines[1].toStdString();
+}
+
 // A page of another origin gets no native, whatever it sends.
 TEST_F(BrowserTest, RefusesCallsFromOtherOrigins) {
   auto dispatcher = std::make_shared<Testing::RecordingDispatcher>();
@@ -561,6 +576,10 @@ TEST_F(BrowserTest, KeysOfTheProgramAndOfThePage) {
     return EvalSync(window.Page(), QStringLiteral("window.keys.join()")).toString() == "Control,F2";
   })) << EvalSync(window.Page(), QStringLiteral("window.keys.join()")).toString().toStdString();
   EXPECT_EQ(Testing::TakeQueuedCommands(), std::vector<std::u16string>{u"oxdic://openhelp/"});
+
+  // Nothing can be dropped into the page.
+  EXPECT_FALSE(view->acceptDrops());
+  EXPECT_FALSE(Testing::InputWidget(view)->acceptDrops());
 
   // Backspace deletes in a field, and navigates nowhere outside one.
   Testing::Click(view, Testing::CentreOf(window.Page(), "#field"));
