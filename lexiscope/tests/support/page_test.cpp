@@ -1,7 +1,6 @@
 #include "lexiscope/tests/support/page_test.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -53,14 +52,18 @@ bool PageWindow::Load(const QUrl& url, int timeoutMs) {
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QTest::qWait(5);
-  }
-  return true;
+  if (condition()) return true;
+  // A real event loop, so that the page's calls into the program are served at once, as in
+  // the program; the condition is checked every millisecond.
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (condition()) loop.quit();
+  });
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  poll.start(1);
+  loop.exec();
+  return condition();
 }
 
 void Pump(int ms) { QTest::qWait(ms); }
@@ -79,8 +82,17 @@ bool WaitForLoadEnd(QWebEnginePage* page, int timeoutMs, bool* ok) {
 
 QVariant EvalSync(QWebEnginePage* page, const QString& script, int timeoutMs) {
   auto result = std::make_shared<std::optional<QVariant>>();
-  page->runJavaScript(script, [result](const QVariant& value) { *result = value; });
-  if (!WaitFor([&] { return result->has_value(); }, timeoutMs)) return {};
+  auto loop = std::make_shared<QEventLoop>();
+  page->runJavaScript(script,
+                      [result, weak = std::weak_ptr<QEventLoop>(loop)](const QVariant& value) {
+                        *result = value;
+                        if (auto running = weak.lock()) running->quit();
+                      });
+  if (!result->has_value()) {
+    QTimer::singleShot(timeoutMs, loop.get(), &QEventLoop::quit);
+    loop->exec();
+  }
+  if (!result->has_value()) return {};
   return **result;
 }
 
