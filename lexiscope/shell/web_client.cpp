@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <atomic>
 #include <charconv>
@@ -75,6 +76,15 @@ WebClient::~WebClient() {
 WebClient* WebClient::Instance() {
   if (!TheClient()) new WebClient(QCoreApplication::instance());
   return TheClient();
+}
+
+ClientView* WebClient::CreateViewIn(QWidget* window, int kind, const QUrl& address) {
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* view = new ClientView(kind, window);
+  layout->addWidget(view);
+  if (!address.isEmpty()) view->load(address);
+  return view;
 }
 
 void WebClient::AddView(ClientView* view) {

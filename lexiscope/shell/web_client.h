@@ -30,6 +30,9 @@ class WebClient : public QObject {
   // The client of the process; made on first use when start-up has not made one.
   static WebClient* Instance();
 
+  // A view of that kind filling a browser window (its only child widget), loading address
+  // unless it is empty.
+  static ClientView* CreateViewIn(QWidget* window, int kind, const QUrl& address);
   // A new view: its page becomes the current browser, and its load events come here.
   void AddView(ClientView* view);
   // The last view made of that kind (kDefaultView, kCompactView) while it lives.

@@ -4,20 +4,18 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWebEnginePage>
 
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/shell/client_page.h"
 #include "lexiscope/shell/client_view.h"
+#include "lexiscope/shell/web_client.h"
 
 namespace Lexiscope::Testing {
 
 PageWindow::PageWindow(int kind, QSize size) : window_(new QWidget) {
   window_->setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(window_);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new ClientView(kind, window_));
+  WebClient::CreateViewIn(window_, kind, QUrl());
   window_->resize(size);
   window_->show();
 }
