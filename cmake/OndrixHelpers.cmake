@@ -1,12 +1,8 @@
 # Build helpers shared by every module.
 
-# The separator inside a test property whose value is a list (labels, environment): it crosses
-# several layers of list splitting in CMake's GoogleTest module before CTest reads it.
-set(ONDRIX_GTEST_LIST_SEPARATOR "\\\\\\\\\\\\\\\\;")
-
-# ondrix_add_gtest(<name> MODULE <label> SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...])
-# One GoogleTest program; each test case becomes a CTest test labelled with its module and
-# any further labels, run with the given NAME=VALUE environment.
+# ondrix_add_gtest(<name> MODULE <label> SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT VAR=value ...])
+# One GoogleTest program; each test case becomes a CTest test labelled with its module and the
+# further labels, run with the environment given.
 function(ondrix_add_gtest name)
   cmake_parse_arguments(ARG "" "MODULE" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ONDRIX_TESTS)
@@ -15,20 +11,21 @@ function(ondrix_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ondrix_testing GTest::gtest GTest::gtest_main
                                         GTest::gmock)
-  set(labels ${ARG_MODULE} ${ARG_LABELS})
-  list(JOIN labels "${ONDRIX_GTEST_LIST_SEPARATOR}" labels)
-  set(properties LABELS "${labels}")
-  # Under Xvfb a module unloaded before exit leaves a leak report that no suppression can name.
-  if(ONDRIX_SANITIZE AND "x11" IN_LIST ARG_LABELS)
-    list(APPEND ARG_ENVIRONMENT ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=0)
-  endif()
-  if(ARG_ENVIRONMENT)
-    list(JOIN ARG_ENVIRONMENT "${ONDRIX_GTEST_LIST_SEPARATOR}" environment)
-    list(APPEND properties ENVIRONMENT "${environment}")
-  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ${properties})
+    PROPERTIES LABELS ${ARG_MODULE})
+  # gtest_discover_tests drops the escapes of list values, so further labels and the
+  # environment are set by a file that CTest reads after the discovered tests.
+  if(ARG_LABELS OR ARG_ENVIRONMENT)
+    set(labels ${ARG_MODULE} ${ARG_LABELS})
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(WRITE ${file}
+      "foreach(test IN LISTS ${name}_TESTS)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES LABELS [==[${labels}]==]\n"
+      "                       ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+  endif()
 endfunction()
 
 # ondrix_embed_resources(<target> [TABLE <name>] RESOURCES <type>:<id-or-name>=<file> ...)
