@@ -1,5 +1,6 @@
 // The Estonian engine through COM: form documents of a noun and a verb, and Analyze words/s
-// without a syntax lexicon and with a generated 50,000-lemma one. The server is a copy of
+// without a syntax lexicon and with a generated 50,000-lemma one, its file read by pread (the
+// server) or by lseek+read (a variant built for this benchmark). The server is a copy of
 // libflexana.so beside the stand-in engine and a generated stand-in lexicon, registered in a
 // scratch registry.
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 
 #include "bench/bench_support.h"
 #include "common/guids.h"
@@ -50,6 +52,9 @@ struct Server {
   Testing::TempDir dir{"bench-estonian"};
   ScratchRegistry registry{"bench-estonian"};
   SharedLibrary library;
+  SharedLibrary seekRead;
+  std::filesystem::path libraryPath;
+  std::filesystem::path seekReadPath;
   std::vector<std::string> words;
   std::string syntaxImage;
 
@@ -76,9 +81,20 @@ struct Server {
     }
     std::ofstream(dir.Path() / "fslinget.lex", std::ios::binary) << lexicon;
     CopyBuiltLibrary("libfslinget.so", dir.Path());
-    library = RegisterServer(CopyBuiltLibrary("libflexana.so", dir.Path()));
+    libraryPath = CopyBuiltLibrary("libflexana.so", dir.Path());
+    seekReadPath = CopyBuiltLibrary("libflexana_seek_read.so", dir.Path());
+    library = RegisterServer(libraryPath);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     ok = true;
+  }
+
+  // Registers the pread server or the lseek+read variant as the class's server.
+  void UseSeekRead(bool use) {
+    if (use) {
+      seekRead = RegisterServer(seekReadPath);
+    } else {
+      library = RegisterServer(libraryPath);
+    }
   }
 
   void UseSyntaxLexicon(bool use) const {
@@ -96,11 +112,12 @@ Server& TheServer() {
   return server;
 }
 
-ComPtr<IMorphology> CreateEstonian(benchmark::State& state, bool syntax) {
+ComPtr<IMorphology> CreateEstonian(benchmark::State& state, bool syntax, bool seekRead = false) {
   if (!TheServer().ok) {
     state.SkipWithError(TheServer().error.c_str());
     return {};
   }
+  TheServer().UseSeekRead(seekRead);
   TheServer().UseSyntaxLexicon(syntax);
   ComPtr<IMorphology> morphology = CreateReadyMorphology(kEstonian);
   if (!morphology) {
@@ -112,12 +129,20 @@ ComPtr<IMorphology> CreateEstonian(benchmark::State& state, bool syntax) {
 
 void BM_EstonianAnalyze(benchmark::State& state) {
   const bool syntax = state.range(0) != 0;
-  ComPtr<IMorphology> morphology = CreateEstonian(state, syntax);
+  const bool seekRead = state.range(1) != 0;
+  ComPtr<IMorphology> morphology = CreateEstonian(state, syntax, seekRead);
   if (!morphology) return;
   AnalyzeEachWord(state, morphology.Get(), TheServer().words);
-  state.SetLabel(syntax ? "with a 50,000-lemma syntax lexicon" : "without a syntax lexicon");
+  state.SetLabel(
+      std::string(syntax ? "with a 50,000-lemma syntax lexicon" : "without a syntax lexicon") +
+      (seekRead ? ", lseek+read" : ", pread"));
 }
-BENCHMARK(BM_EstonianAnalyze)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EstonianAnalyze)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EstonianFormsDocument(benchmark::State& state) {
   ComPtr<IMorphology> morphology = CreateEstonian(state, true);

@@ -69,7 +69,14 @@ size_t PositionedFile::ReadAt(uint64_t offset, size_t length, uint8_t* out) {
   }
   size_t done = 0;
   while (done < length) {
-    ssize_t got = ::pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
+#ifdef ONDRIX_POSITIONED_FILE_SEEK_READ
+    // A benchmark's variant: move the file pointer, then read, as readers without pread do.
+    const ssize_t got = ::lseek(fd_, static_cast<off_t>(offset + done), SEEK_SET) < 0
+                            ? -1
+                            : ::read(fd_, out + done, length - done);
+#else
+    const ssize_t got = ::pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
+#endif
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += static_cast<size_t>(got);

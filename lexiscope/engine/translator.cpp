@@ -124,12 +124,17 @@ bool CTranslator::EnsureInitialised() {
   return false;
 }
 
+void CTranslator::DictionariesChanged() {
+  titleList_.MarkStale();
+  description_.reset();
+}
+
 void CTranslator::AppendDescription(xmlDoc* doc, xmlNode* parent) {
-  std::u16string description;
-  GetDescription(&description);
-  Xml::DocPtr parsed = Xml::ParseXml(description, nullptr);
-  if (!parsed) return;
-  xmlNode* root = xmlDocGetRootElement(parsed.get());
+  if (!description_) {
+    std::u16string text;
+    GetDescription(&text);
+  }
+  xmlNode* root = description_ ? xmlDocGetRootElement(description_.get()) : nullptr;
   if (!root) return;
   if (xmlNode* copy = xmlDocCopyNode(root, doc, 1)) {
     if (!xmlAddChild(parent, copy)) xmlFreeNode(copy);
@@ -281,6 +286,7 @@ int CTranslator::GetDescription(std::u16string* out) {
       }
     }
     *out = Xml::SerializeRoot(doc.get());
+    description_ = std::move(doc);
     return kEngineOk;
   } catch (const std::bad_alloc&) {
     LogEvent(kDescriptionError);
@@ -290,6 +296,8 @@ int CTranslator::GetDescription(std::u16string* out) {
 
 int CTranslator::CreateUserDictionary(std::u16string_view location, std::u16string* id) {
   if (!EnsureInitialised()) return kEngineFailed;
+  // The new dictionary has no titles yet, but the description lists it.
+  description_.reset();
   BStr created;
   VARIANT_BOOL success = VARIANT_FALSE;
   if (FAILED(editor_->CreateNewUserDic(BStr(location).Get(), BStr(u"").Get(), created.Put(),
@@ -306,7 +314,7 @@ int CTranslator::CreateUserDictionary(std::u16string_view location, std::u16stri
 int CTranslator::AddTranslation(std::u16string_view dicId, std::u16string_view word,
                                 std::u16string_view translation, std::u16string_view comment) {
   if (!EnsureInitialised()) return kEngineFailed;
-  titleList_.MarkStale();
+  DictionariesChanged();
   VARIANT_BOOL success = VARIANT_FALSE;
   if (FAILED(editor_->AddTranslation(BStr(dicId).Get(), BStr(word).Get(), BStr(translation).Get(),
                                      BStr(comment).Get(), &success)) ||
@@ -318,7 +326,7 @@ int CTranslator::AddTranslation(std::u16string_view dicId, std::u16string_view w
 int CTranslator::DeleteTranslation(std::u16string_view dicId, std::u16string_view word,
                                    std::u16string_view translation, std::u16string_view comment) {
   if (!EnsureInitialised()) return kEngineFailed;
-  titleList_.MarkStale();
+  DictionariesChanged();
   VARIANT_BOOL success = VARIANT_FALSE;
   if (FAILED(editor_->DeleteTranslation(BStr(dicId).Get(), BStr(word).Get(),
                                         BStr(translation).Get(), BStr(comment).Get(), &success)) ||
@@ -329,7 +337,7 @@ int CTranslator::DeleteTranslation(std::u16string_view dicId, std::u16string_vie
 
 int CTranslator::AddExistingDictionary(std::u16string_view path) {
   if (!EnsureInitialised()) return kEngineFailed;
-  titleList_.MarkStale();
+  DictionariesChanged();
   VARIANT_BOOL success = VARIANT_FALSE;
   profileManager_->AddExistingDictionary(BStr(path).Get(), 0, &success);
   return kEngineOk;
@@ -337,7 +345,7 @@ int CTranslator::AddExistingDictionary(std::u16string_view path) {
 
 int CTranslator::DeleteDictionary(std::u16string_view dicId) {
   if (!EnsureInitialised()) return kEngineFailed;
-  titleList_.MarkStale();
+  DictionariesChanged();
   VARIANT_BOOL success = VARIANT_FALSE;
   profileManager_->DeleteDictionary(BStr(dicId).Get(), &success);
   return kEngineOk;
@@ -345,7 +353,7 @@ int CTranslator::DeleteDictionary(std::u16string_view dicId) {
 
 int CTranslator::SetDictionaryState(std::u16string_view dicId, int32_t state) {
   if (!EnsureInitialised()) return kEngineFailed;
-  titleList_.MarkStale();
+  DictionariesChanged();
   if (defaultUserDictionaryAdded_ && dicId == shortTitle_) {
     WriteRegistryDword(kFakeDicStateKey, shortTitle_, static_cast<DWORD>(state));
     return kEngineOk;

@@ -83,6 +83,8 @@ class CTranslator {
 
  private:
   bool EnsureInitialised();
+  // The title list and the description in hand no longer hold.
+  void DictionariesChanged();
   TitleListInputs TitleInputs(TitleSource* source);
   // Appends the parsed description's root to parent; false when it does not parse.
   void AppendDescription(xmlDoc* doc, xmlNode* parent);
@@ -99,6 +101,9 @@ class CTranslator {
   std::u16string shortTitle_;
   bool hasSpeaker_ = false;
   TitleList titleList_;
+  // The last description read, which every lookup result carries; dropped on every change the
+  // translator makes to the profile's dictionaries.
+  Xml::DocPtr description_;
   std::u16string alphabet_;
   Ondrix::ComPtr<IProfileManager2> profileManager_;
   Ondrix::ComPtr<IDictionaryReader2> reader_;

@@ -31,6 +31,11 @@ std::filesystem::path BinDir();
 // The source tree.
 std::filesystem::path SourceDir();
 
+// Registers, in the current store, what the user's set-up registers: the three servers built in
+// BinDir() (regsvr /i:user), the run-time keys, and the two sample profiles over the sample
+// dictionary set built in BinDir()/dictionaries. Fails the test when a step fails.
+void RegisterSampleSetup();
+
 // Calls DllInstall / DllRegisterServer / DllUnregisterServer of a built server library
 // (BinDir() / libName), as regsvr does.
 HRESULT CallDllInstall(const std::string& libName, bool install, const char16_t* cmdLine);

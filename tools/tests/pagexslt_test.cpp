@@ -13,16 +13,20 @@ using Testing::TempDir;
 TEST(PageXslt, PrintsThePageAndRefusesBadInput) {
   TempDir dir;
   const auto input = (dir.Path() / "lookup.xml").string();
-  std::ofstream(input) << "<entries from=\"1062\" to=\"1033\"><entry title=\"ābols\"/></entries>";
+  std::ofstream(input) << "<entries from=\"1062\" to=\"1033\" adduserword=\"true\">"
+                          "<info original=\"ābols\"/></entries>";
   std::string out;
   ASSERT_EQ(RunProgram("pagexslt",
                        {"--page", "381", "--param", "compact=true", "--param",
-                        "queryPhrase=a' or 1=1 or 'b", input},
+                        "ReportUrl=a' or 1=1 or 'b", input},
                        &out),
             0)
       << out;
-  EXPECT_EQ(out.rfind("<div id=\"dictionary-results\" data-compact=\"true\">", 0), 0u) << out;
-  EXPECT_NE(out.find("a' or 1=1 or 'b"), std::string::npos) << out;
+  EXPECT_NE(out.rfind("<?xml", 0), 0u) << out;
+  EXPECT_NE(out.find("id=\"dictionary-results\" class=\"dic-section dic-section-compact\""),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("a\\' or 1=1 or \\'b"), std::string::npos) << out;
   EXPECT_NE(out.find("%C4%81bols"), std::string::npos) << out;
 
   const auto broken = (dir.Path() / "broken.xml").string();

@@ -19,6 +19,7 @@
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/engine/translation_engine.h"
 #include "platform/locale.h"
+#include "platform/registry.h"
 #include "platform/testing/test_support.h"
 
 namespace Lexiscope {
@@ -337,6 +338,46 @@ TEST(EngineThreadWithTranslationEngine, EngineSlotsReachTheEngine) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1].id, u"9-9");
   EXPECT_EQ(records[1].lowerTitle, u"A/B");
+  theProfileList.Clear();
+}
+
+// The same over the real servers and the sample set-up, with a third profile beside the two.
+TEST(EngineThreadWithTranslationEngine, SampleProfilesAreSortedByUsageBeforeEngineReady) {
+  using Ondrix::REG_DWORD;
+  using Ondrix::REG_SZ;
+  using Ondrix::Testing::DwordBytes;
+  using Ondrix::Testing::SzBytes;
+  Ondrix::Testing::ScopedRegistry registry;
+  ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
+  const std::u16string third = u"Software\\Ondrix\\Dictionaries\\1063-1033";
+  const std::u16string url =
+      Ondrix::Utf8ToUtf16((Ondrix::Testing::BinDir() / "dictionaries" / "lv-en").string());
+  Ondrix::Testing::SeedRegistry({
+      {false, third, u"Description", REG_SZ,
+       SzBytes(u"<profile id=\"1063-1033\" from=\"1063\" to=\"1033\">"
+               u"<title lang=\"1033\" short=\"LT-EN\">Lithuanian - English</title></profile>")},
+      {false, third, u"FromLanguage", REG_DWORD, DwordBytes(1063)},
+      {false, third, u"ToLanguage", REG_DWORD, DwordBytes(1033)},
+      {false, third + u"\\ondrix-lv-en", u"HandlerGUID", REG_SZ,
+       SzBytes(u"{C1EB4D4D-70F1-44B6-931B-35B8F6A094FA}")},
+      {false, third + u"\\ondrix-lv-en", u"Enabled", REG_DWORD, DwordBytes(1)},
+      {false, third + u"\\ondrix-lv-en", u"URL", REG_SZ, SzBytes(url)},
+  });
+  WriteProfileUsage(u"1033-1062", 7);
+  WriteProfileUsage(u"1062-1033", 7);
+  WriteProfileUsage(u"1063-1033", 12);
+  theProfileList.Clear();
+
+  Rig rig;
+  EngineThread thread(EngineThreadParts{&rig.loop, &rig.engineReady, &rig.processor,
+                                        std::make_shared<TranslationEngineFactory>(), nullptr});
+  thread.Start();
+  ASSERT_EQ(thread.WaitForEngineStart(kHang), EngineStart::Ready);
+  std::vector<std::u16string> order;
+  for (const auto& record : theProfileList.Snapshot()) order.push_back(record.id);
+  EXPECT_FALSE(thread.EngineInitFailed());
+  EXPECT_EQ(thread.Stop(), 0);
+  EXPECT_EQ(order, (std::vector<std::u16string>{u"1063-1033", u"1033-1062", u"1062-1033"}));
   theProfileList.Clear();
 }
 

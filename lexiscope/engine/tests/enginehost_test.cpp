@@ -34,6 +34,20 @@ TEST(EngineHost, RunsCommandsAndReportsThroughTheEventLog) {
   EXPECT_NE(ReadFileBytes(log).find("Unsupported dictionary command: "), std::string::npos);
 }
 
+// Over the real servers and the sample profiles the engine starts, serves and logs nothing.
+TEST(EngineHost, ServesOverTheSampleSetup) {
+  Ondrix::Testing::ScopedRegistry registry;
+  ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
+  const std::string log = (registry.Dir() / "events.log").string();
+  std::string output;
+  const int status =
+      RunProgramWithInput("enginehost", {"--registry", registry.Dir().string(), "--eventlog", log},
+                          "oxdic://updateinternalvars/\nwait\nquit\n", &output);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(Count(output, R"({"post":32797,"lParam":0})"), 1u) << output;
+  EXPECT_EQ(ReadFileBytes(log), "");
+}
+
 TEST(EngineHost, BadOptionsAndAnUnreadableRegistryFail) {
   const std::vector<std::vector<std::string>> bad = {
       {"--view-kind", "3"},

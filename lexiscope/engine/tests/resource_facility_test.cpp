@@ -117,7 +117,7 @@ TEST(PageStylesheets, EveryPageCompilesWithItsFragments) {
   }
 }
 
-TEST(PageStylesheets, TranslationPlaceholderWritesAFragment) {
+TEST(PageStylesheets, TranslationPageWritesAFragmentWithLiteralParameters) {
   PageFragments fragments;
   std::u16string fatal;
   ASSERT_TRUE(LoadPageFragments(&fragments, &fatal));
@@ -126,15 +126,22 @@ TEST(PageStylesheets, TranslationPlaceholderWritesAFragment) {
   ASSERT_TRUE(sheet) << error.detail;
   std::u16string out;
   std::string transformError;
-  ASSERT_TRUE(Xml::Transform(
-      *sheet, u"<entries from=\"1062\" to=\"1033\"><entry title=\"ābols it's\"/></entries>",
-      {{"compact", u"true"}, {"queryPhrase", u"a' or 1=1 or 'b"}}, &out, &transformError))
+  ASSERT_TRUE(Xml::Transform(*sheet,
+                             u"<entries from=\"1062\" to=\"1033\" adduserword=\"true\">"
+                             u"<info original=\"ābols it's\"/></entries>",
+                             {{"compact", u"true"}, {"ReportUrl", u"a' or 1=1 or 'b"}}, &out,
+                             &transformError))
       << transformError;
   const std::string html = U8(out);
-  EXPECT_EQ(html.rfind("<div id=\"dictionary-results\" data-compact=\"true\">", 0), 0u) << html;
+  EXPECT_NE(html.rfind("<?xml", 0), 0u) << html;
+  EXPECT_NE(html.find("id=\"dictionary-results\" class=\"dic-section dic-section-compact\""),
+            std::string::npos)
+      << html;
   EXPECT_NE(html.find("View.translateText('1062-1033', '%C4%81bols%20it%27s')"), std::string::npos)
       << html;
-  EXPECT_NE(html.find("a' or 1=1 or 'b"), std::string::npos) << html;
+  // The parameter arrives as text, escaped for its script string.
+  EXPECT_NE(html.find("View.editUserDictionary('a\\' or 1=1 or \\'b', "), std::string::npos)
+      << html;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -344,6 +345,64 @@ TEST_F(EngineOverRecordingServersTest, AddUserTranslationCreatesThenAddsWithTheN
   EXPECT_EQ(state_->editCalls,
             (std::vector<std::vector<std::u16string>>{{u"create", u"/d/mine.csv", u""},
                                                       {u"add", u"user-dic", u"w", u"t", u"c"}}));
+}
+
+// The engine over the servers and sample profiles the user's set-up registers.
+class EngineOverTheSampleSetupTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
+    shell_->SetUiLanguage(1033);
+  }
+
+  std::u16string Complete(std::u16string_view prefix) {
+    int32_t index = -1;
+    std::u16string result;
+    EXPECT_EQ(engine_.GetAutocomplete(prefix, &index, &result), kEngineOk);
+    return result;
+  }
+};
+
+TEST_F(EngineOverTheSampleSetupTest, InitMakesOneTranslatorPerSampleProfile) {
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  const auto& t = engine_.Translators();
+  ASSERT_EQ(t.size(), 2u);
+  // The registry lists profile names in code-unit order.
+  EXPECT_EQ(engine_.GetCurrentProfileId(), u"1033-1062");
+  EXPECT_EQ(t[0]->Title(), u"English - Latvian");
+  EXPECT_EQ(t[1]->Title(), u"Latvian - English");
+  EXPECT_EQ(t[1]->ShortTitle(), u"LV-EN");
+  EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{});
+}
+
+TEST_F(EngineOverTheSampleSetupTest, WithoutTheDictionaryManagerInitFailsOnce) {
+  std::string out;
+  ASSERT_EQ(Ondrix::Testing::RunProgram(
+                "regsvr",
+                {"/u", "/i:user", (Ondrix::Testing::BinDir() / "libvocatree.so").string()}, &out),
+            0)
+      << out;
+  EXPECT_EQ(engine_.Init(), kEngineFailed);
+  EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{u"Dictionary manager is unavailable"});
+  EXPECT_TRUE(engine_.Translators().empty());
+}
+
+TEST_F(EngineOverTheSampleSetupTest, TitleListCompletesSampleTitlesAndANewUserWord) {
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  ASSERT_EQ(engine_.SetTranslator(u"1062-1033"), kEngineOk);
+  ASSERT_EQ(engine_.Current()->LoadTitleList(false), kEngineOk);
+  EXPECT_EQ(Complete(u"aizs"), u"aizsargāt");
+  EXPECT_NE(Complete(u"zzzv"), u"zzzvārds");
+
+  const std::filesystem::path csv = registry_.Dir() / "mine.csv";
+  ASSERT_EQ(
+      engine_.AddUserTranslation(Ondrix::Utf8ToUtf16(csv.string()), u"zzzvārds", u"test", u""),
+      kEngineOk);
+  EXPECT_TRUE(engine_.Current()->IsTitleListStale());
+  ASSERT_EQ(engine_.Current()->LoadTitleList(true), kEngineOk);
+  EXPECT_EQ(Complete(u"zzzv"), u"zzzvārds");
+  EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,55 @@ TEST_F(TranslatorTest, LookupWithoutTemplateDecoratesTheResultDocument) {
   EXPECT_EQ(state_->lookups.back().first, u"abcd");
   EXPECT_EQ(state_->lookups.back().second, 5u);
   EXPECT_TRUE(log_.Entries().empty());
+}
+
+// The description is read once and reused by lookups until the translator changes the
+// profile's dictionaries; reading it on purpose refreshes it.
+TEST_F(TranslatorTest, LookupsReuseTheDescriptionUntilTheDictionariesChange) {
+  auto translator = Make();
+  const auto lookedUpDescription = [&] {
+    std::u16string out;
+    translator->Lookup(&out, u"", u"w", nullptr, false, 0, kLookupPlain);
+    const std::string text = U8(out);
+    return text.substr(text.find("<description>"));
+  };
+  const auto describe = [](const char* id) {
+    return u"<description><resource id=\"" + Ondrix::Utf8ToUtf16(id) +
+           u"\" type=\"main\"/><states/></description>";
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool refreshed;
+  } rows[] = {
+      {"nothing", [] {}, false},
+      {"state", [&] { translator->SetDictionaryState(u"d", 0); }, true},
+      {"created",
+       [&] {
+         std::u16string id;
+         translator->CreateUserDictionary(u"/x.csv", &id);
+       },
+       true},
+      {"added", [&] { translator->AddExistingDictionary(u"/y.oxdic"); }, true},
+      {"deleted", [&] { translator->DeleteDictionary(u"d"); }, true},
+      {"read on purpose",
+       [&] {
+         std::u16string out;
+         translator->GetDescription(&out);
+       },
+       true},
+  };
+  state_->description = describe("first");
+  std::string shown = "first";
+  ASSERT_NE(lookedUpDescription().find("id=\"first\""), std::string::npos);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    state_->description = describe(row.name);
+    row.change();
+    if (row.refreshed) shown = row.name;
+    const std::string seen = lookedUpDescription();
+    EXPECT_NE(seen.find("id=\"" + shown + "\""), std::string::npos) << seen;
+  }
 }
 
 TEST_F(TranslatorTest, LastLookupHadEntriesFollowsTheResultAndFailuresKeepOrClearOutput) {

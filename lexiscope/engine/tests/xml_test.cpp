@@ -133,6 +133,7 @@ TEST(Extensions, EachFunctionThroughARealTransform) {
       {"removeico.xsl", u"a.ico.ico", "a.ico"},
       {"removeico.xsl", u"favicon", "favicon"},
       {"jsstring.xsl", u"a\\b'c\"d\re\nf\u2028g\u2029", "a\\\\b\\'c\\\"d\\re\\nf\\u2028g\\u2029"},
+      {"jsstring.xsl", u"</script>", "\\x3C/script>"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.sheet) + " " + Ondrix::Utf16ToUtf8(c.text));

@@ -231,6 +231,10 @@ std::u16string EscapeScriptLiteral(std::u16string_view text) {
       case 0x2029:
         out += u"\\u2029";
         break;
+      // Inside a script element "</script" would end the script whatever the quotes.
+      case u'<':
+        out += u"\\x3C";
+        break;
       default:
         out += c;
     }
