@@ -2,7 +2,7 @@
 // - CTranslator::Lookup without a page stylesheet (LookupEx, both parses, the description and
 //   the serialisation) on a profile of three 100k-title synthetic dictionaries, beside the
 //   profile manager's LookupEx alone on the same words, so that the translator's own share
-//   shows (p50/p95 per hit);
+//   shows (p50/p95 per hit), and the same lookup with the translation page;
 // - the engine thread from Start to engine-ready with 20 profiles, which the shell waits for
 //   before its window is usable.
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include "lexiscope/engine/engine_loop.h"
 #include "lexiscope/engine/engine_startup.h"
 #include "lexiscope/engine/engine_thread.h"
+#include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/engine/translator.h"
@@ -155,6 +156,27 @@ void BM_TranslatorLookup(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_TranslatorLookup)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+// The same with the translation page, compiled once as the engine compiles it: the engine's whole
+// share of a lookup, from LookupEx to the page's HTML.
+void BM_TranslatorLookupWithPage(benchmark::State& state) {
+  static const Lexiscope::Xml::StylesheetPtr page = [] {
+    Lexiscope::PageFragments fragments;
+    std::u16string fatal;
+    Lexiscope::Xml::StylesheetError error;
+    Lexiscope::Xml::StylesheetPtr sheet;
+    if (Lexiscope::LoadPageFragments(&fragments, &fatal))
+      sheet = Lexiscope::LoadPageStylesheet(Lexiscope::kTranslationPageXsl, fragments, &error);
+    if (!sheet) Fail("cannot compile the translation page");
+    return sheet;
+  }();
+  TimeEachHit(state, [](const std::u16string& word) {
+    std::u16string out;
+    Lookups().translator->Lookup(&out, word, word, page.get(), false, 0, Lexiscope::kLookupPlain);
+    return out.find(u"dic-entry") != std::u16string::npos;
+  });
+}
+BENCHMARK(BM_TranslatorLookupWithPage)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 // The description's share of a lookup: the profile's own, and the translator's with the default
 // user dictionary added.

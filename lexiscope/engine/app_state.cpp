@@ -128,27 +128,18 @@ void CAppState::Load() {
   const std::u16string_view key = kSettingsKey;
   if (ReadRegistryStringUserFirst(key, u"ZoomScale", &v.zoomScale) != kRegistryOk)
     v.zoomScale.assign(1, u'0');  // (a literal here trips a false -Wrestrict in GCC 12)
-  auto readFlag = [&](std::u16string_view name, bool* field) {
-    DWORD value = 0;
-    if (ReadRegistryDwordUserFirst(key, name, &value) == kRegistryOk) *field = value != 0;
-  };
-  auto readNumber = [&](std::u16string_view name, int32_t* field) {
-    DWORD value = 0;
-    if (ReadRegistryDwordUserFirst(key, name, &value) == kRegistryOk)
-      *field = static_cast<int32_t>(value);
-  };
-  readFlag(u"LaunchOnStartUp", &v.launchOnStartUp);
-  readFlag(u"AutoTransl", &v.autoTransl);
-  readFlag(u"SaveHistory", &v.saveHistory);
-  readFlag(u"HK_Enabled", &v.hkEnabled);
-  readFlag(u"OnlDic_Enabled", &v.onlDicEnabled);
-  readNumber(u"HK_Flags", &v.hkFlags);
-  readNumber(u"HK_VirtualKey", &v.hkVirtualKey);
-  readNumber(u"FontSize", &v.fontSize);
+  ReadSettingFlag(u"LaunchOnStartUp", &v.launchOnStartUp);
+  ReadSettingFlag(u"AutoTransl", &v.autoTransl);
+  ReadSettingFlag(u"SaveHistory", &v.saveHistory);
+  ReadSettingFlag(u"HK_Enabled", &v.hkEnabled);
+  ReadSettingFlag(u"OnlDic_Enabled", &v.onlDicEnabled);
+  ReadSettingNumber(u"HK_Flags", &v.hkFlags);
+  ReadSettingNumber(u"HK_VirtualKey", &v.hkVirtualKey);
+  ReadSettingNumber(u"FontSize", &v.fontSize);
   ReadRegistryStringUserFirst(key, u"ActiveView", &v.activeView);
-  readFlag(u"CompactViewPinned", &v.compactViewPinned);
-  readFlag(u"DefaultViewPinned", &v.defaultViewPinned);
-  readNumber(u"MTEnabled", &v.mtEnabled);
+  ReadSettingFlag(u"CompactViewPinned", &v.compactViewPinned);
+  ReadSettingFlag(u"DefaultViewPinned", &v.defaultViewPinned);
+  ReadSettingNumber(u"MTEnabled", &v.mtEnabled);
   v.reportUrl = ReadSignedRegistryString(u"Report");
   v.compactViewZoom = 0.0;
   v.defaultViewZoom = 0.0;
@@ -296,6 +287,7 @@ LEXISCOPE_GETTER(std::u16string, GetReportUrl, reportUrl)
 LEXISCOPE_GETTER(std::u16string, GetResourceLibraryName, resourceLibraryName)
 LEXISCOPE_GETTER(int32_t, GetScreenDpi, screenDpi)
 LEXISCOPE_GETTER(std::u16string, GetZoomScale, zoomScale)
+LEXISCOPE_GETTER(std::u16string, GetCachedMTServiceUrl, mtServiceUrl)
 LEXISCOPE_GETTER(std::u16string, GetHolidayDate, holidayDate)
 LEXISCOPE_GETTER(std::u16string, GetHolidayNames, holidayNames)
 LEXISCOPE_ACCESSORS(std::u16string, GetProductName, SetProductName, productName)

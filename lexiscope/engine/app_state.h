@@ -17,6 +17,9 @@ class CAppState;
 // real host is ever contacted); a valid signed "MTServiceUrl" replaces it.
 inline constexpr std::u16string_view kBuiltInMTServiceUrl = u"https://mt.ondrix.invalid";
 
+// The settings document's banner feed: there is no banner service for this program.
+inline constexpr std::u16string_view kBannerUrl = u"";
+
 // The Office, Internet Explorer and browser integration steps of Load and Save. The default
 // does nothing; the integration supplies the real one.
 class IntegrationState {
@@ -76,6 +79,8 @@ class CAppState {
   void SetScreenDpi(int32_t dpi);
   // Computed once per run: the built-in address, or a valid signed "MTServiceUrl".
   std::u16string GetMTServiceUrl();
+  // The address as computed so far: empty until GetMTServiceUrl has run once.
+  std::u16string GetCachedMTServiceUrl() const;
   std::u16string GetZoomScale() const;
   // Stores the text, leaves the lock, then has the shell apply the zoom.
   void SetZoomScale(std::u16string text);
@@ -110,6 +115,18 @@ class CAppState {
   void SetOCRApiUrl(std::u16string v);
   std::u16string GetOSName() const;
   void SetOSName(std::u16string v);
+
+  // Switch the integrations (integration.cpp); registry write failures are ignored.
+  void SetWordAddinEnabled(bool enabled);
+  void SetOutlookAddinEnabled(bool enabled);
+  // Only with Internet Explorer 8 to 10; otherwise nothing changes.
+  void SetIEContextMenu(bool enabled);
+
+  // The documents for the pages (settings_documents.cpp). The JSON one also records that the
+  // page has asked: the show-next-results flag, and "{}" or "[]" for empty statuses and
+  // systems.
+  std::u16string GetGeneralSettingsXml() const;
+  std::u16string GetSettingsJson();
 
   // The integration's state (stored here; switching it is the integration's business).
   bool GetIEContextMenu() const;

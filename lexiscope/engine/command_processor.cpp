@@ -64,6 +64,7 @@ constexpr std::array<std::u16string_view, kCommandCount> kCommandNames = {
     u"editacc",
     u"disable-mt",
     u"enable-mt",
+    u"settingshtml",
 };
 
 constexpr std::array<std::pair<ViewName, std::u16string_view>, 3> kViewNames = {{
@@ -273,6 +274,7 @@ int CCommandProcessor::Dispatch(Command command, std::vector<std::u16string> seg
       return kOk;
     case Command::TranslateWordWithDetect:
     case Command::EditAcc:
+    case Command::SettingsHtml:
       return n == 0 ? kFailed : CallSlot(command, args);
     case Command::SwitchTab: {
       LPARAM tab = -1;

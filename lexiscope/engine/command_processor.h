@@ -77,8 +77,9 @@ enum class Command {
   EditAcc,
   DisableMT,
   EnableMT,
+  SettingsHtml,
 };
-inline constexpr size_t kCommandCount = static_cast<size_t>(Command::EnableMT) + 1;
+inline constexpr size_t kCommandCount = static_cast<size_t>(Command::SettingsHtml) + 1;
 
 // The command name of a row, as it stands in a command URL.
 std::u16string_view CommandName(Command command);

@@ -4,6 +4,7 @@
 
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/profile_records.h"
+#include "lexiscope/engine/settings_page.h"
 #include "lexiscope/engine/translation_engine.h"
 
 namespace Lexiscope {
@@ -58,8 +59,10 @@ void FillEngineSlots(CommandHandlers& handlers) {
                                                                      const CommandArgs& args) {
     CTranslationEngine* engine = RequireEngine();
     if (!engine) return kFailed;
-    return engine->SetDictionaryState(args.segments[0], args.flag ? 1 : 0);
+    const auto& s = args.segments;
+    return ChangeDictionaryState(*engine, s[0], args.flag, s.size() > 2 ? s[2] : u"");
   };
+  FillSettingsSlots(handlers);
 }
 
 }  // namespace Lexiscope

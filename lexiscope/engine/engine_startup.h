@@ -18,7 +18,7 @@ class TranslationEngineFactory : public EngineFactory {
 };
 
 // The slots that reach the translation engine ("appendTranslationDirection",
-// "changedictionarystate") filled in handlers; the others are left as they are.
+// "changedictionarystate", "settingshtml") filled in handlers; the others are left as they are.
 void FillEngineSlots(CommandHandlers& handlers);
 
 }  // namespace Lexiscope

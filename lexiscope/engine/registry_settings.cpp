@@ -110,6 +110,17 @@ int WriteRegistryDword(std::u16string_view subkey, std::u16string_view name, DWO
   return Result(CurrentSettingsStore().WriteDword(subkey, name, value));
 }
 
+void ReadSettingFlag(std::u16string_view name, bool* field) {
+  DWORD value = 0;
+  if (ReadRegistryDwordUserFirst(kSettingsKey, name, &value) == kRegistryOk) *field = value != 0;
+}
+
+void ReadSettingNumber(std::u16string_view name, int32_t* field) {
+  DWORD value = 0;
+  if (ReadRegistryDwordUserFirst(kSettingsKey, name, &value) == kRegistryOk)
+    *field = static_cast<int32_t>(value);
+}
+
 std::u16string ReadSignedRegistryString(std::u16string_view name) {
   std::u16string stored;
   if (ReadRegistryStringUserFirst(kSettingsKey, name, &stored) != kRegistryOk || stored.empty())

@@ -65,6 +65,11 @@ int WriteRegistryString(std::u16string_view subkey, std::u16string_view name,
                         std::u16string_view text);
 int WriteRegistryDword(std::u16string_view subkey, std::u16string_view name, DWORD value);
 
+// A DWORD of the settings key (user first) as a flag (not 0) or a number; *field keeps its
+// value when neither hive holds one.
+void ReadSettingFlag(std::u16string_view name, bool* field);
+void ReadSettingNumber(std::u16string_view name, int32_t* field);
+
 // The data of a signed value "data|digest" under the settings key (user first): the digest
 // must be exactly MD5HexOfString(data + salt), the salt being the "SignedValueSalt" setting.
 // Empty when the value is absent or empty, has no bar, does not verify, or there is no salt.

@@ -119,6 +119,12 @@ ResourceFacility::ResourceFacility() {
   MergeBuiltInTexts(Ondrix::EngineResources());
 }
 
+ResourceFacility::ResourceFacility(const Ondrix::ResourceTable& first) {
+  tables_.push_back(&first);
+  MergeBuiltInTexts(first);
+  AddModuleTable(Ondrix::EngineResources());
+}
+
 void ResourceFacility::MergeBuiltInTexts(const Ondrix::ResourceTable& table) {
   const auto bytes = Ondrix::FindResource(table, kTextPackType, kTextPackId);
   if (!bytes) return;

@@ -44,6 +44,8 @@ class ResourceFacility {
   static ResourceFacility& Instance();
 
   ResourceFacility();
+  // Searches table before the engine's own (tests that replace a built-in resource).
+  explicit ResourceFacility(const Ondrix::ResourceTable& first);
   // Adds a module table searched after the engine's (the shell's ModuleResources()).
   void AddModuleTable(const Ondrix::ResourceTable& table);
   // Makes pack the current module for strings and menus; null returns to the built-in texts.

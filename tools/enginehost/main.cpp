@@ -1,5 +1,5 @@
 // enginehost [--registry DIR] [--program-folder DIR] [--ui-lang N] [--view-kind 0|1|2]
-//            [--no-browser] [--dialog PATH|cancel]... [--eventlog FILE]
+//            [--no-browser] [--dialog PATH|cancel]... [--eventlog FILE] [--switcher-key TEXT]
 // Starts the engine thread as the program does, then reads standard input line by line:
 //   oxdic://... or http...   queued as a command
 //   select TEXT              sets the lookup-state selection
@@ -24,6 +24,7 @@
 #include "lexiscope/engine/engine_loop.h"
 #include "lexiscope/engine/engine_startup.h"
 #include "lexiscope/engine/engine_thread.h"
+#include "lexiscope/engine/integration.h"
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/testing/recording_shell.h"
@@ -44,12 +45,14 @@ struct Options {
   bool browser = true;
   std::vector<std::optional<std::u16string>> dialogs;
   std::optional<std::string> eventLog;
+  std::optional<std::string> switcherKey;  // the product version text start-up would store
 };
 
 int Usage(const std::string& problem) {
   std::cerr << "enginehost: " << problem
             << "\nusage: enginehost [--registry DIR] [--program-folder DIR] [--ui-lang N] "
-               "[--view-kind 0|1|2] [--no-browser] [--dialog PATH|cancel]... [--eventlog FILE]\n";
+               "[--view-kind 0|1|2] [--no-browser] [--dialog PATH|cancel]... [--eventlog FILE] "
+               "[--switcher-key TEXT]\n";
   return 2;
 }
 
@@ -91,6 +94,8 @@ std::string ParseOptions(int argc, char** argv, Options* options) {
       }
     } else if (option == "--eventlog") {
       options->eventLog = value;
+    } else if (option == "--switcher-key") {
+      options->switcherKey = value;
     } else {
       return "unknown option: " + option;
     }
@@ -139,9 +144,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
 
-  CAppState appState;
+  CAppState appState(std::make_shared<OfficeIntegration>());
   appState.InitFolders();
   if (options.programFolder) appState.SetProgramFolder(Ondrix::Utf8ToUtf16(*options.programFolder));
+  if (options.switcherKey) appState.SetSwitcherKey(Ondrix::Utf8ToUtf16(*options.switcherKey));
   SetTheAppState(&appState);
 
   EngineLoop& loop = TheEngineLoop();

@@ -702,21 +702,8 @@ TEST_F(GrammarInfo, ShowOnceHasOneDigitPerAnalysis) {
 class SampleDictionaryPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    using Ondrix::Testing::RunProgram;
     theProfileList.Clear();
-    ASSERT_EQ(Ondrix::Testing::CallDllRegisterServer("libwordhold.so"), S_OK);
-    ASSERT_EQ(Ondrix::Testing::CallDllRegisterServer("libvocatree.so"), S_OK);
-    std::string output;
-    const std::string setup = (Ondrix::Testing::SourceDir() / "data/setup").string();
-    ASSERT_EQ(RunProgram("reg", {"import", setup + "/keys.reg"}, &output), 0) << output;
-    ASSERT_EQ(RunProgram("reg", {"import", setup + "/profiles.reg"}, &output), 0) << output;
-    const std::string sample = (Ondrix::Testing::BinDir() / "dictionaries/lv-en").string();
-    ASSERT_EQ(RunProgram("reg",
-                         {"add", "HKCU\\Software\\Ondrix\\Dictionaries\\1062-1033\\ondrix-lv-en",
-                          "/v", "URL", "/t", "REG_SZ", "/d", sample, "/f"},
-                         &output),
-              0)
-        << output;
+    ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
     shell_->SetUiLanguage(1033);
     ASSERT_EQ(engine_.Init(), kEngineOk);
     ASSERT_EQ(engine_.SetTranslator(u"1062-1033"), kEngineOk);

@@ -315,7 +315,6 @@
         <div class="dic-message">
           <xsl:value-of select="$msg_SpellerCorrected"/>
           <xsl:call-template name="wordLink">
-            <xsl:with-param name="direction" select="$qD"/>
             <xsl:with-param name="word" select="$translated"/>
           </xsl:call-template>
           <xsl:text> </xsl:text>
@@ -346,7 +345,6 @@
         <div class="dic-message">
           <xsl:value-of select="$msg_otherWordFormTranslated"/>
           <xsl:call-template name="wordLink">
-            <xsl:with-param name="direction" select="$qD"/>
             <xsl:with-param name="word" select="$translated"/>
           </xsl:call-template>
           <xsl:value-of select="$msg_otherWordFormTranslated2"/>
@@ -394,7 +392,6 @@
     <xsl:for-each select="link">
       <xsl:if test="position() != 1"><xsl:text>, </xsl:text></xsl:if>
       <xsl:call-template name="wordLink">
-        <xsl:with-param name="direction" select="$qD"/>
         <xsl:with-param name="word" select="string(@txt)"/>
       </xsl:call-template>
     </xsl:for-each>
@@ -434,15 +431,23 @@
     </script>
   </xsl:template>
 
-  <!-- A clickable word: View.translateText(direction, W), showing the word or text. -->
+  <!-- A clickable word: View.translateText(D, or R when reverse, W of word), showing the word,
+       or the context element's children when children is true. -->
   <xsl:template name="wordLink">
-    <xsl:param name="direction"/>
+    <xsl:param name="reverse" select="false()"/>
     <xsl:param name="word"/>
     <xsl:param name="text" select="$word"/>
+    <xsl:param name="children" select="false()"/>
     <xsl:param name="class"/>
-    <a href="#" onclick="{concat('View.translateText(', $direction, ', ', $apos, ox:encodeString($word), $apos, '); return false;')}">
+    <xsl:variable name="quotedDirection"
+        select="concat(substring($qR, 1, string-length($qR) * number($reverse)),
+                       substring($qD, 1, string-length($qD) * number(not($reverse))))"/>
+    <a href="#" onclick="{concat('View.translateText(', $quotedDirection, ', ', $apos, ox:encodeString($word), $apos, '); return false;')}">
       <xsl:if test="$class != ''"><xsl:attribute name="class"><xsl:value-of select="$class"/></xsl:attribute></xsl:if>
-      <xsl:copy-of select="$text"/>
+      <xsl:choose>
+        <xsl:when test="$children"><xsl:apply-templates/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+      </xsl:choose>
     </a>
   </xsl:template>
 
@@ -451,10 +456,17 @@
   <xsl:template match="entry">
     <xsl:variable name="resourceId" select="string(@resource_id)"/>
     <div class="dic-entry">
-      <xsl:apply-templates/>
+      <!-- The last of its comments, samples, links, translations and definitions gets the
+           class "right-margin". -->
+      <xsl:apply-templates>
+        <xsl:with-param name="lastOfEntry"
+            select="generate-id((comment | from_sample | to_sample | link | transl | defin)[last()])"/>
+        <xsl:with-param name="type" select="string(@type)"/>
+      </xsl:apply-templates>
       <xsl:for-each select="$description/resource[@id = $resourceId][1]">
         <div class="dic-descr-container">
-          <xsl:variable name="title"><xsl:call-template name="resourceTitle"/></xsl:variable>
+          <xsl:variable name="title"
+              select="string((title[@lang = $uilang] | title[1][not(../title[@lang = $uilang])])[1])"/>
           <span class="dictDescription"
               title="{concat($title, '%3Cbr%20/%3E', string(copyright))}">
             <xsl:value-of select="$title"/>
@@ -472,26 +484,6 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- The context element's own text, without that of its children. -->
-  <xsl:template name="ownText">
-    <xsl:for-each select="text()"><xsl:value-of select="."/></xsl:for-each>
-  </xsl:template>
-
-  <xsl:template name="entryType">
-    <xsl:value-of select="ancestor::entry[1]/@type"/>
-  </xsl:template>
-
-  <!-- Class "right-margin" for the last of an entry's comment, samples, links, translations
-       and definitions. -->
-  <xsl:template name="rightMargin">
-    <xsl:if test="parent::entry and not(following-sibling::*[self::comment or self::from_sample
-                  or self::to_sample or self::link or self::transl or self::defin])"> right-margin</xsl:if>
-  </xsl:template>
-
-  <xsl:template name="isSourceLanguage">
-    <xsl:if test="not(@lang) or string(@lang) = $from">1</xsl:if>
-  </xsl:template>
-
   <xsl:template match="title">
     <xsl:choose>
       <xsl:when test="not(@lang) or string(@lang) = $from">
@@ -507,11 +499,11 @@
       </xsl:when>
       <xsl:when test="string(@lang) = $to">
         <xsl:if test="preceding-sibling::* and not(preceding-sibling::*[1][self::punct])"><br/><br/></xsl:if>
-        <xsl:variable name="own"><xsl:call-template name="ownText"/></xsl:variable>
+        <xsl:variable name="own" select="concat(text()[1], text()[2], text()[3], text()[4])"/>
         <xsl:call-template name="wordLink">
-          <xsl:with-param name="direction" select="$qR"/>
+          <xsl:with-param name="reverse" select="true()"/>
           <xsl:with-param name="word" select="string($own)"/>
-          <xsl:with-param name="text"><xsl:apply-templates/></xsl:with-param>
+          <xsl:with-param name="children" select="true()"/>
           <xsl:with-param name="class" select="'transl'"/>
         </xsl:call-template>
       </xsl:when>
@@ -572,11 +564,13 @@
   </xsl:template>
 
   <xsl:template match="comment">
-    <xsl:variable name="type"><xsl:call-template name="entryType"/></xsl:variable>
+    <xsl:param name="lastOfEntry"/>
+    <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
     <xsl:variable name="text" select="string(.)"/>
     <xsl:if test="not($isCompact and (following-sibling::*[1][self::to_sample]
                   or string-length($text) &gt; 15))">
-      <xsl:variable name="margin"><xsl:call-template name="rightMargin"/></xsl:variable>
+      <xsl:variable name="margin"
+        select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
       <xsl:choose>
         <xsl:when test="$type = 'explan' or $type = 'syn'">
           <br/>
@@ -614,7 +608,8 @@
   </xsl:template>
 
   <xsl:template match="from_sample | to_sample">
-    <xsl:variable name="type"><xsl:call-template name="entryType"/></xsl:variable>
+    <xsl:param name="lastOfEntry"/>
+    <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
     <xsl:variable name="isFrom" select="boolean(self::from_sample)"/>
     <xsl:variable name="highlighted" select="$isSearch and @highlight = 'true'"/>
     <xsl:variable name="previous" select="preceding-sibling::*[1]"/>
@@ -628,13 +623,11 @@
                         and local-name($previous) = local-name(.)"><xsl:text>; </xsl:text></xsl:when>
         <xsl:when test="not($isFrom) and $previous[self::from_sample]"><xsl:text> - </xsl:text></xsl:when>
       </xsl:choose>
-      <xsl:variable name="margin"><xsl:call-template name="rightMargin"/></xsl:variable>
-      <xsl:variable name="kind">
-        <xsl:choose>
-          <xsl:when test="$isFrom">fromSample</xsl:when>
-          <xsl:otherwise>toSample</xsl:otherwise>
-        </xsl:choose>
-      </xsl:variable>
+      <xsl:variable name="margin"
+        select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
+      <xsl:variable name="kind"
+          select="concat(substring('fromSample', 1, 10 * number($isFrom)),
+                         substring('toSample', 1, 8 * number(not($isFrom))))"/>
       <xsl:variable name="explained" select="$type = 'explan' or $type = 'syn'"/>
       <xsl:if test="$isFrom and $highlighted"><a id="scrollHere"></a></xsl:if>
       <span>
@@ -679,7 +672,7 @@
   </xsl:template>
 
   <xsl:template match="mean">
-    <xsl:variable name="type"><xsl:call-template name="entryType"/></xsl:variable>
+    <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
     <xsl:variable name="next" select="following-sibling::*[1]"/>
     <xsl:if test="$isCompact and @symbol = '.' and $next[self::from_sample]
                   and (not($next/@lang) or string($next/@lang) = $from)">
@@ -711,8 +704,10 @@
   </xsl:template>
 
   <xsl:template match="link">
-    <xsl:variable name="type"><xsl:call-template name="entryType"/></xsl:variable>
-    <xsl:variable name="margin"><xsl:call-template name="rightMargin"/></xsl:variable>
+    <xsl:param name="lastOfEntry"/>
+    <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
+    <xsl:variable name="margin"
+        select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
     <span class="{concat('linkToOther', $margin)}">
       <xsl:choose>
         <xsl:when test="preceding-sibling::*[1][self::link]"><xsl:text>, </xsl:text></xsl:when>
@@ -721,19 +716,10 @@
           <xsl:text> </xsl:text>
         </xsl:when>
       </xsl:choose>
-      <xsl:variable name="target">
-        <xsl:choose>
-          <xsl:when test="string(@search) != ''"><xsl:value-of select="@search"/></xsl:when>
-          <xsl:otherwise><xsl:value-of select="@ref"/></xsl:otherwise>
-        </xsl:choose>
-      </xsl:variable>
+      <xsl:variable name="target"
+          select="concat(@search, substring(@ref, 1, string-length(@ref) * number(string(@search) = '')))"/>
       <xsl:call-template name="wordLink">
-        <xsl:with-param name="direction">
-          <xsl:choose>
-            <xsl:when test="$type = 'term_reverse'"><xsl:value-of select="$qR"/></xsl:when>
-            <xsl:otherwise><xsl:value-of select="$qD"/></xsl:otherwise>
-          </xsl:choose>
-        </xsl:with-param>
+        <xsl:with-param name="reverse" select="$type = 'term_reverse'"/>
         <xsl:with-param name="word" select="string($target)"/>
         <xsl:with-param name="text" select="string(@ref)"/>
       </xsl:call-template>
@@ -747,26 +733,27 @@
   </xsl:template>
 
   <xsl:template match="transl">
-    <xsl:variable name="type"><xsl:call-template name="entryType"/></xsl:variable>
-    <xsl:variable name="margin"><xsl:call-template name="rightMargin"/></xsl:variable>
+    <xsl:param name="lastOfEntry"/>
+    <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
+    <xsl:variable name="margin"
+        select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
     <xsl:if test="$isCompact"><xsl:value-of select="ox:SetSampleInCompact(0)"/></xsl:if>
     <xsl:if test="$type = 'user' or (($type = 'term' or $type = 'term_reverse')
                   and not(preceding-sibling::transl))"><br/></xsl:if>
     <span class="{concat('dic-transl', $margin)}">
-      <xsl:variable name="own"><xsl:call-template name="ownText"/></xsl:variable>
+      <xsl:variable name="own" select="concat(text()[1], text()[2], text()[3], text()[4])"/>
       <xsl:choose>
         <xsl:when test="$type = 'user' or $type = 'main' or $type = 'term'">
           <xsl:call-template name="wordLink">
-            <xsl:with-param name="direction" select="$qR"/>
+            <xsl:with-param name="reverse" select="true()"/>
             <xsl:with-param name="word" select="string($own)"/>
-            <xsl:with-param name="text"><xsl:apply-templates/></xsl:with-param>
+            <xsl:with-param name="children" select="true()"/>
           </xsl:call-template>
         </xsl:when>
         <xsl:when test="$type = 'explan' or $type = 'syn'">
           <xsl:call-template name="wordLink">
-            <xsl:with-param name="direction" select="$qD"/>
             <xsl:with-param name="word" select="string($own)"/>
-            <xsl:with-param name="text"><xsl:apply-templates/></xsl:with-param>
+            <xsl:with-param name="children" select="true()"/>
           </xsl:call-template>
         </xsl:when>
         <xsl:otherwise><xsl:apply-templates/></xsl:otherwise>
@@ -799,9 +786,11 @@
   </xsl:template>
 
   <xsl:template match="defin">
+    <xsl:param name="lastOfEntry"/>
     <xsl:variable name="resource" select="string(ancestor::entry[1]/@resource_id)"/>
     <xsl:if test="not($isCompact) or $resource = 'EN_81' or $resource = 'LV_142'">
-      <xsl:variable name="margin"><xsl:call-template name="rightMargin"/></xsl:variable>
+      <xsl:variable name="margin"
+        select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
       <br/>
       <xsl:choose>
         <xsl:when test="@lang and string(@lang) != $from and string(@lang) != $to">

@@ -1,0 +1,249 @@
+#include "lexiscope/engine/settings_page.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/secrets.h"
+#include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/engine_startup.h"
+#include "lexiscope/engine/page_stylesheets.h"
+#include "lexiscope/engine/registry_settings.h"
+#include "lexiscope/engine/testing/event_log_capture.h"
+#include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
+#include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/engine/translation_engine.h"
+#include "platform/locale.h"
+#include "platform/resources.h"
+#include "platform/testing/test_support.h"
+
+namespace Lexiscope {
+namespace {
+
+using Ondrix::REG_SZ;
+using Ondrix::Testing::SeedRegistry;
+using Ondrix::Testing::SzBytes;
+
+std::string U8(std::u16string_view text) { return Ondrix::Utf16ToUtf8(text); }
+
+constexpr char16_t kProfiles[] =
+    u"<profiles>"
+    u"<profile id=\"1062-1033\" from=\"1062\" to=\"1033\">"
+    u"<title lang=\"1033\" short=\"LV-EN\">Latvian-English</title></profile>"
+    u"<profile id=\"1033-1062\" from=\"1033\" to=\"1062\">"
+    u"<title lang=\"1033\" short=\"EN-LV\">English &amp; \"Latvian\"</title></profile>"
+    u"</profiles>";
+
+// The test program's table holds resource 349 (data/profile-settings-test.xml).
+constexpr char kTestTexts[] = "<pagetexts lang=\"1033\"><text id=\"1\">On</text></pagetexts>";
+
+// The engine of the engine thread, made here over the recording profile manager, with its
+// profile records published and a state installed.
+class SettingsPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pm_ = RecordingProfileManager::ResetState();
+    ASSERT_NE(pm_, nullptr) << "the recording profile manager did not load";
+    ASSERT_EQ(RecordingProfileManager::Register(), S_OK);
+    SeedRegistry({{true, std::u16string(Ondrix::kSecretsKey), u"HandshakeSuffix", REG_SZ,
+                   SzBytes(u"test-suffix")}});
+    pm_->description = u"<description><resource id=\"d1\" type=\"main\"/><states/></description>";
+    shell_->SetUiLanguage(1063);
+    state_ = std::make_unique<CAppState>();
+    SetTheAppState(state_.get());
+    theProfileList.Clear();
+    theTranslationEngine = std::make_unique<CTranslationEngine>();
+    theTranslationEngine->SetProfileListText(kProfiles);
+    ASSERT_EQ(theTranslationEngine->ParseProfiles(u"1033"), kEngineOk);
+    TranslationEngineFactory().PublishProfiles();
+  }
+  void TearDown() override {
+    theTranslationEngine.reset();
+    theProfileList.Clear();
+    SetTheAppState(nullptr);
+  }
+
+  // The root's start tag.
+  static std::string StartTag(const Xml::DocPtr& doc) {
+    if (!doc) return "<none>";
+    const std::string text = U8(Xml::SerializeRoot(doc.get()));
+    return text.substr(0, text.find('>') + 1);
+  }
+
+  Ondrix::Testing::ScopedRegistry registry_;
+  Ondrix::Testing::ComApartment apartment_;
+  Testing::ScopedRecordingShell shell_;
+  Testing::ScopedEventLogCapture log_;
+  RecordingProfileManagerState* pm_ = nullptr;
+  std::unique_ptr<CAppState> state_;
+};
+
+TEST_F(SettingsPageTest, ProfileDocumentGetsResource349BeforeTheFirstDescriptionEnd) {
+  std::u16string description;
+  ASSERT_EQ(theTranslationEngine->GetProfileDescription(u"1033-1062", &description), kEngineOk);
+  ASSERT_NE(description.find(u"</description>"), std::u16string::npos);
+
+  // The engine's own 349 ships empty: the description stays as it is.
+  std::u16string out;
+  EXPECT_EQ(BuildGeneralSettingsXml(u"1033-1062", &out), 0);
+  EXPECT_EQ(out, description);
+
+  const ResourceFacility withTexts(Ondrix::ModuleResources());
+  EXPECT_EQ(BuildGeneralSettingsXml(u"1033-1062", &out, withTexts), 0);
+  std::u16string expected = description;
+  expected.insert(expected.find(u"</description>"), Ondrix::Utf8ToUtf16(kTestTexts));
+  EXPECT_EQ(U8(out), U8(expected));
+
+  pm_->description = u"<profile id=\"x\"/>";
+  ASSERT_EQ(theTranslationEngine->GetProfileDescription(u"1062-1033", &description), kEngineOk);
+  EXPECT_EQ(BuildGeneralSettingsXml(u"1062-1033", &out, withTexts), 0);
+  EXPECT_EQ(out, description) << "no </description>: unchanged";
+
+  out = u"kept";
+  EXPECT_EQ(BuildGeneralSettingsXml(u"9999-1", &out, withTexts), 0);
+  EXPECT_EQ(out, u"kept");
+  EXPECT_EQ(log_.Entries().back(), u"Could not retrieve profile description");
+}
+
+TEST_F(SettingsPageTest, DocumentsCarryThePageAttributesInOrder) {
+  state_->SetSwitcherKey(u"9.1 \"Pro\"");
+  state_->SetZoomScale(u"120");
+  state_->SetWordTemplates(true);
+  EXPECT_EQ(StartTag(BuildSettingsDocument({u"general", u""})),
+            R"(<general appspellcheck="false" wordtemplates="true" zoom="120" osversion="" )"
+            R"(os_build="" os_service_pack="" od_version="9.1 &quot;Pro&quot;" language="1063" )"
+            R"(code_page="65001" oem_code_page="65001" charset="0">)");
+
+  const std::string dictAttributes =
+      R"( appspellcheck="false" wordtemplates="true" zoom="120" osversion="" os_build="" )"
+      R"(os_service_pack="" od_version="9.1 &quot;Pro&quot;" language="1063" code_page="65001" )"
+      R"(oem_code_page="65001" charset="0" uilang="1063" )";
+  const struct {
+    std::u16string profile;
+    std::string rest;
+  } rows[] = {
+      {u"1033-1062",
+       R"(lang_from="1033" lang_to="1062" title="English &amp; &quot;Latvian&quot;">)"},
+      {u"9999-1", R"(lang_from="1062" lang_to="1033" title="Latvian-English">)"},
+      {u"", R"(lang_from="1062" lang_to="1033" title="Latvian-English">)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(U8(row.profile));
+    EXPECT_EQ(StartTag(BuildSettingsDocument({u"dict", row.profile, u""})),
+              "<description" + dictAttributes + row.rest);
+  }
+  EXPECT_EQ(StartTag(BuildSettingsDocument({u"dict"})),
+            "<description" + dictAttributes + rows[1].rest);
+  EXPECT_EQ(StartTag(BuildSettingsDocument({u"other", u""})), "<none>");
+
+  pm_->description = u"<description";
+  EXPECT_EQ(StartTag(BuildSettingsDocument({u"dict", u"1033-1062"})), "<none>");
+  theProfileList.Clear();
+  EXPECT_EQ(StartTag(BuildSettingsDocument({u"dict", u"1033-1062"})), "<none>");
+}
+
+TEST_F(SettingsPageTest, CommandsDeliverTheTransformedPage) {
+  CommandHandlers handlers;
+  FillEngineSlots(handlers);
+  CCommandProcessor processor(TheEngineLoop());
+  processor.SetHandlers(std::move(handlers));
+
+  EXPECT_EQ(processor.ProcessCommand(u"oxdic://settingshtml/general/"), 0);
+  EXPECT_EQ(processor.ProcessCommand(u"oxdic://settingshtml/dict/1033-1062/"), 0);
+  EXPECT_EQ(processor.ProcessCommand(u"oxdic://settingshtml"), 31);
+  EXPECT_EQ(processor.ProcessCommand(u"oxdic://settingshtml/frobnicate/"), 31);
+  const std::vector<std::string> lines = shell_->Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind(R"({"settingsHtml":{"kind":"general","html":")", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind(R"({"settingsHtml":{"kind":"dict","html":")", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1].find("<description"), std::string::npos) << "transformed, not the document";
+
+  // The dictionary switch of the page names its profile; without one the current translator.
+  EXPECT_EQ(processor.ProcessCommand(u"oxdic://changedictionarystate/d1/disable/1033-1062/"), 0);
+  EXPECT_EQ(processor.ProcessCommand(u"oxdic://changedictionarystate/d1/enable/9999-1/"), 31);
+  EXPECT_EQ(processor.ProcessCommand(u"oxdic://changedictionarystate/d2/enable"), 0);
+  EXPECT_EQ(pm_->stateCalls,
+            (std::vector<std::pair<std::u16string, LONG>>{{u"d1", 0}, {u"d2", 1}}));
+}
+
+}  // namespace
+}  // namespace Lexiscope
+
+namespace Lexiscope {
+namespace {
+
+using Ondrix::Testing::RunProgramWithInput;
+
+int64_t DictionaryEnabled(const std::u16string& profile) {
+  DWORD value = 0;
+  if (ReadRegistryDword(Ondrix::RegRoot::CurrentUser,
+                        u"Software\\Ondrix\\Dictionaries\\" + profile + u"\\ondrix-lv-en",
+                        u"Enabled", &value) != kRegistryOk)
+    return -1;
+  return value;
+}
+
+// The settings pages the engine delivered, in order: kind and HTML.
+std::vector<std::pair<std::string, std::string>> DeliveredPages(const std::string& output) {
+  std::vector<std::pair<std::string, std::string>> pages;
+  std::istringstream lines(output);
+  std::string line;
+  Json::CharReaderBuilder builder;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  while (std::getline(lines, line)) {
+    Json::Value value;
+    std::string errors;
+    if (!reader->parse(line.data(), line.data() + line.size(), &value, &errors) ||
+        !value.isObject() || !value.isMember("settingsHtml"))
+      continue;
+    pages.emplace_back(value["settingsHtml"]["kind"].asString(),
+                       value["settingsHtml"]["html"].asString());
+  }
+  return pages;
+}
+
+TEST(SettingsPageThroughEngineHost, PagesAndTheDictionarySwitchOfANamedProfile) {
+  Ondrix::Testing::ScopedRegistry registry;
+  ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
+  // The profiles come in key order, so 1033-1062 is current: the switch names the other one.
+  std::string output;
+  const int status = RunProgramWithInput(
+      "enginehost", {"--registry", registry.Dir().string(), "--switcher-key", "Deskaras 9.1"},
+      "oxdic://settingshtml/general/\n"
+      "oxdic://settingshtml/dict/9999-1/\n"
+      "oxdic://changedictionarystate/ondrix-lv-en/disable/1062-1033/\n"
+      "oxdic://settingshtml/dict/1062-1033/\n"
+      "oxdic://settingshtml/dict/1033-1062/\n"
+      "wait\nquit\n",
+      &output);
+  EXPECT_EQ(status, 0) << output;
+  const auto pages = DeliveredPages(output);
+  ASSERT_EQ(pages.size(), 4u) << output;
+  EXPECT_EQ(pages[0].first, "general");
+  EXPECT_EQ(DictionaryEnabled(u"1062-1033"), 0);
+  EXPECT_EQ(DictionaryEnabled(u"1033-1062"), 1);
+
+  // What the pages show needs the options page itself, not its stand-in.
+  std::u16string optionsPage;
+  ResourceFacility::Instance().LoadTextResource("XSL", kOptionsPageXsl, &optionsPage);
+  if (optionsPage.find(u"hotKeyBox") == std::u16string::npos)
+    GTEST_SKIP() << "the options page is still a stand-in";
+  EXPECT_NE(pages[0].second.find(R"(id="hotKeyBox" name="hotKeyBox" value="Shift+Ctrl+T")"),
+            std::string::npos)
+      << pages[0].second;
+  EXPECT_NE(pages[0].second.find("Deskaras 9.1"), std::string::npos) << pages[0].second;
+  const std::string on = R"(name="ondrix-lv-en" checked="checked")";
+  const std::string off = R"(name="ondrix-lv-en"/>)";
+  for (size_t i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pages[i].first, "dict");
+    EXPECT_NE(pages[i].second.find(i == 2 ? off : on), std::string::npos) << pages[i].second;
+  }
+}
+
+}  // namespace
+}  // namespace Lexiscope
