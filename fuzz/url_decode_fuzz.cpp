@@ -10,13 +10,8 @@
 #include "lexiscope/shell/url_segment.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // ASCII seeds become one unit per byte; the second reading pairs bytes into units.
-  std::u16string units(data, data + size);
-  std::u16string wide(size / 2, u'\0');
-  for (size_t i = 0; i < wide.size(); ++i)
-    wide[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-
-  for (const std::u16string* input : {&units, &wide}) {
+  for (const std::u16string& reading : Utf16Readings(data, size)) {
+    const std::u16string* input = &reading;
     const std::u16string decoded = Lexiscope::UrlDecodeUtf8(*input);
     CheckWellFormedUtf16(decoded);
     // "%00" gives "%" here, so a text holding U+0000 does not come back.

@@ -30,6 +30,8 @@ __attribute__((visibility("hidden"))) const ResourceTable& ModuleResources();
 // The browser engine's own table (TABLE EngineResources), kept apart from the program's
 // ModuleResources() that the shell embeds into the same executable.
 __attribute__((visibility("hidden"))) const ResourceTable& EngineResources();
+// The browser shell's pages and page script (TABLE ShellResources).
+__attribute__((visibility("hidden"))) const ResourceTable& ShellResources();
 
 // The bytes of the entry with that type and name, both compared case-insensitively (ASCII).
 // Cost: O(entries).

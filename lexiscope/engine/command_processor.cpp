@@ -138,6 +138,15 @@ size_t CCommandProcessor::QueuedCount() const {
   return queue_.size();
 }
 
+std::vector<std::u16string> CCommandProcessor::TakeQueuedCommands() {
+  std::lock_guard guard(queueLock_);
+  std::vector<std::u16string> commands(std::make_move_iterator(queue_.begin()),
+                                       std::make_move_iterator(queue_.end()));
+  queue_.clear();
+  loop_.ResetWork();
+  return commands;
+}
+
 std::u16string CCommandProcessor::GetCurrentView() const {
   const ViewName view = view_.load();
   for (const auto& [value, name] : kViewNames) {

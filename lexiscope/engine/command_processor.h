@@ -151,6 +151,8 @@ class CCommandProcessor : public ITranslationCallback {
 
   // Commands waiting now (tools, tests).
   size_t QueuedCount() const;
+  // Empties the queue and returns what it held, in order (tests with no engine thread).
+  std::vector<std::u16string> TakeQueuedCommands();
 
   // The lookup, search and word-form steps of the handlers (lookup_commands.cpp). Engine
   // thread; 0 or 31. name is a profile id or "reverse" or "current".

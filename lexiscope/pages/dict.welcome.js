@@ -1,0 +1,1 @@
+// Placeholder: this script layer is still empty.

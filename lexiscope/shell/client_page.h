@@ -1,0 +1,53 @@
+// The page of a browser window: it carries the dict.minimal script into every document of its
+// main frame and answers the bridge's calls, from our own pages only, synchronously.
+#pragma once
+
+#include <QWebEnginePage>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Lexiscope {
+
+class PageBrowserHandle;
+
+class ClientPage : public QWebEnginePage {
+  Q_OBJECT
+
+ public:
+  ClientPage(QWebEngineProfile* profile, QObject* parent);
+  ~ClientPage() override;
+
+  // The handle through which the shell and the engine layer reach this page.
+  const std::shared_ptr<PageBrowserHandle>& Handle() const { return handle_; }
+
+  // Zoom level on Chromium's scale: the factor is 1.2 to its power, kept in 0.25 to 5.0.
+  double ZoomLevel() const { return zoomLevel_; }
+  void AddZoomLevel(double delta);
+
+  // True while a native called by this page runs (it may run a nested event loop).
+  bool InNativeCall() const { return nativeDepth_ > 0; }
+  // Runs step once no native of this page is running: at once, or when the outermost call
+  // has returned to the page.
+  void AfterNativeCall(std::function<void()> step);
+
+  // Whether an address belongs to our pages: scheme "lexiscope", host "default" or "compact".
+  static bool IsOwnOrigin(const QUrl& origin);
+
+ protected:
+  bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
+                        QString* result) override;
+  QWebEnginePage* createWindow(WebWindowType type) override;
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                int lineNumber, const QString& sourceID) override;
+
+ private:
+  QString CallNative(const QString& name, const QString& arguments);
+
+  std::shared_ptr<PageBrowserHandle> handle_;
+  double zoomLevel_ = 0.0;
+  int nativeDepth_ = 0;
+  std::vector<std::function<void()>> afterNative_;
+};
+
+}  // namespace Lexiscope

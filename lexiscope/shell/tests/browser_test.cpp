@@ -1,0 +1,641 @@
+// The embedded browser as a person meets it: real pages from the page server, the bridge,
+// the load-end work, the zoom, the context menu and the keys, offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEngineSettings>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/shell_services.h"
+#include "lexiscope/engine/testing/event_log_capture.h"
+#include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/shell/client_page.h"
+#include "lexiscope/shell/client_view.h"
+#include "lexiscope/shell/page_browser_handle.h"
+#include "lexiscope/shell/page_state.h"
+#include "lexiscope/shell/page_table.h"
+#include "lexiscope/shell/web_client.h"
+#include "lexiscope/tests/support/page_test.h"
+#include "platform/testing/scratch.h"
+
+namespace Lexiscope {
+namespace {
+
+using Testing::EvalSync;
+using Testing::PageWindow;
+using Testing::WaitFor;
+
+const QUrl kDefaultRoot(QStringLiteral("lexiscope://default/"));
+const QUrl kCompactRoot(QStringLiteral("lexiscope://compact/"));
+const QUrl kFullPage(QStringLiteral("lexiscope://default/dict.full.html"));
+
+// A registry, the settings object and a recording shell for each test.
+class BrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state_ = std::make_unique<CAppState>();
+    SetTheAppState(state_.get());
+    thePageState.TakePendingWork();
+    thePageState.SetZoomPercent(0);
+    Testing::TakeQueuedCommands();
+  }
+  void TearDown() override {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetTheAppState(nullptr);
+  }
+
+  // A screenshot of a window for the record, in the build folder.
+  static void Screenshot(QWidget* window, const QString& name) {
+    window->grab().save(QStringLiteral(LEXISCOPE_SCREENSHOT_DIR "/") + name + ".png");
+  }
+
+  Ondrix::Testing::ScopedRegistry registry_;
+  Testing::ScopedRecordingShell shell_;
+  std::unique_ptr<CAppState> state_;
+};
+
+// --- The page server -------------------------------------------------------------------
+
+struct Row {
+  QString host, path, mime;
+};
+
+std::vector<Row> ReadPageTable() {
+  std::ifstream in(LEXISCOPE_SHELL_TEST_DATA "/page_table.tsv");
+  std::vector<Row> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const QStringList fields = QString::fromStdString(line).split(u'\t');
+    rows.push_back({fields[0], fields[1], fields[3]});
+  }
+  return rows;
+}
+
+// The file a row's bytes come from.
+QString SourceFile(const Row& row) {
+  const QString pages = QStringLiteral(LEXISCOPE_PAGES_DIR);
+  if (row.path.isEmpty()) return pages + "/" + row.host + "/index.html";
+  if (row.path.startsWith(u"jquery-")) return QStringLiteral(LEXISCOPE_JQUERY_FILE);
+  if (row.path == u"jquery.autosize-min.js") return QStringLiteral(LEXISCOPE_AUTOSIZE_FILE);
+  if (row.path.endsWith(u".png") || row.path.endsWith(u".gif")) {
+    return QStringLiteral(LEXISCOPE_RASTER_DIR "/") + row.path;
+  }
+  return pages + "/" + row.path;
+}
+
+uint32_t Fnv1a(const QByteArray& bytes) {
+  uint32_t hash = 2166136261u;
+  for (char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+  return hash;
+}
+
+// Fetches each path from the page's own host; every answer is [status, type, length, hash],
+// or [-1] for a failed request.
+QVariantList FetchAll(ClientPage* page, const QStringList& paths) {
+  const QString script =
+      QStringLiteral(R"js(
+    window.__fetched = null;
+    Promise.all(%1.map(function (p) {
+      return new Promise(function (done) {
+        var request = new XMLHttpRequest();
+        request.open('GET', p);
+        request.responseType = 'arraybuffer';
+        request.onload = function () {
+          var a = new Uint8Array(request.response), h = 2166136261;
+          for (var i = 0; i < a.length; i++) { h = Math.imul(h ^ a[i], 16777619) >>> 0; }
+          done([request.status, request.getResponseHeader('content-type'), a.length, h]);
+        };
+        request.onerror = function () { done([-1]); };
+        request.send();
+      });
+    })).then(function (all) { window.__fetched = all; });
+    true;)js")
+          .arg(QString::fromUtf8(
+              QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact)));
+  EvalSync(page, script);
+  QVariant result;
+  WaitFor([&] {
+    result = EvalSync(page, QStringLiteral("window.__fetched"));
+    return result.isValid() && !result.isNull();
+  });
+  return result.toList();
+}
+
+TEST_F(BrowserTest, ServesEveryTableRowWithItsTypeAndBytes) {
+  const std::vector<Row> rows = ReadPageTable();
+  ASSERT_EQ(rows.size(), kPageCount);
+  for (const QString& host : {QStringLiteral("compact"), QStringLiteral("default")}) {
+    PageWindow window(host == u"compact" ? kCompactView : kDefaultView);
+    ASSERT_TRUE(window.Load(QUrl(QStringLiteral("lexiscope://%1/").arg(host))));
+    QStringList paths;
+    std::vector<Row> hostRows;
+    for (const Row& row : rows) {
+      if (row.host != host) continue;
+      paths << (row.path.isEmpty() ? QStringLiteral("/") : row.path);
+      hostRows.push_back(row);
+    }
+    // Not served: an unknown page, a query, another host's page.
+    paths << "dict.nothing.html"
+          << "dict.full.html?x=1" << (host == u"compact" ? "dict.full.html" : "dict.welcome.html");
+    const QVariantList answers = FetchAll(window.Page(), paths);
+    ASSERT_EQ(answers.size(), paths.size()) << host.toStdString();
+    for (size_t i = 0; i < hostRows.size(); ++i) {
+      const Row& row = hostRows[i];
+      QFile file(SourceFile(row));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+      const QByteArray bytes = file.readAll();
+      const QVariantList answer = answers[static_cast<int>(i)].toList();
+      const std::string what = (host + "/" + row.path).toStdString();
+      ASSERT_EQ(answer.size(), 4) << what;
+      EXPECT_EQ(answer[0].toInt(), 200) << what;
+      EXPECT_EQ(answer[1].toString(), row.mime) << what;
+      EXPECT_EQ(answer[2].toLongLong(), bytes.size()) << what;
+      EXPECT_EQ(answer[3].toLongLong(), Fnv1a(bytes)) << what;
+    }
+    for (size_t i = hostRows.size(); i < static_cast<size_t>(answers.size()); ++i) {
+      EXPECT_EQ(answers[static_cast<int>(i)].toList().value(0).toInt(), -1)
+          << paths[static_cast<int>(i)].toStdString();
+    }
+  }
+}
+
+TEST_F(BrowserTest, BrowserCanonicalisesAddressesBeforeTheServer) {
+  PageWindow window(kDefaultView);
+  struct Case {
+    const char* address;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"lexiscope://default/dict.full.html#x", true},
+      {"lexiscope://DEFAULT/dict.full.html", true},
+      {"lexiscope://default", true},
+      {"lexiscope://default/dict.full.html?x=1", false},
+      {"lexiscope://default/DICT.FULL.HTML", false},
+      {"lexiscope://elsewhere/", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(window.Load(QUrl(QString::fromLatin1(c.address))), c.loads) << c.address;
+  }
+  ASSERT_TRUE(window.Load(kFullPage));
+  EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("document.title")).toString(), "Dictionary");
+  EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("typeof jQuery")).toString(), "function");
+  Screenshot(window.Window(), QStringLiteral("full-page"));
+}
+
+// --- The bridge --------------------------------------------------------------------------
+
+QString JoinedNativeNames() {
+  QStringList names;
+  for (const NativeFunction& native : kNativeFunctions) {
+    names << QString::fromLatin1(native.name.data(), static_cast<qsizetype>(native.name.size()));
+  }
+  return names.join(u',');
+}
+
+TEST_F(BrowserTest, PagesReachTheNativesWithTypedArguments) {
+  auto dispatcher = std::make_shared<Testing::RecordingDispatcher>();
+  dispatcher->respond = [](std::string_view name,
+                           const std::vector<ScriptValue>& args) -> NativeResult {
+    if (name == "getHashValue" && !args.empty() && args[0].IsString()) return args[0].text;
+    if (name == "deleteExistingUserDict") return true;
+    if (name == "getDictionarySettings") return std::u16string(u"{\"UILang\":\"1063\"}");
+    return {};
+  };
+  Testing::ScopedDispatcher installed(dispatcher);
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kDefaultRoot));
+  ClientPage* page = window.Page();
+
+  EXPECT_EQ(EvalSync(page, QStringLiteral("Object.keys(dict.minimal).join(',')")).toString(),
+            JoinedNativeNames());
+  EXPECT_EQ(EvalSync(page, QStringLiteral("[dict.minimal.editUserDictionary.length,"
+                                          "dict.minimal.changeSetting.length,"
+                                          "dict.minimal.getInflection.length,"
+                                          "dict.minimal.pinApplication.length].join()"))
+                .toString(),
+            "5,3,3,0");
+
+  // Each wrapper delivers its declared number of arguments, told apart by type.
+  dispatcher->Clear();
+  EvalSync(page, QStringLiteral("dict.minimal.getInflection('1063-1033', 'namas')"));
+  EvalSync(page, QStringLiteral("dict.minimal.appendTranslationDirection(undefined, null, "
+                                "true, 1.5, NaN)"));
+  EvalSync(page, QStringLiteral("dict.minimal.editUserDictionary('', {}, false, -Infinity, [1])"));
+  auto calls = dispatcher->Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].name, "getInflection");
+  ASSERT_EQ(calls[0].args.size(), 3u);
+  EXPECT_EQ(calls[0].args[0].text, u"1063-1033");
+  EXPECT_EQ(calls[0].args[1].text, u"namas");
+  EXPECT_TRUE(calls[0].args[2].IsUndefined());
+  using Kind = ScriptValue::Kind;
+  const std::vector<Kind> kinds1 = {Kind::Undefined, Kind::Null, Kind::Boolean, Kind::Number,
+                                    Kind::Number};
+  const std::vector<Kind> kinds2 = {Kind::String, Kind::Object, Kind::Boolean, Kind::Number,
+                                    Kind::Object};
+  ASSERT_EQ(calls[1].args.size(), 5u);
+  ASSERT_EQ(calls[2].args.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(calls[1].args[i].kind, kinds1[i]) << i;
+    EXPECT_EQ(calls[2].args[i].kind, kinds2[i]) << i;
+  }
+  EXPECT_TRUE(calls[1].args[2].boolean);
+  EXPECT_EQ(calls[1].args[3].number, 1.5);
+  EXPECT_TRUE(std::isnan(calls[1].args[4].number));
+  EXPECT_FALSE(calls[2].args[2].boolean);
+  EXPECT_EQ(calls[2].args[3].number, -INFINITY);
+
+  // Answers: a text, a boolean, nothing.
+  EXPECT_EQ(EvalSync(page, QStringLiteral("dict.minimal.getDictionarySettings()")).toString(),
+            "{\"UILang\":\"1063\"}");
+  EXPECT_EQ(EvalSync(page, QStringLiteral("dict.minimal.deleteExistingUserDict('a','b') === true"))
+                .toBool(),
+            true);
+  EXPECT_EQ(EvalSync(page, QStringLiteral("typeof dict.minimal.OpenHelp()")).toString(),
+            "undefined");
+
+  // A 1 MB text with every kind of character goes there and back whole.
+  EXPECT_EQ(EvalSync(page, QStringLiteral(R"js(
+      (function () {
+        var s = '"\\\n\u0001\u0101\ud83d\ude00</script>', t = '';
+        while (t.length < 1048576) { t += s; }
+        var back = dict.minimal.getHashValue(t);
+        return back === t && back.length >= 1048576;
+      })())js"))
+                .toBool(),
+            true);
+
+  // The marker alone does not make a call: a bad argument text or an unknown name is
+  // answered with nothing, and a prompt without the marker is refused without a dialog.
+  dispatcher->Clear();
+  EXPECT_EQ(EvalSync(page, QStringLiteral("[prompt('\\u0001dict:getHashValue', 'x'),"
+                                          " prompt('\\u0001dict:nothing', '[]'),"
+                                          " prompt('question', 'answer')].join('|')"))
+                .toString(),
+            "u|u|");
+  EXPECT_TRUE(dispatcher->Calls().empty());
+}
+
+TEST_F(BrowserTest, TheScriptKeepsAnExistingDictObject) {
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  const std::string_view source = DictExtensionSource();
+  const QString script =
+      QStringLiteral("dict = {x: 1, minimal: {kept: 2}};") +
+      QString::fromLatin1(source.data(), static_cast<qsizetype>(source.size())) +
+      QStringLiteral(";[dict.x, dict.minimal.kept, typeof dict.minimal.getInflection].join()");
+  EXPECT_EQ(EvalSync(window.Page(), script).toString(), "1,2,function");
+}
+
+// The shell log hears every load end and our pages' console.
+TEST_F(BrowserTest, LoadEndsAndConsoleMessagesReachTheShellLog) {
+  QStringList lines;
+  WebClient::SetLogSink([&lines](const QString& line) { lines << line; });
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  EvalSync(window.Page(), QStringLiteral("console.log('hello from the page'); true"));
+  EXPECT_TRUE(WaitFor([&] { return lines.size() >= 2; }));
+  WebClient::SetLogSink(nullptr);
+  ASSERT_EQ(lines.size(), 2) << lines.join(u'|').toStdString();
+  EXPECT_EQ(lines[0], "load end lexiscope://default/dict.full.html");
+  EXPECT_TRUE(lines[1].startsWith("console ")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(": hello from the page")) << lines[1].toStdString();
+}
+
+// A page of another origin gets no native, whatever it sends.
+TEST_F(BrowserTest, RefusesCallsFromOtherOrigins) {
+  auto dispatcher = std::make_shared<Testing::RecordingDispatcher>();
+  Testing::ScopedDispatcher installed(dispatcher);
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+    QTcpSocket* socket = server.nextPendingConnection();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+      socket->readAll();
+      const QByteArray body =
+          "<html><body><script>window.answer = prompt('\\u0001dict:getHashValue', "
+          "'[[\"s\",\"x\"]]'); window.viaWrapper = dict.minimal.getHashValue('y');"
+          "</script></body></html>";
+      socket->write(
+          "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
+          "Content-Length: " +
+          QByteArray::number(body.size()) + "\r\n\r\n" + body);
+      socket->disconnectFromHost();
+    });
+  });
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()))));
+  EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("String(window.answer) + '|' + "
+                                                   "String(window.viaWrapper)"))
+                .toString(),
+            "null|undefined");
+  EXPECT_TRUE(dispatcher->Calls().empty());
+}
+
+// A window closed by a native of its own page stays until the call has returned.
+TEST_F(BrowserTest, AWindowClosedInsideItsNativeGoesAfterTheCall) {
+  auto dispatcher = std::make_shared<Testing::RecordingDispatcher>();
+  Testing::ScopedDispatcher installed(dispatcher);
+  auto* window = new PageWindow(kDefaultView);
+  ASSERT_TRUE(window->Load(kDefaultRoot));
+  QPointer<QWidget> top = window->Window();
+  bool hiddenButAlive = false;
+  dispatcher->respond = [&](std::string_view, const std::vector<ScriptValue>&) -> NativeResult {
+    WebClient::DisposeWindow(top);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    hiddenButAlive = top && !top->isVisible();
+    return std::u16string(u"done");
+  };
+  window->Page()->runJavaScript(QStringLiteral("dict.minimal.pinApplication()"));
+  EXPECT_TRUE(WaitFor([&] { return top.isNull(); }));
+  EXPECT_TRUE(hiddenButAlive);
+  delete window;
+}
+
+// --- Load end ----------------------------------------------------------------------------
+
+TEST_F(BrowserTest, LoadEndCarriesOutThePendingWork) {
+  // The five scripts run once, in order, and the slots are empty afterwards.
+  {
+    PageWindow window(kDefaultView);
+    for (int n = 1; n <= 5; ++n) {
+      thePageState.SetPendingScript(n, (u"window.order = (window.order || []).concat([" +
+                                        std::u16string(1, u'0' + n) + u"]);"));
+    }
+    ASSERT_TRUE(window.Load(kDefaultRoot));
+    EXPECT_TRUE(WaitFor([&] {
+      return EvalSync(window.Page(), QStringLiteral("String(window.order)")).toString() ==
+             "1,2,3,4,5";
+    }));
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(thePageState.PendingScript(n).empty()) << n;
+    ASSERT_TRUE(window.Load(kFullPage));
+    Testing::Pump(200);
+    EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("String(window.order)")).toString(),
+              "undefined");
+  }
+  // The pending address is loaded next.
+  {
+    PageWindow window(kDefaultView);
+    thePageState.SetPendingPageUrl(u"lexiscope://default/dict.settings.html");
+    ASSERT_TRUE(window.Load(kDefaultRoot));
+    EXPECT_TRUE(WaitFor([&] {
+      return window.Page()->url().toString() == "lexiscope://default/dict.settings.html";
+    }));
+    EXPECT_TRUE(thePageState.PendingPageUrl().empty());
+  }
+  // The compact window goes when the default one's page has loaded.
+  {
+    auto* compact = new PageWindow(kCompactView, QSize(550, 280));
+    QPointer<QWidget> compactWindow = compact->Window();
+    ASSERT_TRUE(compact->Load(kCompactRoot));
+    PageWindow full(kDefaultView);
+    EXPECT_EQ(ClientHandler::GetBrowser(), full.Page()->Handle());
+    thePageState.SetCloseCompactOnLoad(true);
+    ASSERT_TRUE(full.Load(kDefaultRoot));
+    EXPECT_TRUE(WaitFor([&] { return compactWindow.isNull(); }));
+    EXPECT_EQ(ClientHandler::GetBrowser(), full.Page()->Handle());
+    delete compact;
+  }
+}
+
+// --- The browser handle --------------------------------------------------------------------
+
+TEST_F(BrowserTest, TheHandleReachesThePageFromAnyThread) {
+  std::shared_ptr<BrowserHandle> handle;
+  {
+    PageWindow window(kDefaultView);
+    ASSERT_TRUE(window.Load(kDefaultRoot));
+    handle = ClientHandler::GetBrowser();
+    ASSERT_EQ(handle, window.Page()->Handle());
+    EXPECT_EQ(handle->MainFrameUrl(), u"lexiscope://default/");
+    EXPECT_TRUE(handle->HasMainFrame());
+
+    std::thread other([handle] {
+      for (int i = 0; i < 20; ++i) {
+        handle->RunScript(u"window.seen = (window.seen || '') + '" + std::u16string(1, u'a' + i) +
+                          u"';");
+      }
+      handle->Navigate(u"lexiscope://default/dict.full.html");
+    });
+    other.join();
+    EXPECT_TRUE(
+        WaitFor([&] { return handle->MainFrameUrl() == u"lexiscope://default/dict.full.html"; }));
+    handle->RunScript(u"window.direct = 1;");
+    EXPECT_TRUE(WaitFor(
+        [&] { return EvalSync(window.Page(), QStringLiteral("window.direct")).toInt() == 1; }));
+  }
+  // The window is gone: no browser, no main frame, and calls do nothing.
+  EXPECT_FALSE(ClientHandler::GetBrowser());
+  EXPECT_FALSE(handle->HasMainFrame());
+  handle->RunScript(u"1;");
+  handle->Navigate(u"lexiscope://default/");
+}
+
+// --- Zoom ----------------------------------------------------------------------------------
+
+TEST_F(BrowserTest, ZoomFollowsTheSetting) {
+  struct Case {
+    const char16_t* scale;
+    double level;
+  };
+  const Case cases[] = {{u"0", 0.0}, {u"2", 0.4}, {u"-10", -2.0}, {u"100", 20.0}};
+  for (const Case& c : cases) {
+    state_->SetZoomScale(c.scale);
+    thePageState.SetZoomPercent(0);
+    PageWindow window(kDefaultView);
+    ASSERT_TRUE(window.Load(kDefaultRoot));
+    EXPECT_NEAR(window.Page()->ZoomLevel(), c.level, 1e-9);
+    EXPECT_NEAR(window.Page()->zoomFactor(), std::clamp(std::pow(1.2, c.level), 0.25, 5.0), 1e-6);
+  }
+
+  // SetZoomPercent moves by (p - ZoomPercent) / 5 and records the previous percentage in the
+  // active view's field.
+  state_->SetZoomScale(u"2");
+  state_->SetActiveView(u"compact");
+  PageWindow window(kCompactView);
+  ASSERT_TRUE(window.Load(kCompactRoot));
+  EXPECT_NEAR(window.Page()->ZoomLevel(), 0.4, 1e-9);
+  ClientHandler::SetZoomPercent(ClientHandler::GetBrowser(), u"12");
+  EXPECT_TRUE(WaitFor([&] { return std::abs(window.Page()->ZoomLevel() - 2.4) < 1e-9; }));
+  EXPECT_EQ(state_->GetCompactViewZoom(), 2.0);
+  EXPECT_EQ(thePageState.ZoomPercent(), 12.0);
+  // A later load of the compact page corrects by what the compact view recorded.
+  ASSERT_TRUE(window.Load(kCompactRoot));
+  EXPECT_NEAR(window.Page()->ZoomLevel(), 4.4, 1e-9);
+  EXPECT_EQ(state_->GetCompactViewZoom(), 12.0);
+}
+
+// --- Context menu, clipboard and keys --------------------------------------------------------
+
+QStringList MenuTexts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* action : menu->actions()) texts << action->text();
+  return texts;
+}
+
+QMenu* WaitForMenu(int timeoutMs = 3000) {
+  QMenu* menu = nullptr;
+  WaitFor(
+      [&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+      },
+      timeoutMs);
+  return menu;
+}
+
+const QString kTestBody = QStringLiteral(
+    "document.body.innerHTML = '<textarea id=\"field\" rows=3 cols=30>abc</textarea>"
+    "<p id=\"plain\">Plain text of the page</p><p id=\"long\">' + 'x'.repeat(600) + '</p>';"
+    "true;");
+
+TEST_F(BrowserTest, ContextMenuSpeaksTheUserInterfaceLanguage) {
+  shell_->SetUiLanguage(1063);
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  EvalSync(window.Page(), kTestBody);
+  ClientView* view = window.View();
+
+  Testing::Click(view, Testing::CentreOf(window.Page(), "#field"), Qt::RightButton);
+  QMenu* menu = WaitForMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(MenuTexts(menu), QStringList({"Atšaukti", "Iškirpti", "Kopijuoti", "Įklijuoti",
+                                          "Naikinti", "Žymėti viską"}));
+  Screenshot(window.Window(), QStringLiteral("context-menu-page"));
+  menu->grab().save(QStringLiteral(LEXISCOPE_SCREENSHOT_DIR "/context-menu.png"));
+  menu->close();
+  Testing::Pump(100);
+
+  // Plain text without a selection: no menu.
+  Testing::Click(view, Testing::CentreOf(window.Page(), "#plain"), Qt::RightButton);
+  EXPECT_FALSE(WaitForMenu(1000));
+
+  // A 600-character selection copies its first 500 characters.
+  EvalSync(window.Page(),
+           QStringLiteral("var r = document.createRange();"
+                          "r.selectNodeContents(document.getElementById('long'));"
+                          "getSelection().removeAllRanges(); getSelection().addRange(r);"
+                          "getSelection().toString().length"));
+  Testing::Click(view, Testing::CentreOf(window.Page(), "#long"), Qt::RightButton);
+  menu = WaitForMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(MenuTexts(menu), QStringList({"Kopijuoti"}));
+  menu->actions().first()->trigger();
+  menu->close();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(500, u'x'));
+}
+
+TEST_F(BrowserTest, MenuLabelsByLanguage) {
+  struct Case {
+    int lcid;
+    const char* undo;
+    const char* selectAll;
+  };
+  const Case cases[] = {{1062, "Atcelt", "Iezīmēt visu"},
+                        {1063, "Atšaukti", "Žymėti viską"},
+                        {1033, "Undo", "Select All"},
+                        {1049, "Undo", "Select All"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClientView::MenuLabel(c.lcid, 110), QString::fromUtf8(c.undo)) << c.lcid;
+    EXPECT_EQ(ClientView::MenuLabel(c.lcid, 116), QString::fromUtf8(c.selectAll)) << c.lcid;
+  }
+  EXPECT_TRUE(ClientView::MenuLabel(1033, 111).isEmpty());
+}
+
+TEST_F(BrowserTest, KeysOfTheProgramAndOfThePage) {
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kDefaultRoot));
+  ASSERT_TRUE(window.Load(kFullPage));
+  EvalSync(window.Page(), kTestBody);
+  ClientView* view = window.View();
+
+  // F1 asks the engine for help; the program's own keys do not reach the page (the Control
+  // key of Ctrl+Space does, on its own).
+  EvalSync(window.Page(), QStringLiteral("window.keys = [];"
+                                         "addEventListener('keydown', function (e) {"
+                                         " window.keys.push(e.key); }); true"));
+  Testing::PressKey(view, Qt::Key_F1);
+  Testing::PressKey(view, Qt::Key_F5);
+  Testing::PressKey(view, Qt::Key_F9);
+  Testing::PressKey(view, Qt::Key_Space, Qt::ControlModifier);
+  Testing::PressKey(view, Qt::Key_F2);
+  EXPECT_TRUE(WaitFor([&] {
+    return EvalSync(window.Page(), QStringLiteral("window.keys.join()")).toString() == "Control,F2";
+  })) << EvalSync(window.Page(), QStringLiteral("window.keys.join()")).toString().toStdString();
+  EXPECT_EQ(Testing::TakeQueuedCommands(), std::vector<std::u16string>{u"oxdic://openhelp/"});
+
+  // Nothing can be dropped into the page.
+  EXPECT_FALSE(view->acceptDrops());
+  EXPECT_FALSE(Testing::InputWidget(view)->acceptDrops());
+
+  // Backspace deletes in a field, and navigates nowhere outside one.
+  Testing::Click(view, Testing::CentreOf(window.Page(), "#field"));
+  EvalSync(window.Page(), QStringLiteral("var f = document.getElementById('field'); f.focus();"
+                                         "f.setSelectionRange(3, 3); true"));
+  Testing::TypeText(view, QStringLiteral("de"));
+  Testing::PressKey(view, Qt::Key_Backspace);
+  EXPECT_TRUE(WaitFor([&] {
+    return EvalSync(window.Page(), QStringLiteral("document.getElementById('field').value"))
+               .toString() == "abcd";
+  }));
+  EvalSync(window.Page(), QStringLiteral("document.activeElement.blur(); true"));
+  Testing::Click(view, Testing::CentreOf(window.Page(), "#plain"));
+  Testing::PressKey(view, Qt::Key_Backspace);
+  Testing::Pump(500);
+  EXPECT_EQ(window.Page()->url(), kFullPage);
+  EXPECT_TRUE(window.Page()->action(QWebEnginePage::Back)->isEnabled());
+}
+
+// --- Popups and the render process ------------------------------------------------------------
+
+TEST_F(BrowserTest, PopupsOpenOutsideAndNeverBecomeTheBrowser) {
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  EvalSync(window.Page(),
+           QStringLiteral("document.body.innerHTML = '<a id=\"web\" target=\"_blank\" "
+                          "href=\"https://example.invalid/page\">web</a><br><br><a id=\"own\" "
+                          "target=\"_blank\" href=\"lexiscope://default/\">own</a>'; true"));
+  const auto browser = ClientHandler::GetBrowser();
+  Testing::Click(window.View(), Testing::CentreOf(window.Page(), "#web"));
+  Testing::Click(window.View(), Testing::CentreOf(window.Page(), "#own"));
+  EXPECT_TRUE(WaitFor([&] {
+    for (const std::string& line : shell_->Lines()) {
+      if (line.find("\"open\"") != std::string::npos) return true;
+    }
+    return false;
+  }));
+  Testing::Pump(500);
+  std::vector<std::string> opened;
+  for (const std::string& line : shell_->Lines()) {
+    if (line.find("\"open\"") != std::string::npos) opened.push_back(line);
+  }
+  EXPECT_EQ(opened, std::vector<std::string>{"{\"open\":\"https://example.invalid/page\"}"});
+  EXPECT_EQ(ClientHandler::GetBrowser(), browser);
+}
+
+TEST_F(BrowserTest, ARenderProcessThatDiesIsLogged) {
+  Testing::ScopedEventLogCapture log;
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  window.Page()->load(QUrl(QStringLiteral("chrome://crash")));
+  EXPECT_TRUE(WaitFor([&] { return !log.Entries().empty(); }));
+  ASSERT_FALSE(log.Entries().empty());
+  EXPECT_EQ(log.Entries()[0].rfind(u"Render process ended: status ", 0), 0u);
+  EXPECT_TRUE(window.Window());
+}
+
+}  // namespace
+}  // namespace Lexiscope

@@ -1,0 +1,78 @@
+#include "lexiscope/shell/web_engine.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <cstdlib>
+
+#include "lexiscope/shell/page_table.h"
+#include "lexiscope/shell/proxy_switches.h"
+
+namespace Lexiscope {
+namespace {
+
+constexpr char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+// Answers the table's addresses from the program image; everything else is not found.
+class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    // A fragment never selects a resource; it stays with the page.
+    const QByteArray address = job->requestUrl().adjusted(QUrl::RemoveFragment).toEncoded();
+    std::string_view mime;
+    const uint32_t id =
+        FindPageResource(std::string_view(address.constData(), address.size()), &mime);
+    const auto bytes = id ? LoadPageResource(id) : std::nullopt;
+    if (!bytes) {
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+      return;
+    }
+    auto* buffer = new QBuffer(job);
+    buffer->setData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
+                                            static_cast<qsizetype>(bytes->size())));
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(QByteArray(mime.data(), static_cast<qsizetype>(mime.size())), buffer);
+  }
+};
+
+QPointer<QWebEngineProfile>& TheProfile() {
+  static QPointer<QWebEngineProfile> profile;
+  return profile;
+}
+
+}  // namespace
+
+void RegisterPageScheme() {
+  QWebEngineUrlScheme scheme(QByteArray(kPageScheme.data(), kPageScheme.size()));
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+  QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void AppendProxySwitchToChromiumFlags() {
+  const char* flags = std::getenv(kChromiumFlags);
+  const std::string value =
+      AppendChromiumSwitch(flags ? flags : "", ProxySwitch(ReadSessionProxySettings()));
+  setenv(kChromiumFlags, value.c_str(), 1);
+}
+
+QWebEngineProfile* BrowserProfile() {
+  QPointer<QWebEngineProfile>& profile = TheProfile();
+  if (!profile) {
+    // A profile without a storage name is off the record.
+    profile = new QWebEngineProfile(QCoreApplication::instance());
+    profile->installUrlSchemeHandler(QByteArray(kPageScheme.data(), kPageScheme.size()),
+                                     new PageSchemeHandler(profile));
+  }
+  return profile;
+}
+
+void ReleaseBrowserProfile() { delete TheProfile().data(); }
+
+}  // namespace Lexiscope

@@ -1,0 +1,22 @@
+// The embedded browser's set-up: the "lexiscope" URL scheme and the Chromium switches (both
+// before QApplication exists), and the one off-the-record profile that serves every page.
+#pragma once
+
+class QWebEngineProfile;
+
+namespace Lexiscope {
+
+// Registers the internal pages' scheme; call once, before QApplication is constructed.
+void RegisterPageScheme();
+
+// Appends the proxy switch of this session to QTWEBENGINE_CHROMIUM_FLAGS, keeping what is
+// there; before QApplication is constructed.
+void AppendProxySwitchToChromiumFlags();
+
+// The profile of every page: off the record (pages keep no browser storage), with the page
+// server installed for the scheme. Made on first use, on the GUI thread.
+QWebEngineProfile* BrowserProfile();
+// Deletes the profile; every page must be gone and QApplication must still exist.
+void ReleaseBrowserProfile();
+
+}  // namespace Lexiscope
