@@ -1,12 +1,43 @@
 // lexiscope: the dictionary browser program.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QString>
+#include <QUrl>
+
 #include "lexiscope/engine/resource_facility.h"
+#include "lexiscope/engine/shell_services.h"
+#include "lexiscope/shell/browser_window.h"
 #include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/shell/shell_log.h"
+#include "lexiscope/shell/web_client.h"
+#include "lexiscope/shell/web_engine.h"
 #include "platform/resources.h"
 
 int main(int argc, char** argv) {
+  using namespace Lexiscope;
   // The program's own strings and menus, behind the engine's.
-  Lexiscope::ResourceFacility::Instance().AddModuleTable(Ondrix::ModuleResources());
-  Lexiscope::CLexiscopeApp app;
-  // The embedded browser and the named pipe join start-up through app.Hooks().
+  ResourceFacility::Instance().AddModuleTable(Ondrix::ModuleResources());
+  CLexiscopeApp app;
+  // The embedded browser joins start-up here; the named pipe and the hot key join later.
+  ShellHooks& hooks = app.Hooks();
+  hooks.beforeApplication = [] {
+    RegisterPageScheme();
+    AppendProxySwitchToChromiumFlags();
+  };
+  hooks.initializeBrowser = [] {
+    new WebClient(QCoreApplication::instance());
+    WebClient::SetLogSink([](const QString& line) { ShellLog(line.toStdString()); });
+  };
+  hooks.windowCreated = [](CBrowserWindow& window) {
+    const bool compact = window.WindowKind() == CBrowserWindow::Kind::Compact;
+    WebClient::CreateViewIn(&window, compact ? kCompactView : kDefaultView,
+                            QUrl(compact ? QStringLiteral("lexiscope://compact/")
+                                         : QStringLiteral("lexiscope://default/")));
+  };
+  hooks.shutdownBrowser = [] {
+    // Closed windows go first: their pages must not outlive the profile.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReleaseBrowserProfile();
+  };
   return app.Run(argc, argv);
 }

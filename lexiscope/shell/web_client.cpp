@@ -79,8 +79,12 @@ WebClient* WebClient::Instance() {
 }
 
 ClientView* WebClient::CreateViewIn(QWidget* window, int kind, const QUrl& address) {
-  auto* layout = new QVBoxLayout(window);
-  layout->setContentsMargins(0, 0, 0, 0);
+  // The program's windows come with their own layout; a bare widget gets one.
+  QLayout* layout = window->layout();
+  if (!layout) {
+    layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
   auto* view = new ClientView(kind, window);
   layout->addWidget(view);
   if (!address.isEmpty()) view->load(address);

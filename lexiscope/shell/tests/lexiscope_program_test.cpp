@@ -43,10 +43,16 @@ class UserWorld {
   std::string EventLog() const { return ReadFileBytes(Path("events.log")); }
 
   std::map<std::string, std::string> Environment() const {
-    return {{"ONDRIX_REGISTRY_DIR", Path("reg")},    {"XDG_RUNTIME_DIR", Path("run")},
-            {"XDG_DATA_HOME", Path("data")},         {"XDG_CONFIG_HOME", Path("config")},
-            {"ONDRIX_SHELL_LOG", Path("shell.log")}, {"ONDRIX_EVENTLOG_FILE", Path("events.log")},
-            {"ONDRIX_MESSAGEBOX_ANSWER", "ok"},      {"QT_QPA_PLATFORM", "offscreen"}};
+    return {{"ONDRIX_REGISTRY_DIR", Path("reg")},
+            {"XDG_RUNTIME_DIR", Path("run")},
+            {"XDG_DATA_HOME", Path("data")},
+            {"XDG_CONFIG_HOME", Path("config")},
+            {"ONDRIX_SHELL_LOG", Path("shell.log")},
+            {"ONDRIX_EVENTLOG_FILE", Path("events.log")},
+            {"ONDRIX_MESSAGEBOX_ANSWER", "ok"},
+            {"QT_QPA_PLATFORM", "offscreen"},
+            // The browser's sandbox cannot start as root, which test machines often are.
+            {"QTWEBENGINE_DISABLE_SANDBOX", "1"}};
   }
 
   // Runs tools/reg against this registry.
@@ -187,6 +193,8 @@ TEST(LexiscopeProgram, WithTheSampleRegistrationTheEngineStartsCleanly) {
   world.SetText("HKCU\\Software\\Ondrix\\Lexiscope", "DefaultProfile", "1062-1033");
   Program program(world, {"silent", "dictionary"});
   ASSERT_TRUE(WaitForLine(world, "window shown default 915x508")) << world.ShellLog();
+  // The window's view loads its page from the program's page server.
+  EXPECT_TRUE(WaitForLine(world, "load end lexiscope://default/")) << world.ShellLog();
   program.Terminate();
   EXPECT_EQ(program.Wait(), 0);
   // The servers answered: the missing tray is all the event log has to say.
