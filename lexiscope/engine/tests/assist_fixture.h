@@ -25,6 +25,7 @@
 #include "lexiscope/engine/testing/fake_speech_backend.h"
 #include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
 #include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/engine/tests/engine_over_profiles.h"
 #include "lexiscope/engine/translation_engine.h"
 #include "platform/locale.h"
 #include "platform/testing/scratch.h"
@@ -73,19 +74,7 @@ class AssistFixture : public ::testing::Test {
     theMTSystemsKnown.store(false);
     theSpeakerPassDone.store(false);
 
-    theTranslationEngine = std::make_unique<CTranslationEngine>();
-    theTranslationEngine->FillAlphabetMap();
-    theTranslationEngine->SetProfileListText(kAssistProfiles);
-    ASSERT_EQ(theTranslationEngine->ParseProfiles(u"1033"), kEngineOk);
-    for (const auto& translator : theTranslationEngine->Translators()) {
-      ProfileRecord record;
-      record.translator = translator.get();
-      record.id = translator->Id();
-      theProfileList.Append(std::move(record));
-    }
-    CommandHandlers handlers;
-    FillEngineSlots(handlers);
-    processor_.SetHandlers(std::move(handlers));
+    ASSERT_NO_FATAL_FAILURE(InstallEngineOverProfiles(kAssistProfiles, processor_));
   }
 
   void TearDown() override {

@@ -22,6 +22,7 @@
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
 #include "lexiscope/engine/testing/recording_shell.h"
+#include "lexiscope/engine/tests/engine_over_profiles.h"
 #include "lexiscope/engine/translation_engine.h"
 #include "lexiscope/engine/translation_history.h"
 #include "platform/locale.h"
@@ -102,21 +103,9 @@ class CommandFixture : public ::testing::Test {
     theLookupState.SetTitleListLoaded(false);
     theLookupState.SetMinMTWordCount(3);
 
-    theTranslationEngine = std::make_unique<CTranslationEngine>();
-    theTranslationEngine->FillAlphabetMap();
-    theTranslationEngine->SetProfileListText(kCommandProfiles);
-    ASSERT_EQ(theTranslationEngine->ParseProfiles(u"1033"), kEngineOk);
+    ASSERT_NO_FATAL_FAILURE(InstallEngineOverProfiles(kCommandProfiles, processor_));
     // As the start-up switch to the default profile leaves it.
     ASSERT_EQ(theTranslationEngine->Current()->LoadTitleList(true), kEngineOk);
-    for (const auto& translator : theTranslationEngine->Translators()) {
-      ProfileRecord record;
-      record.translator = translator.get();
-      record.id = translator->Id();
-      theProfileList.Append(std::move(record));
-    }
-    CommandHandlers handlers;
-    FillEngineSlots(handlers);
-    processor_.SetHandlers(std::move(handlers));
   }
 
   void TearDown() override {
