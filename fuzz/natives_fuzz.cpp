@@ -95,6 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Rig rig;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string_view> lines = Lines(input);
+  // Each input starts from a cleared page state, so what it leaves is bounded by it alone.
+  rig.page.Update([](Lexiscope::PageStateValues& values) {
+    values.currentDirection.clear();
+    values.savedDirection.clear();
+    values.currentPageText.clear();
+    values.lastSourceLanguage.clear();
+  });
   for (size_t i = 0; i < lines.size();) {
     std::string_view head = lines[i++];
     if (head.empty()) continue;
@@ -108,14 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rig.host->calls.clear();
   }
   // Every command is a command URL, and the state holds no more than the input and our
-  // fixed texts.
+  // fixed texts; a script may carry a text percent-encoded (at most 9 characters a unit).
   for (const std::u16string& command : rig.processor.TakeQueuedCommands()) {
     if (command.rfind(u"oxdic://", 0) != 0) std::abort();
   }
   const size_t bound = 2 * size + 256;
   const Lexiscope::PendingWork work = rig.page.TakePendingWork();
   for (const std::u16string& script : work.scripts) {
-    if (script.size() > 3 * bound) std::abort();
+    if (script.size() > 9 * bound) std::abort();
   }
   if (work.pageUrl.size() > bound || rig.page.CurrentPageText().size() > bound ||
       rig.page.CurrentDirection().size() > bound || rig.page.SavedDirection().size() > bound) {

@@ -148,7 +148,6 @@ TEST_F(NativesPageTest, PinApplicationTogglesTheCompactWindowOnTop) {
   EvalSync(page, QStringLiteral("dict.minimal.pinApplication()"));
   EXPECT_EQ(state_->GetCompactViewPinned(), !before);
   EXPECT_EQ(onTop(), before);
-  window->Window()->grab().save(QStringLiteral(LEXISCOPE_SCREENSHOT_DIR "/natives-page.png"));
 }
 
 // Without a browser the page natives skip the page and still open the window.
