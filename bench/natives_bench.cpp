@@ -13,6 +13,7 @@
 
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/client_page.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/native_host.h"
