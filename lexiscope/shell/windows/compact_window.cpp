@@ -86,7 +86,9 @@ void CCompactWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     const QPoint offset(static_cast<int16_t>(position.x()) - pressPoint_.x(),
                         static_cast<int16_t>(position.y()) - pressPoint_.y());
-    move(mapToGlobal(offset));
+    // The client area follows the mouse; pos() counts the window frame in as well.
+    const QPoint frame = mapToGlobal(QPoint(0, 0)) - pos();
+    move(mapToGlobal(offset) - frame);
   }
   CCommonWndLogic::mouseMoveEvent(event);
 }
