@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cmath>
 
 #include "lexiscope/engine/app_state.h"
@@ -179,10 +180,16 @@ bool CCommonWndLogic::IsPinned() const {
 }
 
 void CCommonWndLogic::SetStaysOnTop(bool onTop) {
-  const bool visible = isVisible();
-  // A change of window flags hides a shown window.
-  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  if (visible && !isVisible()) show();
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (QWindow* handle = windowHandle()) {
+    // Told to the shown window directly: QWidget::setWindowFlags would hide it and make a
+    // new native window under the embedded browser.
+    overrideWindowFlags(flags);
+    handle->setFlags(flags);
+  } else {
+    setWindowFlags(flags);
+  }
   update();
 }
 

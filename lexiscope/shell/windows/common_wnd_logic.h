@@ -57,7 +57,7 @@ class CCommonWndLogic : public QWidget, public AppMessageHandler {
 
   // WM_TOGGLEPIN: stays-on-top follows the old flag, the flag is inverted.
   void OnTogglePin();
-  // Sets or clears stays-on-top, shows the window again when the change hid it, redraws.
+  // Sets or clears stays-on-top on the shown window (no new native window), redraws.
   void SetStaysOnTop(bool onTop);
   bool StaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
   // The window's pinned flag, read under the settings lock.
