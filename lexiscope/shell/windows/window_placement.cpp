@@ -19,11 +19,6 @@ uint32_t GetU32(const uint8_t* in) {
   return value;
 }
 
-int32_t Saturate(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
-
 bool Intersects(const PlacementRect& a, const PlacementRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -74,10 +69,10 @@ WindowPlacement ParsePlacement(const PlacementBytes& bytes) {
 }
 
 PlacementRect FitOntoScreens(const PlacementRect& rect, const std::vector<PlacementRect>& screens) {
-  if (screens.empty()) return rect;
   const PlacementRect* nearest = nullptr;
   double best = std::numeric_limits<double>::infinity();
   for (const PlacementRect& screen : screens) {
+    if (screen.Width() <= 0 || screen.Height() <= 0) continue;
     if (Intersects(rect, screen)) return rect;
     const int64_t dx = Gap(rect.left, rect.right, screen.left, screen.right);
     const int64_t dy = Gap(rect.top, rect.bottom, screen.top, screen.bottom);
@@ -88,10 +83,17 @@ PlacementRect FitOntoScreens(const PlacementRect& rect, const std::vector<Placem
       nearest = &screen;
     }
   }
+  if (!nearest) return rect;
   const int64_t left = ClampStart(rect.left, rect.Width(), nearest->left, nearest->right);
   const int64_t top = ClampStart(rect.top, rect.Height(), nearest->top, nearest->bottom);
-  return {Saturate(left), Saturate(top), Saturate(left + rect.Width()),
-          Saturate(top + rect.Height())};
+  const int64_t right = left + rect.Width();
+  const int64_t bottom = top + rect.Height();
+  // A screen at the edge of the coordinate range has no room for it.
+  if (right > std::numeric_limits<int32_t>::max() || bottom > std::numeric_limits<int32_t>::max()) {
+    return rect;
+  }
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+          static_cast<int32_t>(bottom)};
 }
 
 std::optional<PlacementRect> RestoredRect(const WindowPlacement& placement,

@@ -52,6 +52,7 @@ std::optional<PlacementRect> RestoredRect(const WindowPlacement& placement,
 
 // The rectangle moved, keeping its size, so that it lies on the nearest screen when it
 // touches none (a rectangle larger than that screen gets the screen's top-left corner).
+// Empty screens do not count.
 PlacementRect FitOntoScreens(const PlacementRect& rect, const std::vector<PlacementRect>& screens);
 
 }  // namespace Lexiscope
