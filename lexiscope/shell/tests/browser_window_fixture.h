@@ -49,11 +49,9 @@ class BrowserWindowFixture {
     if (!window) return nullptr;
     ClientView* view = window->findChild<ClientView*>();
     if (!view) return nullptr;
-    const bool loaded = WaitFor([view] {
-      return EvalSync(view->page(), QStringLiteral("document.readyState")).toString() ==
-             QStringLiteral("complete");
-    });
-    return loaded ? window : nullptr;
+    // Scripts run before the first load ends would keep the bridge out of the page.
+    bool ok = false;
+    return WaitForLoadEnd(view->page(), kLoadTimeoutMs, &ok) && ok ? window : nullptr;
   }
   static ClientView* ViewOf(CBrowserWindow* window) { return window->findChild<ClientView*>(); }
 

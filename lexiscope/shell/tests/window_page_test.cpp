@@ -4,6 +4,7 @@
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/shell/posted_payload.h"
 #include "lexiscope/shell/tests/browser_window_fixture.h"
+#include "lexiscope/shell/windows/browser_windows.h"
 
 namespace Lexiscope {
 namespace {
@@ -58,6 +59,37 @@ TEST_F(WindowPageTest, AResultWithQuotesLineBreaksAndBackslashesArrivesAsOneStri
     }
   }
   SuggestionsText.Set(u"");
+}
+
+TEST_F(WindowPageTest, AWindowClosedByANativeOfItsPageGoesAfterTheCall) {
+  CBrowserWindow* compact = OpenLoaded(kCompactView);
+  ASSERT_NE(compact, nullptr);
+  QPointer<QWidget> guard = compact;
+  bool hiddenButAlive = false;
+  bool pinnedDuringCall = false;
+  auto dispatcher = std::make_shared<Testing::RecordingDispatcher>();
+  dispatcher->respond = [&](std::string_view name, const std::vector<ScriptValue>&) {
+    if (name == "pinApplication") {
+      BrowserWindows::ApplyPin(kCompactView, true);
+      pinnedDuringCall = compact->StaysOnTop();
+    } else if (name == "openFullView") {
+      BrowserWindows::ShowDefault();
+      hiddenButAlive = guard && !guard->isVisible() && !BrowserWindows::IsOpen(kCompactView);
+    }
+    return NativeResult{};
+  };
+  Testing::ScopedDispatcher scoped(dispatcher);
+  QWebEnginePage* page = ViewOf(compact)->page();
+  // The window's page has the bridge.
+  EXPECT_EQ(Testing::EvalSync(page, QStringLiteral("typeof dict.minimal")).toString(),
+            QStringLiteral("object"));
+  Testing::EvalSync(page, QStringLiteral("dict.minimal.pinApplication(); true"));
+  ASSERT_EQ(dispatcher->Calls().size(), 1u);
+  EXPECT_TRUE(pinnedDuringCall);
+  Testing::EvalSync(page, QStringLiteral("dict.minimal.openFullView('1063-1033', 'x'); true"));
+  EXPECT_TRUE(hiddenButAlive);
+  EXPECT_TRUE(Testing::WaitFor([&] { return guard.isNull(); }));
+  EXPECT_TRUE(BrowserWindows::IsOpen(kDefaultView));
 }
 
 }  // namespace

@@ -413,6 +413,19 @@ TEST_F(WindowTest, APinnedWindowIsTranslucentWhileAnotherIsActive) {
   }
 }
 
+TEST_F(WindowTest, UnpinningAnInactiveWindowMakesItOpaque) {
+  state_.SetDefaultViewPinned(true);
+  CBrowserWindow* window = Open(kDefaultView);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(Testing::WaitUntil([&] { return other.isActiveWindow(); }));
+  EXPECT_DOUBLE_EQ(window->windowOpacity(), kTranslucent);
+  window->HandleAppMessage(WM_TOGGLEPIN, nullptr, 0);
+  EXPECT_FALSE(state_.GetDefaultViewPinned());
+  EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0);
+}
+
 TEST_F(WindowTest, ThePinToggleTwiceRestoresFlagAndStaysOnTop) {
   for (int kind : {kDefaultView, kCompactView}) {
     CBrowserWindow* window = Open(kind);

@@ -190,6 +190,8 @@ void CCommonWndLogic::SetStaysOnTop(bool onTop) {
   } else {
     setWindowFlags(flags);
   }
+  // An unpinned window is always opaque, also when it is unpinned while inactive.
+  if (!onTop) SetOpaque();
   update();
 }
 
