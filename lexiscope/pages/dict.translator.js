@@ -915,7 +915,7 @@ if (COMPACT_PAGE) {
     $("#btn-keyboard").on("click", function () { $("#keyboard").toggle(); });
     $("#keyboard").on("click", "a.kb-key", function (event) {
       event.preventDefault();
-      self.typeKey($(this).text());
+      self.typeKey(this.getAttribute("href"));
     });
     $("#btn-history").on("click", function (event) {
       event.stopPropagation();

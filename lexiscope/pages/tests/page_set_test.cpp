@@ -985,5 +985,137 @@ TEST_F(PageSetTest, AddFormSendsTheEncodedTranslation) {
   Screenshot(window.get(), "full-add-form");
 }
 
+// Puts a fixture's rendered result into the page as the native side would.
+void ShowResult(PageWindow* window, const QString& html, bool found = true) {
+  EvalSync(
+      window->Page(),
+      QStringLiteral("View.translationsRetrieved(%1[0], %2); true")
+          .arg(QString::fromUtf8(QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact)),
+               found ? "true" : "false"));
+}
+
+TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {
+  const QString base = stub_.BaseUrl();
+  settings_["ContextEnabled"] = true;
+  settings_["Autotranslate"] = false;
+  settings_["OnlDicSystems"] = QJsonArray{QJsonObject{
+      {"sourceLang", "lv"}, {"targetLang", "en"}, {"id", "onl-lv-en"}, {"url", base + "/onldic"}}};
+  auto window = Open(kDefaultView, kFullPage);
+  TypeInto(window.get(), "abols", Qt::Key_Return);
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); }));
+  const QString report = "ReportUrl=" + base + "/report";
+  ShowResult(window.get(),
+             RenderPage(381, QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/main-order.xml"),
+                        {report, "OnlDicEnabled=false"}));
+  // Usage examples come from the context service, without active content.
+  EXPECT_TRUE(WaitTrue(window.get(),
+                       "$('#context-panel .context-results').text()"
+                       ".indexOf('example') > 0"));
+  EXPECT_TRUE(
+      stub_.Log()
+          .filter("/contexts")
+          .value(0)
+          .contains(
+              R"("query":{"appID":"ODX2026","search":"abols","langFrom":"1062","langTo":"1033","hash":"h4sh"})"))
+      << stub_.Log().join(u'\n').toStdString();
+  Screenshot(window.get(), "full-contexts");
+
+  // The online dictionary serves this direction: its block shows, and its answer goes to the
+  // native transform.
+  EXPECT_EQ(Eval(window.get(), "$('#onldic-block').is(':visible')"), "true");
+  dispatcher_->Clear();
+  ClickOn(window.get(), "#btn-enable-onldic");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("transformOnlDicResult").isEmpty(); }));
+  EXPECT_TRUE(CallsOf("transformOnlDicResult").value(0).startsWith("%3Centries%20from%3D%221062"));
+  EXPECT_EQ(CallsOf("changeSetting"), QStringList{"OnlDicEnabled|true|-1"});
+  Eval(window.get(), "View.OnlDicTransformedStringRetrieved('<b>other</b>', 'other word'); true");
+  EXPECT_EQ(Eval(window.get(), "$('#onldic-results').text()"), "");
+  Eval(window.get(),
+       "View.OnlDicTransformedStringRetrieved('<b>house</b><script>window.ran=1"
+       "</script>', 'abols'); true");
+  EXPECT_EQ(Eval(window.get(), "$('#onldic-results').html() + '|' + window.ran"),
+            "<b>house</b>|undefined");
+
+  // A report needs its text; then it is posted with the application's id.
+  ShowResult(
+      window.get(),
+      RenderPage(381, QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/reporttrans.xml"), {report}));
+  ClickOn(window.get(), "#btn-report");
+  EXPECT_TRUE(
+      WaitTrue(window.get(), "$('#ud-report-status').text() === MessageBag.text_mandatoryField"));
+  ClickOn(window.get(), "#new-translation-report");
+  Testing::TypeText(window->View(), "apple");
+  ClickOn(window.get(), "#btn-report");
+  EXPECT_TRUE(
+      WaitTrue(window.get(), "$('#ud-report-status').text() === MessageBag.text_reportSuccess"));
+  EXPECT_TRUE(stub_.Log().filter("/report").value(0).contains(QString::fromUtf8(
+      R"("form":{"appModule":"ODX2026","title":"report1062-1033","text":"it's → apple"})")))
+      << stub_.Log().filter("/report").value(0).toStdString();
+}
+
+TEST_F(PageSetTest, CompactViewButtonsKeyboardAndMachineTranslation) {
+  auto window = Open(kCompactView, kCompactRoot, {}, QSize(550, 360));
+  EXPECT_TRUE(WaitTrue(window.get(), "View.systemsStatus === Status.Ready"));
+  // The on-screen keyboard types at the caret.
+  ClickOn(window.get(), "#btn-keyboard");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#keyboard').is(':visible')"));
+  ClickOn(window.get(), "#keyboard a[href=\"\u0101\"]");
+  ClickOn(window.get(), "#keyboard a[href=\"b\"]");
+  EXPECT_TRUE(WaitTrue(window.get(), QString::fromUtf8("$('#search-input').val() === 'āb'")));
+  Screenshot(window.get(), "compact-keyboard");
+
+  dispatcher_->Clear();
+  ClickOn(window.get(), "#btn-reverse");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("setInputLanguage").isEmpty(); }));
+  EXPECT_EQ(CallsOf("setInputLanguage").value(0), "1033|1062");
+  Eval(window.get(), "View.toggleSpeaker(true); true");
+  ClickOn(window.get(), "#btn-pronounce");
+  ClickOn(window.get(), "#btn-pin");
+  ClickOn(window.get(), "#btn-full");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("openFullView").isEmpty(); }));
+  EXPECT_EQ(CallsOf("pronounceText"), QStringList{"%C4%81b"});
+  EXPECT_EQ(CallsOf("pinApplication").size(), 1);
+  EXPECT_EQ(CallsOf("openFullView"), QStringList{"1033-1062|%C4%81b"});
+
+  // Not found: the compact view shows only the machine translation.
+  Eval(window.get(), "View.translateText('1062-1033', 'two words', true); true");
+  EXPECT_TRUE(
+      WaitFor([&] { return CallsOf("getTranslations").contains("1062-1033|two%20words"); }));
+  ShowResult(window.get(), "<div class='dic-message'>nothing</div>", false);
+  EXPECT_TRUE(
+      WaitTrue(window.get(), "$('#results .mt-translation').text() === 'a machine translation'"));
+  EXPECT_EQ(Eval(window.get(), "$('#results .dic-message').length"), "0");
+  // An empty result clears the panel and starts nothing.
+  ShowResult(window.get(), "", false);
+  EXPECT_EQ(Eval(window.get(), "$('#results').html()"), "");
+}
+
+TEST_F(PageSetTest, TextsFromTheNativeSideAreDecodedUnlessPiped) {
+  auto window = Open(kDefaultView, kFullPage);
+  struct Case {
+    const char* call;
+    const char* input;
+    const char* lookup;
+  };
+  const Case cases[] = {
+      {"View.translateText('1063-1033', 'a%0Ab%22c%5C')", "a\nb\"c\\", "1063-1033|a%0Ab%22c"},
+      {"View.translateText(null, 'x%20y')", "x y", "1063-1033|x%20y"},
+      {"View.translateText('', '100%', true)", "100%", "1063-1033|100%25"},
+  };
+  for (const Case& c : cases) {
+    dispatcher_->Clear();
+    Eval(window.get(), QString::fromLatin1(c.call) + "; true");
+    EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); })) << c.call;
+    EXPECT_EQ(Eval(window.get(), "$('#search-input').val()"), c.input) << c.call;
+    EXPECT_EQ(CallsOf("getTranslations").value(0), c.lookup) << c.call;
+  }
+  // Piped text of more than two words opens the machine-translation page.
+  dispatcher_->Clear();
+  Eval(window.get(), "View.translateText('1062-1033', 'one two three', true); true");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("showMachineTranslatorPage").isEmpty(); }));
+  EXPECT_EQ(CallsOf("showMachineTranslatorPage"), QStringList{"1062-1033|one%20two%20three|false"});
+  EXPECT_TRUE(CallsOf("getTranslations").isEmpty());
+}
+
 }  // namespace
 }  // namespace Lexiscope
