@@ -59,8 +59,9 @@ function buildHeader() {
   if (!document.getElementById("header")) $("body").prepend(HEADER_HTML);
   var header = $("#header");
   applyTooltips(header);
+  // Without a direction the settings page opens on its general category.
   $("#btn-settings").on("click", headerAction("settings", function () {
-    Model.openSettings(View.headerDirection());
+    Model.openSettings();
   }));
   $("#btn-compact").on("click", headerAction(null, function () {
     Model.openCompactView(View.headerDirection(), encodeString(View.inputText()));

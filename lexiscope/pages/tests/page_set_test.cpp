@@ -812,7 +812,7 @@ TEST_F(PageSetTest, HeaderButtonsActOnLeftClicksAwayFromTheirOwnPage) {
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("openSettings").isEmpty(); }));
   EXPECT_EQ(CallsOf("openCompactView"), QStringList{"1062-1033|a%20b"});
   EXPECT_EQ(CallsOf("showWelcomePage"), QStringList{"1062-1033|a%20b"});
-  EXPECT_EQ(CallsOf("openSettings"), QStringList{"1062-1033"});
+  EXPECT_EQ(CallsOf("openSettings"), QStringList{"?"});
 
   auto welcome = Open(kDefaultView, kDefaultRoot);
   dispatcher_->Clear();
