@@ -75,6 +75,7 @@ class PageSetTest : public ::testing::Test {
       if (name == "getTranslationHistory") return history_.toStdU16String();
       if (name == "getHashValue") return std::u16string(u"h4sh");
       if (name == "getPennonSayvoStatus") return std::u16string(u"{\"pennon\":true}");
+      if (name == "reloadHolidays") return holidays_.toStdU16String();
       (void)args;
       return {};
     };
@@ -179,6 +180,7 @@ class PageSetTest : public ::testing::Test {
   Svcstub::StubServer stub_;
   QJsonObject settings_;
   QString history_;
+  QString holidays_;
   std::shared_ptr<Testing::RecordingDispatcher> dispatcher_;
   std::unique_ptr<Testing::ScopedDispatcher> installed_;
   QStringList console_;
@@ -1115,6 +1117,25 @@ TEST_F(PageSetTest, TextsFromTheNativeSideAreDecodedUnlessPiped) {
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("showMachineTranslatorPage").isEmpty(); }));
   EXPECT_EQ(CallsOf("showMachineTranslatorPage"), QStringList{"1062-1033|one%20two%20three|false"});
   EXPECT_TRUE(CallsOf("getTranslations").isEmpty());
+}
+
+TEST_F(PageSetTest, WelcomePageRefreshesOldNameDaysAndARunningRecognition) {
+  settings_["Holidays"] = QJsonObject{{"date", "2000-01-01"}, {"nameDay", "Old"}};
+  settings_["OCRTextRecognitionStatus"] =
+      QJsonObject{{"status", "recognizing"}, {"guid", "g-1"}, {"hash", "h"}};
+  holidays_ = QString::fromUtf8(R"("Holidays":{"date":"2999-12-31","nameDay":"Jānis"})");
+  auto window = Open(kDefaultView, kDefaultRoot);
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days').is(':visible')"));
+  EXPECT_EQ(Eval(window.get(), "$('#name-days .names').text()"), QString::fromUtf8("Jānis"));
+  EXPECT_EQ(CallsOf("reloadHolidays").size(), 1);
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("setOCRStatus").isEmpty(); }));
+  EXPECT_EQ(
+      CallsOf("setOCRStatus").value(0),
+      R"({"status":"completed","guid":"g-1","hash":"h","result":"Recognised text of the picture\n"})");
+  EXPECT_TRUE(
+      stub_.Log().filter("/CheckProcess").value(0).contains(R"("query":{"processGuid":"g-1"})"));
+  EXPECT_TRUE(WaitTrue(window.get(),
+                       "$('#tile-ocr .tile-state img').attr('src') === 'Images/16_check.svg'"));
 }
 
 }  // namespace
