@@ -890,10 +890,55 @@ if (COMPACT_PAGE) {
     $("#search-input").focus();
   };
 
+  // ---- Markup -------------------------------------------------------------------------------
+
+  function iconButton(id, tip, image, disabled) {
+    return '<button id="' + id + '" class="icon-button" type="button" data-tip="' + tip + '"' +
+           (disabled ? " disabled" : "") + '><img src="Images/' + image + '" alt=""></button>';
+  }
+
+  // The direction lists, the input and the buttons of this view, into an empty #translator.
+  D.buildTranslatorBar = function () {
+    var bar = document.getElementById("translator");
+    if (!bar || bar.children.length) return;
+    var compact = ViewType === "compact";
+    var html = '<div class="direction-bar">' +
+               '<select id="direction-from" class="direction"></select>' +
+               iconButton("btn-reverse", "tip_reverse", "24_reverse.svg") +
+               '<select id="direction-to" class="direction"></select>' +
+               '<span class="history-holder">' +
+               iconButton("btn-history", "tip_history", "24_history.svg") +
+               '<span id="history-list" class="popup-list"></span></span>';
+    if (compact) {
+      html += '<span class="toolbar-end">' +
+              '<img id="progress" class="spinner" src="Images/301.gif" alt="" style="display:none">' +
+              iconButton("btn-pin", "tip_pinApp", "24_pin.svg") +
+              iconButton("btn-full", "tip_fullView", "32_full.svg") + "</span>";
+    }
+    html += '</div><div class="input-bar"><div class="input-wrap">' +
+            '<div id="autocomplete" class="autocomplete-overlay"></div>' +
+            '<textarea id="search-input" rows="1" spellcheck="false"></textarea></div>' +
+            iconButton("btn-clear", "tip_delete", "aizvert.svg");
+    if (ViewType !== "welcome") {
+      html += iconButton("btn-pronounce", "tip_pronounceText", "skalrunis.svg", true);
+    }
+    html += iconButton("btn-keyboard", "tip_keyboard", "A.svg");
+    if (!compact) {
+      html += '<button id="btn-translate" class="primary-button" type="button"' +
+              ' data-tip="tip_translate" data-text="label_translate"></button>';
+    }
+    html += '</div><div id="keyboard" class="keyboard" style="display:none"></div>';
+    if (ViewType !== "welcome") {
+      html += '<div id="detected-language" class="detected-language" style="display:none"></div>';
+    }
+    bar.innerHTML = html;
+  };
+
   // ---- Events ---------------------------------------------------------------------------
 
   D.bindTranslatorEvents = function () {
     var self = this;
+    this.buildTranslatorBar();
     var input = $("#search-input");
     if (typeof input.autosize === "function") input.autosize();
     input.attr("placeholder", MessageBag.text_enterText);

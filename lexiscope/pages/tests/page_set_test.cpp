@@ -1020,6 +1020,7 @@ TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {
           .contains(
               R"("query":{"appID":"ODX2026","search":"abols","langFrom":"1062","langTo":"1033","hash":"h4sh"})"))
       << stub_.Log().join(u'\n').toStdString();
+  Testing::Pump(200);
   Screenshot(window.get(), "full-contexts");
 
   // The online dictionary serves this direction: its block shows, and its answer goes to the
