@@ -431,7 +431,7 @@ function sanitize(html) {
       var value = element.attributes[k].value;
       if (name.indexOf("on") === 0 || name === "style" && /expression|url\s*\(/i.test(value)) {
         element.removeAttribute(element.attributes[k].name);
-      } else if (SANITIZE_URL_ATTRIBUTES.indexOf(name) >= 0 && !safeAddress(value, element)) {
+      } else if (SANITIZE_URL_ATTRIBUTES.indexOf(name) >= 0 && !safeAddress(value)) {
         element.removeAttribute(element.attributes[k].name);
       }
     }
@@ -439,13 +439,10 @@ function sanitize(html) {
   return holder.innerHTML;
 }
 
-function safeAddress(value, element) {
+function safeAddress(value) {
   var compact = String(value).replace(/[\u0000-\u0020\u007f]+/g, "").toLowerCase();
   if (/^(javascript|vbscript):/.test(compact)) return false;
-  if (/^data:/.test(compact)) {
-    return element.tagName === "IMG" && /^data:image\//.test(compact) &&
-           !/^data:image\/svg/.test(compact);
-  }
+  if (/^data:/.test(compact)) return /^data:image\//.test(compact);
   return true;
 }
 
