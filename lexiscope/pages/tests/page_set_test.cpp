@@ -577,7 +577,10 @@ TEST_F(PageSetTest, WelcomePageTilesNameDaysAndNotifications) {
                        "$('#tile-doc .tile-state img').attr('src') ==="
                        " 'Images/16_check.svg'"));
   EXPECT_EQ(CallsOf("setDocumentStatus").size(), 1);
-  EXPECT_TRUE(WaitTrue(window.get(), "$('#banner img').length === 1"));
+  EXPECT_TRUE(WaitTrue(window.get(),
+                       "$('#banner img').length === 1 &&"
+                       " $('#banner img')[0].complete &&"
+                       " $('#banner img')[0].naturalWidth === 468"));
   Testing::Pump(100);
   Screenshot(window.get(), "welcome");
 
