@@ -33,11 +33,10 @@ int main(int argc, char** argv) {
     WebClient::SetLogSink([](const QString& line) { ShellLog(line.toStdString()); });
   };
   hooks.windowCreated = [](CBrowserWindow& window) {
-    const bool compact = window.WindowKind() == CBrowserWindow::Kind::Compact;
-    WebClient::CreateViewIn(&window, compact ? kCompactView : kDefaultView,
-                            QUrl(compact ? QStringLiteral("lexiscope://compact/")
-                                         : QStringLiteral("lexiscope://default/")));
+    WebClient::CreateViewIn(&window, window.ViewKind(),
+                            QUrl(QString::fromStdU16String(window.PageAddress())));
   };
+  hooks.disposeWindow = [](CBrowserWindow& window) { WebClient::DisposeWindow(&window); };
   hooks.shutdownBrowser = [] {
     // Closed windows go first: their pages must not outlive the profile.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
