@@ -1,31 +1,25 @@
 #include "lexiscope/shell/natives/app_native_host.h"
 
-#include "lexiscope/shell/browser_window.h"
-#include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/engine/shell_services.h"
+#include "lexiscope/shell/windows/browser_windows.h"
 
 namespace Lexiscope {
+namespace {
 
-void AppNativeHost::ShowDefaultWindow() {
-  if (CLexiscopeApp* app = CLexiscopeApp::Instance()) app->ShowDefaultWindow();
+int ViewKindOf(BrowserWindowKind kind) {
+  return kind == BrowserWindowKind::Compact ? kCompactView : kDefaultView;
 }
 
-void AppNativeHost::ShowCompactWindow() {
-  if (CLexiscopeApp* app = CLexiscopeApp::Instance()) app->ShowCompactWindow();
-}
+}  // namespace
 
-bool AppNativeHost::DefaultWindowExists() {
-  CLexiscopeApp* app = CLexiscopeApp::Instance();
-  return app && app->DefaultWindow();
-}
+void AppNativeHost::ShowDefaultWindow() { BrowserWindows::ShowDefault(); }
+
+void AppNativeHost::ShowCompactWindow() { BrowserWindows::ShowCompact(); }
+
+bool AppNativeHost::DefaultWindowExists() { return BrowserWindows::IsOpen(kDefaultView); }
 
 void AppNativeHost::SetWindowOnTop(BrowserWindowKind kind, bool onTop) {
-  CLexiscopeApp* app = CLexiscopeApp::Instance();
-  if (!app) return;
-  CBrowserWindow* window =
-      kind == BrowserWindowKind::Compact ? app->CompactWindow() : app->DefaultWindow();
-  if (!window) return;
-  window->SetStaysOnTop(onTop);
-  window->show();
+  BrowserWindows::ApplyPin(ViewKindOf(kind), onTop);
 }
 
 }  // namespace Lexiscope

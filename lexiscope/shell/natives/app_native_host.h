@@ -5,8 +5,7 @@
 
 namespace Lexiscope {
 
-// Reaches the windows through CLexiscopeApp::Instance() at each call; without an application
-// object there are no windows.
+// Reaches the windows through BrowserWindows; without an application object there are none.
 class AppNativeHost : public NativeHost {
  public:
   void ShowDefaultWindow() override;
