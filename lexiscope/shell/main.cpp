@@ -7,7 +7,10 @@
 #include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/browser_window.h"
+#include "lexiscope/shell/hotkey/app_hot_key.h"
+#include "lexiscope/shell/hotkey/x11_display.h"
 #include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/shell/pipe/app_pipe.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/shell/web_engine.h"
@@ -18,7 +21,7 @@ int main(int argc, char** argv) {
   // The program's own strings and menus, behind the engine's.
   ResourceFacility::Instance().AddModuleTable(Ondrix::ModuleResources());
   CLexiscopeApp app;
-  // The embedded browser joins start-up here; the named pipe and the hot key join later.
+  // The embedded browser, the named pipe and the hot key join start-up here.
   ShellHooks& hooks = app.Hooks();
   hooks.beforeApplication = [] {
     RegisterPageScheme();
@@ -39,5 +42,7 @@ int main(int argc, char** argv) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReleaseBrowserProfile();
   };
+  const auto pipe = AppPipe::Install(app, [](uint64_t windowId) { RaiseX11Window(windowId); });
+  const auto hotKey = AppHotKey::Install(app);
   return app.Run(argc, argv);
 }
