@@ -9,6 +9,7 @@
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/hotkey/hotkey_lookup.h"
+#include "lexiscope/shell/hotkey/x11_display.h"
 #include "lexiscope/shell/lexiscope_app.h"
 #include "lexiscope/shell/main_frame.h"
 #include "lexiscope/shell/shell_log.h"
@@ -79,6 +80,9 @@ void AppHotKey::OnHotKey(int modifiers, int virtualKey) {
   if (window) {
     window->raise();
     window->activateWindow();
+    // The key came on a connection of our own, so the window manager may take Qt's request
+    // for a focus theft; a pager's request is always honoured.
+    if (hotKey_ && hotKey_->Available()) RaiseX11Window(window->winId());
   }
   RunHotKeyLookup(std::move(text));
 }

@@ -201,6 +201,7 @@ TEST_F(HotKeyTest, TheSelectionIsLookedUpInThePreviousViewAlsoWithNumLockOn) {
   EXPECT_EQ(U8(thePageState.CurrentPageText()), "māja");
   ASSERT_NE(app_.DefaultWindow(), nullptr);
   EXPECT_EQ(app_.GetActiveViewKind(), kDefaultView);
+  EXPECT_TRUE(WaitFor([&] { return app_.DefaultWindow()->isActiveWindow(); }));
 
   keyboard_.Chord({XK_Num_Lock});
   ASSERT_TRUE(keyboard_.NumLockOn());
