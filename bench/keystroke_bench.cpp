@@ -6,7 +6,8 @@
 // same shape are the floor. Two commands: "processselectionex/" as the pages send it outside
 // the grammar view (the title search of up to 500 results, then the page), and
 // "processselection/" in the default view (autocomplete, then the page). Beside them a search
-// that fills all 500 results.
+// that fills all 500 results: a fourth, small dictionary of the profile holds 1,000 phrases
+// that share one word, as the common words of a real dictionary's phrases do.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -44,6 +45,8 @@ constexpr LCID kLatvian = 1062;
 constexpr LCID kEnglish = 1033;
 constexpr char16_t kProfile[] = u"1062-1033";
 constexpr std::u16string_view kLatvianLetters = u"aābcčdeēfgģhiījkķlļmnņoprsštuūvzž";
+constexpr size_t kSharedWordPhrases = 1000;
+constexpr char kSharedWord[] = "kopā";
 
 // Notes the time of each page post, without recording the page.
 class TimingShell : public Lexiscope::Testing::RecordingShell {
@@ -58,6 +61,15 @@ class TimingShell : public Lexiscope::Testing::RecordingShell {
   Clock::time_point pagePostedAt;
   size_t pageUnits = 0;
 };
+
+// A pseudo-word that no synthetic dictionary holds as a title.
+std::u16string RandomWord(std::mt19937& random, const std::unordered_set<std::u16string>& titles) {
+  for (;;) {
+    std::u16string word(5 + random() % 6, u'a');
+    for (char16_t& c : word) c = kLatvianLetters[random() % kLatvianLetters.size()];
+    if (titles.count(word) == 0) return word;
+  }
+}
 
 struct Setup {
   Setup() {
@@ -87,11 +99,20 @@ struct Setup {
       std::shuffle(sample.begin(), sample.end(), random);
       hits.insert(hits.end(), sample.begin(), sample.begin() + kWords / kSets);
     }
-    while (misses.size() < kWords) {
-      std::u16string word(5 + random() % 6, u'a');
-      for (char16_t& c : word) c = kLatvianLetters[random() % kLatvianLetters.size()];
-      if (titles.count(word) == 0) misses.push_back(std::move(word));
+    while (misses.size() < kWords) misses.push_back(RandomWord(random, titles));
+    std::string phrases =
+        "lcid\t1062\ndescription\t<resource id=\"phrases\" type=\"main\" "
+        "order=\"2\">Phrases</resource>\n";
+    for (size_t i = 0; i < kSharedWordPhrases; ++i) {
+      phrases += "simple\t" + Utf16ToUtf8(RandomWord(random, titles)) + " " + kSharedWord +
+                 "\ttogether " + std::to_string(i) + "\n";
     }
+    OxdicBuild::DictionarySource phraseSource;
+    std::string problem;
+    if (!OxdicBuild::ParseDictionarySource(phrases, &phraseSource, &problem))
+      Fail("the phrase dictionary: " + problem);
+    WriteDictionarySet(phraseSource, key, folder + "/phrases");
+    AddDictionary(profile, u"phrases", Utf8ToUtf16(folder + "/phrases"), kMainHandler);
     libraries.push_back(RegisterBuiltServer("libwordhold.so"));
     libraries.push_back(RegisterBuiltServer("libvocatree.so"));
     libraries.push_back(RegisterBuiltServer("libflexana.so"));
@@ -179,21 +200,30 @@ void BM_ProcessSelectionMiss(benchmark::State& state) {
   TimeKeystrokes(state, The().misses, u"oxdic://processselection/");
 }
 
-// A two-letter prefix: the search stops at 500 results.
+// The shared word of the phrase dictionary: the search stops at 500 results, then the page.
 void BM_Search500(benchmark::State& state) {
   Setup& setup = The();
-  const std::u16string prefix = setup.hits.front().substr(0, 2);
-  std::u16string reply;
+  const std::u16string word = Utf8ToUtf16(kSharedWord);
+  std::vector<double> micros;
   for (auto _ : state) {
     SwitchView(u"default", setup.processor);
-    if (setup.processor.SearchText(prefix) != 0) {
+    setup.shell->pageUnits = 0;
+    const auto start = Clock::now();
+    if (setup.processor.SearchText(word) != 0 || setup.shell->pageUnits == 0) {
       state.SkipWithError("the search failed");
       return;
     }
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(setup.shell->pagePostedAt - start).count());
   }
-  Lexiscope::theTranslationEngine->Current()->Search(prefix, 500, &reply);
+  const CallTimes times = Summarize(micros);
+  state.counters["p50_us"] = times.p50;
+  state.counters["p95_us"] = times.p95;
+  std::u16string reply;
+  Lexiscope::theTranslationEngine->Current()->Search(word, 500, &reply);
   state.counters["results"] =
-      static_cast<double>(std::count(reply.begin(), reply.end(), u'\t') + 1) / 2;
+      reply.empty() ? 0
+                    : static_cast<double>(std::count(reply.begin(), reply.end(), u'\t') + 1) / 2;
 }
 
 BENCHMARK(BM_ProcessSelectionExHit)->Unit(benchmark::kMillisecond)->Iterations(kWords);
