@@ -112,24 +112,25 @@ void BM_TwentyClients(benchmark::State& state) {
 }
 BENCHMARK(BM_TwentyClients)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The handling of a 1 KB text (512 characters) and its detection alone: the ratio is the
-// detector's share.
-void BM_HandleOneKilobyte(benchmark::State& state) {
+// The handling of a text and its detection alone; at 479 characters the message is 1 KB
+// (prefix and "/" included), and the ratio of the two is the detector's share.
+void BM_Handle(benchmark::State& state) {
   Testing::ScopedFakeBrowser browser;
-  const std::u16string message = std::u16string(kDetectPrefix) + LatvianText(512 - 33) + u"/";
+  const std::u16string message =
+      std::u16string(kDetectPrefix) + LatvianText(static_cast<size_t>(state.range(0))) + u"/";
   const PipeMessageActions actions{[] {}, [] { return std::u16string(u"1063"); }};
   for (auto _ : state) HandlePipeMessage(message, actions);
 }
-BENCHMARK(BM_HandleOneKilobyte)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Handle)->Arg(40)->Arg(479)->ArgName("units")->Unit(benchmark::kMicrosecond);
 
-void BM_DetectOneKilobyte(benchmark::State& state) {
-  const std::u16string text = LatvianText(512 - 33);
+void BM_Detect(benchmark::State& state) {
+  const std::u16string text = LatvianText(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     LanguageDetector detector(text);
     benchmark::DoNotOptimize(detector.name());
   }
 }
-BENCHMARK(BM_DetectOneKilobyte)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Detect)->Arg(40)->Arg(479)->ArgName("units")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
