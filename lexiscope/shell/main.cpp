@@ -10,6 +10,8 @@
 #include "lexiscope/shell/hotkey/app_hot_key.h"
 #include "lexiscope/shell/hotkey/x11_display.h"
 #include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/shell/natives/client_app_extension_handler.h"
+#include "lexiscope/shell/natives/widget_native_host.h"
 #include "lexiscope/shell/pipe/app_pipe.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/web_client.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
   // The program's own strings and menus, behind the engine's.
   ResourceFacility::Instance().AddModuleTable(Ondrix::ModuleResources());
   CLexiscopeApp app;
+  SetNativeDispatcher(std::make_shared<ClientAppExtensionHandler>(
+      std::make_shared<WidgetNativeHost>(WidgetNativeHost::OfApplication())));
   // The embedded browser, the named pipe and the hot key join start-up here.
   ShellHooks& hooks = app.Hooks();
   hooks.beforeApplication = [] {
@@ -32,11 +36,10 @@ int main(int argc, char** argv) {
     WebClient::SetLogSink([](const QString& line) { ShellLog(line.toStdString()); });
   };
   hooks.windowCreated = [](CBrowserWindow& window) {
-    const bool compact = window.WindowKind() == CBrowserWindow::Kind::Compact;
-    WebClient::CreateViewIn(&window, compact ? kCompactView : kDefaultView,
-                            QUrl(compact ? QStringLiteral("lexiscope://compact/")
-                                         : QStringLiteral("lexiscope://default/")));
+    WebClient::CreateViewIn(&window, window.ViewKind(),
+                            QUrl(QString::fromStdU16String(window.PageAddress())));
   };
+  hooks.disposeWindow = [](CBrowserWindow& window) { WebClient::DisposeWindow(&window); };
   hooks.shutdownBrowser = [] {
     // Closed windows go first: their pages must not outlive the profile.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -44,5 +47,7 @@ int main(int argc, char** argv) {
   };
   const auto pipe = AppPipe::Install(app, [](uint64_t windowId) { RaiseX11Window(windowId); });
   const auto hotKey = AppHotKey::Install(app);
-  return app.Run(argc, argv);
+  const int status = app.Run(argc, argv);
+  SetNativeDispatcher(nullptr);
+  return status;
 }

@@ -16,10 +16,10 @@ void RunHotKeyLookup(std::u16string text) {
   const std::u16string escaped = EscapeJsString(text);
   std::u16string script;
   if (text.size() <= kShortTextLength) {
-    script = TranslateTextScript(LastSourceLanguageOrDefault(nullptr), escaped);
+    script = HandOverScript(LastSourceLanguageOrDefault(nullptr), escaped);
   } else if (const std::optional<std::u16string> id =
                  LanguageIdOfName(LanguageDetector(text).name(), true)) {
-    script = TranslateTextScript(*id, escaped);
+    script = HandOverScript(*id, escaped);
   }
   RunLookupScript(script, LookupSource::HotKey);
   theLookupState.SetSelection(text);

@@ -29,8 +29,7 @@ constexpr std::u16string_view kFallbackLanguage = u"1063";
 
 }  // namespace
 
-std::u16string TranslateTextScript(std::u16string_view languageId,
-                                   std::u16string_view escapedText) {
+std::u16string HandOverScript(std::u16string_view languageId, std::u16string_view escapedText) {
   std::u16string script = u"View.translateText(\"";
   script += languageId;
   script += u"\",\"";

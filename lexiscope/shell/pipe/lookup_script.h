@@ -17,7 +17,7 @@ inline constexpr size_t kShortTextLength = 12;
 inline constexpr std::u16string_view kDefaultRootAddress = u"lexiscope://default/";
 
 // View.translateText("<languageId>","<escapedText>", true);
-std::u16string TranslateTextScript(std::u16string_view languageId, std::u16string_view escapedText);
+std::u16string HandOverScript(std::u16string_view languageId, std::u16string_view escapedText);
 // View.printDetectedLanguage("<name>");
 std::u16string PrintDetectedLanguageScript(std::u16string_view name);
 

@@ -40,9 +40,9 @@ void HandlePipeMessage(std::u16string_view text, const PipeMessageActions& actio
     std::optional<std::u16string> id;
     if (plain.size() > kShortTextLength) id = LanguageIdOfName(name, false);
     if (id) {
-      script = TranslateTextScript(*id, escaped);
+      script = HandOverScript(*id, escaped);
     } else {
-      script = TranslateTextScript(LastSourceLanguageOrDefault(actions.defaultLanguage), escaped);
+      script = HandOverScript(LastSourceLanguageOrDefault(actions.defaultLanguage), escaped);
       if (plain.size() > kShortTextLength) PrintDetectedLanguage(name);
     }
   }
