@@ -3,11 +3,14 @@ import assert from 'node:assert/strict';
 
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor } from './lib/launcher.mjs';
+import { toolExists } from './lib/paths.mjs';
+import { ownPrimary, pressKeys } from './lib/x11.mjs';
 
 const group = scenarioGroup('x11', { display: 'x11' });
+let program;
 
 group.test('without a system tray the program says so and goes on', async () => {
-  const program = await group.launch();
+  program = await group.launch();
   await program.waitForLog('system tray unavailable');
   assert.match(await program.waitForLog('window shown default'), /^window shown default 915x508 /);
   await program.waitForLog('load end lexiscope://default/');
@@ -15,5 +18,33 @@ group.test('without a system tray the program says so and goes on', async () => 
   await waitFor(() => page.evaluate(() => document.readyState === 'complete'), 'the welcome page to be complete');
   assert.ok(program.running);
   assert.match(program.fixture.readEventLog(), /\tsystem tray unavailable\n/);
+});
+
+// The hot key comes with the pipe; both are there once tools/pipesend is built.
+const noHotKey = (!toolExists('pipesend') && 'tools/pipesend is not built: no pipe and hot key yet')
+  || (!toolExists('e2e-xhelper') && 'e2e-xhelper is not built (libxtst-dev)');
+
+group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous view', { skip: noHotKey }, async () => {
+  const selection = await ownPrimary('māja');
+  try {
+    pressKeys('Control_L', 'Shift_L', 't');
+    await waitFor(async () => {
+      for (const page of await program.openPages()) {
+        if (!page.url().startsWith('lexiscope://default/')) continue;
+        const shown = await page.evaluate(() => {
+          const input = document.getElementById('search-input');
+          const results = document.getElementById('dictionary-results');
+          return { input: input ? input.value : null, results: results ? results.textContent : '' };
+        }).catch(() => null);
+        if (shown && shown.input === 'māja' && shown.results.includes('house')) return true;
+      }
+      return false;
+    }, 'a default-view page with "māja" in search-input and its entry in dictionary-results');
+  } finally {
+    selection.stop();
+  }
+});
+
+group.test('SIGTERM ends it with status 0', async () => {
   await program.stopCleanly();
 });

@@ -3,6 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 import { buildFixture } from './fixture.mjs';
 import { Program } from './launcher.mjs';
@@ -54,7 +55,8 @@ export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOpt
         if (!program.running) continue;
         for (const page of await program.openPages()) {
           const shot = path.join(dir, `page-${++n}-${fileName(page.url())}.png`);
-          await page.screenshot({ path: shot }).catch(() => {});
+          // A page that hangs must not hang the evidence too.
+          await Promise.race([page.screenshot({ path: shot }), sleep(15_000, null, { ref: false })]).catch(() => {});
         }
       }
       const fx = group.fixture;
