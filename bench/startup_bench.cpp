@@ -29,6 +29,7 @@ constexpr int kLaunches = 15;
 constexpr auto kPatience = std::chrono::seconds(60);
 constexpr auto kPoll = std::chrono::microseconds(500);
 constexpr std::string_view kFirstLoadEnd = "load end ";
+constexpr std::string_view kWindowShown = "window shown ";
 
 // A process started with the given arguments and environment, output discarded.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
@@ -101,27 +102,37 @@ struct SampleUser {
       Fail("scripts/setup-user failed");
   }
 
-  // One launch: microseconds from the start to the first page load end.
-  double Launch() {
+  // One launch: microseconds from the start to the window and to the first page load end.
+  struct Times {
+    double window = 0, loadEnd = 0;
+  };
+  Times Launch() {
     fs::remove(shellLog);
     const auto start = Clock::now();
     const pid_t child = Spawn({program}, env);
     const auto end = start + kPatience;
-    while (ReadAll(shellLog).find(kFirstLoadEnd) == std::string::npos) {
+    const auto since = [&start] {
+      return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    Times times;
+    for (;;) {
+      const std::string log = ReadAll(shellLog);
+      if (times.window == 0 && log.find(kWindowShown) != std::string::npos) times.window = since();
+      if (log.find(kFirstLoadEnd) != std::string::npos) break;
       int status = 0;
       if (waitpid(child, &status, WNOHANG) == child)
         Fail("the program ended before its first page");
       if (Clock::now() > end) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        Fail("no page load end within the patience; the shell log holds:\n" + ReadAll(shellLog));
+        Fail("no page load end within the patience; the shell log holds:\n" + log);
       }
       std::this_thread::sleep_for(kPoll);
     }
-    const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    times.loadEnd = since();
     kill(child, SIGTERM);
     if (WaitForExit(child) != 0) Fail("the program did not end cleanly on SIGTERM");
-    return micros;
+    return times;
   }
 
   Ondrix::Bench::ScratchFolder folder{"bench-startup"};
@@ -130,15 +141,18 @@ struct SampleUser {
   std::vector<std::string> env;
 };
 
+// The time is the page load end; window_p50_us tells how much of it came before the window.
 void BM_StartToFirstPageLoadEnd(benchmark::State& state) {
   SampleUser user;
-  std::vector<double> micros;
+  std::vector<double> loadEnds, windows;
   for (auto _ : state) {
-    const double launch = user.Launch();
-    micros.push_back(launch);
-    state.SetIterationTime(launch / 1e6);
+    const SampleUser::Times times = user.Launch();
+    loadEnds.push_back(times.loadEnd);
+    windows.push_back(times.window);
+    state.SetIterationTime(times.loadEnd / 1e6);
   }
-  Ondrix::Bench::ReportCallTimes(state, std::move(micros));
+  state.counters["window_p50_us"] = Ondrix::Bench::Summarize(windows).p50;
+  Ondrix::Bench::ReportCallTimes(state, std::move(loadEnds));
 }
 BENCHMARK(BM_StartToFirstPageLoadEnd)
     ->Iterations(kLaunches)

@@ -15,6 +15,8 @@ group.test('the welcome page loads in a default window of its 96-DPI size with n
   const shown = await first.waitForLog('window shown default');
   assert.match(shown, /^window shown default 915x508 /);
   await first.waitForLog('load end lexiscope://default/');
+  // The engine was ready before the window: its first message went through the main frame.
+  assert.ok(first.routedMessagesSince().some((m) => m.number === 0x801D), first.fixture.readShellLog());
   const page = await first.page('default/');
   await waitFor(() => page.evaluate(() => document.readyState === 'complete'), 'the welcome page to be complete');
   // Console messages of our pages go to the shell log, also those from before we attached.

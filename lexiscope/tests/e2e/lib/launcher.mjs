@@ -141,11 +141,32 @@ export class Program {
     return pages;
   }
 
-  // Waits for a shell-log line that contains text (or matches a RegExp); returns the line.
-  async waitForLog(pattern, timeout = patience) {
+  // A place in the shell log: what is written after it is what an action caused.
+  logMark() {
+    return Buffer.byteLength(this.fixture.readShellLog());
+  }
+
+  logLinesSince(mark = 0) {
+    return Buffer.from(this.fixture.readShellLog()).subarray(mark).toString().split('\n').filter((line) => line);
+  }
+
+  // The WM_APP messages that the main frame routed since the mark, in order:
+  // { number: 0x8007, kind: 'text' | 'list' | 'shared' | 'none', excerpt }.
+  routedMessagesSince(mark = 0) {
+    const messages = [];
+    for (const line of this.logLinesSince(mark)) {
+      const found = /^message (0x[0-9A-F]{4}) (\w+) ?(.*)$/.exec(line);
+      if (found) messages.push({ number: Number(found[1]), kind: found[2], excerpt: found[3] });
+    }
+    return messages;
+  }
+
+  // Waits for a shell-log line (after the mark `since`, when given) that contains text or
+  // matches a RegExp; returns the line.
+  async waitForLog(pattern, { since = 0, timeout = patience } = {}) {
     const matches = typeof pattern === 'string' ? (line) => line.includes(pattern) : (line) => pattern.test(line);
     return waitFor(() => {
-      const line = this.fixture.readShellLog().split('\n').find(matches);
+      const line = this.logLinesSince(since).find(matches);
       if (!line && !this.running) throw new Error(`the program ended (${this.describeStatus()}) before the shell log showed ${pattern}`);
       return line;
     }, () => `the shell log to show ${pattern}; it holds:\n${this.fixture.readShellLog()}`, timeout);
