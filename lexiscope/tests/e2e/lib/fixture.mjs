@@ -1,13 +1,14 @@
 // The fixture builder: one user's world for the real program, made only by our tools from the
 // sample data. Run by hand, `node lib/fixture.mjs DIR` builds one into DIR and prints its
 // environment.
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { waitFor } from './launcher.mjs';
 import { binDir, sourceDir, tool, toolExists } from './paths.mjs';
 
 export const settingsKey = 'HKCU\\Software\\Ondrix\\Lexiscope';
@@ -16,9 +17,11 @@ const profilesKey = 'HKCU\\Software\\Ondrix\\Dictionaries';
 // A test salt for signed settings, in place of the sample one.
 export const testSalt = 'e2e-salt-7Qp';
 export const productName = 'Ondrixo Deskaras';
-// No service answers here until a loopback stand-in is given: a closed port on this machine,
-// so that no page request ever leaves it.
-const closedService = 'http://127.0.0.1:9/';
+// Without tools/svcstub no service answers: a closed port on this machine, so that no request
+// of the pages or the engine ever leaves it.
+const closedService = 'http://127.0.0.1:9';
+// The service answers of the page-set tests, which tools/svcstub serves.
+const serviceFixtures = path.join(sourceDir, 'lexiscope/pages/tests/data/services');
 
 // The user dictionary that the profile 1062-1033 gets: two entries of our own.
 export const userDictionary = {
@@ -214,7 +217,7 @@ function writeSettings(fx) {
   }
   fx.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
   // The engine's systems request goes to the same place as the pages' requests.
-  fx.regAdd(settingsKey, 'MTServiceUrl', 'REG_SZ', signValue(`${fx.serviceUrl}mt`));
+  fx.regAdd(settingsKey, 'MTServiceUrl', 'REG_SZ', signValue(fx.serviceUrl));
 }
 
 export function glotterConfText({ serviceUrl, product = productName } = {}) {
@@ -223,11 +226,12 @@ export function glotterConfText({ serviceUrl, product = productName } = {}) {
     'language\t1062',
     `product-name\t${product}`,
     'product-type\tHome',
-    `config\tQDR\t1\t${serviceUrl}qdr`,
+    `config\tQDR\t1\t${serviceUrl}/qdr`,
     'config\tProductId\t1\tondrix-e2e',
   ];
-  const services = ['context', 'reference', 'mt', 'ocr'];
-  services.forEach((name, i) => lines.push(`config\tSERVICE\t${i + 1}\t${serviceUrl}${name}`));
+  // Context, reference, machine translation and text recognition: one stand-in routes them all
+  // by path.
+  for (const index of [1, 2, 3, 4]) lines.push(`config\tSERVICE\t${index}\t${serviceUrl}`);
   lines.push('config\tKey\t1062\t1.0 (e2e)');
   return lines.join('\n') + '\n';
 }
@@ -243,10 +247,34 @@ function attachUserDictionary(fx) {
   return { file, output: result.stdout };
 }
 
-// Builds a fresh fixture in dir (emptied first). Options: serviceUrl (a loopback service base,
-// ending in "/"), product (the product name in glotter.conf), userDictionary (default true).
+// The online services' stand-in: tools/svcstub on a free loopback port over the page-set tests'
+// answers, logging every request to logFile. Null while svcstub or its answers are not built.
+export async function startServiceStub(logFile) {
+  if (!toolExists('svcstub') || !fs.existsSync(path.join(serviceFixtures, 'routes.tsv'))) return null;
+  const child = spawn(tool('svcstub'), ['--fixtures', serviceFixtures, '--port', '0', '--log', logFile],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (chunk) => { output += chunk; });
+  child.stderr.on('data', (chunk) => { output += chunk; });
+  const ended = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  const base = await waitFor(async () => {
+    const found = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(output);
+    if (!found && child.exitCode !== null) throw new Error(`svcstub ended with status ${child.exitCode}: ${output}`);
+    return found && found[1];
+  }, () => `svcstub to listen; it said: ${output}`);
+  return {
+    base,
+    logFile,
+    async stop() {
+      if (child.exitCode === null) child.kill('SIGTERM');
+      await ended;
+    },
+  };
+}
+
+// Builds a fixture in dir (a new or empty folder). Options: serviceUrl (the loopback services'
+// base address, no "/" at its end), product (the product name in glotter.conf), userDictionary (default true).
 export function buildFixture(dir, options = {}) {
-  fs.rmSync(dir, { recursive: true, force: true });
   const fx = new Fixture(dir);
   if (options.serviceUrl) fx.serviceUrl = options.serviceUrl;
   makeFolders(fx);
@@ -267,6 +295,7 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     console.error('usage: node lib/fixture.mjs DIR');
     process.exit(2);
   }
+  fs.rmSync(path.resolve(dir), { recursive: true, force: true });
   const fx = buildFixture(path.resolve(dir));
   const env = fx.env();
   for (const name of ['HOME', 'XDG_CONFIG_HOME', 'XDG_DATA_HOME', 'XDG_DOCUMENTS_DIR', 'XDG_DOWNLOAD_DIR',

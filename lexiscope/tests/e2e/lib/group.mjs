@@ -5,7 +5,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { buildFixture } from './fixture.mjs';
+import { buildFixture, startServiceStub } from './fixture.mjs';
 import { Program } from './launcher.mjs';
 import { outputDir, workDir } from './paths.mjs';
 
@@ -19,6 +19,8 @@ export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOpt
   const group = {
     name,
     fixture: null,
+    // tools/svcstub's base address and request log, when it is built.
+    services: null,
     programs: [],
     failed: false,
 
@@ -71,15 +73,21 @@ export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOpt
     },
   };
 
-  before(() => {
+  before(async () => {
     if (display === 'x11' && !process.env.DISPLAY) {
       throw new Error('the X11 group needs a display: run it under xvfb-run -a');
     }
-    group.fixture = buildFixture(path.join(workDir, `${name}-${process.pid}`), fixtureOptions);
+    const dir = path.join(workDir, `${name}-${process.pid}`);
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.mkdirSync(dir, { recursive: true });
+    group.services = await startServiceStub(path.join(dir, 'svcstub.log'));
+    group.fixture = buildFixture(dir, { serviceUrl: group.services && group.services.base, ...fixtureOptions });
+    group.fixture.serviceLog = group.services && group.services.logFile;
   });
 
   after(async () => {
     for (const program of group.programs) await program.kill();
+    if (group.services) await group.services.stop();
     // A failed group keeps its fixture for a look; the runtime folder goes in any case.
     if (group.fixture) group.fixture.remove({ keep: group.failed });
   });
