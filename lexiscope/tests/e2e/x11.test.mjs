@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor } from './lib/launcher.mjs';
 import { toolExists } from './lib/paths.mjs';
-import { ownPrimary, pressKeys } from './lib/x11.mjs';
+import { canDrive, ownPrimary, pressKeys } from './lib/x11.mjs';
 
 const group = scenarioGroup('x11', { display: 'x11' });
 let program;
@@ -20,14 +20,16 @@ group.test('without a system tray the program says so and goes on', async () => 
   assert.match(program.fixture.readEventLog(), /\tsystem tray unavailable\n/);
 });
 
-// The hot key comes with the pipe; both are there once tools/pipesend is built.
+// The hot key comes with the pipe (tools/pipesend); the lookup it starts shows in the page set,
+// which comes with tools/svcstub after the natives and windows.
 const noHotKey = (!toolExists('pipesend') && 'tools/pipesend is not built: no pipe and hot key yet')
-  || (!toolExists('e2e-xhelper') && 'e2e-xhelper is not built (libxtst-dev)');
+  || (!toolExists('svcstub') && 'tools/svcstub is not built: no page set yet')
+  || canDrive();
 
 group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous view', { skip: noHotKey }, async () => {
   const selection = await ownPrimary('māja');
   try {
-    pressKeys('Control_L', 'Shift_L', 't');
+    pressKeys('ctrl+shift+t');
     await waitFor(async () => {
       for (const page of await program.openPages()) {
         if (!page.url().startsWith('lexiscope://default/')) continue;

@@ -1,22 +1,28 @@
-// The X11 group's hands on the display, through e2e-xhelper: another program's PRIMARY
-// selection, and key presses sent with XTest.
+// The X11 group's hands on the display: another program's PRIMARY selection (the hot-key
+// tests' x11_helper) and key presses sent with XTest (xdotool).
 import { spawn, spawnSync } from 'node:child_process';
 
 import { waitFor } from './launcher.mjs';
-import { tool } from './paths.mjs';
+import { tool, toolExists } from './paths.mjs';
+
+export function canDrive() {
+  if (!toolExists('x11_helper')) return 'x11_helper (the hot-key tests\' selection owner) is not built';
+  if (spawnSync('xdotool', ['version']).status !== 0) return 'xdotool is not installed';
+  return null;
+}
 
 // Owns PRIMARY with text until stop() (or until another program takes it).
 export async function ownPrimary(text) {
-  const child = spawn(tool('e2e-xhelper'), ['primary', text], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(tool('x11_helper'), ['primary', text], { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   let ended = null;
   child.stdout.on('data', (chunk) => { output += chunk; });
   child.stderr.on('data', (chunk) => { output += chunk; });
   child.on('exit', (code) => { ended = code; });
   await waitFor(() => {
-    if (ended !== null) throw new Error(`e2e-xhelper ended with status ${ended}: ${output}`);
-    return output.includes('owned');
-  }, 'e2e-xhelper to own PRIMARY');
+    if (ended !== null) throw new Error(`x11_helper ended with status ${ended}: ${output}`);
+    return output.includes('ready');
+  }, 'x11_helper to own PRIMARY');
   return {
     stop() {
       if (ended === null) child.kill('SIGTERM');
@@ -24,8 +30,8 @@ export async function ownPrimary(text) {
   };
 }
 
-// Presses the keys (keysym names) together, as a person does, e.g. 'Control_L', 'Shift_L', 't'.
-export function pressKeys(...names) {
-  const result = spawnSync(tool('e2e-xhelper'), ['keys', ...names], { encoding: 'utf8' });
-  if (result.status !== 0) throw new Error(`e2e-xhelper keys ${names.join(' ')}: ${result.stderr || result.error}`);
+// Presses a key combination as a person does, e.g. 'ctrl+shift+t'.
+export function pressKeys(combination) {
+  const result = spawnSync('xdotool', ['key', combination], { encoding: 'utf8' });
+  if (result.status !== 0) throw new Error(`xdotool key ${combination}: ${result.stderr || result.error}`);
 }
