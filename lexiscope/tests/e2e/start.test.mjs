@@ -4,13 +4,13 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 
 import { scenarioGroup } from './lib/group.mjs';
-import { waitFor } from './lib/launcher.mjs';
+import { waitForReady } from './lib/launcher.mjs';
 import { tool, toolExists } from './lib/paths.mjs';
 
 const group = scenarioGroup('start');
 let first;
 
-group.test('the welcome page loads in a default window of its 96-DPI size with no console error', async () => {
+group.test('the welcome page reaches Ready in a default window of its 96-DPI size with no console error', async () => {
   first = await group.launch();
   const shown = await first.waitForLog('window shown default');
   assert.match(shown, /^window shown default 915x508 /);
@@ -18,7 +18,7 @@ group.test('the welcome page loads in a default window of its 96-DPI size with n
   // The engine was ready before the window: its first message went through the main frame.
   assert.ok(first.routedMessagesSince().some((m) => m.number === 0x801D), first.fixture.readShellLog());
   const page = await first.page('default/');
-  await waitFor(() => page.evaluate(() => document.readyState === 'complete'), 'the welcome page to be complete');
+  await waitForReady(page);
   // Console messages of our pages go to the shell log, also those from before we attached.
   const consoleLines = first.fixture.readShellLog().split('\n').filter((line) => line.startsWith('console '));
   assert.deepEqual(consoleLines, []);

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 
 import { scenarioGroup } from './lib/group.mjs';
-import { waitFor } from './lib/launcher.mjs';
+import { waitFor, waitForReady } from './lib/launcher.mjs';
 import { toolExists } from './lib/paths.mjs';
 import { canDrive, ownPrimary, pressKeys } from './lib/x11.mjs';
 
@@ -15,7 +15,7 @@ group.test('without a system tray the program says so and goes on', async () => 
   assert.match(await program.waitForLog('window shown default'), /^window shown default 915x508 /);
   await program.waitForLog('load end lexiscope://default/');
   const page = await program.page('default/');
-  await waitFor(() => page.evaluate(() => document.readyState === 'complete'), 'the welcome page to be complete');
+  await waitForReady(page);
   assert.ok(program.running);
   assert.match(program.fixture.readEventLog(), /\tsystem tray unavailable\n/);
 });

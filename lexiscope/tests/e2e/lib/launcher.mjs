@@ -31,6 +31,14 @@ export async function waitFor(check, what, timeout = patience) {
   }
 }
 
+// Waits until the page has loaded and its view reports Ready (pages without the script layers
+// have no view to wait for).
+export async function waitForReady(page, timeout = patience) {
+  await waitFor(() => page.evaluate(() => document.readyState === 'complete'
+    && (typeof Status === 'undefined' || (typeof View === 'object' && View !== null && View.status === Status.Ready)))
+    .catch(() => false), () => `${page.url()} to be Ready`, timeout);
+}
+
 export function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
