@@ -5,7 +5,8 @@ import { spawnSync } from 'node:child_process';
 
 import { scenarioGroup } from './lib/group.mjs';
 import { waitForReady } from './lib/launcher.mjs';
-import { tool, toolExists } from './lib/paths.mjs';
+import { tool } from './lib/paths.mjs';
+import * as requires from './lib/requires.mjs';
 
 const group = scenarioGroup('start');
 let first;
@@ -41,7 +42,7 @@ group.test('a second start ends with status 1 while the first keeps running', as
 });
 
 group.test('tools/pipesend "oxdic://null/" answers the window\'s id',
-  { skip: !toolExists('pipesend') && 'tools/pipesend is not built' }, async () => {
+  { skip: requires.pipe }, async () => {
     const result = spawnSync(tool('pipesend'), ['oxdic://null/'], { env: first.fixture.env(), encoding: 'utf8' });
     assert.equal(result.status, 0, result.stderr);
     assert.match(result.stdout.trim(), /^[1-9][0-9]*$/);

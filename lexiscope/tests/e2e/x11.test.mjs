@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
-import { toolExists } from './lib/paths.mjs';
+import * as requires from './lib/requires.mjs';
 import { canDrive, ownPrimary, pressKeys } from './lib/x11.mjs';
 
 const group = scenarioGroup('x11', { display: 'x11' });
@@ -20,11 +20,8 @@ group.test('without a system tray the program says so and goes on', async () => 
   assert.match(program.fixture.readEventLog(), /\tsystem tray unavailable\n/);
 });
 
-// The hot key comes with the pipe (tools/pipesend); the lookup it starts shows in the page set,
-// which comes with tools/svcstub after the natives and windows.
-const noHotKey = (!toolExists('pipesend') && 'tools/pipesend is not built: no pipe and hot key yet')
-  || (!toolExists('svcstub') && 'tools/svcstub is not built: no page set yet')
-  || canDrive();
+// The lookup that the hot key starts shows in the page set.
+const noHotKey = requires.firstMissing(requires.pipe, requires.pageSet, canDrive());
 
 group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous view', { skip: noHotKey }, async () => {
   const selection = await ownPrimary('māja');

@@ -14,8 +14,8 @@ function fileName(text) {
 }
 
 // name: the group's name; display: 'offscreen' or 'x11' (the display of xvfb-run); fixture:
-// the fixture builder's options.
-export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOptions = {} } = {}) {
+// the fixture builder's options; skip: a reason to skip the whole group (see requires.mjs).
+export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOptions = {}, skip = null } = {}) {
   const group = {
     name,
     fixture: null,
@@ -35,6 +35,7 @@ export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOpt
     // A node:test test whose failure leaves its evidence behind.
     test(title, options, body) {
       if (typeof options === 'function') [options, body] = [{}, options];
+      if (skip) options = { ...options, skip };
       return test(title, options, async (t) => {
         try {
           await body(t);
@@ -74,6 +75,7 @@ export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOpt
   };
 
   before(async () => {
+    if (skip) return;
     if (display === 'x11' && !process.env.DISPLAY) {
       throw new Error('the X11 group needs a display: run it under xvfb-run -a');
     }
