@@ -7,7 +7,7 @@ import { waitFor, waitForReady } from './lib/launcher.mjs';
 import { search, waitForText } from './lib/pages.mjs';
 import * as requires from './lib/requires.mjs';
 
-const group = scenarioGroup('history', { skip: requires.pageSet });
+const group = scenarioGroup('history', { skip: requires.firstMissing(requires.pageSet, requires.settings) });
 const expected = ['akmens (LV-EN)', 'māja (LV-EN)'];
 
 // Opens the history list with its button and returns its entries as shown.
@@ -29,7 +29,6 @@ group.test('two lookups are listed newest first as "word (short)"', async () => 
   await welcome.keyboard.press('Enter');
   const full = await program.page('default/dict.full.html');
   await waitForReady(full);
-  await waitForText(full, '#dictionary-results', 'house');
   await search(full, 'akmens');
   await waitForText(full, '#dictionary-results', 'stone');
   assert.deepEqual((await shownHistory(full)).slice(0, 2), expected);

@@ -24,10 +24,11 @@ group.test('the welcome page reaches Ready in a default window of its 96-DPI siz
   const consoleLines = first.fixture.readShellLog().split('\n').filter((line) => line.startsWith('console '));
   assert.deepEqual(consoleLines, []);
   assert.deepEqual(first.consoleErrors, []);
-  // The servers, keys and profiles of the fixture answered: the missing tray is all the event
-  // log has to say.
+  // The servers, keys and profiles of the fixture answered: what the offscreen platform lacks
+  // (a tray, a global hot key) is all the event log has to say.
   const events = first.fixture.readEventLog().split('\n').filter((line) => line);
-  assert.deepEqual(events.filter((line) => !line.endsWith('\tsystem tray unavailable')), []);
+  const offscreen = /\t(system tray unavailable|global hot key unavailable)$/;
+  assert.deepEqual(events.filter((line) => !offscreen.test(line)), []);
 });
 
 group.test('a second start ends with status 1 while the first keeps running', async () => {

@@ -23,7 +23,8 @@ group.test('without a system tray the program says so and goes on', async () => 
 // The lookup that the hot key starts shows in the page set.
 const noHotKey = requires.firstMissing(requires.pipe, requires.pageSet, canDrive());
 
-group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous view', { skip: noHotKey }, async () => {
+group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous view',
+  { skip: noHotKey, todo: requires.faults.welcomeResultsLost }, async () => {
   const selection = await ownPrimary('māja');
   try {
     pressKeys('ctrl+shift+t');

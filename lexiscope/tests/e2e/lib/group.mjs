@@ -15,7 +15,7 @@ function fileName(text) {
 
 // name: the group's name; display: 'offscreen' or 'x11' (the display of xvfb-run); fixture:
 // the fixture builder's options; skip: a reason to skip the whole group (see requires.mjs).
-export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOptions = {}, skip = null } = {}) {
+export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOptions = {}, skip = false } = {}) {
   const group = {
     name,
     fixture: null,

@@ -41,3 +41,13 @@ export async function waitForInput(page, text) {
     return last === text;
   }, () => `search-input on ${page.url()} to hold "${text}"; it holds "${last}"`);
 }
+
+// Clicks a control that closes its own window (the view buttons): the page may go before the
+// click's answer comes back, which is what the click is for.
+export async function clickClosing(page, selector) {
+  try {
+    await page.click(selector);
+  } catch (error) {
+    if (!/Target closed|Session closed|detached|destroyed/i.test(error.message)) throw error;
+  }
+}

@@ -5,10 +5,11 @@ import { spawn, spawnSync } from 'node:child_process';
 import { waitFor } from './launcher.mjs';
 import { tool, toolExists } from './paths.mjs';
 
+// False when the display can be driven, else the reason why not.
 export function canDrive() {
   if (!toolExists('x11_helper')) return 'x11_helper (the hot-key tests\' selection owner) is not built';
   if (spawnSync('xdotool', ['version']).status !== 0) return 'xdotool is not installed';
-  return null;
+  return false;
 }
 
 // Owns PRIMARY with text until stop() (or until another program takes it).
