@@ -55,4 +55,14 @@ constexpr bool IsRoutedMessage(UINT message) {
   return message >= kFirstRoutedMessage && message <= kLastRoutedMessage;
 }
 
+struct PostedPayload;
+
+// What the main frame hands the WM_APP messages to: the active window, then itself. Called on
+// the GUI thread; the payload (may be null) stays owned by the caller.
+class AppMessageHandler {
+ public:
+  virtual ~AppMessageHandler() = default;
+  virtual void HandleAppMessage(UINT message, PostedPayload* payload, LPARAM lParam) = 0;
+};
+
 }  // namespace Lexiscope

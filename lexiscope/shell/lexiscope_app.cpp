@@ -36,12 +36,6 @@ constexpr std::u16string_view kEngineEndedText =
     u"The dictionary engine stopped before it was ready. The program cannot start.";
 constexpr auto kEngineWaitSlice = std::chrono::milliseconds(20);
 
-constexpr int kDefaultWidth = 915;
-constexpr int kDefaultHeight = 508;
-constexpr int kCompactWidth = 550;
-constexpr int kCompactHeight = 280;
-constexpr double kBaseDpi = 96.0;
-
 CLexiscopeApp* theApp = nullptr;
 
 // SIGTERM and SIGINT write a byte here; the GUI thread reads it and closes in order.
@@ -73,6 +67,7 @@ CLexiscopeApp::CLexiscopeApp(StartupSeams seams) : seams_(std::move(seams)) {
   hooks_.beforeApplication = [] {};
   hooks_.initializeBrowser = [] {};
   hooks_.windowCreated = [](CBrowserWindow&) {};
+  hooks_.disposeWindow = [](CBrowserWindow& window) { window.deleteLater(); };
   hooks_.shutdownBrowser = [] {};
   hooks_.activateRunningInstance = [] {};
   hooks_.startPipeServer = [] {};
@@ -290,23 +285,16 @@ bool CLexiscopeApp::CreateMainFrame() {
 }
 
 template <class Window>
-void CLexiscopeApp::ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* other, int width,
-                                      int height) {
+void CLexiscopeApp::ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* other) {
   if (other) other->close();
   if (window) {
     window->show();
     window->raise();
     window->activateWindow();
   } else {
-    const double scale = (TheAppState() ? TheAppState()->GetScreenDpi() : kBaseDpi) / kBaseDpi;
-    const QSize size(static_cast<int>(scale * width), static_cast<int>(scale * height));
     window = new Window(*this);
     window->setWindowTitle(ToQString(windowTitle_));
-    window->setWindowOpacity(1.0);
-    window->setMinimumSize(size);
-    window->resize(size);
-    hooks_.windowCreated(*window);
-    window->show();
+    window->Create();
     window->activateWindow();
   }
   SetActiveWindow(window.data());
@@ -315,11 +303,11 @@ void CLexiscopeApp::ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* 
 }
 
 void CLexiscopeApp::ShowDefaultWindow() {
-  ShowBrowserWindow(defaultWindow_, compactWindow_.data(), kDefaultWidth, kDefaultHeight);
+  ShowBrowserWindow(defaultWindow_, compactWindow_.data());
 }
 
 void CLexiscopeApp::ShowCompactWindow() {
-  ShowBrowserWindow(compactWindow_, defaultWindow_.data(), kCompactWidth, kCompactHeight);
+  ShowBrowserWindow(compactWindow_, defaultWindow_.data());
 }
 
 void CLexiscopeApp::CloseBrowserWindows() {

@@ -36,9 +36,12 @@ struct ShellHooks {
   std::function<void()> beforeApplication;
   // The embedded browser's initialisation (start-up steps 27 and 28).
   std::function<void()> initializeBrowser;
-  // A browser window was just created (before it is shown): the embedded browser puts its
-  // view in with CBrowserWindow::SetView.
+  // A browser window is being created (step 10 of its creation): the embedded browser puts
+  // its view in, loading CBrowserWindow::PageAddress.
   std::function<void(CBrowserWindow&)> windowCreated;
+  // A browser window has closed: delete it, or hide it and delete it after the native call
+  // of its page that closed it.
+  std::function<void(CBrowserWindow&)> disposeWindow;
   // Shutdown, after the windows are closed: views and pages, then the web-engine profile.
   std::function<void()> shutdownBrowser;
 
@@ -119,7 +122,7 @@ class CLexiscopeApp {
   bool StartEngineAndWait();
   void OpenFirstWindow();
   template <class Window>
-  void ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* other, int width, int height);
+  void ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* other);
 
   StartupSeams seams_;
   ShellHooks hooks_;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +35,17 @@ class ScopedEnvironment {
   const char* name_;
   std::optional<std::string> previous_;
 };
+
+// Processes events until condition holds; false on time-out.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
 
 class GuiFixture {
  public:

@@ -9,11 +9,15 @@
 
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/shell/web_engine.h"
+#include "lexiscope/tests/support/x_session.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
+  // The X11 tests bring their own X server and window manager.
+  Lexiscope::Testing::XSession x11;
+  if (std::getenv("ONDRIX_TEST_X11") && !x11.Start()) return 1;
   // Without a display Qt aborts, and as root Chromium will not start with its sandbox.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
