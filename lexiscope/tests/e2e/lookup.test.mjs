@@ -20,7 +20,8 @@ group.test('a word typed on the welcome page with Enter opens the full page with
   full = await program.page('default/dict.full.html');
   await waitForReady(full);
   assert.equal(await inputText(full), 'māja');
-  await waitForText(full, '#dictionary-results', 'house');
+  // A lookup takes a second or two; the known fault should not cost the whole patience.
+  await waitForText(full, '#dictionary-results', 'house', 20_000);
 });
 
 group.test('a prefix shows the autocomplete proposal, and Right arrow takes it', async () => {

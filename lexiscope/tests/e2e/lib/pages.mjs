@@ -1,6 +1,6 @@
 // What a person does on the dictionary pages and what they read there: real keys and clicks in,
 // visible texts out.
-import { waitFor } from './launcher.mjs';
+import { patience, waitFor } from './launcher.mjs';
 
 // Replaces the search input's text with text, key by key, and presses Enter unless told not to.
 export async function search(page, text, { enter = true } = {}) {
@@ -26,12 +26,12 @@ export function shownText(page, selector) {
 }
 
 // Waits until the element shows a text that contains part; returns the text.
-export function waitForText(page, selector, part) {
+export function waitForText(page, selector, part, timeout = patience) {
   let last = '';
   return waitFor(async () => {
     last = await shownText(page, selector);
     return last.includes(part) && last;
-  }, () => `${selector} on ${page.url()} to show "${part}"; it shows "${last}"`);
+  }, () => `${selector} on ${page.url()} to show "${part}"; it shows "${last}"`, timeout);
 }
 
 export async function waitForInput(page, text) {
