@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/grammar_documents.h"
 #include "bench/lexicon_corpus.h"
 #include "common/guids.h"
 #include "lexiscope/engine/page_stylesheets.h"
@@ -94,51 +95,9 @@ void BM_AnalyzeLargestVerb(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyzeLargestVerb)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The tag the Russian form listing writes for a verb form (position 26: a lower-case lemma).
-std::string RussianVerbTag(char tense, char gender, char number, char person, char mood,
-                           char reflexive, char aspect, char transitive) {
-  std::string tag(28, '0');
-  tag[0] = 'v';
-  tag[1] = tense;
-  tag[2] = gender;
-  tag[3] = number;
-  tag[6] = person;
-  tag[9] = mood;
-  tag[15] = reflexive;
-  tag[20] = aspect;
-  tag[24] = transitive;
-  tag[26] = 'l';
-  return tag;
-}
-
-// A combined document of a Russian verb with 150 forms whose tags fill the Russian verb tables.
-std::string RussianVerbDocument() {
-  std::vector<std::string> tags;
-  for (char aspect : {'i', 'p', 't'})
-    for (char transitive : {'y', 'n'})
-      for (char reflexive : {'n', 'y'}) {
-        for (char tense : {'p', 'f'})
-          for (char number : {'s', 'p'})
-            for (char person : {'1', '2', '3'})
-              tags.push_back(
-                  RussianVerbTag(tense, '0', number, person, '0', reflexive, aspect, transitive));
-        for (const char* gn : {"ms", "fs", "bs", "0p"})
-          tags.push_back(
-              RussianVerbTag('s', gn[0], gn[1], '0', '0', reflexive, aspect, transitive));
-      }
-  tags.resize(kRussianForms);
-  std::string forms;
-  for (size_t n = 0; n < tags.size(); ++n)
-    forms += "<form spelling=\"форма" + std::to_string(n) + "\" descr=\"" + tags[n] + "\"/>";
-  return "<document><source_info lcid=\"1049\" original=\"форма0\"><word baseform=\"глагол\" "
-         "pos=\"v\" txt=\"глагол\" selected=\"1\"><form spelling=\"форма0\" descr=\"" +
-         tags[0] + "\"/></word></source_info><word baseform=\"глагол\" pos=\"v\" txt=\"глагол\">" +
-         forms + "</word></document>";
-}
-
 void BM_GrammarPageRussianVerb(benchmark::State& state) {
   static const Lexiscope::Xml::StylesheetPtr page = LoadGrammarPage();
-  static const std::string document = RussianVerbDocument();
+  static const std::string document = RussianVerbDocument(kRussianForms);
   if (!page || document.empty()) return state.SkipWithError("no page or document");
   const std::u16string text = Utf8ToUtf16(document);
   std::vector<double> micros;

@@ -1,1 +1,107 @@
-// Placeholder: this script layer is still empty.
+// The third script layer of the default-view pages: the page object Dictionary with a
+// harmless default for every page function the native side or a stylesheet may call, the
+// globals View, Settings, MessageBag and ViewType, the header and the start-up.
+"use strict";
+
+var ViewType = "full";
+var View = null;
+var Settings = null;
+var MessageBag = null;
+
+function Dictionary() {
+  initViewState(this);
+}
+
+addPageFunctionDefaults(Dictionary.prototype);
+
+Dictionary.prototype.historyBack = function () { window.history.back(); };
+Dictionary.prototype.historyForward = function () { window.history.forward(); };
+
+// The direction the header hands on: the lists' values, else the last profile.
+Dictionary.prototype.headerDirection = function () {
+  if (this.currentDirectionFrom && this.currentDirectionTo) {
+    return this.currentDirectionFrom + "-" + this.currentDirectionTo;
+  }
+  return Settings.LastProfile || Settings.DefaultProf || "";
+};
+
+Dictionary.prototype.inputText = function () {
+  var input = document.getElementById("search-input");
+  return input ? input.value : "";
+};
+
+var HEADER_HTML =
+    '<div id="header" class="page-header">' +
+    '<a id="btn-settings" class="header-button" href="#" data-tip="tip_settings">' +
+    '<img src="Images/32_settings.svg" alt=""></a>' +
+    '<a id="btn-compact" class="header-button" href="#" data-tip="tip_compactView">' +
+    '<img src="Images/32_compact.svg" alt=""></a>' +
+    '<a id="btn-home" class="header-button" href="#" data-tip="tip_home">' +
+    '<img src="Images/32_home.svg" alt=""></a>' +
+    '<a id="btn-back" class="header-button header-history" href="#" data-tip="tip_back">' +
+    '<img src="Images/tile_back.svg" alt=""></a>' +
+    '<a id="btn-forward" class="header-button header-history" href="#" data-tip="tip_forward">' +
+    '<img src="Images/tile_forward.svg" alt=""></a>' +
+    '<img id="progress" class="spinner" src="Images/301.gif" alt="" style="display:none">' +
+    "</div>";
+
+// A header button acts on a left click only, never on its own page, and not while a job is
+// starting.
+function headerAction(ownView, action) {
+  return function (event) {
+    event.preventDefault();
+    if (event.which !== 1 || !View || ViewType === ownView || View.jobStarting) return;
+    action();
+  };
+}
+
+function buildHeader() {
+  if (!document.getElementById("header")) $("body").prepend(HEADER_HTML);
+  var header = $("#header");
+  applyTooltips(header);
+  // Without a direction the settings page opens on its general category.
+  $("#btn-settings").on("click", headerAction("settings", function () {
+    Model.openSettings();
+  }));
+  $("#btn-compact").on("click", headerAction(null, function () {
+    Model.openCompactView(View.headerDirection(), encodeString(View.inputText()));
+  }));
+  $("#btn-home").on("click", headerAction("welcome", function () {
+    Model.showWelcomePage(View.headerDirection(), encodeString(View.inputText()));
+  }));
+  $("#btn-back").on("click", headerAction(null, function () { View.historyBack(); }));
+  $("#btn-forward").on("click", headerAction(null, function () { View.historyForward(); }));
+}
+
+var LANGUAGE_VIEWS = ["welcome", "full", "settings", "mt", "ocr"];
+
+// Start-up of a default-view page once its document is ready.
+function startDefaultViewPage() {
+  Settings = loadSettings();
+  MessageBag = UIMessages(Settings.UILang);
+  View = new Dictionary();
+  buildHeader();
+  if (LANGUAGE_VIEWS.indexOf(ViewType) >= 0) {
+    if (ViewType !== "settings" && ViewType !== "ocr") View.addDetectLanguage();
+    View.registerLanguagePairs(Settings.LanguagePairs);
+    View.initDictionary();
+    View.setDirectionText(Settings.LastProfile || Settings.DefaultProf);
+    if (ViewType === "full") View.getSystemList();
+  } else {
+    View.initDictionary();
+  }
+  View.status = Status.Ready;
+}
+
+Dictionary.prototype.setDirectionText = function (direction) {
+  var parts = String(direction || "").split("-");
+  if (parts.length === 2) this.setDirection(parts[0], parts[1]);
+};
+
+$(function () {
+  try {
+    startDefaultViewPage();
+  } catch (e) {
+    if (window.console) console.warn("start-up: " + e);
+  }
+});

@@ -8,6 +8,8 @@
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/browser_window.h"
 #include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/shell/natives/client_app_extension_handler.h"
+#include "lexiscope/shell/natives/widget_native_host.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/shell/web_engine.h"
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
   // The program's own strings and menus, behind the engine's.
   ResourceFacility::Instance().AddModuleTable(Ondrix::ModuleResources());
   CLexiscopeApp app;
+  SetNativeDispatcher(std::make_shared<ClientAppExtensionHandler>(
+      std::make_shared<WidgetNativeHost>(WidgetNativeHost::OfApplication())));
   // The embedded browser joins start-up here; the named pipe and the hot key join later.
   ShellHooks& hooks = app.Hooks();
   hooks.beforeApplication = [] {
@@ -38,5 +42,7 @@ int main(int argc, char** argv) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReleaseBrowserProfile();
   };
-  return app.Run(argc, argv);
+  const int status = app.Run(argc, argv);
+  SetNativeDispatcher(nullptr);
+  return status;
 }

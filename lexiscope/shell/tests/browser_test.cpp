@@ -216,7 +216,8 @@ TEST_F(BrowserTest, PagesReachTheNativesWithTypedArguments) {
   };
   Testing::ScopedDispatcher installed(dispatcher);
   PageWindow window(kDefaultView);
-  ASSERT_TRUE(window.Load(kDefaultRoot));
+  // The full page calls natives only while it starts; the welcome page calls more later.
+  ASSERT_TRUE(window.Load(kFullPage));
   ClientPage* page = window.Page();
 
   EXPECT_EQ(EvalSync(page, QStringLiteral("Object.keys(dict.minimal).join(',')")).toString(),

@@ -1,0 +1,209 @@
+// The lookup natives: the page reports the direction and the text to look up, asks for word
+// forms, completions and speech, and hands online material to the engine.
+#include <array>
+#include <utility>
+
+#include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/lookup_state.h"
+#include "lexiscope/shell/escape_js.h"
+#include "lexiscope/shell/language_detector.h"
+#include "lexiscope/shell/natives/native_host.h"
+#include "lexiscope/shell/natives/natives.h"
+#include "lexiscope/shell/page_state.h"
+#include "lexiscope/shell/url_segment.h"
+
+namespace Lexiscope {
+namespace {
+
+struct DetectedLanguage {
+  std::u16string_view name;
+  std::u16string_view direction;
+  std::u16string_view id;
+};
+
+// Compared exactly, in this order.
+constexpr std::array<DetectedLanguage, 7> kDetectedLanguages = {{
+    {u"ENGLISH", u"1033-1063", u"1033"},
+    {u"LATVIAN", u"1062-1033", u"1062"},
+    {u"RUSSIAN", u"1049-1062", u"1049"},
+    {u"GERMAN", u"1031-1062", u"1031"},
+    {u"ESTONIAN", u"1061-1062", u"1061"},
+    {u"LITHUANIAN", u"1063-1062", u"1063"},
+    {u"FRENCH", u"1036-1062", u"1036"},
+}};
+
+constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 3> kMonolingualForms = {{
+    {u"106262-", u"1062-1062"},
+    {u"106363-", u"1063-1063"},
+    {u"103333-", u"1033-1033"},
+}};
+
+// The selection and CurrentPageText take the plain text of a page's (encoded) text.
+void SetLookupText(NativeCall& call, std::u16string_view pageText) {
+  std::u16string plain = PercentDecode(pageText);
+  theLookupState.SetSelection(plain);
+  call.Page().SetCurrentPageText(std::move(plain));
+}
+
+// The pending translation of a view native: CurrentPageText goes back in the page's form.
+void KeepTranslation(NativeCall& call) {
+  const std::u16string direction = call.Page().CurrentDirection();
+  call.Keep(1, TranslateTextScript(direction, PercentEncodeSegment(call.Page().CurrentPageText())));
+}
+
+// Sets the text of a view native: the page's non-empty text, kept plain.
+void SetViewText(NativeCall& call, const std::u16string* text) {
+  call.Page().SetCurrentPageText(text ? PercentDecode(*text) : std::u16string());
+}
+
+NativeResult QueueWithText(NativeCall& call, std::u16string_view command, std::u16string_view end) {
+  const std::u16string* text = call.NonEmptyText(0);
+  if (!text) return {};
+  call.Queue(std::u16string(command) + *text + std::u16string(end));
+  return {};
+}
+
+NativeResult Pronounce(NativeCall& call) {
+  const std::u16string* text = call.NonEmptyText(0);
+  if (!text) return {};
+  call.Queue(u"speech/" + call.Page().CurrentDirection() + u"/" + *text);
+  return {};
+}
+
+}  // namespace
+
+namespace Natives {
+
+NativeResult getTranslations(NativeCall& call) {
+  if (call.Count() < 2) return {};
+  PageState& page = call.Page();
+  const std::u16string* direction = call.NonEmptyText(0);
+  const std::u16string* text = call.Text(1);
+  if (direction && call.NonEmptyText(1)) page.SetCurrentDirection(*direction);
+  std::u16string current = page.CurrentDirection();
+  for (const auto& [form, monolingual] : kMonolingualForms) {
+    if (current == form) {
+      current = monolingual;
+      page.SetCurrentDirection(current);
+      call.SetCurrentProfile(current);
+      break;
+    }
+  }
+  if (current != kDetectDirection) call.SetCurrentProfile(current);
+
+  if (current == kDetectDirection && text) {
+    const std::u16string name = LanguageDetector(PercentDecode(*text)).name();
+    std::u16string shown = name;
+    for (const DetectedLanguage& language : kDetectedLanguages) {
+      if (name == language.name) {
+        current = language.direction;
+        page.SetCurrentDirection(current);
+        call.SetCurrentProfile(current);
+        shown = language.id;
+        break;
+      }
+    }
+    call.RunNow(u"View.printDetectedLanguage(\"" + EscapeJsString(shown) + u"\");");
+    QueueSwitchProfile(call, current);
+  }
+  if (text) SetLookupText(call, *text);
+  if (call.Host().DefaultWindowExists()) call.Queue(u"getsuggestions/");
+  call.Queue(u"processselectionex/");
+  return {};
+}
+
+NativeResult getTranslationsDefault(NativeCall&) { return {}; }
+
+NativeResult openFullView(NativeCall& call) {
+  PageState& page = call.Page();
+  const std::u16string* direction = call.NonEmptyText(0);
+  if (call.Count() >= 2 && direction) page.SetCurrentDirection(*direction);
+  if (const std::u16string* text = call.NonEmptyText(1)) SetViewText(call, text);
+  if (!page.CurrentPageText().empty()) {
+    page.SetPendingPageUrl(std::u16string(kDefaultHostRoot) + u"dict.full.html");
+  }
+  call.Host().ShowDefaultWindow();
+  page.SetCloseCompactOnLoad(true);
+  KeepTranslation(call);
+  return {};
+}
+
+NativeResult openCompactView(NativeCall& call) {
+  PageState& page = call.Page();
+  const std::u16string* direction = call.NonEmptyText(0);
+  if (call.Count() >= 2 && direction) {
+    page.SetCurrentDirection(*direction);
+    // The direction put aside by a grammar, synonym or reference page wins.
+    RestoreSavedDirection(call);
+    const std::u16string current = page.CurrentDirection();
+    if (current != kDetectDirection) call.SetCurrentProfile(current);
+    SetViewText(call, call.Text(1));
+  }
+  call.Host().ShowCompactWindow();
+  page.SetCloseDefaultOnLoad(true);
+  KeepTranslation(call);
+  return {};
+}
+
+NativeResult pronounceText(NativeCall& call) { return Pronounce(call); }
+NativeResult pronounceTextDefault(NativeCall& call) { return Pronounce(call); }
+
+NativeResult getInflection(NativeCall& call) {
+  if (call.Count() < 2) return {};
+  if (const std::u16string* direction = call.NonEmptyText(0)) {
+    call.Page().SetCurrentDirection(*direction);
+  }
+  if (call.Count() != 3) return {};
+  const std::u16string text = call.TextOr(1);
+  const std::u16string pos = call.TextOr(2);
+  SetLookupText(call, text);
+  if (pos.empty()) {
+    call.Queue(u"processselectionex/");
+  } else {
+    call.Queue(u"processselectionex/" + text + u"/" + pos + u"/");
+  }
+  return {};
+}
+
+NativeResult switchPreviewProfile(NativeCall& call) {
+  if (const std::u16string* type = call.NonEmptyText(0)) SwitchView(*type, call.Processor());
+  return {};
+}
+
+NativeResult setInputLanguage(NativeCall& call) {
+  if (call.Count() == 0) return {};
+  const std::u16string* language = call.NonEmptyText(0);
+  if (language) {
+    call.Page().SetLastSourceLanguage(*language == u"99999" ? call.DefaultLanguage() : *language);
+  }
+  const std::u16string from = language ? *language : std::u16string();
+  const std::u16string* pair = call.NonEmptyText(1);
+  const std::u16string to = pair ? *pair : std::u16string();
+  if (from == u"99999") return {};
+  const std::u16string direction = from + u"-" + to;
+  call.Page().SetCurrentDirection(direction);
+  if (to.empty()) return {};
+  call.SetCurrentProfile(direction);
+  QueueSwitchProfile(call, direction);
+  call.Queue(u"checkcanspeak/" + from + u"/");
+  return {};
+}
+
+NativeResult getAutocomplete(NativeCall& call) {
+  return QueueWithText(call, u"getautocomplete/", u"/");
+}
+
+NativeResult transformOnlDicResult(NativeCall& call) {
+  return QueueWithText(call, u"transformOnlDicResult/", u"");
+}
+
+NativeResult appendTranslationDirection(NativeCall& call) {
+  if (call.Count() != 5) return {};
+  std::u16string command = u"appendTranslationDirection";
+  for (size_t k = 0; k < 5; ++k) command += u"/" + call.TextOr(k);
+  call.Queue(command);
+  return {};
+}
+
+}  // namespace Natives
+}  // namespace Lexiscope
