@@ -84,7 +84,9 @@ TEST_F(WindowPageTest, AWindowClosedByANativeOfItsPageGoesAfterTheCall) {
   EXPECT_EQ(Testing::EvalSync(page, QStringLiteral("typeof dict.minimal")).toString(),
             QStringLiteral("object"));
   Testing::EvalSync(page, QStringLiteral("dict.minimal.pinApplication(); true"));
-  ASSERT_EQ(dispatcher->Calls().size(), 1u);
+  // The page's own calls at its load come first.
+  ASSERT_FALSE(dispatcher->Calls().empty());
+  EXPECT_EQ(dispatcher->Calls().back().name, "pinApplication");
   EXPECT_TRUE(pinnedDuringCall);
   Testing::EvalSync(page, QStringLiteral("dict.minimal.openFullView('1063-1033', 'x'); true"));
   EXPECT_TRUE(hiddenButAlive);
