@@ -403,7 +403,12 @@ TEST_F(PageSetTest, TypedSlashesAreDroppedAndEnterLooksUp) {
 
 TEST_F(PageSetTest, DetectSourceAsksNoProposalAndLooksUpOnlyOnEnter) {
   auto window = Open(kDefaultView, kFullPage);
-  Eval(window.get(), "View.setDirection('99999', '1033'); true");
+  Eval(window.get(), "$('#direction-from').val('99999').trigger('change'); true");
+  // The detect entry has no targets: the target list is empty and disabled.
+  EXPECT_EQ(Eval(window.get(),
+                 "$('#direction-to option').length + '|' + "
+                 "$('#direction-to').prop('disabled')"),
+            "0|true");
   dispatcher_->Clear();
   TypeInto(window.get(), "house");
   Testing::Pump(200);
@@ -411,7 +416,7 @@ TEST_F(PageSetTest, DetectSourceAsksNoProposalAndLooksUpOnlyOnEnter) {
   EXPECT_TRUE(CallsOf("getTranslations").isEmpty());
   Testing::PressKey(window->View(), Qt::Key_Return);
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); }));
-  EXPECT_EQ(CallsOf("getTranslations"), QStringList{"99999-1033|house"});
+  EXPECT_EQ(CallsOf("getTranslations"), QStringList{"99999-|house"});
   EXPECT_EQ(Eval(window.get(), "$('#btn-keyboard').prop('disabled')"), "true");
 }
 
