@@ -297,15 +297,10 @@ var MESSAGE_TABLE = {
                           "Pradedamas atpažinimas…"],
   text_referenceSource: ["Source: the open encyclopedia", "Avots: atvērtā enciklopēdija",
                          "Šaltinis: atviroji enciklopedija"],
-  // Ours: header, input and menu texts the list above does not name.
+  // Ours: header and menu texts the list above does not name.
   tip_back: ["Back", "Atpakaļ", "Atgal"],
   tip_forward: ["Forward", "Uz priekšu", "Pirmyn"],
-  tip_clear: ["Clear the text", "Notīrīt tekstu", "Išvalyti tekstą"],
-  tip_context: ["Usage examples on or off", "Lietojuma piemēri ieslēgti vai izslēgti",
-                "Vartojimo pavyzdžiai įjungti ar išjungti"],
   label_copy: ["Copy", "Kopēt", "Kopijuoti"],
-  label_history: ["History", "Vēsture", "Istorija"],
-  text_loading: ["Loading…", "Ielādē…", "Įkeliama…"]
 };
 
 var MESSAGE_COLUMNS = { "1033": 0, "1063": 2 };
