@@ -6,7 +6,7 @@
 var COMPACT_PAGE = typeof Dictionary === "undefined";
 if (COMPACT_PAGE) {
   window.ViewType = "compact";
-  window.View = null;
+  window.View = new PendingView();
   window.Settings = null;
   window.MessageBag = null;
   window.Dictionary = function () {
@@ -1026,6 +1026,7 @@ if (COMPACT_PAGE) {
 function startCompactPage() {
   Settings = loadSettings();
   MessageBag = UIMessages(Settings.UILang);
+  var pending = View;
   View = new Dictionary();
   View.addDetectLanguage();
   View.registerLanguagePairs(Settings.LanguagePairs);
@@ -1035,6 +1036,7 @@ function startCompactPage() {
   View.getSystemList();
   View.getOnlDicSystemList();
   View.status = Status.Ready;
+  replayPendingCalls(pending, View);
 }
 
 if (COMPACT_PAGE) {

@@ -644,6 +644,30 @@ function addPageFunctionDefaults(prototype) {
   });
 }
 
+// Stands for View until the page has started: the native side may run a page function at the
+// load end, before the document-ready start-up; the calls are kept and replayed in order.
+function PendingView() {
+  this.status = Status.NotReady;
+  this.calls = [];
+}
+
+PAGE_FUNCTIONS.forEach(function (name) {
+  PendingView.prototype[name] = function () {
+    this.calls.push([name, Array.prototype.slice.call(arguments)]);
+  };
+});
+
+function replayPendingCalls(pending, view) {
+  if (!(pending instanceof PendingView)) return;
+  pending.calls.forEach(function (call) {
+    try {
+      view[call[0]].apply(view, call[1]);
+    } catch (e) {
+      // One failed call must not stop the others.
+    }
+  });
+}
+
 // Runs the "executable" elements of HTML that came from the native side.
 function runExecutables(container) {
   $(container).find(".executable").each(function () {

@@ -911,6 +911,13 @@ TEST_F(PageSetTest, TextsFromTheNativeSideAreDecodedUnlessPiped) {
     EXPECT_EQ(Eval(window.get(), "$('#search-input').val()"), c.input) << c.call;
     EXPECT_EQ(CallsOf("getTranslations").value(0), c.lookup) << c.call;
   }
+  // A call that came before the start-up is carried out after it.
+  dispatcher_->Clear();
+  Eval(window.get(),
+       "var early = new PendingView(); early.translateText('1062-1033', 'x%20y');"
+       " replayPendingCalls(early, View); true");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); }));
+  EXPECT_EQ(CallsOf("getTranslations").value(0), "1062-1033|x%20y");
   // Piped text of more than two words opens the machine-translation page.
   dispatcher_->Clear();
   Eval(window.get(), "View.translateText('1062-1033', 'one two three', true); true");

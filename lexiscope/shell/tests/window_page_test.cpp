@@ -1,6 +1,8 @@
 // The browser windows' result scripts, evaluated by the real page of each window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/shell/posted_payload.h"
 #include "lexiscope/shell/tests/browser_window_fixture.h"
@@ -84,7 +86,11 @@ TEST_F(WindowPageTest, AWindowClosedByANativeOfItsPageGoesAfterTheCall) {
   EXPECT_EQ(Testing::EvalSync(page, QStringLiteral("typeof dict.minimal")).toString(),
             QStringLiteral("object"));
   Testing::EvalSync(page, QStringLiteral("dict.minimal.pinApplication(); true"));
-  ASSERT_EQ(dispatcher->Calls().size(), 1u);
+  // The page's own start-up may call natives too; one pin call was made.
+  const auto calls = dispatcher->Calls();
+  ASSERT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const auto& call) { return call.name == "pinApplication"; }),
+            1);
   EXPECT_TRUE(pinnedDuringCall);
   Testing::EvalSync(page, QStringLiteral("dict.minimal.openFullView('1063-1033', 'x'); true"));
   EXPECT_TRUE(hiddenButAlive);
