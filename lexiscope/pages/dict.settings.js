@@ -23,9 +23,12 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
     return $("#settings-panel");
   }
 
+  // The caption follows the box's label when it has one.
   function setBoxCaption(box) {
-    var caption = $(box).next(".state-caption");
-    if (!caption.length) caption = $('<span class="state-caption"></span>').insertAfter(box);
+    var label = $(box).next("label");
+    var anchor = label.length ? label : $(box);
+    var caption = anchor.next(".state-caption");
+    if (!caption.length) caption = $('<span class="state-caption"></span>').insertAfter(anchor);
     caption.text(box.checked ? MessageBag.label_on : MessageBag.label_off);
   }
 

@@ -20,6 +20,7 @@ class SettingsPageTest : public PageSetTest {
     PageSetTest::SetUp();
     state_->SetHotKeyFromText(u"Shift+Ctrl+T");
     state_->SetHKEnabled(true);
+    state_->SetSaveHistory(false);
     state_->SetZoomScale(u"0");
     PageFragments fragments;
     std::u16string fatal;
@@ -78,8 +79,8 @@ TEST_F(SettingsPageTest, GeneralPanelShowsTheHotKeyAndCaptions) {
   EXPECT_EQ(Eval(window.get(), "$('#hotKeyBox').val()"), "Shift+Ctrl+T");
   EXPECT_EQ(Eval(window.get(), "View.settingsType"), "general");
   EXPECT_EQ(Eval(window.get(), "$('#direction-controls').is(':visible')"), "false");
-  EXPECT_EQ(Eval(window.get(), "$('#hotkeyenabled').next('.state-caption').text()"), "On");
-  EXPECT_EQ(Eval(window.get(), "$('#savehistory').next('.state-caption').text()"), "Off");
+  EXPECT_EQ(Eval(window.get(), "$('#hotkeyenabled').siblings('.state-caption').text()"), "On");
+  EXPECT_EQ(Eval(window.get(), "$('#savehistory').siblings('.state-caption').text()"), "Off");
   EXPECT_EQ(Eval(window.get(), "$('#zoom').next('.range-caption').text()"), "100%");
   Screenshot(window.get(), "settings-general");
   EXPECT_TRUE(console_.isEmpty()) << console_.join(u'\n').toStdString();
@@ -124,7 +125,8 @@ TEST_F(SettingsPageTest, ZoomSendsTextAtTheEnds) {
 TEST_F(SettingsPageTest, GeneralBoxesChangeTheirSetting) {
   auto window = OpenWith(u"general");
   ClickOn(window.get(), "#savehistory");
-  EXPECT_TRUE(WaitTrue(window.get(), "$('#savehistory').next('.state-caption').text() === 'On'"));
+  EXPECT_TRUE(
+      WaitTrue(window.get(), "$('#savehistory').siblings('.state-caption').text() === 'On'"));
   EXPECT_EQ(ChangeSettingCalls(), "savehistory|true|-1");
 }
 
@@ -150,8 +152,8 @@ TEST_F(SettingsPageTest, DictionaryPanel) {
 
   // The user dictionary's links: the location stays encoded.
   dispatcher_->Clear();
-  ClickOn(window.get(), ".user-dictionary-actions a:first");
-  ClickOn(window.get(), ".user-actions a:first");
+  ClickOn(window.get(), ".user-dictionary-actions a");
+  ClickOn(window.get(), ".user-actions a");
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("createNewUserDict").isEmpty(); }));
   const QStringList edit = CallsOf("editExistingUserDict");
   ASSERT_EQ(edit.size(), 1);
@@ -213,6 +215,11 @@ TEST_F(SettingsPageTest, AddinCategory) {
       ClickOn(window.get(), "#Word");
       EXPECT_TRUE(WaitTrue(window.get(), "Settings.WordPlugin === true"));
       EXPECT_EQ(ChangeSettingCalls(), "Word|true|-1");
+      ClickOn(window.get(), ".extension-link");
+      ClickOn(window.get(), "#daymark-link");
+      EXPECT_TRUE(WaitFor([&] { return CallsOf("openExternalResource").size() == 2; }));
+      EXPECT_EQ(CallsOf("openExternalResource"),
+                (QStringList{"link|https://addons.ondrix.invalid/firefox", "daymark|?"}));
     }
     dispatcher_->respond = base;
   }

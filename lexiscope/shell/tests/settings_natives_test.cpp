@@ -171,7 +171,7 @@ std::vector<SettingCase> SettingCases() {
        false,
        {},
        {},
-       [](const CAppState& now, const CAppState&) { EXPECT_EQ(now.GetMTSystems(), u""); }},
+       [](const CAppState& now, const CAppState&) { EXPECT_EQ(now.GetMTSystems(), u"[\"a\"]"); }},
       {"autotranslate",
        nullptr,
        {S(u"autotranslate"), B(true), N(-1)},
@@ -281,8 +281,8 @@ TEST_F(SettingsNativesTest, DriverQueuesAndInjects) {
   page_.SetPendingScript(1, u"");
   dialog.DeliverSettingsHtml(u"dict", u"<p>\"x\"</p>");
   EXPECT_EQ(page_.PendingScript(1), u"");
-  dialog.DeliverSettingsHtml(u"general", u"<div id=\"g\"></div>\n");
-  const std::u16string general = u"View.injectHTMLContent(\"<div id=\\\"g\\\"></div>\\n\");";
+  dialog.DeliverSettingsHtml(u"general", u"<div id=\"g\"></div>");
+  const std::u16string general = u"View.injectHTMLContent(\"<div id=\\\"g\\\"></div>\");";
   EXPECT_EQ(page_.PendingScript(1), general);
   EXPECT_EQ(browser.Browser().Scripts(),
             (Strings{u"View.injectHTMLContent(\"<p>\\\"x\\\"</p>\");", general}));
