@@ -634,7 +634,11 @@ TEST_F(PageSetTest, HeaderButtonsActOnLeftClicksAwayFromTheirOwnPage) {
   ClickOn(window.get(), "#btn-home");
   ClickOn(window.get(), "#btn-settings");
   Testing::Click(window->View(), Testing::CentreOf(window->Page(), "#btn-home"), Qt::RightButton);
-  EXPECT_TRUE(WaitFor([&] { return !CallsOf("openSettings").isEmpty(); }));
+  // The clicks reach the page in turn; under load the last may come before the first calls end.
+  EXPECT_TRUE(WaitFor([&] {
+    return !CallsOf("openSettings").isEmpty() && !CallsOf("openCompactView").isEmpty() &&
+           !CallsOf("showWelcomePage").isEmpty();
+  }));
   EXPECT_EQ(CallsOf("openCompactView"), QStringList{"1062-1033|a%20b"});
   EXPECT_EQ(CallsOf("showWelcomePage"), QStringList{"1062-1033|a%20b"});
   EXPECT_EQ(CallsOf("openSettings"), QStringList{"?"});
