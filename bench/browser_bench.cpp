@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <cstdlib>
 
+#include "bench/page_bench_main.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/client_page.h"
 #include "lexiscope/shell/web_client.h"
@@ -105,18 +106,8 @@ BENCHMARK(BM_FirstLoadOfDefaultPage)->UseManualTime()->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  benchmark::Initialize(&argc, argv);
-  Lexiscope::RegisterPageScheme();
-  QApplication app(argc, argv);
-  app.setQuitOnLastWindowClosed(false);
-  new Lexiscope::WebClient(&app);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Page().window.reset();
-  Page().installed.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  Lexiscope::ReleaseBrowserProfile();
-  return 0;
+  return Ondrix::Bench::RunPageBenchmarks(argc, argv, [] {
+    Page().window.reset();
+    Page().installed.reset();
+  });
 }

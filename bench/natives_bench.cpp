@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "bench/page_bench_main.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/engine/shell_services.h"
@@ -145,17 +146,5 @@ BENCHMARK(BM_ExecuteGetTranslationsFixed1K)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  benchmark::Initialize(&argc, argv);
-  Lexiscope::RegisterPageScheme();
-  QApplication app(argc, argv);
-  app.setQuitOnLastWindowClosed(false);
-  new Lexiscope::WebClient(&app);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete &TheRig();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  Lexiscope::ReleaseBrowserProfile();
-  return 0;
+  return Ondrix::Bench::RunPageBenchmarks(argc, argv, [] { delete &TheRig(); });
 }

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "bench/bench_support.h"
+#include "bench/page_bench_main.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/engine/engine_startup.h"
@@ -275,17 +276,5 @@ BENCHMARK(BM_KeystrokeToProposal250k)
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  benchmark::Initialize(&argc, argv);
-  Lexiscope::RegisterPageScheme();
-  QApplication app(argc, argv);
-  app.setQuitOnLastWindowClosed(false);
-  new Lexiscope::WebClient(&app);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  The().window.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  Lexiscope::ReleaseBrowserProfile();
-  return 0;
+  return Ondrix::Bench::RunPageBenchmarks(argc, argv, [] { The().window.reset(); });
 }

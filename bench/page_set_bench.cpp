@@ -12,6 +12,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/grammar_documents.h"
+#include "bench/page_bench_main.h"
 #include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/client_page.h"
@@ -158,18 +159,8 @@ BENCHMARK(BM_InflectionRetrieved)
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  benchmark::Initialize(&argc, argv);
-  Lexiscope::RegisterPageScheme();
-  QApplication app(argc, argv);
-  app.setQuitOnLastWindowClosed(false);
-  new Lexiscope::WebClient(&app);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Lexiscope::SetNativeDispatcher(nullptr);
-  for (QWidget* window : QApplication::topLevelWidgets()) delete window;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  Lexiscope::ReleaseBrowserProfile();
-  return 0;
+  return Ondrix::Bench::RunPageBenchmarks(argc, argv, [] {
+    Lexiscope::SetNativeDispatcher(nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets()) delete window;
+  });
 }
