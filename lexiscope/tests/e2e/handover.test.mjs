@@ -1,13 +1,15 @@
 // Hand-over through the socket, as the add-ins send it: the text's language is detected and the
-// text reaches the page unchanged; garbage on the socket leaves the program serving.
+// text reaches the page unchanged. Robustness: garbage on the socket leaves the program serving,
+// and a quote in a configuration text does not break the pages' settings.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { glotterConfText, todaysNames } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
-import { waitForInput } from './lib/pages.mjs';
+import { waitForInput, waitForText } from './lib/pages.mjs';
 import { tool } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
@@ -48,6 +50,10 @@ async function waitForHandOver(text, from) {
     return shown === from;
   }, () => `direction-from to be ${from} after "${text}"; it is "${shown}"`);
   return full;
+}
+
+function escapeRegExp(text) {
+  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 }
 
 // The same bytes on every run.
@@ -96,3 +102,17 @@ group.test('random bytes and an oversized message on the socket leave the progra
 group.test('SIGTERM ends the program with status 0', async () => {
   await program.stopCleanly();
 });
+
+group.test('a product name with " and \\ still gives a settings document that the pages parse',
+  { skip: requires.settings }, async () => {
+    const product = 'Ondrixo "Deskaras" \\ e2e';
+    fs.writeFileSync(group.fixture.glotterConf, glotterConfText({ serviceUrl: group.fixture.serviceUrl, product }));
+    program = await group.launch();
+    assert.match(await program.waitForLog('window shown default'), new RegExp(`^window shown default \\S+ ${escapeRegExp(product)} `));
+    const welcome = await program.page('default/');
+    await waitForReady(welcome);
+    // Built-in values would speak English and know no name days.
+    await waitForText(welcome, '#btn-translate', 'Tulkot');
+    await waitForText(welcome, '#name-days', todaysNames);
+    await program.stopCleanly();
+  });
