@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "lexiscope/engine/engine_thread.h"
-#include "lexiscope/engine/translation_history.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
+#include "lexiscope/engine/translation_history.h"
 #include "lexiscope/shell/lexiscope_app.h"
 #include "lexiscope/shell/tests/gui_fixture.h"
 #include "platform/locale.h"
