@@ -84,6 +84,7 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
         });
       } else if (type === "dict") {
         $("#direction-controls").show();
+        self.followShownProfile();
       } else if (type === "addin") {
         self.scrollToTop = true;
         $("#direction-controls").hide();
@@ -97,6 +98,18 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
       }
       updateCaptions();
     });
+  };
+
+  // The panel may show another profile than the lists: one opened from outside the page, or
+  // the first profile in place of an unknown one. The lists take its direction, so that the
+  // panel's changes go to that profile.
+  D.followShownProfile = function () {
+    var shown = panel().find("#settings-dict");
+    var from = shown.attr("data-from"), to = shown.attr("data-to");
+    if (!from || !to || !this.isRegistered(from, to)) return;
+    if (from !== this.currentDirectionFrom || to !== this.currentDirectionTo) {
+      this.setDirection(from, to, true);
+    }
   };
 
   D.hotKeyChange = function (event, box) {
