@@ -23,9 +23,10 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
     return $("#settings-panel");
   }
 
-  // The caption follows the box's label when it has one.
+  // The caption follows the box's label, or a dictionary's title, when it has one.
   function setBoxCaption(box) {
     var label = $(box).next("label");
+    if (!label.length) label = $(box).next("b");
     var anchor = label.length ? label : $(box);
     var caption = anchor.next(".state-caption");
     if (!caption.length) caption = $('<span class="state-caption"></span>').insertAfter(anchor);
