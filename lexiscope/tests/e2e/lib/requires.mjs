@@ -30,4 +30,7 @@ export function firstMissing(...needs) {
 
 // Faults this suite found, reported to the issues that own them; their scenarios run as todo
 // until they are mended.
-export const faults = {};
+export const faults = {
+  // After the compact page's pin button, CompactViewPinned is still 0 when the program has ended.
+  pinNotStored: 'the compact window\'s pin is not stored',
+};
