@@ -20,6 +20,7 @@
 #include "lexiscope/shell/gui_shell_services.h"
 #include "lexiscope/shell/main_frame.h"
 #include "lexiscope/shell/message_box.h"
+#include "lexiscope/shell/natives/settings_dialog.h"
 #include "lexiscope/shell/qt_text.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/startup_steps.h"
@@ -76,6 +77,7 @@ CLexiscopeApp::CLexiscopeApp(StartupSeams seams) : seams_(std::move(seams)) {
   hooks_.unregisterHotKey = [] {};
   hooks_.openSettings = [](const std::u16string& profile) {
     ShellLog(u"settings driver " + profile);
+    CSettingsDialog::OfProcess().ShowSettingsPage(profile);
   };
 }
 
@@ -98,6 +100,7 @@ bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
   // The history loads itself, the settings object reads the settings, and the shell's
   // services are in place before anything uses them.
   history_ = std::make_unique<CTranslationHistory>();
+  SetTheTranslationHistory(history_.get());
   appState_ = std::make_unique<CAppState>();
   SetTheAppState(appState_.get());
   services_ = std::make_shared<GuiShellServices>(*this);
@@ -259,6 +262,7 @@ int CLexiscopeApp::ExitInstance() {
   application_.reset();
   // 6. The history, last; it honours SaveHistory itself.
   if (history_) history_->Save();
+  SetTheTranslationHistory(nullptr);
   if (services_) SetShellServices(nullptr);
   if (appState_) SetTheAppState(nullptr);
   return 0;

@@ -73,6 +73,12 @@ bool StubServer::LoadFixtures(const QString& folder, QString* error) {
   return true;
 }
 
+StubServer::~StubServer() {
+  // Open connections are the server's children and go with it, after the buffers their
+  // signals would touch.
+  for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) socket->disconnect(this);
+}
+
 bool StubServer::Listen(quint16 port, QString* error) {
   if (!server_.listen(QHostAddress::LocalHost, port)) {
     *error =
