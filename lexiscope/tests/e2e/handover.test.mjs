@@ -52,10 +52,6 @@ async function waitForHandOver(text, from) {
   return full;
 }
 
-function escapeRegExp(text) {
-  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-}
-
 // The same bytes on every run.
 function noise(size, seed) {
   const bytes = Buffer.alloc(size);
@@ -108,11 +104,12 @@ group.test('a product name with " and \\ still gives a settings document that th
     const product = 'Ondrixo "Deskaras" \\ e2e';
     fs.writeFileSync(group.fixture.glotterConf, glotterConfText({ serviceUrl: group.fixture.serviceUrl, product }));
     program = await group.launch();
-    assert.match(await program.waitForLog('window shown default'), new RegExp(`^window shown default \\S+ ${escapeRegExp(product)} `));
     const welcome = await program.page('default/');
     await waitForReady(welcome);
     // Built-in values would speak English and know no name days.
     await waitForText(welcome, '#btn-translate', 'Tulkot');
     await waitForText(welcome, '#name-days', todaysNames);
+    // And the document the page parsed holds the name as it was configured.
+    assert.equal(await welcome.evaluate(() => Settings.ProductName), product);
     await program.stopCleanly();
   });

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import { settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
-import { clickClosing, search, waitForInput, waitForText } from './lib/pages.mjs';
+import { clickClosing, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
 import * as requires from './lib/requires.mjs';
 
 // The pin starts off (it is on by default), so that the first click pins.
@@ -57,7 +57,9 @@ group.test('the detect direction with a Lithuanian text shows the detected langu
   await full.keyboard.press('Enter');
   await waitFor(() => full.$eval('#direction-from', (list) => list.value === '99999'), 'the detect entry to be chosen');
   await search(full, 'gražus namas');
-  await waitForText(full, '#detected-language', 'Lithuanian');
+  // The note names the language in the user interface's language.
+  await waitFor(async () => /Lithuanian|Lietuvi/.test(await shownText(full, '#detected-language')),
+    'the note of the detected language');
   let direction = '';
   await waitFor(async () => {
     direction = await full.evaluate(() => `${$('#direction-from').val()}-${$('#direction-to').val()}`);

@@ -240,8 +240,21 @@ function addLithuanianLatvian(fx) {
   fx.regAdd(`${key}\\${id}`, 'URL', 'REG_SZ', base);
 }
 
+// The terminology service as a dictionary of 1062-1033: the web reader describes it from
+// "QDR.xml" in the program folder, and it starts switched off, as the page's enable link shows.
+const webHandler = '{F51CB682-6446-417C-82DE-9D89D7E31017}';
+
+function addTerminologyService(fx) {
+  writeFile(path.join(fx.programDir, 'QDR.xml'), '<resource id="QDR" type="web" lang_from="1062" '
+    + 'lang_to="1033" name="e2e-terminology"><title>Terminology service</title></resource>\n');
+  const key = `${profilesKey}\\1062-1033\\QDR`;
+  fx.regAdd(key, 'HandlerGUID', 'REG_SZ', webHandler);
+  fx.regAdd(key, 'Enabled', 'REG_DWORD', 0);
+  fx.regAdd(key, 'URL', 'REG_SZ', 'qdr');
+}
+
 // Servers, keys and the sample profiles, as scripts/setup-user registers them (without starting
-// the program as it does), and the Lithuanian-Latvian profile.
+// the program as it does), the Lithuanian-Latvian profile and the terminology service.
 function registerServersAndProfiles(fx) {
   for (const lib of ['libwordhold.so', 'libvocatree.so', 'libflexana.so']) {
     fx.run('regsvr', ['/i:user', path.join(binDir, lib)]);
@@ -253,6 +266,7 @@ function registerServersAndProfiles(fx) {
   fx.regAdd(`${profilesKey}\\1062-1033\\ondrix-lv-en`, 'URL', 'REG_SZ', sample);
   fx.regAdd(`${profilesKey}\\1033-1062\\ondrix-lv-en`, 'URL', 'REG_SZ', `${sample}*Rev`);
   addLithuanianLatvian(fx);
+  addTerminologyService(fx);
 }
 
 // settings: a group's own DWORD settings besides the common ones.
@@ -302,10 +316,19 @@ function attachUserDictionary(fx) {
 }
 
 // The online services' stand-in: tools/svcstub on a free loopback port over the page-set tests'
-// answers, logging every request to logFile. Null while svcstub or its answers are not built.
-export async function startServiceStub(logFile) {
+// answers, logging every request to logFile. extra ({ routes: ['METHOD\tpath\tfile'], files:
+// { name: content } }) adds a group's own answers, in a copy of those answers beside logFile.
+// Null while svcstub or its answers are not built.
+export async function startServiceStub(logFile, extra = null) {
   if (!toolExists('svcstub') || !fs.existsSync(path.join(serviceFixtures, 'routes.tsv'))) return null;
-  const child = spawn(tool('svcstub'), ['--fixtures', serviceFixtures, '--port', '0', '--log', logFile],
+  let fixtures = serviceFixtures;
+  if (extra) {
+    fixtures = path.join(path.dirname(logFile), 'services');
+    fs.cpSync(serviceFixtures, fixtures, { recursive: true });
+    for (const [name, content] of Object.entries(extra.files || {})) writeFile(path.join(fixtures, name), content);
+    fs.appendFileSync(path.join(fixtures, 'routes.tsv'), ['', ...(extra.routes || [])].join('\n') + '\n');
+  }
+  const child = spawn(tool('svcstub'), ['--fixtures', fixtures, '--port', '0', '--log', logFile],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   child.stdout.on('data', (chunk) => { output += chunk; });

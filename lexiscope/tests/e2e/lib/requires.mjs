@@ -24,6 +24,10 @@ function placeholder(file) {
 export const settings = placeholder('lexiscope/pages/dict.settings.js')
   ? 'the settings page and natives are not there yet' : false;
 
+// The user-dictionary, external-resource and clipboard natives.
+export const natives = fs.existsSync(path.join(sourceDir, 'lexiscope/shell/natives/user_dictionary_natives.cpp'))
+  ? false : 'the user-dictionary and external-resource natives are not there yet';
+
 export function firstMissing(...needs) {
   return needs.find((need) => need) || false;
 }
