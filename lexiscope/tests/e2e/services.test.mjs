@@ -6,7 +6,7 @@ import path from 'node:path';
 
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
-import { search, shownText, waitForText } from './lib/pages.mjs';
+import { fullPageFromWelcome, search, shownText, waitForText } from './lib/pages.mjs';
 import * as requires from './lib/requires.mjs';
 
 // What the stand-in service hands out as the translated document.
@@ -22,12 +22,7 @@ const hex = (n) => `0x${n.toString(16).toUpperCase()}`;
 
 group.test('a two-word unknown text shows the machine translation below the result', async (t) => {
   program = await group.launch();
-  const welcome = await program.page('default/');
-  await waitForReady(welcome);
-  await welcome.type('#search-input', 'māja');
-  await welcome.keyboard.press('Enter');
-  full = await program.page('default/dict.full.html');
-  await waitForReady(full);
+  full = await fullPageFromWelcome(program, 'māja');
 
   const mark = program.logMark();
   await search(full, 'divi vārdi');
@@ -54,7 +49,7 @@ group.test('the terminology block shows the service\'s answer without running it
 
 group.test('a completed document\'s download link saves it in Downloads and opens it', async () => {
   await full.click('#btn-home');
-  const welcome = await program.page('default/', 20_000);
+  const welcome = await program.page('default/', 20_000, { exact: true });
   await waitForReady(welcome);
   await welcome.click('#tile-doc');
   const mt = await program.page('default/dict.mt.html');

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import { settingsKey, userDictionary } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
-import { search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
+import { fullPageFromWelcome, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
 import { tool } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
@@ -37,11 +37,7 @@ async function welcomePage() {
 }
 
 async function fullPageWith(word) {
-  const welcome = await welcomePage();
-  await welcome.type('#search-input', word);
-  await welcome.keyboard.press('Enter');
-  const full = await program.page('default/dict.full.html');
-  await waitForReady(full);
+  const full = await fullPageFromWelcome(program, word);
   await waitForInput(full, word);
   return full;
 }

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import { settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
-import { clickClosing, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
+import { clickClosing, fullPageFromWelcome, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
 import * as requires from './lib/requires.mjs';
 
 // The pin starts off (it is on by default), so that the first click pins.
@@ -14,12 +14,7 @@ let program;
 
 group.test('the compact button opens the compact window on the current word, and full view returns', async () => {
   program = await group.launch();
-  const welcome = await program.page('default/');
-  await waitForReady(welcome);
-  await welcome.type('#search-input', 'māja');
-  await welcome.keyboard.press('Enter');
-  const full = await program.page('default/dict.full.html');
-  await waitForReady(full);
+  const full = await fullPageFromWelcome(program, 'māja');
   await search(full, 'akmens');
   await waitForText(full, '#dictionary-results', 'stone');
 
