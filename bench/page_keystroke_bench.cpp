@@ -7,7 +7,7 @@
 // page fills its panel. Timed in the page, from the key's keydown to a MutationObserver that
 // sees the entry (or the proposal) and writes the time to the console.
 // - keystroke -> rendered entry, with the page's lookup delay at 0 (the work) and at its own
-//   300 ms (what the user waits);
+//   value (what the user waits);
 // - keystroke -> proposal shown, over the 250,000 titles.
 // The first keystroke of each benchmark (profile switch, title list, first page) is reported
 // apart, as first_ms.
@@ -39,7 +39,8 @@ using Lexiscope::Testing::WaitFor;
 
 constexpr uint32_t kProposalTitles = 250000;
 constexpr size_t kWords = 60;
-constexpr int kLookupDelayMs = 300;
+// The page's own lookup delay, in place of a figure.
+constexpr int kPageLookupDelay = -1;
 constexpr int kFirstKeystrokeTimeoutMs = 60000;
 
 std::string ReadFile(const std::string& path) {
@@ -51,6 +52,7 @@ std::string ReadFile(const std::string& path) {
 
 // The observers: each writes "bench <kind> <ms>" once the kind it waits for is in the page.
 constexpr char kObservers[] = R"js(
+  window.benchPageLookupDelay = Timers.lookup;
   document.getElementById('search-input').addEventListener('keydown', function () {
     window.benchStart = performance.now();
   });
@@ -209,7 +211,8 @@ void TimeKeystrokes(benchmark::State& state, const char* direction,
   Setup& setup = The();
   setup.OpenFullPage();
   setup.Eval(QStringLiteral("Timers.lookup = %1; View.setDirection('%2', '%3'); true")
-                 .arg(lookupDelayMs)
+                 .arg(lookupDelayMs == kPageLookupDelay ? QStringLiteral("benchPageLookupDelay")
+                                                        : QString::number(lookupDelayMs))
                  .arg(QString::fromLatin1(direction, 4), QString::fromLatin1(direction + 5, 4)));
   QString logged;
   Lexiscope::WebClient::SetLogSink([&logged, kind](const QString& line) {
@@ -259,7 +262,7 @@ BENCHMARK(BM_KeystrokeToRenderedEntry)
     ->Iterations(kWords);
 
 void BM_KeystrokeToRenderedEntryWithLookupDelay(benchmark::State& state) {
-  TimeKeystrokes(state, "1062-1033", The().words, QStringLiteral("entry"), kLookupDelayMs);
+  TimeKeystrokes(state, "1062-1033", The().words, QStringLiteral("entry"), kPageLookupDelay);
 }
 BENCHMARK(BM_KeystrokeToRenderedEntryWithLookupDelay)
     ->UseManualTime()
