@@ -280,5 +280,11 @@ BENCHMARK(BM_KeystrokeToProposal250k)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The default window raises itself for each result; offscreen, each raise says it cannot.
+  static const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message != QStringLiteral("This plugin does not support raise()"))
+          previous(type, context, message);
+      });
   return Ondrix::Bench::RunPageBenchmarks(argc, argv, [] { The().Stop(); });
 }
