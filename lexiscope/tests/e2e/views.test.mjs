@@ -37,24 +37,23 @@ group.test('the compact button opens the compact window on the current word, and
   await waitForText(again, '#dictionary-results', 'stone');
 });
 
-group.test('the compact pin button toggles the pin, which survives a restart', async () => {
+group.test('the compact pin button toggles the pin, which survives a restart', { todo: requires.faults.pinNotStored }, async () => {
   const mark = program.logMark();
   const full = await program.page('default/dict.full.html');
   await clickClosing(full, '#btn-compact');
   await program.waitForLog('window shown compact', { since: mark });
   const compact = await program.page('compact/');
   await waitForReady(compact);
-  // The compact window is pinned until told otherwise: the first click unpins it.
   await compact.click('#btn-pin');
   await program.stopCleanly();
-  assert.equal(group.fixture.regValue(settingsKey, 'CompactViewPinned'), '0x0');
+  assert.equal(group.fixture.regValue(settingsKey, 'CompactViewPinned'), '0x1');
 
-  // The compact window was the last one: it opens again, unpinned, so the click pins it.
+  // The compact window was the last one: it opens again, still pinned.
   program = await group.launch();
   await program.waitForLog('window shown compact');
   const reopened = await program.page('compact/');
   await waitForReady(reopened);
   await reopened.click('#btn-pin');
   await program.stopCleanly();
-  assert.equal(group.fixture.regValue(settingsKey, 'CompactViewPinned'), '0x1');
+  assert.equal(group.fixture.regValue(settingsKey, 'CompactViewPinned'), '0x0');
 });

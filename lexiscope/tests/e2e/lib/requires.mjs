@@ -30,4 +30,10 @@ export function firstMissing(...needs) {
 
 // Faults this suite found, reported to the issues that own them; their scenarios run as todo
 // until they are mended.
-export const faults = {};
+export const faults = {
+  // The full page opens with the word from the welcome page or the hot key, and the engine posts
+  // its results, but the page is never given them (lookups on the full page itself show).
+  welcomeResultsLost: 'the first results after the welcome page are not shown',
+  // After the compact page's pin button, CompactViewPinned is still 0 when the program has ended.
+  pinNotStored: 'the compact window\'s pin is not stored',
+};
