@@ -73,6 +73,12 @@ bool StubServer::LoadFixtures(const QString& folder, QString* error) {
   return true;
 }
 
+StubServer::~StubServer() {
+  // Open connections are the listener's children and go after the other members; each says
+  // "disconnected" as it goes, which must no longer reach this object.
+  for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) socket->disconnect(this);
+}
+
 bool StubServer::Listen(quint16 port, QString* error) {
   if (!server_.listen(QHostAddress::LocalHost, port)) {
     *error =

@@ -20,6 +20,7 @@ namespace Svcstub {
 class StubServer : public QObject {
  public:
   explicit StubServer(QObject* parent = nullptr);
+  ~StubServer() override;
 
   // Reads the fixture folder's routes.tsv and checks that every file exists; false with a
   // message naming the folder, line or file otherwise.

@@ -2,12 +2,15 @@
 // fixture folders, and the running program answering with status, delay, CORS and a log.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <chrono>
+#include <memory>
 
 #include "tools/svcstub/stub_core.h"
 #include "tools/svcstub/stub_server.h"
@@ -98,6 +101,30 @@ TEST(SvcstubServerTest, BadFixtureFoldersSayWhatIsWrong) {
   EXPECT_FALSE(server.LoadFixtures(dir.path(), &error));
   EXPECT_TRUE(error.contains("the file missing.json of route GET /a is missing"))
       << error.toStdString();
+}
+
+// A page torn down in the middle of a request leaves its connection open as the server goes.
+TEST(SvcstubServerTest, GoesWithAConnectionHalfwayThroughARequest) {
+  int argc = 1;
+  char name[] = "svcstub_test";
+  char* argv[] = {name, nullptr};
+  std::unique_ptr<QCoreApplication> app;
+  if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+  auto server = std::make_unique<StubServer>();
+  QString error;
+  ASSERT_TRUE(server->Listen(0, &error)) << error.toStdString();
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, server->Port());
+  ASSERT_TRUE(client.waitForConnected(5000));
+  client.write("GET /a HTTP/1.1\r\nHost: x\r\n");
+  ASSERT_TRUE(client.waitForBytesWritten(5000));
+  // Long enough for the server to take the connection and read the half request.
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  server.reset();
+  EXPECT_TRUE(client.state() == QAbstractSocket::UnconnectedState ||
+              client.waitForDisconnected(5000));
 }
 
 // Sends one request to the running program and returns the whole answer.
