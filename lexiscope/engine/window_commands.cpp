@@ -20,7 +20,6 @@ constexpr int kOk = 0;
 constexpr uint32_t kHelpFolderString = 113;
 constexpr std::u16string_view kHelpIndex = u"index.html";
 
-
 bool IsFile(const std::u16string& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(std::filesystem::path(Ondrix::Utf16ToUtf8(path)), error);

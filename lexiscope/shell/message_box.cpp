@@ -42,10 +42,10 @@ MessageBoxAnswer ShowMessageBox(QWidget* parent, const std::u16string& caption,
   if (std::optional<MessageBoxAnswer> preset = PresetAnswer()) {
     answer = *preset;
   } else if (icon == MessageBoxIcon::Warning) {
-    QMessageBox box(QMessageBox::Warning, ToQString(caption), ToQString(text),
-                    buttons == MessageBoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                        : QMessageBox::Ok,
-                    parent);
+    QMessageBox box(
+        QMessageBox::Warning, ToQString(caption), ToQString(text),
+        buttons == MessageBoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+        parent);
     if (buttons == MessageBoxButtons::YesNo) {
       box.setDefaultButton(QMessageBox::No);
       answer = box.exec() == QMessageBox::Yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;

@@ -73,7 +73,8 @@ std::u16string NumberedName(std::u16string_view name, int n) {
   if (n == 0) return std::u16string(name);
   const std::u16string extension = Ondrix::Extension(name);
   // A leading-dot name has no stem to number in front of.
-  const size_t stem = extension.size() == name.size() ? name.size() : name.size() - extension.size();
+  const size_t stem =
+      extension.size() == name.size() ? name.size() : name.size() - extension.size();
   std::u16string numbered(name.substr(0, stem));
   std::string digits = std::to_string(n);
   numbered += u" (";

@@ -46,9 +46,9 @@ struct BoxTexts {
   std::array<std::u16string_view, 3> documentTexts;
 };
 
-constexpr std::array<std::u16string_view, 3> kBoxCaptions = {
-    u"Lejupielādējot failu, radās kļūda", u"Error occured during file download",
-    u"Atsiunčiant failą įvyko klaida"};
+constexpr std::array<std::u16string_view, 3> kBoxCaptions = {u"Lejupielādējot failu, radās kļūda",
+                                                             u"Error occured during file download",
+                                                             u"Atsiunčiant failą įvyko klaida"};
 
 constexpr std::array<BoxTexts, 5> kBoxTexts = {{
     {Failure::OutOfMemory,
@@ -78,8 +78,8 @@ constexpr std::array<BoxTexts, 5> kBoxTexts = {{
      {}},
 }};
 
-constexpr std::array<std::u16string_view, 7> kTemplateTypes = {
-    u".dot", u".dotx", u".doc", u".docx", u".odt", u".ott", u".rtf"};
+constexpr std::array<std::u16string_view, 7> kTemplateTypes = {u".dot", u".dotx", u".doc", u".docx",
+                                                               u".odt", u".ott",  u".rtf"};
 constexpr std::array<std::u16string_view, 10> kDocumentTypes = {
     u".doc", u".docx", u".rtf", u".odt", u".pdf", u".txt", u".xls", u".xlsx", u".ppt", u".pptx"};
 
@@ -263,16 +263,21 @@ NativeResult OpenTemplateWithSoft(NativeCall& call) {
     ShowFailure(call, Failure::FileNotFound, Column::Template);
     return {};
   }
+  const std::optional<std::string> body = call.Host().Download(*link);
+  if (!body) {
+    ShowFailure(call, Failure::Network, Column::Template);
+    return {};
+  }
   const fs::path folder = TemplatesFolder();
   if (folder.empty()) {
     ShowFailure(call, Failure::PathNotFound, Column::Template);
     return {};
   }
-  const std::optional<std::string> body = call.Host().Download(*link);
   std::string error;
   const fs::path target = folder / Ondrix::Utf16ToUtf8(name);
-  if (!body || !Ondrix::ReplaceFileAtomically(target, *body, &error, 0600, false)) {
-    ShowFailure(call, Failure::Network, Column::Template);
+  if (!Ondrix::ReplaceFileAtomically(target, *body, &error, 0600, false)) {
+    LogEvent(u"Template not saved: " + Ondrix::Utf8ToUtf16(error));
+    ShowFailure(call, Failure::PathNotFound, Column::Template);
     return {};
   }
   if (!IsOneOf(kTemplateTypes, LowerExtension(name))) {
@@ -300,16 +305,18 @@ NativeResult downloadFile(NativeCall& call) {
     ShowFailure(call, Failure::FileNotFound, Column::Document);
     return {};
   }
-  const fs::path folder = Ondrix::DownloadsFolder();
-  std::string error;
-  if (!Ondrix::EnsureFolder(folder, &error, 0755)) {
-    ShowFailure(call, Failure::PathNotFound, Column::Document);
+  const std::optional<std::string> body = call.Host().Download(*url);
+  if (!body) {
+    ShowFailure(call, Failure::Network, Column::Document);
     return {};
   }
-  const std::optional<std::string> body = call.Host().Download(*url);
-  const fs::path target = body ? SaveUnderFreeName(folder, name, *body) : fs::path();
+  const fs::path folder = Ondrix::DownloadsFolder();
+  std::string error;
+  const fs::path target = Ondrix::EnsureFolder(folder, &error, 0755)
+                              ? SaveUnderFreeName(folder, name, *body)
+                              : fs::path();
   if (target.empty()) {
-    ShowFailure(call, Failure::Network, Column::Document);
+    ShowFailure(call, Failure::PathNotFound, Column::Document);
     return {};
   }
   if (IsOneOf(kDocumentTypes, LowerExtension(name))) OpenSaved(call, target, Column::Document);

@@ -42,7 +42,8 @@ NativeResult addTranslation(NativeCall& call) {
   const std::u16string* text = call.NonEmptyText(1);
   if (!param || !text) return {};
   call.Page().SetForceFoundOnce(true);
-  if (*param == u"add" || *param == u"report") call.Queue(u"userword/offer/" + *param + u"/" + *text);
+  if (*param == u"add" || *param == u"report")
+    call.Queue(u"userword/offer/" + *param + u"/" + *text);
   return {};
 }
 
@@ -79,8 +80,8 @@ NativeResult deleteExistingUserDict(NativeCall& call) {
   for (size_t at = caption.find(u'%'); at != std::u16string::npos;
        at = caption.find(u'%', at + product.size()))
     caption.replace(at, 1, product);
-  const MessageBoxAnswer answer = call.Host().AskUser(caption, UiString(kDeleteQuestionString),
-                                                      MessageBoxButtons::YesNo, true);
+  const MessageBoxAnswer answer =
+      call.Host().AskUser(caption, UiString(kDeleteQuestionString), MessageBoxButtons::YesNo, true);
   if (answer != MessageBoxAnswer::Yes) return false;
   call.Queue(u"userdict/deleteexisting/" + *id + u"/" + *direction + u"/");
   return true;
@@ -90,7 +91,9 @@ NativeResult importExistingUserDict(NativeCall& call) {
   return QueueDirection(call, u"userdict/addexisting/");
 }
 
-NativeResult createNewUserDict(NativeCall& call) { return QueueDirection(call, u"userdict/create/"); }
+NativeResult createNewUserDict(NativeCall& call) {
+  return QueueDirection(call, u"userdict/create/");
+}
 
 }  // namespace Natives
 }  // namespace Lexiscope
