@@ -19,8 +19,10 @@ class ServicePagesTest : public PageSetTest {
 
 TEST_F(ServicePagesTest, EachServicePageStartsWithItsViewType) {
   const std::vector<std::pair<const char*, const char*>> pages = {
-      {"dict.involve.html", "involve"},  {"dict.synonyms.html", "synonyms"},
-      {"dict.reference.html", "reference"}, {"dict.templates.html", "template"},
+      {"dict.involve.html", "involve"},
+      {"dict.synonyms.html", "synonyms"},
+      {"dict.reference.html", "reference"},
+      {"dict.templates.html", "template"},
       {"dict.grammar.html", "grammar"}};
   for (const auto& [name, viewType] : pages) {
     console_.clear();
@@ -32,8 +34,7 @@ TEST_F(ServicePagesTest, EachServicePageStartsWithItsViewType) {
     Eval(window.get(), "View.translateText('1062-1033', '%20viens%20divi%20tr%C4%ABs%20'); true");
     Eval(window.get(), "View.translateText('1062-1033', 'm%C4%81ja'); true");
     Eval(window.get(), "View.translateText('1062-1033', ''); true");
-    EXPECT_EQ(CallsOf("showMachineTranslatorPage"),
-              QStringList{"|viens%20divi%20tr%C4%ABs|false"})
+    EXPECT_EQ(CallsOf("showMachineTranslatorPage"), QStringList{"|viens%20divi%20tr%C4%ABs|false"})
         << name;
     EXPECT_EQ(CallsOf("showTranslatorPage"), QStringList{"|m%C4%81ja"}) << name;
   }
@@ -55,15 +56,16 @@ TEST_F(ServicePagesTest, FeedbackNeedsACommentAndIsSentOnce) {
   ClickOn(window.get(), "#involve-email");
   Testing::TypeText(window->View(), "anna@example.org");
   ClickOn(window.get(), "#involve-send");
-  EXPECT_TRUE(WaitTrue(window.get(),
-                       "$('#involve-status').text() === MessageBag.text_commentSuccess"));
+  EXPECT_TRUE(
+      WaitTrue(window.get(), "$('#involve-status').text() === MessageBag.text_commentSuccess"));
   Screenshot(window.get(), "service-involve");
   ClickOn(window.get(), "#involve-send");
   Testing::Pump(300);
   const QStringList sent = Requests("/report");
   ASSERT_EQ(sent.size(), 1) << stub_.Log().join(u'\n').toStdString();
   EXPECT_TRUE(sent[0].contains(QString::fromUtf8(
-      R"("form":{"appModule":"ODX2026","title":"The program","text":"\n\nWorks well; Anna (anna@example.org)","name":"Anna","email":"anna@example.org"})")))
+      R"("form":{"appModule":"ODX2026","title":"The program","text":"\n\nWorks well; Anna (anna@example.org)","name":"Anna","email":"anna@example.org"
+})")))
       << sent[0].toStdString();
 }
 
@@ -77,8 +79,11 @@ TEST_F(ServicePagesTest, SynonymSearchesKeepAHistory) {
   Testing::PressKey(window->View(), Qt::Key_Return);  // the same text again
   Testing::Pump(300);
   EXPECT_EQ(Requests("/Synonyms.aspx").size(), 2);  // type 1 and the entry list, once
-  EXPECT_TRUE(Requests("/Synonyms.aspx").filter("\"e\":\"1\"").value(0).contains(
-      QString::fromUtf8(R"("q":"māja","h":"h4sh","e":"1","lang":"1062","uilang":"1033")")))
+  EXPECT_TRUE(Requests("/Synonyms.aspx")
+                  .filter("\"e\":\"1\"")
+                  .value(0)
+                  .contains(QString::fromUtf8(
+                      R"("q":"māja","h":"h4sh","e":"1","lang":"1062","uilang":"1033")")))
       << Requests("/Synonyms.aspx").join(u'\n').toStdString();
   EXPECT_EQ(CallsOf("getHashValue").value(0), QString::fromUtf8("māja"));
 
@@ -90,8 +95,7 @@ TEST_F(ServicePagesTest, SynonymSearchesKeepAHistory) {
   Screenshot(window.get(), "service-synonyms");
   ClickOn(window.get(), "#btn-back");
   EXPECT_TRUE(WaitTrue(window.get(), "$('#search-input').val() === 'māja'"));
-  EXPECT_EQ(Eval(window.get(), "View.history.entries.length + ':' + View.history.position"),
-            "2:0");
+  EXPECT_EQ(Eval(window.get(), "View.history.entries.length + ':' + View.history.position"), "2:0");
   Eval(window.get(), "$('#search-input').val(''); true");
   TypeInto(window.get(), "nams", Qt::Key_Return);
   EXPECT_EQ(Eval(window.get(),
@@ -111,8 +115,9 @@ TEST_F(ServicePagesTest, EncyclopediaShowsArticlesAndNotFound) {
   TypeInto(window.get(), "nekas", Qt::Key_Return);
   EXPECT_TRUE(
       WaitTrue(window.get(), "$('#reference-article').text() === MessageBag.text_nothingFound"));
-  EXPECT_TRUE(Requests("/getwiki").value(0).contains(
-      QString::fromUtf8(R"("q":"Rīga","h":"h4sh","e":"1","lang":"1062")")))
+  EXPECT_TRUE(Requests("/getwiki")
+                  .value(0)
+                  .contains(QString::fromUtf8(R"("q":"Rīga","h":"h4sh","e":"1","lang":"1062")")))
       << Requests("/getwiki").join(u'\n').toStdString();
 }
 
@@ -141,11 +146,11 @@ TEST_F(ServicePagesTest, TemplatesGroupByCategoryAndOpenWithTheNative) {
 }
 
 TEST_F(ServicePagesTest, TemplatesWithoutTheServiceShowTheConnectionError) {
-  const QString before = "window.ServicesOverride = { templateListUrl: '" + stub_.BaseUrl() +
-                         "/missing.xml' };";
+  const QString before =
+      "window.ServicesOverride = { templateListUrl: '" + stub_.BaseUrl() + "/missing.xml' };";
   auto window = Open(kDefaultView, Page("dict.templates.html"), before);
-  EXPECT_TRUE(WaitTrue(window.get(),
-                       "$('#templates-status').text() === MessageBag.text_connectionError"));
+  EXPECT_TRUE(
+      WaitTrue(window.get(), "$('#templates-status').text() === MessageBag.text_connectionError"));
 }
 
 TEST_F(ServicePagesTest, WordFormsAskTheNativeWithTheEncodedText) {
