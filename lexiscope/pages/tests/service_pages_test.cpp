@@ -167,5 +167,48 @@ TEST_F(ServicePagesTest, WordFormsAskTheNativeWithTheEncodedText) {
             QString::fromUtf8("mājas1"));
 }
 
+// An answer that begins with "@{{invalid}}" ends the job with the error text and an empty state.
+TEST_F(ServicePagesTest, AnInvalidRecognitionEndsWithAnEmptyState) {
+  auto window = Open(kDefaultView, Page("dict.ocr.html"));
+  EXPECT_EQ(Eval(window.get(), "ViewType"), "ocr");
+  Eval(window.get(),
+       "View.setPicture(new File([new Uint8Array([137, 80, 78, 71])], 'skenēts.png', "
+       "{type: 'image/png'})); true");
+  EXPECT_EQ(CallsOf("getHashValue"), QStringList{"sken.png"});
+  ClickOn(window.get(), "#ocr-recognize");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#ocr-status').text() === MessageBag.ocr_error_default"));
+  EXPECT_EQ(CallsOf("setOCRStatus"),
+            (QStringList{R"({"status":"starting","hash":"h4sh"})",
+                         R"({"status":"recognizing","guid":"g-invalid","hash":"h4sh"})", "{}"}));
+  EXPECT_EQ(Requests("/CheckProcess").size(), 1);
+  EXPECT_TRUE(Requests("/StartProcess").size() == 1);
+  Screenshot(window.get(), "service-ocr");
+}
+
+TEST_F(ServicePagesTest, MachineTranslationOfATextAndAnOversizedDocument) {
+  auto window = Open(kDefaultView, Page("dict.mt.html"));
+  EXPECT_TRUE(WaitTrue(window.get(), "View.mtReady && $('#mt-system option').length === 3"));
+  EXPECT_EQ(CallsOf("setInputLanguage").value(0), "1062|1033");
+  Eval(window.get(), "View.translateText('1062-1033', 'labr%C4%ABt'); true");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#mt-result').text() === 'a machine translation'"));
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); }));
+  EXPECT_EQ(CallsOf("getTranslations"), QStringList{"1062-1033|labr%C4%ABt"});
+  Eval(window.get(), "View.translationsRetrieved('<p>x</p>', true); true");
+  EXPECT_EQ(CallsOf("showTranslatorPage"), QStringList{"1062-1033|labr%C4%ABt"});
+  ClickOn(window.get(), "#mt-copy");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("processEvent").isEmpty(); }));
+  EXPECT_EQ(CallsOf("processEvent"), QStringList{"copy|a machine translation"});
+  Screenshot(window.get(), "service-mt-text");
+
+  // Document mode: the word limit came, so it can be chosen; an oversized file is refused.
+  ClickOn(window.get(), "#mt-doc-mode");
+  EXPECT_EQ(Eval(window.get(), "$('#mt-document').is(':visible')"), "true");
+  Eval(window.get(),
+       "View.uploadDocument(new File([new Uint8Array(1024 * 1024 * 15 + 1)], 'big.docx')); true");
+  EXPECT_EQ(Eval(window.get(), "$('#mt-doc-status').text() === MessageBag.text_sizeError"), "true");
+  EXPECT_TRUE(stub_.Log().filter("UPLOAD").isEmpty());
+  EXPECT_TRUE(CallsOf("setDocumentStatus").isEmpty());
+}
+
 }  // namespace
 }  // namespace Lexiscope
