@@ -15,6 +15,13 @@ QUrl Page(const char* name) {
 class ServicePagesTest : public PageSetTest {
  protected:
   QStringList Requests(const QString& path) { return stub_.Log().filter(path); }
+  // Puts a text with letters beyond ASCII into the search field, as an input method would,
+  // and presses Enter there.
+  void Enter(PageWindow* window, const QString& text) {
+    ClickOn(window, "#search-input");
+    Eval(window, "$('#search-input').val('" + text + "'); true");
+    Testing::PressKey(window->View(), Qt::Key_Return);
+  }
 };
 
 TEST_F(ServicePagesTest, EachServicePageStartsWithItsViewType) {
@@ -41,15 +48,18 @@ TEST_F(ServicePagesTest, EachServicePageStartsWithItsViewType) {
 }
 
 TEST_F(ServicePagesTest, FeedbackNeedsACommentAndIsSentOnce) {
-  auto window = Open(kDefaultView, Page("dict.involve.html"));
+  auto window =
+      Open(kDefaultView, Page("dict.involve.html"), "window.TimersOverride.errorMark = 800;");
   ClickOn(window.get(), "#involve-comment");
   Testing::PressKey(window->View(), Qt::Key_Return);
   Testing::PressKey(window->View(), Qt::Key_Return);
   ClickOn(window.get(), "#involve-send");
-  EXPECT_EQ(Eval(window.get(), "$('#involve-comment').hasClass('field-error')"), "true");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#involve-comment').hasClass('field-error')"));
   EXPECT_TRUE(WaitTrue(window.get(), "!$('#involve-comment').hasClass('field-error')"));
   EXPECT_TRUE(Requests("/report").isEmpty());
 
+  ClickOn(window.get(), "#involve-comment");
+  Testing::PressKey(window->View(), Qt::Key_A, Qt::ControlModifier);
   Testing::TypeText(window->View(), "Works well");
   ClickOn(window.get(), "#involve-name");
   Testing::TypeText(window->View(), "Anna");
@@ -64,15 +74,14 @@ TEST_F(ServicePagesTest, FeedbackNeedsACommentAndIsSentOnce) {
   const QStringList sent = Requests("/report");
   ASSERT_EQ(sent.size(), 1) << stub_.Log().join(u'\n').toStdString();
   EXPECT_TRUE(sent[0].contains(QString::fromUtf8(
-      R"("form":{"appModule":"ODX2026","title":"The program","text":"\n\nWorks well; Anna (anna@example.org)","name":"Anna","email":"anna@example.org"
-})")))
+      R"j("form":{"appModule":"ODX2026","title":"The program","text":"Works well; Anna (anna@example.org)","name":"Anna","email":"anna@example.org"})j")))
       << sent[0].toStdString();
 }
 
 TEST_F(ServicePagesTest, SynonymSearchesKeepAHistory) {
   settings_["NorvaAPIUrl"] = stub_.BaseUrl();
   auto window = Open(kDefaultView, Page("dict.synonyms.html"));
-  TypeInto(window.get(), "māja", Qt::Key_Return);
+  Enter(window.get(), QString::fromUtf8("māja"));
   EXPECT_TRUE(WaitTrue(window.get(), "$('#synonym-results li').length === 2"));
   EXPECT_TRUE(WaitTrue(window.get(), "$('#entry-list a[data-id]').length === 2"));
   EXPECT_EQ(Eval(window.get(), "String(window.ran)"), "undefined");
@@ -89,15 +98,14 @@ TEST_F(ServicePagesTest, SynonymSearchesKeepAHistory) {
 
   // An entry of the list searches with its id; back repeats without adding, a new word then
   // drops the forward entry.
-  ClickOn(window.get(), "#entry-list a[data-id='18']");
+  ClickOn(window.get(), "#entry-list a[data-id=\"18\"]");
   EXPECT_TRUE(WaitFor([&] { return Requests("id\":\"18").size() == 1; }));
   EXPECT_EQ(CallsOf("getHashValue").last(), QString::fromUtf8("mājas18"));
   Screenshot(window.get(), "service-synonyms");
   ClickOn(window.get(), "#btn-back");
   EXPECT_TRUE(WaitTrue(window.get(), "$('#search-input').val() === 'māja'"));
   EXPECT_EQ(Eval(window.get(), "View.history.entries.length + ':' + View.history.position"), "2:0");
-  Eval(window.get(), "$('#search-input').val(''); true");
-  TypeInto(window.get(), "nams", Qt::Key_Return);
+  Enter(window.get(), "nams");
   EXPECT_EQ(Eval(window.get(),
                  "View.history.entries.map(function (e) { return e.text; }).join(',') + ':' + "
                  "View.history.position"),
@@ -106,13 +114,12 @@ TEST_F(ServicePagesTest, SynonymSearchesKeepAHistory) {
 
 TEST_F(ServicePagesTest, EncyclopediaShowsArticlesAndNotFound) {
   auto window = Open(kDefaultView, Page("dict.reference.html"));
-  TypeInto(window.get(), "Rīga", Qt::Key_Return);
+  Enter(window.get(), QString::fromUtf8("Rīga"));
   EXPECT_TRUE(WaitTrue(window.get(), "$('#reference-article h2').text() === 'Rīga'"));
   EXPECT_EQ(Eval(window.get(), "$('#reference-article img').attr('src') || ''"), "");
   EXPECT_EQ(Eval(window.get(), "$('#reference-source').text()"),
             Eval(window.get(), "MessageBag.text_referenceSource"));
-  Eval(window.get(), "$('#search-input').val(''); true");
-  TypeInto(window.get(), "nekas", Qt::Key_Return);
+  Enter(window.get(), "nekas");
   EXPECT_TRUE(
       WaitTrue(window.get(), "$('#reference-article').text() === MessageBag.text_nothingFound"));
   EXPECT_TRUE(Requests("/getwiki")
@@ -131,7 +138,7 @@ TEST_F(ServicePagesTest, TemplatesGroupByCategoryAndOpenWithTheNative) {
                  "+ '=' + $(this).find('img').attr('src'); }).get().join(' ')"),
             "Business_letters=https://templates.example/img/invoice.png "
             "CV=https://templates.example/img/cv.png");
-  ClickOn(window.get(), ".template-category[data-category='CV']");
+  ClickOn(window.get(), ".template-category[data-category=\"CV\"]");
   EXPECT_TRUE(WaitTrue(window.get(), "$('.template-item').length === 1"));
   ClickOn(window.get(), ".template-item");
   EXPECT_EQ(Eval(window.get(), "$('#template-preview img').attr('src')"),
@@ -157,7 +164,7 @@ TEST_F(ServicePagesTest, WordFormsAskTheNativeWithTheEncodedText) {
   auto window = Open(kDefaultView, Page("dict.grammar.html"));
   EXPECT_EQ(CallsOf("switchPreviewProfile"), QStringList{"gram"});
   EXPECT_EQ(CallsOf("setInputLanguage"), QStringList{"1062|"});
-  TypeInto(window.get(), "māja", Qt::Key_Return);
+  Enter(window.get(), QString::fromUtf8("māja"));
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("getInflection").isEmpty(); }));
   EXPECT_EQ(CallsOf("getInflection"), QStringList{"1062-1033|m%C4%81ja|"});
   Eval(window.get(),
@@ -174,7 +181,10 @@ TEST_F(ServicePagesTest, AnInvalidRecognitionEndsWithAnEmptyState) {
   Eval(window.get(),
        "View.setPicture(new File([new Uint8Array([137, 80, 78, 71])], 'skenēts.png', "
        "{type: 'image/png'})); true");
-  EXPECT_EQ(CallsOf("getHashValue"), QStringList{"sken.png"});
+  EXPECT_EQ(CallsOf("getHashValue"), QStringList{"skents.png"});
+  // The preview moves the buttons: click once it shows.
+  EXPECT_TRUE(
+      WaitTrue(window.get(), "$('#ocr-preview').is(':visible') || !!$('#ocr-status').text()"));
   ClickOn(window.get(), "#ocr-recognize");
   EXPECT_TRUE(WaitTrue(window.get(), "$('#ocr-status').text() === MessageBag.ocr_error_default"));
   EXPECT_EQ(CallsOf("setOCRStatus"),
