@@ -131,6 +131,22 @@ SearchHistory.prototype.add = function (entry) {
   this.entries.push(entry);
   this.position = this.entries.length - 1;
 };
+// The pages with a search history: back and forward repeat a stored search without adding
+// one; a new search (not the last one's text) is added and run. The page gives run(entry).
+function useSearchHistory(prototype) {
+  prototype.historyBack = function () { this.repeat(this.history.step(-1)); };
+  prototype.historyForward = function () { this.repeat(this.history.step(1)); };
+  prototype.repeat = function (entry) {
+    if (!entry) return;
+    this.lastSearch = "";
+    this.run(entry);
+  };
+  prototype.addSearch = function (entry) {
+    if (!entry.text || entry.text === this.lastSearch) return;
+    this.history.add(entry);
+    this.run(entry);
+  };
+}
 SearchHistory.prototype.step = function (delta) {
   var next = this.position + delta;
   if (next < 0 || next >= this.entries.length) return null;

@@ -4,6 +4,7 @@
 
 ViewType = "reference";
 useServiceTranslateText(Dictionary.prototype);
+useSearchHistory(Dictionary.prototype);
 
 (function (D) {
   D.initDictionary = function () {
@@ -29,20 +30,8 @@ useServiceTranslateText(Dictionary.prototype);
     $("#reference-article").html(sanitize(MessageBag.text_referenceWelcomeHtml || ""));
   };
 
-  D.historyBack = function () { this.repeat(this.history.step(-1)); };
-  D.historyForward = function () { this.repeat(this.history.step(1)); };
-
-  D.repeat = function (entry) {
-    if (!entry) return;
-    this.lastSearch = "";
-    this.run(entry);
-  };
-
   D.search = function (text, updateList, id) {
-    if (!text || text === this.lastSearch) return;
-    var entry = { text: text, updateList: !!updateList, id: id || "" };
-    this.history.add(entry);
-    this.run(entry);
+    this.addSearch({ text: text, updateList: !!updateList, id: id || "" });
   };
 
   D.run = function (entry) {

@@ -4,6 +4,7 @@
 
 ViewType = "synonyms";
 useServiceTranslateText(Dictionary.prototype);
+useSearchHistory(Dictionary.prototype);
 
 (function (D) {
   var LETTERS = "AĀBCČDEĒFGĢHIĪJKĶLĻMNŅOPRSŠTUŪVZŽ";
@@ -47,20 +48,8 @@ useServiceTranslateText(Dictionary.prototype);
     $("#synonym-results").html(sanitize(MessageBag.text_synonymsWelcomeHtml || ""));
   };
 
-  D.historyBack = function () { this.repeat(this.history.step(-1)); };
-  D.historyForward = function () { this.repeat(this.history.step(1)); };
-
-  D.repeat = function (entry) {
-    if (!entry) return;
-    this.lastSearch = "";
-    this.run(entry);
-  };
-
   D.search = function (text, updateList, phrase, id) {
-    if (!text || text === this.lastSearch) return;
-    var entry = { text: text, updateList: !!updateList, phrase: !!phrase, id: id || "" };
-    this.history.add(entry);
-    this.run(entry);
+    this.addSearch({ text: text, updateList: !!updateList, phrase: !!phrase, id: id || "" });
   };
 
   D.run = function (entry) {

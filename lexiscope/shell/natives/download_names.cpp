@@ -1,19 +1,10 @@
 #include "lexiscope/shell/natives/download_names.h"
 
+#include "lexiscope/shell/url_segment.h"
 #include "platform/paths.h"
 
 namespace Lexiscope {
 namespace {
-
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 // What stays of a name when it must not leave its folder: the part after the last "/" or "\",
 // and nothing at all for "." or "..".

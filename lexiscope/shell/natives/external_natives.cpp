@@ -20,6 +20,7 @@
 #include "lexiscope/shell/natives/download_names.h"
 #include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
+#include "lexiscope/shell/url_segment.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
@@ -226,7 +227,7 @@ namespace Natives {
 NativeResult openLink(NativeCall& call) {
   const std::u16string* url = call.Text(0);
   if (!url) return {};
-  const bool web = IsWebAddress(*url) || url->substr(0, 7) == u"mailto:";
+  const bool web = IsWebAddress(*url) || StartsWithNoCase(*url, u"mailto:");
   if (!web && !IsHelpPage(*url)) {
     LogEvent(u"Link not opened: " + *url);
     return {};
