@@ -329,13 +329,17 @@ CBrowserWindow* CLexiscopeApp::CompactWindow() const { return compactWindow_.dat
 void CLexiscopeApp::SetActiveWindow(AppMessageHandler* window) {
   activeWindow_ = window;
   int kind = kNoActiveView;
+  uint64_t windowId = 0;
   if (window && compactWindow_ &&
       window == static_cast<AppMessageHandler*>(compactWindow_.data())) {
     kind = kCompactView;
+    windowId = compactWindow_->winId();
   } else if (window && defaultWindow_ &&
              window == static_cast<AppMessageHandler*>(defaultWindow_.data())) {
     kind = kDefaultView;
+    windowId = defaultWindow_->winId();
   }
+  activeWindowId_.store(windowId);
   activeViewKind_.store(kind);
   hasActiveWindow_.store(window != nullptr);
 }

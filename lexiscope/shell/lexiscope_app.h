@@ -103,6 +103,8 @@ class CLexiscopeApp {
   // 1 compact, 2 default, 0 otherwise. Any thread.
   int GetActiveViewKind() const { return activeViewKind_.load(); }
   bool HasActiveWindow() const { return hasActiveWindow_.load(); }
+  // The active browser window's X11 window id (winId), 0 for none. Any thread.
+  uint64_t ActiveWindowId() const { return activeWindowId_.load(); }
 
   // Creates the hidden main frame when there is none, and makes it the active window.
   bool CreateMainFrame();
@@ -145,6 +147,7 @@ class CLexiscopeApp {
   AppMessageHandler* activeWindow_ = nullptr;
   std::atomic<int> activeViewKind_{0};
   std::atomic<bool> hasActiveWindow_{false};
+  std::atomic<uint64_t> activeWindowId_{0};
   bool quitRequested_ = false;
 };
 

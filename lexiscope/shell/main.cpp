@@ -7,9 +7,12 @@
 #include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/browser_window.h"
+#include "lexiscope/shell/hotkey/app_hot_key.h"
+#include "lexiscope/shell/hotkey/x11_display.h"
 #include "lexiscope/shell/lexiscope_app.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/widget_native_host.h"
+#include "lexiscope/shell/pipe/app_pipe.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/shell/web_engine.h"
@@ -22,7 +25,7 @@ int main(int argc, char** argv) {
   CLexiscopeApp app;
   SetNativeDispatcher(std::make_shared<ClientAppExtensionHandler>(
       std::make_shared<WidgetNativeHost>(WidgetNativeHost::OfApplication())));
-  // The embedded browser joins start-up here; the named pipe and the hot key join later.
+  // The embedded browser, the named pipe and the hot key join start-up here.
   ShellHooks& hooks = app.Hooks();
   hooks.beforeApplication = [] {
     RegisterPageScheme();
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReleaseBrowserProfile();
   };
+  const auto pipe = AppPipe::Install(app, [](uint64_t windowId) { RaiseX11Window(windowId); });
+  const auto hotKey = AppHotKey::Install(app);
   const int status = app.Run(argc, argv);
   SetNativeDispatcher(nullptr);
   return status;

@@ -1,6 +1,7 @@
 // The lexiscope program as a person starts it: real processes on the offscreen platform, seen
 // through the shell log, the event log and the registry.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "lexiscope/shell/pipe/pipe_client.h"
 #include "platform/testing/scratch.h"
 #include "platform/testing/test_support.h"
 
@@ -197,8 +199,10 @@ TEST(LexiscopeProgram, WithTheSampleRegistrationTheEngineStartsCleanly) {
   EXPECT_TRUE(WaitForLine(world, "load end lexiscope://default/")) << world.ShellLog();
   program.Terminate();
   EXPECT_EQ(program.Wait(), 0);
-  // The servers answered: the missing tray is all the event log has to say.
-  EXPECT_EQ(world.EventLog(), "Ondrix Dictionary\t4\t0xC0020001\tsystem tray unavailable\n");
+  // The servers answered: the missing hot key and tray are all the event log has to say.
+  EXPECT_EQ(world.EventLog(),
+            "Ondrix Dictionary\t4\t0xC0020001\tglobal hot key unavailable\n"
+            "Ondrix Dictionary\t4\t0xC0020001\tsystem tray unavailable\n");
 }
 
 TEST(LexiscopeProgram, TheLatvianInterfaceTakesTitleFromItsPack) {
@@ -276,6 +280,77 @@ TEST(LexiscopeProgram, TerminationSavesTheSettingsAndTheHistory) {
       world.Reg({"query", "HKCU\\Software\\Ondrix\\Lexiscope", "/v", "LaunchOnStartUp"}, &output),
       0)
       << output;
+}
+
+std::string SocketPath(const UserWorld& world) {
+  return world.Path("run") / ("odkcompipe-" + std::string(getpwuid(geteuid())->pw_name));
+}
+
+bool WaitForFile(const std::filesystem::path& path) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// pipesend against the program's socket, retried until the server listens.
+int SendToProgram(const UserWorld& world, const std::vector<std::string>& messages,
+                  std::string* output) {
+  std::vector<std::string> args = {"--socket", SocketPath(world)};
+  args.insert(args.end(), messages.begin(), messages.end());
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  int status = 1;
+  while (status == 1 && std::chrono::steady_clock::now() < end) {
+    status = Ondrix::Testing::RunProgram("pipesend", args, output);
+    if (status == 1) std::this_thread::sleep_for(100ms);
+  }
+  return status;
+}
+
+TEST(LexiscopeProgram, TheSocketOpensThePreviousViewAndAnswersWithItsWindow) {
+  UserWorld world;
+  Program program(world, {"silent"});
+  std::string output;
+  ASSERT_EQ(SendToProgram(world, {"oxdic://null/", "oxdic://null/"}, &output), 0) << output;
+  // Two replies on one connection, both the window that opened before the first.
+  const size_t newline = output.find('\n');
+  ASSERT_NE(newline, std::string::npos) << output;
+  const std::string id = output.substr(0, newline);
+  EXPECT_GT(std::stoull(id), 0u) << output;
+  EXPECT_EQ(output, id + "\n" + id + "\n");
+  EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
+  program.Terminate();
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(Count(world.EventLog(), "global hot key unavailable"), 1) << world.EventLog();
+}
+
+TEST(LexiscopeProgram, ASecondStartBringsTheRunningWindowForward) {
+  UserWorld world;
+  Program first(world, {"silent"});
+  // The socket is the last thing the first instance makes; it shows no window until then.
+  ASSERT_TRUE(WaitForFile(SocketPath(world)));
+  EXPECT_EQ(Count(world.ShellLog(), "window shown"), 0) << world.ShellLog();
+  Program second(world, {"compact"});
+  EXPECT_EQ(second.Wait(), 1);
+  EXPECT_TRUE(first.Running());
+  EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
+  first.Terminate();
+  EXPECT_EQ(first.Wait(), 0);
+}
+
+TEST(LexiscopeProgram, AClientLeftConnectedDoesNotHoldUpTheEnd) {
+  UserWorld world;
+  Program program(world, {"silent", "compact"});
+  std::string output;
+  ASSERT_EQ(SendToProgram(world, {"oxdic://null/"}, &output), 0) << output;
+  PipeConnection idle = PipeConnection::Connect(SocketPath(world));
+  ASSERT_TRUE(idle.IsOpen());
+  ASSERT_TRUE(idle.Send(u"oxdic://null/").has_value());
+  program.Terminate();
+  EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0);
+  EXPECT_FALSE(idle.Send(u"oxdic://null/").has_value());
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "lexiscope/shell/hotkey/hotkey_lookup.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "lexiscope/engine/lookup_state.h"
+#include "lexiscope/shell/escape_js.h"
+#include "lexiscope/shell/language_detector.h"
+#include "lexiscope/shell/page_state.h"
+#include "lexiscope/shell/pipe/lookup_script.h"
+
+namespace Lexiscope {
+
+void RunHotKeyLookup(std::u16string text) {
+  std::replace(text.begin(), text.end(), u'/', u' ');
+  const std::u16string escaped = EscapeJsString(text);
+  std::u16string script;
+  if (text.size() <= kShortTextLength) {
+    script = HandOverScript(LastSourceLanguageOrDefault(nullptr), escaped);
+  } else if (const std::optional<std::u16string> id =
+                 LanguageIdOfName(LanguageDetector(text).name(), true)) {
+    script = HandOverScript(*id, escaped);
+  }
+  RunLookupScript(script, LookupSource::HotKey);
+  theLookupState.SetSelection(text);
+  thePageState.SetCurrentPageText(std::move(text));
+}
+
+}  // namespace Lexiscope

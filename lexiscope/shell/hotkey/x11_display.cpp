@@ -1,0 +1,71 @@
+#include "lexiscope/shell/hotkey/x11_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace Lexiscope {
+namespace {
+
+std::mutex theTrapLock;
+int theTrappedError = 0;
+
+int RecordError(Display*, XErrorEvent* event) {
+  if (theTrappedError == 0) theTrappedError = event->error_code;
+  return 0;
+}
+
+constexpr long kSourcePager = 2;
+
+}  // namespace
+
+struct X11ErrorTrap::PreviousHandler {
+  XErrorHandler handler;
+};
+
+X11ErrorTrap::X11ErrorTrap(Display* display) : lock_(theTrapLock), display_(display) {
+  XSync(display_, False);
+  theTrappedError = 0;
+  previous_ = std::make_unique<PreviousHandler>(PreviousHandler{XSetErrorHandler(RecordError)});
+}
+
+X11ErrorTrap::~X11ErrorTrap() {
+  XSync(display_, False);
+  XSetErrorHandler(previous_->handler);
+}
+
+int X11ErrorTrap::Sync() {
+  XSync(display_, False);
+  return theTrappedError;
+}
+
+bool RaiseX11Window(uint64_t windowId) {
+  const char* name = std::getenv("DISPLAY");
+  if (windowId == 0 || !name || !*name) return false;
+  Display* display = XOpenDisplay(name);
+  if (!display) return false;
+  bool raised = false;
+  {
+    X11ErrorTrap trap(display);
+    const Window window = static_cast<Window>(windowId);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) && trap.Sync() == 0) {
+      XMapRaised(display, window);
+      XEvent event{};
+      event.xclient.type = ClientMessage;
+      event.xclient.window = window;
+      event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+      event.xclient.format = 32;
+      event.xclient.data.l[0] = kSourcePager;
+      event.xclient.data.l[1] = CurrentTime;
+      XSendEvent(display, DefaultRootWindow(display), False,
+                 SubstructureRedirectMask | SubstructureNotifyMask, &event);
+      raised = trap.Sync() == 0;
+    }
+  }
+  XCloseDisplay(display);
+  return raised;
+}
+
+}  // namespace Lexiscope

@@ -1,0 +1,91 @@
+#include "lexiscope/shell/pipe/app_pipe.h"
+
+#include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/shell/main_frame.h"
+#include "lexiscope/shell/pipe/lookup_script.h"
+#include "lexiscope/shell/pipe/pipe_client.h"
+#include "lexiscope/shell/pipe/pipe_handler.h"
+#include "lexiscope/shell/pipe/pipe_reply.h"
+#include "lexiscope/shell/pipe/pipe_server.h"
+#include "lexiscope/shell/single_instance.h"
+
+namespace Lexiscope {
+namespace {
+
+// The windows as a connection thread sees them: the application's atomic copies, and the
+// previous view opened through the main frame's queue.
+class AppPipeWindows : public PipeWindows {
+ public:
+  explicit AppPipeWindows(CLexiscopeApp& app) : app_(app) {}
+  int ActiveViewKind() const override { return app_.GetActiveViewKind(); }
+  uint64_t ActiveWindowId() const override { return app_.ActiveWindowId(); }
+  void OpenPreviousView(std::function<void()> done) override {
+    // The frame lives from before the server starts until after it stops.
+    CMainFrame* frame = app_.MainFrame();
+    if (!frame) {
+      done();
+      return;
+    }
+    frame->PostTask([frame, done = std::move(done)] {
+      frame->OnCommand(ID_OPEN_PREVIOUS_VIEW);
+      done();
+    });
+  }
+
+ private:
+  CLexiscopeApp& app_;
+};
+
+class AppPipeHandler : public PipeMessageHandler {
+ public:
+  AppPipeHandler(CLexiscopeApp& app, PipeMessageActions actions)
+      : windows_(app), actions_(std::move(actions)) {}
+  std::u16string BuildReply(const std::atomic<bool>& stopping) override {
+    return BuildPipeReply(windows_, stopping);
+  }
+  void Handle(std::u16string_view text) override { HandlePipeMessage(text, actions_); }
+
+ private:
+  AppPipeWindows windows_;
+  PipeMessageActions actions_;
+};
+
+}  // namespace
+
+AppPipe::AppPipe(CLexiscopeApp& app, std::function<void(uint64_t)> raise)
+    : app_(app),
+      raise_(std::move(raise)),
+      socketPath_(PipeSocketPath(MakeInstanceNames(CurrentUserName()).pipe)) {}
+
+AppPipe::~AppPipe() { StopServer(); }
+
+std::shared_ptr<AppPipe> AppPipe::Install(CLexiscopeApp& app, std::function<void(uint64_t)> raise) {
+  std::shared_ptr<AppPipe> pipe(new AppPipe(app, std::move(raise)));
+  ShellHooks& hooks = app.Hooks();
+  hooks.activateRunningInstance = [pipe] { pipe->ActivateRunningInstance(); };
+  hooks.startPipeServer = [pipe] { pipe->StartServer(); };
+  hooks.stopPipeServer = [pipe] { pipe->StopServer(); };
+  return pipe;
+}
+
+void AppPipe::ActivateRunningInstance() { Lexiscope::ActivateRunningInstance(socketPath_, raise_); }
+
+void AppPipe::StartServer() {
+  if (server_) return;
+  PipeMessageActions actions;
+  actions.activateRunningInstance = [this] { ActivateRunningInstance(); };
+  actions.defaultLanguage = AppDefaultLanguage;
+  PipeServerOptions options;
+  options.socketPath = socketPath_;
+  options.handler = std::make_shared<AppPipeHandler>(app_, std::move(actions));
+  server_ = std::make_unique<PipeServer>(std::move(options));
+  server_->Start();
+}
+
+void AppPipe::StopServer() {
+  if (!server_) return;
+  server_->Stop();
+  server_.reset();
+}
+
+}  // namespace Lexiscope

@@ -1,0 +1,85 @@
+// x11_helper primary TEXT | grab MODIFIERS KEY
+// A second X client for the hot-key tests: owns the PRIMARY selection with TEXT (UTF-8) and
+// serves it, or holds a grab of the combination (hot-key modifier bits, upper-case key) so
+// that nobody else gets it. Prints "ready" once in place, then serves until it is killed.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int ServePrimary(Display* display, const std::string& text) {
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Atom targets = XInternAtom(display, "TARGETS", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  XSetSelectionOwner(display, XA_PRIMARY, window, CurrentTime);
+  if (XGetSelectionOwner(display, XA_PRIMARY) != window) return 1;
+  std::puts("ready");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == SelectionClear) return 0;
+    if (event.type != SelectionRequest) continue;
+    const XSelectionRequestEvent& request = event.xselectionrequest;
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = request.property ? request.property : request.target;
+    if (request.target == targets) {
+      const Atom offered[] = {targets, utf8};
+      XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered), 2);
+    } else if (request.target == utf8) {
+      XChangeProperty(display, request.requestor, reply.property, utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
+    } else {
+      reply.property = None;
+    }
+    XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+    XFlush(display);
+  }
+}
+
+int HoldGrab(Display* display, int modifiers, int key) {
+  unsigned mask = 0;
+  if (modifiers & 1) mask |= Mod1Mask;
+  if (modifiers & 2) mask |= ControlMask;
+  if (modifiers & 4) mask |= ShiftMask;
+  const KeyCode code = XKeysymToKeycode(display, XK_a + (key - 'A'));
+  for (unsigned locks :
+       {0u, unsigned(LockMask), unsigned(Mod2Mask), unsigned(LockMask | Mod2Mask)}) {
+    XGrabKey(display, code, mask | locks, DefaultRootWindow(display), False, GrabModeAsync,
+             GrabModeAsync);
+  }
+  XSync(display, False);
+  std::puts("ready");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 1;
+  if (argc == 3 && std::strcmp(argv[1], "primary") == 0) return ServePrimary(display, argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "grab") == 0) {
+    return HoldGrab(display, std::atoi(argv[2]), argv[3][0]);
+  }
+  std::fputs("usage: x11_helper primary TEXT | grab MODIFIERS KEY\n", stderr);
+  return 1;
+}
