@@ -14,7 +14,7 @@
 
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/event_log.h"
-#include "lexiscope/engine/integration.h"
+#include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/window_commands.h"
 #include "lexiscope/shell/natives/download_names.h"
@@ -84,14 +84,16 @@ constexpr std::array<std::u16string_view, 7> kTemplateTypes = {u".dot", u".dotx"
 constexpr std::array<std::u16string_view, 10> kDocumentTypes = {
     u".doc", u".docx", u".rtf", u".odt", u".pdf", u".txt", u".xls", u".xlsx", u".ppt", u".pptx"};
 
-// The browser makers' domains, each with its browser's open command.
+// The browser makers' domains, each with the key of its browser's registered open command
+// (the keys GetChromeOpenCommand and GetFirefoxOpenCommand read; read here directly, since
+// the integration's object file would bring a second start-up step into the program).
 struct BrowserDomain {
   std::u16string_view domain;
-  std::u16string (*command)();
+  std::u16string_view commandKey;
 };
 constexpr std::array<BrowserDomain, 2> kBrowserDomains = {{
-    {u"google.", &GetChromeOpenCommand},
-    {u"mozilla.", &GetFirefoxOpenCommand},
+    {u"google.", u"Software\\Clients\\StartMenuInternet\\Google Chrome\\shell\\open\\command"},
+    {u"mozilla.", u"Software\\Clients\\StartMenuInternet\\FIREFOX.EXE\\shell\\open\\command"},
 }};
 
 template <size_t N>
@@ -206,7 +208,8 @@ void OpenWebLink(NativeCall& call, const std::u16string& url) {
   for (const BrowserDomain& browser : kBrowserDomains) {
     if (url.find(browser.domain) == std::u16string::npos) continue;
     // The registered command's program, when it is an absolute path.
-    std::u16string command = browser.command();
+    std::u16string command;
+    ReadRegistryStringUserFirst(browser.commandKey, u"", &command);
     if (!command.empty() && command.front() == u'"') {
       const size_t close = command.find(u'"', 1);
       command = command.substr(1, close == std::u16string::npos ? close : close - 1);
