@@ -231,8 +231,6 @@ DWORD GetOfficeUILanguage(std::u16string_view wordVersion, int windowsBitness, i
   return 1033;
 }
 
-void GetOSVersionText(CAppState&) {}
-
 bool DeleteRegistryTree(RegRoot root, std::u16string_view path) {
   // An empty path would empty the whole hive.
   if (path.empty() || path.size() > kMaxKeyPath) return false;

@@ -56,8 +56,6 @@ int ExecutableBitnessOfBytes(std::string_view bytes);
 // Office's user-interface language for Word version text wordVersion: HKCU "UILanguage",
 // else HKLM "SKULanguage" (the 32-bit view when Windows is 64-bit and Word 32-bit), else 1033.
 DWORD GetOfficeUILanguage(std::u16string_view wordVersion, int windowsBitness, int wordBitness);
-// Names only Windows versions: on this platform the state keeps its (empty) name.
-void GetOSVersionText(CAppState& state);
 // Deletes a key with everything below it; true when it is gone afterwards.
 bool DeleteRegistryTree(Ondrix::RegRoot root, std::u16string_view path);
 // After the page changed the WordTemplates flag: points the template gallery at the list

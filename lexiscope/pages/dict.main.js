@@ -4,7 +4,7 @@
 "use strict";
 
 var ViewType = "full";
-var View = null;
+var View = new PendingView();
 var Settings = null;
 var MessageBag = null;
 
@@ -79,6 +79,7 @@ var LANGUAGE_VIEWS = ["welcome", "full", "settings", "mt", "ocr"];
 function startDefaultViewPage() {
   Settings = loadSettings();
   MessageBag = UIMessages(Settings.UILang);
+  var pending = View;
   View = new Dictionary();
   buildHeader();
   if (LANGUAGE_VIEWS.indexOf(ViewType) >= 0) {
@@ -91,6 +92,7 @@ function startDefaultViewPage() {
     View.initDictionary();
   }
   View.status = Status.Ready;
+  replayPendingCalls(pending, View);
 }
 
 Dictionary.prototype.setDirectionText = function (direction) {

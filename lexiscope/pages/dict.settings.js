@@ -1,1 +1,274 @@
-// Placeholder: this script layer is still empty.
+// The settings page: the general settings, a profile's dictionaries and the add-ins. The
+// native side puts the panel's HTML in with View.injectHTMLContent; every change goes back
+// one setting at a time through Model.changeSetting.
+"use strict";
+
+ViewType = "settings";
+
+// The extension stores of the two browsers (reserved domain: no real host is contacted).
+Services.firefoxExtension = Services.firefoxExtension || "https://addons.ondrix.invalid/firefox";
+Services.chromeExtension = Services.chromeExtension || "https://addons.ondrix.invalid/chrome";
+
+// Key codes never taken as the hot key, alone and with one modifier set.
+var HOTKEY_REFUSED = [8, 9, 13, 16, 17, 18, 19, 20, 27, 33, 34, 35, 36, 93];
+var HOTKEY_REFUSED_CTRL = [65, 67, 80, 83, 86, 88, 90];
+var HOTKEY_REFUSED_ALT = [75, 78, 83, 87];
+var HOTKEY_REFUSED_CTRL_SHIFT = [67, 82, 86];
+
+// The add-in boxes and the settings fields that hold their states.
+var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin" };
+
+(function (D) {
+  function panel() {
+    return $("#settings-panel");
+  }
+
+  // The caption follows the box's label when it has one.
+  function setBoxCaption(box) {
+    var label = $(box).next("label");
+    var anchor = label.length ? label : $(box);
+    var caption = anchor.next(".state-caption");
+    if (!caption.length) caption = $('<span class="state-caption"></span>').insertAfter(anchor);
+    caption.text(box.checked ? MessageBag.label_on : MessageBag.label_off);
+  }
+
+  function setRangeCaption(range) {
+    var caption = $(range).next(".range-caption");
+    if (!caption.length) caption = $('<span class="range-caption"></span>').insertAfter(range);
+    caption.text(String(100 + (parseInt(range.value, 10) || 0) * 25) + "%");
+  }
+
+  function updateCaptions() {
+    panel().find("input[type=checkbox]").each(function () { setBoxCaption(this); });
+    panel().find("input[type=range]").each(function () { setRangeCaption(this); });
+  }
+
+  function otherBoxes(box) {
+    return panel().find("input[type=checkbox]").not(box);
+  }
+
+  // Runs the step once the view is ready; the native side may answer before that.
+  D.whenReady = function (step) {
+    var self = this;
+    if (this.status === Status.Ready && this.addinHtml !== undefined) {
+      step();
+    } else {
+      setTimeout(function () { self.whenReady(step); }, Timers.viewReady);
+    }
+  };
+
+  D.injectHTMLContent = function (html) {
+    var self = this;
+    this.whenReady(function () {
+      // innerHTML runs no scripts: the executable elements run once, below.
+      panel()[0].innerHTML = String(html);
+      runExecutables(panel());
+      updateCaptions();
+      if (self.scrollToTop) {
+        window.scrollTo(0, 0);
+        self.scrollToTop = false;
+      }
+    });
+  };
+
+  D.categoryChange = function (type, button) {
+    var self = this;
+    this.whenReady(function () {
+      $(".settings-menu .category").removeClass("active");
+      $(button || "#btn-category-" + type).addClass("active");
+      self.settingsType = type;
+      if (type === "general") {
+        $("#direction-controls").hide();
+        $("#hotKeyBox").off("contextmenu.settings").on("contextmenu.settings", function (event) {
+          event.preventDefault();
+        });
+      } else if (type === "dict") {
+        $("#direction-controls").show();
+      } else if (type === "addin") {
+        self.scrollToTop = true;
+        $("#direction-controls").hide();
+        panel()[0].innerHTML = self.addinHtml;
+        window.scrollTo(0, 0);
+        self.scrollToTop = false;
+        Object.keys(ADDIN_FIELDS).forEach(function (id) {
+          $("#" + id).prop("checked", toBoolean(Settings[ADDIN_FIELDS[id]]));
+        });
+        if (String(Settings.OutlookVersion) === "12") $("#addin-outlook").hide();
+      }
+      updateCaptions();
+    });
+  };
+
+  D.hotKeyChange = function (event, box) {
+    var code = event.keyCode || event.which;
+    if (code === 9) return;
+    event.preventDefault();
+    var shift = event.shiftKey, alt = event.altKey, ctrl = event.ctrlKey;
+    if (!shift && !alt && !ctrl) return;
+    if (HOTKEY_REFUSED.indexOf(code) >= 0) return;
+    if (ctrl && !alt && !shift && HOTKEY_REFUSED_CTRL.indexOf(code) >= 0) return;
+    if (alt && !ctrl && !shift && HOTKEY_REFUSED_ALT.indexOf(code) >= 0) return;
+    if (ctrl && shift && !alt && HOTKEY_REFUSED_CTRL_SHIFT.indexOf(code) >= 0) return;
+    var parts = [];
+    if (shift) parts.push("Shift");
+    if (alt) parts.push("Alt");
+    if (ctrl) parts.push("Ctrl");
+    var text = parts.join("+") + "+" + String.fromCharCode(code);
+    box.value = text;
+    Model.changeSetting("hotkey", text, "-1");
+  };
+
+  D.onBoxChange = function (box) {
+    var self = this;
+    setBoxCaption(box);
+    var state = box.checked;
+    var name = box.name || box.id;
+    if (this.settingsType === "addin") {
+      if (ADDIN_FIELDS[box.id]) Settings[ADDIN_FIELDS[box.id]] = state;
+      Model.changeSetting(name, state, "-1");
+      return;
+    }
+    if (name === "toggle-all") {
+      otherBoxes(box).each(function () {
+        if (this.checked === state) return;
+        this.checked = state;
+        setBoxCaption(this);
+        Model.changeSetting(this.name || this.id, state, self.currentDirection());
+      });
+      return;
+    }
+    var all = $("#toggle-all");
+    if (all.length) {
+      var others = otherBoxes(all[0]);
+      all[0].checked = others.length === others.filter(":checked").length;
+      setBoxCaption(all[0]);
+    }
+    Model.changeSetting(name, state,
+                        $(box).hasClass("dictionary-state") ? this.currentDirection() : "-1");
+  };
+
+  D.askDictionarySettings = function () {
+    this.scrollToTop = true;
+    Model.DicSettings(this.currentDirection());
+  };
+
+  // The page functions of the options stylesheet; locations stay encoded to the native side.
+  D.editExistingUserDict = function (location) {
+    Model.editExistingUserDict(this.currentDirection(), location);
+  };
+  D.exportExistingUserDict = function (location) {
+    Model.exportExistingUserDict(this.currentDirection(), location);
+  };
+  D.deleteExistingUserDict = function (id) {
+    Model.deleteExistingUserDict(this.currentDirection(), id);
+  };
+  D.createNewUserDict = function () {
+    Model.createNewUserDict(this.currentDirection());
+  };
+  D.importExistingUserDict = function () {
+    Model.importExistingUserDict(this.currentDirection());
+  };
+
+  function section(id, title, body, content) {
+    return '<div id="' + id + '" class="section addin">' +
+           "<h3>" + escapeHTMLEntities(MessageBag[title] || "") + "</h3>" +
+           "<p>" + escapeHTMLEntities(MessageBag[body] || "") + "</p>" + content + "</div>";
+  }
+
+  function box(id, label) {
+    return '<p class="setting"><input type="checkbox" id="' + id + '" name="' + id + '">' +
+           '<label for="' + id + '">' + escapeHTMLEntities(label) + "</label></p>";
+  }
+
+  D.buildAddinHtml = function () {
+    var html = section("addin-browsers", "text_browserTitle", "text_browserBody",
+                       '<p><a href="#" class="extension-link" data-store="firefoxExtension">' +
+                       "Firefox</a> <a href=\"#\" class=\"extension-link\"" +
+                       ' data-store="chromeExtension">Chrome</a></p>' +
+                       box("IE", "Internet Explorer"));
+    html += section("addin-office", "text_officeTitle", "text_officeBody",
+                    box("Word", "Word") + '<div id="addin-outlook">' + box("Outlook", "Outlook") +
+                    "</div>");
+    if (String(Settings.DefaultLang) === "1062") {
+      var installed = this.componentStatus.daymark === true;
+      html += section("addin-calendar", "text_outlookTitle", "text_outlookBody",
+                      '<p><a href="#" id="daymark-link"' +
+                      (installed ? "" : ' class="disabled" title="' +
+                                        escapeHTMLEntities(MessageBag.tip_notInstalled) + '"') +
+                      ">" + escapeHTMLEntities(MessageBag.label_calendar) + "</a></p>");
+    }
+    return html;
+  };
+
+  D.bindSettingsControls = function () {
+    var self = this;
+    $("#btn-help").on("click", function () { Model.OpenHelp(); });
+    $("#btn-category-dict").on("click", function () {
+      if (self.settingsType === "dict") return;
+      self.askDictionarySettings();
+    });
+    $("#btn-category-general").on("click", function () {
+      self.scrollToTop = true;
+      Model.GeneralSettings();
+    });
+    $("#btn-category-addin").on("click", function () { self.categoryChange("addin"); });
+    $("#direction-from").on("change", function () {
+      self.setDirection(this.value, self.currentDirectionTo, true);
+      self.askDictionarySettings();
+    });
+    $("#direction-to").on("change", function () {
+      self.setDirection(self.currentDirectionFrom, this.value, true);
+      self.askDictionarySettings();
+    });
+    $("#btn-reverse").on("click", function () {
+      var from = self.currentDirectionFrom, to = self.currentDirectionTo;
+      if (!to || !self.isRegistered(to, from)) return;
+      self.setDirection(to, from, true);
+      self.askDictionarySettings();
+    });
+    var area = panel();
+    area.on("click", "#change-ui-lang", function (event) {
+      event.preventDefault();
+      Model.openExternalResource("langswitch");
+    });
+    area.on("click", ".extension-link", function (event) {
+      event.preventDefault();
+      Model.openExternalResource("link", Services[$(this).attr("data-store")]);
+    });
+    area.on("click", "#daymark-link", function (event) {
+      event.preventDefault();
+      if (!$(this).hasClass("disabled")) Model.openExternalResource("daymark");
+    });
+    area.on("change", "input[type=checkbox]", function () { self.onBoxChange(this); });
+    area.on("mouseup", "input[type=range]", function () {
+      setRangeCaption(this);
+      Model.changeSetting(this.name || this.id, String(this.value), -1);
+    });
+  };
+
+  D.initSettings = function () {
+    document.title = MessageBag.title_settings;
+    applyTooltips(document);
+    this.settingsType = "general";
+    this.scrollToTop = false;
+    var status = {};
+    try {
+      var text = Model.getPennonSayvoStatus();
+      var parsed = typeof text === "string" ? JSON.parse(text) : null;
+      if (parsed && typeof parsed === "object" && !Array.isArray(parsed)) status = parsed;
+    } catch (e) {
+      status = {};
+    }
+    this.componentStatus = status;
+    this.bindSettingsControls();
+    this.addinHtml = this.buildAddinHtml();
+  };
+})(Dictionary.prototype);
+
+$(function () {
+  try {
+    if (View) View.initSettings();
+  } catch (e) {
+    if (window.console) console.warn("settings: " + e);
+  }
+});

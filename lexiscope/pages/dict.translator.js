@@ -6,7 +6,7 @@
 var COMPACT_PAGE = typeof Dictionary === "undefined";
 if (COMPACT_PAGE) {
   window.ViewType = "compact";
-  window.View = null;
+  window.View = new PendingView();
   window.Settings = null;
   window.MessageBag = null;
   window.Dictionary = function () {
@@ -27,6 +27,10 @@ if (COMPACT_PAGE) {
 
   function isLookupView() {
     return ViewType === "compact" || ViewType === "full";
+  }
+
+  function isDetect(code) {
+    return String(code) === String(DETECT_LANGUAGE);
   }
 
   function isDictionaryView() {
@@ -75,12 +79,6 @@ if (COMPACT_PAGE) {
     if (this.languagePairs[from].indexOf(to) < 0) this.languagePairs[from].push(to);
     this.ensureLanguage(from);
     this.ensureLanguage(to);
-    // The detect entry may go to every target.
-    if (this.findLanguage(DETECT_LANGUAGE)) {
-      var detect = String(DETECT_LANGUAGE);
-      if (!this.languagePairs[detect]) this.languagePairs[detect] = [];
-      if (this.languagePairs[detect].indexOf(to) < 0) this.languagePairs[detect].push(to);
-    }
   };
 
   D.fillSourceList = function () {
@@ -89,7 +87,7 @@ if (COMPACT_PAGE) {
     var html = "";
     for (var i = 0; i < this.languages.length; i++) {
       var language = this.languages[i];
-      if (!this.languagePairs[String(language.code)]) continue;
+      if (!this.languagePairs[String(language.code)] && !isDetect(language.code)) continue;
       html += '<option value="' + escapeHTMLEntities(language.code) + '">' +
               escapeHTMLEntities(language.name) + "</option>";
     }
@@ -110,9 +108,13 @@ if (COMPACT_PAGE) {
     var fromSelect = document.getElementById("direction-from");
     var toSelect = document.getElementById("direction-to");
     this.fillSourceList();
-    if (from === null || from === undefined || !this.languagePairs[String(from)]) {
+    var known = function (code) {
+      return code !== null && code !== undefined &&
+             (!!this.languagePairs[String(code)] || isDetect(code) && !!this.findLanguage(code));
+    }.bind(this);
+    if (!known(from)) {
       from = this.currentDirectionFrom;
-      if (!from || !this.languagePairs[String(from)]) {
+      if (!known(from)) {
         from = fromSelect && fromSelect.options.length ? fromSelect.options[0].value : null;
       }
     }
@@ -164,8 +166,9 @@ if (COMPACT_PAGE) {
     if (from !== null) Model.setInputLanguage(from, chosen || "");
   };
 
+  // "99999-" while the source is detected: the detect entry has no targets.
   D.currentDirection = function () {
-    return this.currentDirectionFrom + "-" + this.currentDirectionTo;
+    return this.currentDirectionFrom + "-" + (this.currentDirectionTo || "");
   };
 
   D.reverseDirection = function () {
@@ -1023,6 +1026,7 @@ if (COMPACT_PAGE) {
 function startCompactPage() {
   Settings = loadSettings();
   MessageBag = UIMessages(Settings.UILang);
+  var pending = View;
   View = new Dictionary();
   View.addDetectLanguage();
   View.registerLanguagePairs(Settings.LanguagePairs);
@@ -1032,6 +1036,7 @@ function startCompactPage() {
   View.getSystemList();
   View.getOnlDicSystemList();
   View.status = Status.Ready;
+  replayPendingCalls(pending, View);
 }
 
 if (COMPACT_PAGE) {

@@ -298,15 +298,10 @@ var MESSAGE_TABLE = {
                           "Pradedamas atpažinimas…"],
   text_referenceSource: ["Source: the open encyclopedia", "Avots: atvērtā enciklopēdija",
                          "Šaltinis: atviroji enciklopedija"],
-  // Ours: header, input and menu texts the list above does not name.
+  // Ours: header and menu texts the list above does not name.
   tip_back: ["Back", "Atpakaļ", "Atgal"],
   tip_forward: ["Forward", "Uz priekšu", "Pirmyn"],
-  tip_clear: ["Clear the text", "Notīrīt tekstu", "Išvalyti tekstą"],
-  tip_context: ["Usage examples on or off", "Lietojuma piemēri ieslēgti vai izslēgti",
-                "Vartojimo pavyzdžiai įjungti ar išjungti"],
   label_copy: ["Copy", "Kopēt", "Kopijuoti"],
-  label_history: ["History", "Vēsture", "Istorija"],
-  text_loading: ["Loading…", "Ielādē…", "Įkeliama…"]
 };
 
 var MESSAGE_COLUMNS = { "1033": 0, "1063": 2 };
@@ -647,6 +642,30 @@ var PAGE_FUNCTIONS = [
 function addPageFunctionDefaults(prototype) {
   PAGE_FUNCTIONS.forEach(function (name) {
     prototype[name] = function () {};
+  });
+}
+
+// Stands for View until the page has started: the native side may run a page function at the
+// load end, before the document-ready start-up; the calls are kept and replayed in order.
+function PendingView() {
+  this.status = Status.NotReady;
+  this.calls = [];
+}
+
+PAGE_FUNCTIONS.forEach(function (name) {
+  PendingView.prototype[name] = function () {
+    this.calls.push([name, Array.prototype.slice.call(arguments)]);
+  };
+});
+
+function replayPendingCalls(pending, view) {
+  if (!(pending instanceof PendingView)) return;
+  pending.calls.forEach(function (call) {
+    try {
+      view[call[0]].apply(view, call[1]);
+    } catch (e) {
+      // One failed call must not stop the others.
+    }
   });
 }
 

@@ -13,6 +13,7 @@
 #include "lexiscope/shell/lexiscope_app.h"
 #include "lexiscope/shell/main_frame.h"
 #include "lexiscope/shell/main_frame_post.h"
+#include "lexiscope/shell/natives/settings_dialog.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/qt_text.h"
 #include "lexiscope/shell/shell_log.h"
@@ -245,6 +246,9 @@ void GuiShellServices::SetCurrentPageText(std::u16string text) {
 
 void GuiShellServices::DeliverSettingsHtml(std::u16string kind, std::u16string html) {
   ShellLog(u"settings html " + kind + u" " + std::u16string(LogExcerpt(html)));
+  PostTask([kind = std::move(kind), html = std::move(html)] {
+    CSettingsDialog::OfProcess().DeliverSettingsHtml(kind, html);
+  });
 }
 
 }  // namespace Lexiscope

@@ -20,6 +20,7 @@
 #include "lexiscope/shell/gui_shell_services.h"
 #include "lexiscope/shell/main_frame.h"
 #include "lexiscope/shell/message_box.h"
+#include "lexiscope/shell/natives/settings_dialog.h"
 #include "lexiscope/shell/qt_text.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/startup_steps.h"
@@ -76,6 +77,7 @@ CLexiscopeApp::CLexiscopeApp(StartupSeams seams) : seams_(std::move(seams)) {
   hooks_.unregisterHotKey = [] {};
   hooks_.openSettings = [](const std::u16string& profile) {
     ShellLog(u"settings driver " + profile);
+    CSettingsDialog::OfProcess().ShowSettingsPage(profile);
   };
 }
 

@@ -10,8 +10,8 @@
 #include "lexiscope/shell/hotkey/app_hot_key.h"
 #include "lexiscope/shell/hotkey/x11_display.h"
 #include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/shell/natives/app_native_host.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
-#include "lexiscope/shell/natives/widget_native_host.h"
 #include "lexiscope/shell/pipe/app_pipe.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/web_client.h"
@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
   // The program's own strings and menus, behind the engine's.
   ResourceFacility::Instance().AddModuleTable(Ondrix::ModuleResources());
   CLexiscopeApp app;
-  SetNativeDispatcher(std::make_shared<ClientAppExtensionHandler>(
-      std::make_shared<WidgetNativeHost>(WidgetNativeHost::OfApplication())));
+  SetNativeDispatcher(
+      std::make_shared<ClientAppExtensionHandler>(std::make_shared<AppNativeHost>()));
   // The embedded browser, the named pipe and the hot key join start-up here.
   ShellHooks& hooks = app.Hooks();
   hooks.beforeApplication = [] {

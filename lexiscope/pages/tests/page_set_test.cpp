@@ -403,7 +403,12 @@ TEST_F(PageSetTest, TypedSlashesAreDroppedAndEnterLooksUp) {
 
 TEST_F(PageSetTest, DetectSourceAsksNoProposalAndLooksUpOnlyOnEnter) {
   auto window = Open(kDefaultView, kFullPage);
-  Eval(window.get(), "View.setDirection('99999', '1033'); true");
+  Eval(window.get(), "$('#direction-from').val('99999').trigger('change'); true");
+  // The detect entry has no targets: the target list is empty and disabled.
+  EXPECT_EQ(Eval(window.get(),
+                 "$('#direction-to option').length + '|' + "
+                 "$('#direction-to').prop('disabled')"),
+            "0|true");
   dispatcher_->Clear();
   TypeInto(window.get(), "house");
   Testing::Pump(200);
@@ -411,7 +416,7 @@ TEST_F(PageSetTest, DetectSourceAsksNoProposalAndLooksUpOnlyOnEnter) {
   EXPECT_TRUE(CallsOf("getTranslations").isEmpty());
   Testing::PressKey(window->View(), Qt::Key_Return);
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); }));
-  EXPECT_EQ(CallsOf("getTranslations"), QStringList{"99999-1033|house"});
+  EXPECT_EQ(CallsOf("getTranslations"), QStringList{"99999-|house"});
   EXPECT_EQ(Eval(window.get(), "$('#btn-keyboard').prop('disabled')"), "true");
 }
 
@@ -906,6 +911,13 @@ TEST_F(PageSetTest, TextsFromTheNativeSideAreDecodedUnlessPiped) {
     EXPECT_EQ(Eval(window.get(), "$('#search-input').val()"), c.input) << c.call;
     EXPECT_EQ(CallsOf("getTranslations").value(0), c.lookup) << c.call;
   }
+  // A call that came before the start-up is carried out after it.
+  dispatcher_->Clear();
+  Eval(window.get(),
+       "var early = new PendingView(); early.translateText('1062-1033', 'x%20y');"
+       " replayPendingCalls(early, View); true");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); }));
+  EXPECT_EQ(CallsOf("getTranslations").value(0), "1062-1033|x%20y");
   // Piped text of more than two words opens the machine-translation page.
   dispatcher_->Clear();
   Eval(window.get(), "View.translateText('1062-1033', 'one two three', true); true");

@@ -51,7 +51,7 @@ void KeepTranslation(NativeCall& call) {
   call.Keep(1, TranslateTextScript(direction, PercentEncodeSegment(call.Page().CurrentPageText())));
 }
 
-// Sets the text of a view native: the page's non-empty text, kept plain.
+// CurrentPageText of a view native: the page's text kept plain, "" without one.
 void SetViewText(NativeCall& call, const std::u16string* text) {
   call.Page().SetCurrentPageText(text ? PercentDecode(*text) : std::u16string());
 }
@@ -63,11 +63,9 @@ NativeResult QueueWithText(NativeCall& call, std::u16string_view command, std::u
   return {};
 }
 
+// The whole current direction goes with the text; the engine takes the language from it.
 NativeResult Pronounce(NativeCall& call) {
-  const std::u16string* text = call.NonEmptyText(0);
-  if (!text) return {};
-  call.Queue(u"speech/" + call.Page().CurrentDirection() + u"/" + *text);
-  return {};
+  return QueueWithText(call, u"speech/" + call.Page().CurrentDirection() + u"/", u"");
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ std::optional<bool> NativeCall::Boolean(size_t k) const {
   return args_[k].boolean;
 }
 
+std::optional<double> NativeCall::Number(size_t k) const {
+  if (!Has(k) || !args_[k].IsNumber()) return std::nullopt;
+  return args_[k].number;
+}
+
 void NativeCall::Queue(std::u16string_view rest) {
   std::u16string command;
   command.reserve(kCommandScheme.size() + rest.size());

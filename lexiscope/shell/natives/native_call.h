@@ -46,6 +46,8 @@ class NativeCall {
   std::u16string TextOr(size_t k) const;
   // The argument's value when it is a boolean.
   std::optional<bool> Boolean(size_t k) const;
+  // The argument's value when it is a number.
+  std::optional<double> Number(size_t k) const;
   bool IsUndefined(size_t k) const { return !Has(k) || args_[k].IsUndefined(); }
 
   // Appends "oxdic://" + rest to the engine's queue.

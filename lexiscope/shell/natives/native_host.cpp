@@ -1,14 +1,14 @@
 #include "lexiscope/shell/natives/native_host.h"
 
-#include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/shell_services.h"
+#include "lexiscope/shell/natives/settings_dialog.h"
 
 namespace Lexiscope {
 
-void NativeHost::InjectSettingsHtml() { LogEvent(u"Settings page: general settings asked for"); }
+void NativeHost::InjectSettingsHtml() { CSettingsDialog::OfProcess().InjectSettingsHtml(); }
 
-void NativeHost::InjectDictionarySettingsHtml(const std::u16string& /*profile*/) {
-  LogEvent(u"Settings page: dictionary settings asked for");
+void NativeHost::InjectDictionarySettingsHtml(const std::u16string& profile) {
+  CSettingsDialog::OfProcess().InjectDictionarySettingsHtml(profile);
 }
 
 MessageBoxAnswer NativeHost::AskUser(const std::u16string& /*caption*/,

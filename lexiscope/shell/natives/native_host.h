@@ -27,7 +27,7 @@ class NativeHost {
   virtual void SetWindowOnTop(BrowserWindowKind /*kind*/, bool /*onTop*/) {}
 
   // The settings page driver: the general settings, or a profile's dictionary settings, put
-  // into the settings page. Until the driver exists these only write an event-log entry.
+  // into the settings page (CSettingsDialog of the process).
   virtual void InjectSettingsHtml();
   virtual void InjectDictionarySettingsHtml(const std::u16string& profile);
 

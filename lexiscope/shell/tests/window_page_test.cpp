@@ -1,6 +1,8 @@
 // The browser windows' result scripts, evaluated by the real page of each window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/shell/posted_payload.h"
 #include "lexiscope/shell/tests/browser_window_fixture.h"
@@ -39,11 +41,12 @@ TEST_F(WindowPageTest, AResultWithQuotesLineBreaksAndBackslashesArrivesAsOneStri
   const std::u16string html = u"<b class=\"x\">a\"b</b>\r\n\\c\\\\\"\u2028d'e\r";
   const QString expected = QString::fromStdU16String(u"<b class=\"x\">a\"b</b>\\c\\\\\"\u2028d'e");
   SuggestionsText.Set(u"s\"1\"!-!s\\2");
+  // Nothing to look up at creation, so no result is skipped.
+  theLookupState.SetSelection(u"");
   for (int kind : {kDefaultView, kCompactView}) {
     CBrowserWindow* window = OpenLoaded(kind);
     ASSERT_NE(window, nullptr) << kind;
     ASSERT_TRUE(Testing::EvalSync(ViewOf(window)->page(), kRecordingView).toBool());
-    Results(*window, u"first, not shown");
     Results(*window, html);
     const QVariantList received = Received(window, kind == kDefaultView ? 2 : 1);
     ASSERT_GE(received.size(), 1) << kind;
@@ -84,7 +87,11 @@ TEST_F(WindowPageTest, AWindowClosedByANativeOfItsPageGoesAfterTheCall) {
   EXPECT_EQ(Testing::EvalSync(page, QStringLiteral("typeof dict.minimal")).toString(),
             QStringLiteral("object"));
   Testing::EvalSync(page, QStringLiteral("dict.minimal.pinApplication(); true"));
-  ASSERT_EQ(dispatcher->Calls().size(), 1u);
+  // The page makes calls of its own as it starts; among them is now the pin.
+  const auto calls = dispatcher->Calls();
+  ASSERT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const auto& call) { return call.name == "pinApplication"; }),
+            1);
   EXPECT_TRUE(pinnedDuringCall);
   Testing::EvalSync(page, QStringLiteral("dict.minimal.openFullView('1063-1033', 'x'); true"));
   EXPECT_TRUE(hiddenButAlive);

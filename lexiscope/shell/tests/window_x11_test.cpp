@@ -2,28 +2,117 @@
 // read back with xwininfo and xprop, and a screenshot of each.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <filesystem>
+
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "lexiscope/shell/tests/browser_window_fixture.h"
 #include "lexiscope/tests/support/x_session.h"
+#include "platform/testing/test_support.h"
+
+extern char** environ;
 
 namespace Lexiscope {
 namespace {
 
 std::string WindowId(QWidget* window) { return std::to_string(window->winId()); }
 
-// A numeric line of xwininfo, such as "  Width: 915"; -1 when missing.
-int WindowInfo(QWidget* window, const std::string& field) {
-  const std::string info = Testing::RunForOutput({"xwininfo", "-id", WindowId(window)});
+// A numeric line of xwininfo's answer, such as "  Width: 915"; -1 when missing.
+int InfoField(const std::string& info, const std::string& field) {
   const std::string label = "  " + field + ": ";
   const size_t at = info.find(label);
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + label.size());
 }
+
+int WindowInfo(QWidget* window, const std::string& field) {
+  return InfoField(Testing::RunForOutput({"xwininfo", "-id", WindowId(window)}), field);
+}
+
+void SaveScreenshot(const QRect& area, const std::string& name, size_t* colourCount) {
+  const QImage shot = QGuiApplication::primaryScreen()
+                          ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                          .toImage();
+  ASSERT_FALSE(shot.isNull());
+  const std::string path = std::string(LEXISCOPE_SCREENSHOT_DIR) + "/" + name + ".png";
+  EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+  // The page and the window manager's frame are drawn: more than a blank area.
+  std::set<QRgb> colours;
+  for (int y = 0; y < shot.height(); y += 4) {
+    for (int x = 0; x < shot.width(); x += 4) colours.insert(shot.pixel(x, y));
+  }
+  *colourCount = colours.size();
+}
+
+// The lexiscope program on the test's X server, with its own registry and folders.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const std::vector<std::string>& args) {
+    for (const char* sub : {"reg", "run", "data", "config"}) {
+      std::filesystem::create_directories(dir_.Path() / sub);
+    }
+    std::filesystem::permissions(dir_.Path() / "run", std::filesystem::perms::owner_all);
+    std::vector<std::string> envText;
+    for (char** entry = environ; *entry; ++entry) envText.emplace_back(*entry);
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"ONDRIX_REGISTRY_DIR", Path("reg")},
+             {"XDG_RUNTIME_DIR", Path("run")},
+             {"XDG_DATA_HOME", Path("data")},
+             {"XDG_CONFIG_HOME", Path("config")},
+             {"ONDRIX_SHELL_LOG", Path("shell.log")},
+             {"ONDRIX_EVENTLOG_FILE", Path("events.log")},
+             {"ONDRIX_MESSAGEBOX_ANSWER", "ok"}}) {
+      envText.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& text : envText) envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argText = {(Ondrix::Testing::BinDir() / "lexiscope").string()};
+    argText.insert(argText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& text : argText) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+  }
+  ~RunningProgram() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::string Path(const char* name) const { return (dir_.Path() / name).string(); }
+  std::string ShellLog() const { return Ondrix::Testing::ReadFileBytes(Path("shell.log")); }
+  bool WaitForLine(const std::string& text) const {
+    return Testing::WaitFor([&] { return ShellLog().find(text) != std::string::npos; }, 60000);
+  }
+  // SIGTERM, then the exit status; -1 when it did not end in time.
+  int Terminate() {
+    kill(pid_, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+ private:
+  Ondrix::Testing::TempDir dir_{"lexiscope-x11"};
+  pid_t pid_ = -1;
+};
 
 bool StaysAbove(QWidget* window) {
   return Testing::RunForOutput({"xprop", "-id", WindowId(window), "_NET_WM_STATE"})
@@ -80,21 +169,53 @@ TEST_F(WindowX11Test, ScreenshotsOfBothWindows) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Exposed(window));
     Testing::Pump(1500);
-    const QRect frame = window->frameGeometry();
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-                            .toImage();
-    ASSERT_FALSE(shot.isNull());
-    const std::string name = std::string(LEXISCOPE_SCREENSHOT_DIR) + "/window-" +
-                             std::string(window->ViewName()) + ".png";
-    EXPECT_TRUE(shot.save(QString::fromStdString(name)));
-    // The page and the window manager's frame are drawn: more than a blank area.
-    std::set<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 4) {
-      for (int x = 0; x < shot.width(); x += 4) colours.insert(shot.pixel(x, y));
-    }
-    EXPECT_GT(colours.size(), 3u) << name;
+    size_t colours = 0;
+    SaveScreenshot(window->frameGeometry(), "window-" + std::string(window->ViewName()), &colours);
+    EXPECT_GT(colours, 3u) << window->ViewName();
   }
+}
+
+TEST(WindowX11Program, TheProgramsCompactWindowOnTheXServer) {
+  RunningProgram program({"silent", "compact"});
+  ASSERT_TRUE(program.WaitForLine("load end lexiscope://compact/")) << program.ShellLog();
+  // "window shown compact 550x280 <title>"
+  const std::string log = program.ShellLog();
+  const std::string shown = "window shown compact 550x280 ";
+  const size_t at = log.find(shown);
+  ASSERT_NE(at, std::string::npos) << log;
+  const std::string title = log.substr(at + shown.size(), log.find('\n', at) - at - shown.size());
+  std::string info;
+  ASSERT_TRUE(Testing::WaitFor([&] {
+    info = Testing::RunForOutput({"xwininfo", "-name", title});
+    return info.find("IsViewable") != std::string::npos;
+  })) << title
+      << "\n"
+      << info;
+  EXPECT_EQ(InfoField(info, "Width"), 550);
+  EXPECT_EQ(InfoField(info, "Height"), 280);
+  // CompactViewPinned is on by default.
+  const size_t id = info.find("Window id: ");
+  ASSERT_NE(id, std::string::npos);
+  const std::string windowId = info.substr(id + 11, info.find(' ', id + 11) - id - 11);
+  EXPECT_TRUE(Testing::WaitFor([&] {
+    return Testing::RunForOutput({"xprop", "-id", windowId, "_NET_WM_STATE"})
+               .find("_NET_WM_STATE_ABOVE") != std::string::npos;
+  }));
+  Testing::Pump(1500);
+  const QRect client(InfoField(info, "Absolute upper-left X"),
+                     InfoField(info, "Absolute upper-left Y"), 550, 280);
+  size_t colours = 0;
+  SaveScreenshot(client.adjusted(-8, -30, 8, 8), "program-compact", &colours);
+  EXPECT_GT(colours, 3u);
+
+  EXPECT_EQ(program.Terminate(), 0);
+  // Closing at shutdown kept the placement.
+  std::string output;
+  setenv("ONDRIX_REGISTRY_DIR", program.Path("reg").c_str(), 1);
+  Ondrix::Testing::RunProgram(
+      "reg", {"query", "HKCU\\Software\\Ondrix\\Lexiscope", "/v", "CompactWndPlacement"}, &output);
+  unsetenv("ONDRIX_REGISTRY_DIR");
+  EXPECT_NE(output.find("REG_BINARY    2C000000"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -1,33 +1,17 @@
-// The natives' host in the program: the browser windows as Qt widgets, reached through the
-// application object's window operations.
+// The natives' host in the program: the browser windows of the application object.
 #pragma once
-
-#include <functional>
 
 #include "lexiscope/shell/natives/native_host.h"
 
-class QWidget;
-
 namespace Lexiscope {
 
-class WidgetNativeHost : public NativeHost {
+// Reaches the windows through BrowserWindows; without an application object there are none.
+class AppNativeHost : public NativeHost {
  public:
-  // How the host reaches the windows; an empty function counts as no window.
-  struct Windows {
-    std::function<void()> showDefault;
-    std::function<void()> showCompact;
-    std::function<QWidget*()> defaultWindow;
-    std::function<QWidget*()> compactWindow;
-  };
-  explicit WidgetNativeHost(Windows windows) : windows_(std::move(windows)) {}
-  // The windows of the application object (CLexiscopeApp::Instance()) at the time of each call.
-  static Windows OfApplication();
-
   void ShowDefaultWindow() override;
   void ShowCompactWindow() override;
   bool DefaultWindowExists() override;
-  // Stays-on-top is _NET_WM_STATE_ABOVE on X11; changing the flag hides the window, so it is
-  // shown again.
+  // Stays-on-top is _NET_WM_STATE_ABOVE on X11.
   void SetWindowOnTop(BrowserWindowKind kind, bool onTop) override;
   // A warning box; owned by the application's active window when asked.
   MessageBoxAnswer AskUser(const std::u16string& caption, const std::u16string& text,
@@ -38,9 +22,6 @@ class WidgetNativeHost : public NativeHost {
   // xdg-open with the target as its one argument.
   int OpenWithDesktop(const std::u16string& target) override;
   bool StartBrowser(const std::u16string& program, const std::u16string& url) override;
-
- private:
-  Windows windows_;
 };
 
 }  // namespace Lexiscope

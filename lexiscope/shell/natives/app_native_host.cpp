@@ -1,4 +1,4 @@
-#include "lexiscope/shell/natives/widget_native_host.h"
+#include "lexiscope/shell/natives/app_native_host.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -7,14 +7,18 @@
 #include <QNetworkRequest>
 #include <QProcess>
 #include <QTimer>
-#include <QWidget>
 
 #include "lexiscope/engine/event_log.h"
-#include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/qt_text.h"
+#include "lexiscope/shell/windows/browser_windows.h"
 
 namespace Lexiscope {
 namespace {
+
+int ViewKindOf(BrowserWindowKind kind) {
+  return kind == BrowserWindowKind::Compact ? kCompactView : kDefaultView;
+}
 
 constexpr int kDownloadTimeoutMs = 60 * 1000;
 constexpr qint64 kMaxDownloadBytes = 100LL * 1024 * 1024;
@@ -26,55 +30,23 @@ bool IsWebScheme(const QUrl& url) {
 
 }  // namespace
 
-WidgetNativeHost::Windows WidgetNativeHost::OfApplication() {
-  Windows windows;
-  windows.showDefault = [] {
-    if (CLexiscopeApp* app = CLexiscopeApp::Instance()) app->ShowDefaultWindow();
-  };
-  windows.showCompact = [] {
-    if (CLexiscopeApp* app = CLexiscopeApp::Instance()) app->ShowCompactWindow();
-  };
-  windows.defaultWindow = []() -> QWidget* {
-    CLexiscopeApp* app = CLexiscopeApp::Instance();
-    return app ? app->DefaultWindow() : nullptr;
-  };
-  windows.compactWindow = []() -> QWidget* {
-    CLexiscopeApp* app = CLexiscopeApp::Instance();
-    return app ? app->CompactWindow() : nullptr;
-  };
-  return windows;
+void AppNativeHost::ShowDefaultWindow() { BrowserWindows::ShowDefault(); }
+
+void AppNativeHost::ShowCompactWindow() { BrowserWindows::ShowCompact(); }
+
+bool AppNativeHost::DefaultWindowExists() { return BrowserWindows::IsOpen(kDefaultView); }
+
+void AppNativeHost::SetWindowOnTop(BrowserWindowKind kind, bool onTop) {
+  BrowserWindows::ApplyPin(ViewKindOf(kind), onTop);
 }
 
-void WidgetNativeHost::ShowDefaultWindow() {
-  if (windows_.showDefault) windows_.showDefault();
-}
-
-void WidgetNativeHost::ShowCompactWindow() {
-  if (windows_.showCompact) windows_.showCompact();
-}
-
-bool WidgetNativeHost::DefaultWindowExists() {
-  return windows_.defaultWindow && windows_.defaultWindow() != nullptr;
-}
-
-void WidgetNativeHost::SetWindowOnTop(BrowserWindowKind kind, bool onTop) {
-  const auto& find =
-      kind == BrowserWindowKind::Compact ? windows_.compactWindow : windows_.defaultWindow;
-  QWidget* window = find ? find() : nullptr;
-  if (!window) return;
-  window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  window->show();
-  window->update();
-}
-
-MessageBoxAnswer WidgetNativeHost::AskUser(const std::u16string& caption,
-                                           const std::u16string& text, MessageBoxButtons buttons,
-                                           bool owned) {
+MessageBoxAnswer AppNativeHost::AskUser(const std::u16string& caption, const std::u16string& text,
+                                        MessageBoxButtons buttons, bool owned) {
   return ShowMessageBox(owned ? QApplication::activeWindow() : nullptr, caption, text, buttons,
                         MessageBoxIcon::Warning);
 }
 
-std::optional<std::string> WidgetNativeHost::Download(const std::u16string& address) {
+std::optional<std::string> AppNativeHost::Download(const std::u16string& address) {
   const QUrl url(ToQString(address), QUrl::StrictMode);
   if (!url.isValid() || !IsWebScheme(url)) return std::nullopt;
   QNetworkAccessManager manager;
@@ -112,7 +84,7 @@ std::optional<std::string> WidgetNativeHost::Download(const std::u16string& addr
   return body.toStdString();
 }
 
-int WidgetNativeHost::OpenWithDesktop(const std::u16string& target) {
+int AppNativeHost::OpenWithDesktop(const std::u16string& target) {
   QProcess opener;
   opener.start(QStringLiteral("xdg-open"), {ToQString(target)});
   if (!opener.waitForStarted() || !opener.waitForFinished(kOpenerTimeoutMs) ||
@@ -124,7 +96,7 @@ int WidgetNativeHost::OpenWithDesktop(const std::u16string& target) {
   return opener.exitCode();
 }
 
-bool WidgetNativeHost::StartBrowser(const std::u16string& program, const std::u16string& url) {
+bool AppNativeHost::StartBrowser(const std::u16string& program, const std::u16string& url) {
   return QProcess::startDetached(ToQString(program), {ToQString(url)});
 }
 

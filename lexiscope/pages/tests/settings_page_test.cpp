@@ -1,0 +1,246 @@
+// The settings page in the real embedded engine: its panels are the options stylesheet's output
+// for the settings object's general document and a profile's description, put in by the
+// settings driver as the engine's answer; the natives are recorded.
+#include "lexiscope/engine/settings_page.h"
+#include "lexiscope/engine/page_stylesheets.h"
+#include "lexiscope/engine/xml/stylesheet.h"
+#include "lexiscope/pages/tests/page_set_fixture.h"
+#include "lexiscope/shell/natives/settings_dialog.h"
+#include "platform/files.h"
+#include "platform/locale.h"
+
+namespace Lexiscope {
+namespace {
+
+const QUrl kSettingsPage(QStringLiteral("lexiscope://default/dict.settings.html"));
+
+class SettingsPageTest : public PageSetTest {
+ protected:
+  void SetUp() override {
+    PageSetTest::SetUp();
+    state_->SetHotKeyFromText(u"Shift+Ctrl+T");
+    state_->SetHKEnabled(true);
+    state_->SetSaveHistory(false);
+    state_->SetZoomScale(u"0");
+    PageFragments fragments;
+    std::u16string fatal;
+    ASSERT_TRUE(LoadPageFragments(&fragments, &fatal));
+    Xml::StylesheetError error;
+    sheet_ = LoadPageStylesheet(kOptionsPageXsl, fragments, &error);
+    ASSERT_TRUE(sheet_) << error.detail;
+    const auto base = dispatcher_->respond;
+    // The engine's answers to the driver's commands, delivered as the engine thread does.
+    dispatcher_->respond = [this, base](std::string_view name,
+                                        const std::vector<ScriptValue>& args) -> NativeResult {
+      if (name == "GeneralSettings") Deliver(u"general");
+      if (name == "DicSettings") Deliver(u"dict");
+      return base(name, args);
+    };
+  }
+
+  std::u16string Html(const std::u16string& kind) {
+    std::u16string out;
+    std::string error;
+    if (kind == u"general") {
+      const Xml::DocPtr doc = BuildSettingsDocument({u"general", u""});
+      EXPECT_TRUE(doc);
+      EXPECT_TRUE(Xml::Transform(*sheet_, doc.get(), {}, &out, &error)) << error;
+    } else {
+      std::string bytes, readError;
+      EXPECT_TRUE(Ondrix::ReadWholeFile(LEXISCOPE_PAGE_TEST_DATA "/settings/description.xml",
+                                        1 << 20, &bytes, &readError));
+      EXPECT_TRUE(Xml::Transform(*sheet_, Ondrix::Utf8ToUtf16(bytes), {}, &out, &error)) << error;
+    }
+    return out;
+  }
+
+  void Deliver(const std::u16string& kind) {
+    CSettingsDialog::OfProcess().DeliverSettingsHtml(kind, Html(kind));
+  }
+
+  // Opens the page and waits for the panel of the kind.
+  std::unique_ptr<PageWindow> OpenWith(const std::u16string& kind, const QString& before = {}) {
+    auto window = Open(kDefaultView, kSettingsPage, before);
+    Deliver(kind);
+    EXPECT_TRUE(WaitTrue(window.get(), kind == u"general"
+                                           ? "!!document.getElementById('hotKeyBox')"
+                                           : "!!document.getElementById('toggle-all')"));
+    dispatcher_->Clear();
+    return window;
+  }
+
+  QString ChangeSettingCalls() const { return CallsOf("changeSetting").join(u';'); }
+
+  Xml::StylesheetPtr sheet_;
+};
+
+TEST_F(SettingsPageTest, GeneralPanelShowsTheHotKeyAndCaptions) {
+  auto window = OpenWith(u"general");
+  EXPECT_EQ(Eval(window.get(), "$('#hotKeyBox').val()"), "Shift+Ctrl+T");
+  EXPECT_EQ(Eval(window.get(), "View.settingsType"), "general");
+  EXPECT_EQ(Eval(window.get(), "$('#direction-controls').is(':visible')"), "false");
+  EXPECT_EQ(Eval(window.get(), "$('#hotkeyenabled').siblings('.state-caption').text()"), "On");
+  EXPECT_EQ(Eval(window.get(), "$('#savehistory').siblings('.state-caption').text()"), "Off");
+  EXPECT_EQ(Eval(window.get(), "$('#zoom').next('.range-caption').text()"), "100%");
+  Screenshot(window.get(), "settings-general");
+  EXPECT_TRUE(console_.isEmpty()) << console_.join(u'\n').toStdString();
+}
+
+TEST_F(SettingsPageTest, HotKeyBoxTakesModifiedKeysOnly) {
+  auto window = OpenWith(u"general");
+  ClickOn(window.get(), "#hotKeyBox");
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } refused[] = {
+      {Qt::Key_C, Qt::ControlModifier},    {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier},
+      {Qt::Key_W, Qt::AltModifier},        {Qt::Key_Backspace, Qt::ControlModifier},
+      {Qt::Key_Escape, Qt::ShiftModifier}, {Qt::Key_T, Qt::NoModifier},
+  };
+  for (const auto& r : refused) Testing::PressKey(window->View(), r.key, r.modifiers);
+  Testing::Pump(100);
+  EXPECT_EQ(Eval(window.get(), "$('#hotKeyBox').val()"), "Shift+Ctrl+T");
+  EXPECT_EQ(ChangeSettingCalls(), "");
+
+  Testing::PressKey(window->View(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#hotKeyBox').val() === 'Alt+Ctrl+T'"));
+  EXPECT_EQ(ChangeSettingCalls(), "hotkey|Alt+Ctrl+T|-1");
+}
+
+TEST_F(SettingsPageTest, ZoomSendsTextAtTheEnds) {
+  auto window = OpenWith(u"general");
+  const QString rect =
+      "(function () { var r = $('#zoom')[0].getBoundingClientRect();"
+      " return [r.left, r.top, r.width, r.height].join(); })()";
+  const QStringList r = Eval(window.get(), rect).split(u',');
+  ASSERT_EQ(r.size(), 4);
+  const int y = int(r[1].toDouble() + r[3].toDouble() / 2);
+  Testing::Click(window->View(), QPoint(int(r[0].toDouble()) + 1, y));
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#zoom').next('.range-caption').text() === '50%'"));
+  Testing::Click(window->View(), QPoint(int(r[0].toDouble() + r[2].toDouble()) - 2, y));
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#zoom').next('.range-caption').text() === '150%'"));
+  EXPECT_EQ(ChangeSettingCalls(), "zoom|-2|-1;zoom|2|-1");
+}
+
+TEST_F(SettingsPageTest, GeneralBoxesChangeTheirSetting) {
+  auto window = OpenWith(u"general");
+  ClickOn(window.get(), "#savehistory");
+  EXPECT_TRUE(
+      WaitTrue(window.get(), "$('#savehistory').siblings('.state-caption').text() === 'On'"));
+  EXPECT_EQ(ChangeSettingCalls(), "savehistory|true|-1");
+}
+
+TEST_F(SettingsPageTest, DictionaryPanel) {
+  auto window = OpenWith(u"dict");
+  Eval(window.get(), "View.setDirection('1063', '1033', true); true");
+  EXPECT_EQ(Eval(window.get(), "View.settingsType"), "dict");
+  EXPECT_EQ(Eval(window.get(), "$('#direction-controls').is(':visible')"), "true");
+  EXPECT_EQ(Eval(window.get(),
+                 "$('#direction-from option').map(function () {"
+                 " return this.value; }).get().join()"),
+            "1062,1033,1063");
+  Screenshot(window.get(), "settings-dict");
+
+  // Toggle-all switches only the boxes that differ.
+  ClickOn(window.get(), "#toggle-all");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#toggle-all').is(':checked')"));
+  EXPECT_EQ(ChangeSettingCalls(), "lt-en-tech|true|1063-1033");
+  dispatcher_->Clear();
+  ClickOn(window.get(), "input[name=lt-en-main]");
+  EXPECT_TRUE(WaitTrue(window.get(), "!$('#toggle-all').is(':checked')"));
+  EXPECT_EQ(ChangeSettingCalls(), "lt-en-main|false|1063-1033");
+
+  // The user dictionary's links: the location stays encoded.
+  dispatcher_->Clear();
+  ClickOn(window.get(), ".user-dictionary-actions a");
+  ClickOn(window.get(), ".user-actions a");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("createNewUserDict").isEmpty(); }));
+  const QStringList edit = CallsOf("editExistingUserDict");
+  ASSERT_EQ(edit.size(), 1);
+  EXPECT_TRUE(edit[0].startsWith("1063-1033|")) << edit[0].toStdString();
+  EXPECT_FALSE(edit[0].mid(10).contains(u'/')) << edit[0].toStdString();
+  EXPECT_EQ(CallsOf("createNewUserDict"), QStringList{"1063-1033"});
+
+  // A direction change asks for that profile and scrolls to the top.
+  dispatcher_->Clear();
+  Eval(window.get(),
+       "window.scrollTo(0, 300); $('#direction-from').val('1062').trigger('change');"
+       " true");
+  EXPECT_EQ(CallsOf("DicSettings"), QStringList{"1062-1033"});
+  EXPECT_TRUE(WaitTrue(window.get(), "window.scrollY === 0 && View.scrollToTop === false"));
+}
+
+TEST_F(SettingsPageTest, AddinCategory) {
+  const struct {
+    const char* defaultLang;
+    const char* outlookVersion;
+    const char* status;
+    bool outlook, calendar, daymarkEnabled;
+  } rows[] = {
+      {"1062", "16", "{\"daymark\":true}", true, true, true},
+      {"1062", "12", "{}", false, true, false},
+      {"1063", "16", "{\"daymark\":true}", true, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.defaultLang + std::string(" ") + row.outlookVersion);
+    settings_["DefaultLang"] = row.defaultLang;
+    settings_["OutlookVersion"] = row.outlookVersion;
+    settings_["IEPlugin"] = true;
+    settings_["WordPlugin"] = false;
+    settings_["OutlookPlugin"] = true;
+    const QString status = row.status;
+    const auto base = dispatcher_->respond;
+    dispatcher_->respond = [status, base](std::string_view name,
+                                          const std::vector<ScriptValue>& args) -> NativeResult {
+      if (name == "getPennonSayvoStatus") return status.toStdU16String();
+      return base(name, args);
+    };
+    auto window = OpenWith(u"general");
+    ClickOn(window.get(), "#btn-category-addin");
+    ASSERT_TRUE(WaitTrue(window.get(), "View.settingsType === 'addin'"));
+    EXPECT_EQ(Eval(window.get(),
+                   "[$('#IE').is(':checked'), $('#Word').is(':checked'),"
+                   " $('#Outlook').is(':checked')].join()"),
+              "true,false,true");
+    EXPECT_EQ(Eval(window.get(), "$('#addin-outlook').is(':visible')"),
+              row.outlook ? "true" : "false");
+    EXPECT_EQ(Eval(window.get(), "$('#addin-calendar').length === 1"),
+              row.calendar ? "true" : "false");
+    if (row.calendar) {
+      EXPECT_EQ(Eval(window.get(), "$('#daymark-link').hasClass('disabled')"),
+                row.daymarkEnabled ? "false" : "true");
+    }
+    if (row.outlook && row.calendar && row.daymarkEnabled) {
+      Screenshot(window.get(), "settings-addin");
+      ClickOn(window.get(), "#Word");
+      EXPECT_TRUE(WaitTrue(window.get(), "Settings.WordPlugin === true"));
+      EXPECT_EQ(ChangeSettingCalls(), "Word|true|-1");
+      ClickOn(window.get(), ".extension-link");
+      ClickOn(window.get(), "#daymark-link");
+      EXPECT_TRUE(WaitFor([&] { return CallsOf("openExternalResource").size() == 2; }));
+      EXPECT_EQ(CallsOf("openExternalResource"),
+                (QStringList{"link|https://addons.ondrix.invalid/firefox", "daymark|?"}));
+    }
+    dispatcher_->respond = base;
+  }
+}
+
+// WM_APP+12 through the driver, from the welcome page.
+TEST_F(SettingsPageTest, DriverOpensTheProfileOrTheGeneralPanel) {
+  auto window = Open(kDefaultView, kDefaultRoot);
+  CSettingsDialog::OfProcess().ShowSettingsPage(u"1063-1033");
+  EXPECT_TRUE(
+      WaitTrue(window.get(), "ViewType === 'settings' && !!document.getElementById('toggle-all')"));
+  EXPECT_EQ(CallsOf("DicSettings"), QStringList{"1063-1033"});
+
+  Testing::TakeQueuedCommands();
+  CSettingsDialog::OfProcess().ShowSettingsPage(u"default");
+  EXPECT_EQ(Testing::TakeQueuedCommands(),
+            std::vector<std::u16string>{u"oxdic://settingshtml/general/"});
+  // The engine answers at once, before the page has loaded: it is kept for the load end.
+  Deliver(u"general");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#hotKeyBox').val() === 'Shift+Ctrl+T'"));
+}
+
+}  // namespace
+}  // namespace Lexiscope

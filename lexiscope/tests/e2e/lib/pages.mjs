@@ -1,0 +1,53 @@
+// What a person does on the dictionary pages and what they read there: real keys and clicks in,
+// visible texts out.
+import { patience, waitFor } from './launcher.mjs';
+
+// Replaces the search input's text with text, key by key, and presses Enter unless told not to.
+export async function search(page, text, { enter = true } = {}) {
+  await page.click('#search-input');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
+  await page.type('#search-input', text);
+  if (enter) await page.keyboard.press('Enter');
+}
+
+export function inputText(page) {
+  return page.$eval('#search-input', (input) => input.value);
+}
+
+// The text shown in an element, '' when it is not there.
+export function shownText(page, selector) {
+  return page.evaluate((s) => {
+    const element = document.querySelector(s);
+    return element ? element.innerText : '';
+  }, selector).catch(() => '');
+}
+
+// Waits until the element shows a text that contains part; returns the text.
+export function waitForText(page, selector, part, timeout = patience) {
+  let last = '';
+  return waitFor(async () => {
+    last = await shownText(page, selector);
+    return last.includes(part) && last;
+  }, () => `${selector} on ${page.url()} to show "${part}"; it shows "${last}"`, timeout);
+}
+
+export async function waitForInput(page, text) {
+  let last = '';
+  await waitFor(async () => {
+    last = await inputText(page).catch(() => '');
+    return last === text;
+  }, () => `search-input on ${page.url()} to hold "${text}"; it holds "${last}"`);
+}
+
+// Clicks a control that closes its own window (the view buttons): the page may go before the
+// click's answer comes back, which is what the click is for.
+export async function clickClosing(page, selector) {
+  try {
+    await page.click(selector);
+  } catch (error) {
+    if (!/Target closed|Session closed|detached|destroyed/i.test(error.message)) throw error;
+  }
+}

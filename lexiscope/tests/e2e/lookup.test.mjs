@@ -1,0 +1,90 @@
+// Lookup and inflections: a word typed on the welcome page, the autocomplete proposal, an
+// inflected form, a misspelled word, and the word forms of an entry.
+import assert from 'node:assert/strict';
+
+import { scenarioGroup } from './lib/group.mjs';
+import { waitFor, waitForReady } from './lib/launcher.mjs';
+import { inputText, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
+import * as requires from './lib/requires.mjs';
+
+const group = scenarioGroup('lookup', { skip: requires.pageSet });
+let program;
+let full;
+
+group.test('a word typed on the welcome page with Enter opens the full page with its entry', { todo: requires.faults.welcomeResultsLost }, async () => {
+  program = await group.launch();
+  const welcome = await program.page('default/');
+  await waitForReady(welcome);
+  await welcome.type('#search-input', 'māja');
+  await welcome.keyboard.press('Enter');
+  full = await program.page('default/dict.full.html');
+  await waitForReady(full);
+  assert.equal(await inputText(full), 'māja');
+  // A lookup takes a second or two; the known fault should not cost the whole patience.
+  await waitForText(full, '#dictionary-results', 'house', 20_000);
+});
+
+group.test('a prefix shows the autocomplete proposal, and Right arrow takes it', async () => {
+  await search(full, 'akm', { enter: false });
+  await waitForText(full, '#autocomplete', 'akmens');
+  await full.keyboard.press('ArrowRight');
+  await waitForInput(full, 'akmens');
+});
+
+group.test('an inflected form shows the base-form message and the entry of its lemma', async () => {
+  await search(full, 'mājai');
+  const shown = await waitForText(full, '#dictionary-results', 'house');
+  assert.match(await shownText(full, '#dictionary-results .dic-message'), /\S/, shown);
+  assert.equal(await inputText(full), 'mājai');
+});
+
+group.test('a misspelled word shows suggestion links, and a click looks one up', async () => {
+  // The speller's suggestions, or the one it took for the lookup, are word links.
+  const links = '#dictionary-results .dic-suggestions a, #dictionary-results .dic-message a';
+  await search(full, 'akmenss');
+  let shown = [];
+  await waitFor(async () => {
+    shown = await full.$$eval(links, (all) => all.map((a) => a.innerText.trim()));
+    return shown.includes('akmens');
+  }, () => `a suggestion link "akmens"; the links are ${JSON.stringify(shown)}`);
+  const anchors = await full.$$(links);
+  await anchors[shown.indexOf('akmens')].click();
+  await waitForInput(full, 'akmens');
+  await waitForText(full, '#dictionary-results', 'stone');
+});
+
+group.test('the inflection button shows the paradigm with the word in bold, and back returns', async () => {
+  await search(full, 'māja');
+  await waitForText(full, '#dictionary-results', 'house');
+  await full.click('#btn-inflection');
+  const bold = await waitFor(() => full.evaluate(() => {
+    const marked = [...document.querySelectorAll('#results table b, #results table strong')];
+    return marked.map((b) => b.innerText).join(',');
+  }), 'a paradigm table with a form in bold');
+  assert.match(bold, /māja/);
+  // In the grammar view the same link leads back to the translation.
+  await full.click('#btn-inflection');
+  await waitForText(full, '#dictionary-results', 'house');
+});
+
+group.test('a lookup and a profile switch post the results, the switch and a title list', async (t) => {
+  const mark = program.logMark();
+  await search(full, 'akmens');
+  await waitForText(full, '#dictionary-results', 'stone');
+  await full.click('#btn-reverse');
+  await program.waitForLog(/^message 0x8011 /, { since: mark });
+  const numbers = (messages) => [...new Set(messages.map((m) => m.number))];
+  const hex = (n) => `0x${n.toString(16).toUpperCase()}`;
+  const routed = numbers(program.routedMessagesSince(mark));
+  // For the closing note: every message the main frame routed meanwhile.
+  t.diagnostic(`routed: ${routed.map(hex).join(' ')}`);
+  assert.ok(routed.includes(0x8007), 'no results (WM_SHOWRESULTS) were posted');
+  assert.ok(routed.includes(0x8011), 'no profile switch (WM_PROFILESWITCHED) was posted');
+  const sinceStart = numbers(program.routedMessagesSince());
+  assert.ok(sinceStart.includes(0x800D), `no title list (WM_TITLELISTREADY) was posted: ${sinceStart.map(hex)}`);
+});
+
+group.test('SIGTERM ends the program with status 0', async () => {
+  assert.deepEqual(program.consoleErrors, []);
+  await program.stopCleanly();
+});

@@ -1,0 +1,50 @@
+// X11 group, on the bare X server of xvfb-run: no window manager, no system tray.
+import assert from 'node:assert/strict';
+
+import { scenarioGroup } from './lib/group.mjs';
+import { waitFor, waitForReady } from './lib/launcher.mjs';
+import * as requires from './lib/requires.mjs';
+import { canDrive, ownPrimary, pressKeys } from './lib/x11.mjs';
+
+const group = scenarioGroup('x11', { display: 'x11' });
+let program;
+
+group.test('without a system tray the program says so and goes on', async () => {
+  program = await group.launch();
+  await program.waitForLog('system tray unavailable');
+  assert.match(await program.waitForLog('window shown default'), /^window shown default 915x508 /);
+  await program.waitForLog('load end lexiscope://default/');
+  const page = await program.page('default/');
+  await waitForReady(page);
+  assert.ok(program.running);
+  assert.match(program.fixture.readEventLog(), /\tsystem tray unavailable\n/);
+});
+
+// The lookup that the hot key starts shows in the page set.
+const noHotKey = requires.firstMissing(requires.pipe, requires.pageSet, canDrive());
+
+group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous view',
+  { skip: noHotKey, todo: requires.faults.welcomeResultsLost }, async () => {
+  const selection = await ownPrimary('māja');
+  try {
+    pressKeys('ctrl+shift+t');
+    await waitFor(async () => {
+      for (const page of await program.openPages()) {
+        if (!page.url().startsWith('lexiscope://default/')) continue;
+        const shown = await page.evaluate(() => {
+          const input = document.getElementById('search-input');
+          const results = document.getElementById('dictionary-results');
+          return { input: input ? input.value : null, results: results ? results.textContent : '' };
+        }).catch(() => null);
+        if (shown && shown.input === 'māja' && shown.results.includes('house')) return true;
+      }
+      return false;
+    }, 'a default-view page with "māja" in search-input and its entry in dictionary-results', 20_000);
+  } finally {
+    selection.stop();
+  }
+});
+
+group.test('SIGTERM ends it with status 0', async () => {
+  await program.stopCleanly();
+});
