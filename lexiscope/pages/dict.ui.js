@@ -26,6 +26,7 @@ var Services = {
   mtSystems: "/GetSystems.aspx",
   mtWordLimit: "/GetWordLimit.aspx",
   mtDocumentStatus: "/AjaxActions.aspx?action=GET%20DOC%20STATUS&docid=",
+  mtUpload: "/AjaxActions.aspx?action=UPLOAD%20DOC",
   mtWidgetScript: "/js/translator_widget_2014.js",
   mtUploaderScript: "/js/fileuploader.js",
   onlDicSystemsType: "onldic",

@@ -17,21 +17,12 @@
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/qt_text.h"
 #include "lexiscope/shell/shell_log.h"
+#include "lexiscope/shell/url_segment.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
 
 namespace Lexiscope {
 namespace {
-
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 bool StartDetached(const QString& program, const QStringList& arguments) {
   return QProcess::startDetached(program, arguments);

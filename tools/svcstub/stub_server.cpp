@@ -82,6 +82,10 @@ bool StubServer::Listen(quint16 port, QString* error) {
   return true;
 }
 
+StubServer::~StubServer() {
+  for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) socket->disconnect(this);
+}
+
 QString StubServer::BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(Port()); }
 
 void StubServer::OnConnection() {
