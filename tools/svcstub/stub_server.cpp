@@ -70,6 +70,7 @@ bool StubServer::LoadFixtures(const QString& folder, QString* error) {
   }
   folder_ = dir.absolutePath();
   routes_ = std::move(*routes);
+  answered_.assign(routes_.size(), 0);
   return true;
 }
 
@@ -143,11 +144,12 @@ void StubServer::Answer(QTcpSocket* socket, const Request& request, const QByteA
 
   Fields all = query;
   all.insert(all.end(), form.begin(), form.end());
-  const Route* route = MatchRoute(routes_, request, all);
+  const Route* route = MatchRoute(routes_, request, all, answered_);
   if (!route) {
     Send(socket, 404, "text/plain", "no route");
     return;
   }
+  ++answered_[static_cast<size_t>(route - routes_.data())];
   QFile file(QDir(folder_).filePath(QString::fromStdString(route->file)));
   // Fixtures that name other routes write the server's own address as {{base}}.
   const QByteArray content = (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray())

@@ -41,6 +41,7 @@ TEST(SvcstubCoreTest, RoutesFileLinesAndTheirErrors) {
       {"GET\t/a\ta.json\tstatus=99\n", "line 1: status must be 100 to 599"},
       {"GET\t/a\ta.json\tdelay=-1\n", "line 1: delay must be 0 to 60000 ms"},
       {"GET\t/a\ta.json\tcolour=red\n", "line 1: unknown option colour"},
+      {"GET\t/a\ta.json\ttimes=0\n", "line 1: times must be a number above 0"},
       {"GE T\t/a\ta.json\n", "line 1: bad method"},
   };
   for (const Case& c : cases) {
@@ -73,6 +74,14 @@ TEST(SvcstubCoreTest, RequestsFieldsMatchingAndLog) {
   ASSERT_TRUE(routes);
   EXPECT_EQ(MatchRoute(*routes, *request, form)->file, "slow.json");
   EXPECT_EQ(MatchRoute(*routes, *request, query)->file, "any.json");
+  // A route that has answered its times lets the next one answer.
+  auto twice = ParseRoutes(
+      "POST\t/getTranslation.aspx\tfirst.json\ttimes=2\n"
+      "POST\t/getTranslation.aspx\tthen.json\n",
+      nullptr);
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(MatchRoute(*twice, *request, form, {1, 0})->file, "first.json");
+  EXPECT_EQ(MatchRoute(*twice, *request, form, {2, 0})->file, "then.json");
   request->method = "GET";
   EXPECT_EQ(MatchRoute(*routes, *request, form), nullptr);
 

@@ -195,6 +195,88 @@ TEST_F(ServicePagesTest, AnInvalidRecognitionEndsWithAnEmptyState) {
   Screenshot(window.get(), "service-ocr");
 }
 
+// "@{{processing}}" twice, then the text: it shows editable, edits are kept in the state, and
+// Translate hands it on encoded.
+TEST_F(ServicePagesTest, ARecognitionPollsUntilItsTextComes) {
+  settings_["OcrAPIUrl"] = stub_.BaseUrl() + "/ocr";
+  auto window = Open(kDefaultView, Page("dict.ocr.html"));
+  Eval(window.get(),
+       "View.setPicture(new File([new Uint8Array([137, 80, 78, 71])], 'scan.png', "
+       "{type: 'image/png'})); true");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#ocr-preview').is(':visible')"));
+  ClickOn(window.get(), "#ocr-recognize");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#ocr-result').is(':visible')"));
+  EXPECT_EQ(Eval(window.get(), "$('#ocr-result').val()"), "Recognised text of the picture\n");
+  EXPECT_EQ(Requests("/ocr/CheckProcess").size(), 3);
+  EXPECT_TRUE(Requests("/ocr/CheckProcess").value(0).contains(R"("processGuid":"g-text")"));
+  EXPECT_EQ(
+      CallsOf("setOCRStatus").last(),
+      R"({"status":"completed","guid":"g-text","hash":"h4sh","result":"Recognised text of the picture\n"})");
+  Screenshot(window.get(), "service-ocr-text");
+
+  ClickOn(window.get(), "#ocr-result");
+  Testing::PressKey(window->View(), Qt::Key_End, Qt::ControlModifier);
+  Testing::TypeText(window->View(), "& more");
+  EXPECT_TRUE(WaitFor([&] { return CallsOf("setOCRStatus").last().contains("\\n& more\""); }))
+      << CallsOf("setOCRStatus").last().toStdString();
+  ClickOn(window.get(), "#ocr-translate");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("showMachineTranslatorPage").isEmpty(); }));
+  EXPECT_EQ(CallsOf("showMachineTranslatorPage"),
+            QStringList{"1062-1033|Recognised%20text%20of%20the%20picture%0A%26%20more|false"});
+  ClickOn(window.get(), "#ocr-new");
+  EXPECT_TRUE(WaitFor([&] { return CallsOf("setOCRStatus").last() == "{}"; }));
+  EXPECT_EQ(Eval(window.get(), "$('#ocr-result').is(':visible')"), "false");
+}
+
+// Upload, "translating", then "completed" with a relative address: the download link hands
+// the absolute address and its decoded form to the native; cancel hands over "{}".
+TEST_F(ServicePagesTest, ADocumentIsUploadedPolledAndDownloaded) {
+  settings_["DocumentTranslation"] = true;
+  auto window = Open(kDefaultView, Page("dict.mt.html"), "window.TimersOverride.progress = 50;");
+  EXPECT_TRUE(WaitTrue(window.get(), "View.mtReady && $('#mt-document').is(':visible')"));
+  Eval(window.get(),
+       "View.uploadDocument(new File([new Uint8Array([80, 75, 3, 4])], 'letter.docx')); true");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#mt-download').is(':visible')"));
+  const QStringList uploads = Requests("UPLOAD DOC");
+  ASSERT_EQ(uploads.size(), 1);
+  EXPECT_TRUE(uploads[0].contains(R"("method":"POST")")) << uploads[0].toStdString();
+  EXPECT_EQ(Requests("\"docid\":\"d-21\"").size(), 2);
+  const QString state = R"({"docid":"d-21","filename":"letter.docx","wordcount":"120",)"
+                        R"("filesize":"2048","status":"%1","preview":"<p>Dear <b>friend</b></p>)"
+                        R"(<img src=x onerror=\"window.ran=1\">"})";
+  EXPECT_EQ(CallsOf("setDocumentStatus"),
+            (QStringList{state.arg("translating"), state.arg("completed")}));
+  // The service's preview is shown only sanitized.
+  EXPECT_EQ(Eval(window.get(), "$('#mt-preview b').text() + String(window.ran)"),
+            "friendundefined");
+  EXPECT_EQ(Eval(window.get(), "$('#mt-download').text()"), "letter.docx");
+  Screenshot(window.get(), "service-mt-document");
+  ClickOn(window.get(), "#mt-download");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("downloadFile").isEmpty(); }));
+  const QString address =
+      stub_.BaseUrl() + "/Download.aspx?id=21&filename=letter%20lv.docx&fileExt=docx";
+  EXPECT_EQ(CallsOf("downloadFile"),
+            QStringList{address + "|" + stub_.BaseUrl() +
+                        "/Download.aspx?id=21&filename=letter lv.docx&fileExt=docx"});
+  ClickOn(window.get(), "#mt-cancel");
+  EXPECT_TRUE(WaitFor([&] { return CallsOf("setDocumentStatus").last() == "{}"; }));
+  EXPECT_EQ(Eval(window.get(), "$('#mt-download').is(':visible')"), "false");
+}
+
+// Without a word limit from the service there is no document mode, whatever the settings say.
+TEST_F(ServicePagesTest, WithoutAWordLimitTheTextModeStays) {
+  settings_["DocumentTranslation"] = true;
+  auto window = Open(kDefaultView, Page("dict.mt.html"),
+                     "window.ServicesOverride = { mtWordLimit: '/missing' };");
+  EXPECT_TRUE(WaitFor([&] { return !Requests("/missing").isEmpty(); }));
+  EXPECT_TRUE(WaitTrue(window.get(), "View.mtReady && $('#mt-text').is(':visible')"));
+  Testing::Pump(100);
+  EXPECT_EQ(Eval(window.get(),
+                 "View.wordLimit + ':' + $('#mt-doc-mode').is(':visible') + ':' + "
+                 "$('#mt-document').is(':visible')"),
+            "0:false:false");
+}
+
 TEST_F(ServicePagesTest, MachineTranslationOfATextAndAnOversizedDocument) {
   auto window = Open(kDefaultView, Page("dict.mt.html"));
   EXPECT_TRUE(WaitTrue(window.get(), "View.mtReady && $('#mt-system option').length === 3"));
