@@ -38,7 +38,8 @@ var Services = {
   ocrStart: "/StartProcess",
   ocrCheck: "/CheckProcess?processGuid=",
   bannerUrl: "",
-  templateListUrl: ""
+  // The template service's fixed list address; a reserved domain until the service is known.
+  templateListUrl: "https://templates.ondrix.invalid/templates.xml"
 };
 
 (function () {
