@@ -217,19 +217,24 @@ bool GuiShellServices::OpenDocument(std::u16string path) {
   return StartDetached(QStringLiteral("xdg-open"), {ToQString(path)});
 }
 
-bool GuiShellServices::StartProgram(std::u16string name, std::vector<std::u16string> args) {
-  if (!Ondrix::IsBareFileName(name)) {
+bool StartSiblingProgram(const std::u16string& folder, const std::u16string& name,
+                         const std::vector<std::u16string>& args) {
+  if (!Ondrix::IsBareFileName(name) || folder.empty()) {
     LogEvent(u"Program not started: " + name);
     return false;
   }
-  const std::u16string program = TheAppState()->GetProgramFolder() + name;
+  const std::u16string program = folder + name;
   QStringList arguments;
   for (const std::u16string& arg : args) arguments << ToQString(arg);
-  if (!StartDetached(ToQString(program), arguments)) {
+  if (!QProcess::startDetached(ToQString(program), arguments, ToQString(folder))) {
     LogEvent(u"Program not started: " + program);
     return false;
   }
   return true;
+}
+
+bool GuiShellServices::StartProgram(std::u16string name, std::vector<std::u16string> args) {
+  return StartSiblingProgram(TheAppState()->GetProgramFolder(), name, args);
 }
 
 LCID GuiShellServices::UiLanguage() { return app_.UiLanguage(); }
