@@ -22,6 +22,11 @@ class ServicePagesTest : public PageSetTest {
     Eval(window, "$('#search-input').val('" + text + "'); true");
     Testing::PressKey(window->View(), Qt::Key_Return);
   }
+  // A screenshot once the window's frame has caught up with the page.
+  static void Shot(PageWindow* window, const QString& name) {
+    Testing::Pump(300);
+    Screenshot(window, name);
+  }
 };
 
 TEST_F(ServicePagesTest, EachServicePageStartsWithItsViewType) {
@@ -68,7 +73,7 @@ TEST_F(ServicePagesTest, FeedbackNeedsACommentAndIsSentOnce) {
   ClickOn(window.get(), "#involve-send");
   EXPECT_TRUE(
       WaitTrue(window.get(), "$('#involve-status').text() === MessageBag.text_commentSuccess"));
-  Screenshot(window.get(), "service-involve");
+  Shot(window.get(), "service-involve");
   ClickOn(window.get(), "#involve-send");
   Testing::Pump(300);
   const QStringList sent = Requests("/report");
@@ -101,15 +106,45 @@ TEST_F(ServicePagesTest, SynonymSearchesKeepAHistory) {
   ClickOn(window.get(), "#entry-list a[data-id=\"18\"]");
   EXPECT_TRUE(WaitFor([&] { return Requests("id\":\"18").size() == 1; }));
   EXPECT_EQ(CallsOf("getHashValue").last(), QString::fromUtf8("mājas18"));
-  Screenshot(window.get(), "service-synonyms");
+  Shot(window.get(), "service-synonyms");
   ClickOn(window.get(), "#btn-back");
   EXPECT_TRUE(WaitTrue(window.get(), "$('#search-input').val() === 'māja'"));
   EXPECT_EQ(Eval(window.get(), "View.history.entries.length + ':' + View.history.position"), "2:0");
   Enter(window.get(), "nams");
-  EXPECT_EQ(Eval(window.get(),
-                 "View.history.entries.map(function (e) { return e.text; }).join(',') + ':' + "
-                 "View.history.position"),
-            QString::fromUtf8("māja,nams:1"));
+  EXPECT_TRUE(WaitTrue(window.get(),
+                       "View.history.entries.map(function (e) { return e.text; }).join(',') + "
+                       "':' + View.history.position === 'māja,nams:1'"))
+      << Eval(window.get(), "JSON.stringify(View.history)").toStdString();
+}
+
+// With contexts on, a search also asks the context service; the switch turns them off through
+// the settings native, and a letter of the index asks its entry list.
+TEST_F(ServicePagesTest, SynonymContextsLettersAndTheirSwitch) {
+  settings_["ContextEnabled"] = true;
+  settings_["NorvaAPIUrl"] = stub_.BaseUrl();
+  auto window = Open(kDefaultView, Page("dict.synonyms.html"));
+  Enter(window.get(), QString::fromUtf8("māja"));
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#context-panel').text().indexOf('example') >= 0"));
+  EXPECT_TRUE(
+      Requests("/contexts")
+          .value(0)
+          .contains(QString::fromUtf8(
+              R"("query":{"appID":"ODX2026","search":"māja","langFrom":"1062","langTo":"1033","hash":"h4sh"})")))
+      << Requests("/contexts").join(u'\n').toStdString();
+  ClickOn(window.get(), "#context-switch");
+  EXPECT_TRUE(WaitFor([&] { return !CallsOf("changeSetting").isEmpty(); }));
+  EXPECT_EQ(CallsOf("changeSetting"), QStringList{"context|false|-1"});
+  EXPECT_EQ(Eval(window.get(), "$('#context-panel').is(':visible')"), "false");
+
+  ClickOn(window.get(), "#letter-index a:nth-child(2)");
+  EXPECT_TRUE(WaitFor([&] { return Requests("\"page\":\"1\"").size() == 1; }))
+      << stub_.Log().join(u'\n').toStdString();
+  EXPECT_TRUE(Requests("\"page\":\"1\"")
+                  .value(0)
+                  .contains(QString::fromUtf8(R"("q":"Ā","h":"h4sh","e":"0")")))
+      << Requests("\"page\":\"1\"").value(0).toStdString();
+  EXPECT_EQ(CallsOf("getHashValue").last(), QString::fromUtf8("Ā"));
+  EXPECT_EQ(Requests("/contexts").size(), 1);
 }
 
 TEST_F(ServicePagesTest, EncyclopediaShowsArticlesAndNotFound) {
@@ -143,7 +178,7 @@ TEST_F(ServicePagesTest, TemplatesGroupByCategoryAndOpenWithTheNative) {
   ClickOn(window.get(), ".template-item");
   EXPECT_EQ(Eval(window.get(), "$('#template-preview img').attr('src')"),
             "https://templates.example/img/cv.png");
-  Screenshot(window.get(), "service-templates");
+  Shot(window.get(), "service-templates");
   ClickOn(window.get(), "#template-open");
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("OpenTemplateWithSoft").isEmpty(); }));
   EXPECT_EQ(CallsOf("OpenTemplateWithSoft"),
@@ -192,7 +227,7 @@ TEST_F(ServicePagesTest, AnInvalidRecognitionEndsWithAnEmptyState) {
                          R"({"status":"recognizing","guid":"g-invalid","hash":"h4sh"})", "{}"}));
   EXPECT_EQ(Requests("/CheckProcess").size(), 1);
   EXPECT_TRUE(Requests("/StartProcess").size() == 1);
-  Screenshot(window.get(), "service-ocr");
+  Shot(window.get(), "service-ocr");
 }
 
 // "@{{processing}}" twice, then the text: it shows editable, edits are kept in the state, and
@@ -212,7 +247,7 @@ TEST_F(ServicePagesTest, ARecognitionPollsUntilItsTextComes) {
   EXPECT_EQ(
       CallsOf("setOCRStatus").last(),
       R"({"status":"completed","guid":"g-text","hash":"h4sh","result":"Recognised text of the picture\n"})");
-  Screenshot(window.get(), "service-ocr-text");
+  Shot(window.get(), "service-ocr-text");
 
   ClickOn(window.get(), "#ocr-result");
   Testing::PressKey(window->View(), Qt::Key_End, Qt::ControlModifier);
@@ -250,7 +285,7 @@ TEST_F(ServicePagesTest, ADocumentIsUploadedPolledAndDownloaded) {
   EXPECT_EQ(Eval(window.get(), "$('#mt-preview b').text() + String(window.ran)"),
             "friendundefined");
   EXPECT_EQ(Eval(window.get(), "$('#mt-download').text()"), "letter.docx");
-  Screenshot(window.get(), "service-mt-document");
+  Shot(window.get(), "service-mt-document");
   ClickOn(window.get(), "#mt-download");
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("downloadFile").isEmpty(); }));
   const QString address =
@@ -290,7 +325,7 @@ TEST_F(ServicePagesTest, MachineTranslationOfATextAndAnOversizedDocument) {
   ClickOn(window.get(), "#mt-copy");
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("processEvent").isEmpty(); }));
   EXPECT_EQ(CallsOf("processEvent"), QStringList{"copy|a machine translation"});
-  Screenshot(window.get(), "service-mt-text");
+  Shot(window.get(), "service-mt-text");
 
   // Document mode: the word limit came, so it can be chosen; an oversized file is refused.
   ClickOn(window.get(), "#mt-doc-mode");
