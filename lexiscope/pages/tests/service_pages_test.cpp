@@ -171,13 +171,14 @@ TEST_F(ServicePagesTest, TemplatesGroupByCategoryAndOpenWithTheNative) {
   EXPECT_EQ(Eval(window.get(),
                  "$('.template-category').map(function () { return $(this).attr('data-category') "
                  "+ '=' + $(this).find('img').attr('src'); }).get().join(' ')"),
-            "Business_letters=https://templates.example/img/invoice.png "
-            "CV=https://templates.example/img/cv.png");
+            "Business_letters=" + stub_.BaseUrl() + "/img/letter.png CV=" + stub_.BaseUrl() +
+                "/img/cv.png");
   ClickOn(window.get(), ".template-category[data-category=\"CV\"]");
   EXPECT_TRUE(WaitTrue(window.get(), "$('.template-item').length === 1"));
   ClickOn(window.get(), ".template-item");
   EXPECT_EQ(Eval(window.get(), "$('#template-preview img').attr('src')"),
-            "https://templates.example/img/cv.png");
+            stub_.BaseUrl() + "/img/cv.png");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#template-preview img')[0].naturalWidth === 96"));
   Shot(window.get(), "service-templates");
   ClickOn(window.get(), "#template-open");
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("OpenTemplateWithSoft").isEmpty(); }));
