@@ -19,6 +19,7 @@
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/natives.h"
 #include "lexiscope/shell/natives/testing/recording_native_host.h"
+#include "lexiscope/shell/natives/testing/script_values.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/testing/fake_browser.h"
 #include "platform/locale.h"
@@ -34,30 +35,11 @@ namespace {
 using Strings = std::vector<std::u16string>;
 using Opt = std::optional<std::u16string>;
 
-ScriptValue S(std::u16string text) {
-  ScriptValue v;
-  v.kind = ScriptValue::Kind::String;
-  v.text = std::move(text);
-  return v;
-}
-ScriptValue U() { return {}; }
-ScriptValue Z() {
-  ScriptValue v;
-  v.kind = ScriptValue::Kind::Null;
-  return v;
-}
-ScriptValue B(bool flag) {
-  ScriptValue v;
-  v.kind = ScriptValue::Kind::Boolean;
-  v.boolean = flag;
-  return v;
-}
-ScriptValue N(double number) {
-  ScriptValue v;
-  v.kind = ScriptValue::Kind::Number;
-  v.number = number;
-  return v;
-}
+using Testing::B;
+using Testing::N;
+using Testing::S;
+using Testing::U;
+using Testing::Z;
 
 struct Step {
   std::string native;

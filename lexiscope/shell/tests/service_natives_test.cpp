@@ -18,6 +18,7 @@
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/download_names.h"
 #include "lexiscope/shell/natives/testing/recording_native_host.h"
+#include "lexiscope/shell/natives/testing/script_values.h"
 #include "lexiscope/shell/page_state.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
@@ -30,18 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::u16string>;
 
-ScriptValue S(std::u16string text) {
-  ScriptValue v;
-  v.kind = ScriptValue::Kind::String;
-  v.text = std::move(text);
-  return v;
-}
-ScriptValue B(bool flag) {
-  ScriptValue v;
-  v.kind = ScriptValue::Kind::Boolean;
-  v.boolean = flag;
-  return v;
-}
+using Testing::B;
+using Testing::S;
 
 // Answers boxes with a preset answer, serves downloads from a table and records the opener.
 class ServiceHost : public Testing::RecordingNativeHost {
