@@ -227,6 +227,11 @@ std::optional<std::vector<Route>> ParseRoutes(std::string_view text, std::string
         if (!ParseNumber(value, &route.times) || route.times < 1) {
           return fail("times must be a number above 0");
         }
+      } else if (key == "location") {
+        if (value.empty() || value.find_first_of("\r\n") != std::string_view::npos) {
+          return fail("location must be one line");
+        }
+        route.location = std::string(value);
       } else if (key == "type") {
         if (value.empty()) return fail("empty type");
         route.contentType = std::string(value);

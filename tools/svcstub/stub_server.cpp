@@ -157,13 +157,19 @@ void StubServer::Answer(QTcpSocket* socket, const Request& request, const QByteA
   const QByteArray type = QByteArray::fromStdString(
       route->contentType.empty() ? ContentTypeFor(route->file) : route->contentType);
   const int status = route->status;
+  QByteArray headers;
+  if (!route->location.empty()) {
+    headers = "Location: " +
+              QByteArray::fromStdString(route->location).replace("{{base}}", BaseUrl().toUtf8()) +
+              "\r\n";
+  }
   if (route->delayMs == 0) {
-    Send(socket, status, type, content);
+    Send(socket, status, type, content, headers);
     return;
   }
   QPointer<QTcpSocket> alive = socket;
-  QTimer::singleShot(route->delayMs, this, [alive, status, type, content] {
-    if (alive) Send(alive, status, type, content);
+  QTimer::singleShot(route->delayMs, this, [alive, status, type, content, headers] {
+    if (alive) Send(alive, status, type, content, headers);
   });
 }
 

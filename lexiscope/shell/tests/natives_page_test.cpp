@@ -361,6 +361,15 @@ TEST_F(ServiceHostPageTest, DownloadsAreSavedOpenedOrRefused) {
             "Error occured during file download\tPlease check your network connection!\tok\n");
   EXPECT_EQ(TakeOpened(), "");
 
+  // Redirects are followed only to web addresses.
+  Call("downloadFile('" + Base() + "/to-doc', 'to-doc?filename=R.txt')");
+  EXPECT_EQ(Downloaded("R.txt"), "document");
+  EXPECT_EQ(TakeOpened(), folder + "R.txt\n");
+  Call("downloadFile('" + Base() + "/to-file', 'to-file?filename=S.txt')");
+  EXPECT_FALSE(fs::exists(downloads_.Path() / "S.txt"));
+  EXPECT_EQ(TakeBoxes(),
+            "Error occured during file download\tPlease check your network connection!\tok\n");
+
   // A template the opener has no program for, in Latvian; then no opener at all.
   siblings_->SetUiLanguage(1062);
   SetOpenerStatus(3);
