@@ -23,9 +23,10 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
     return $("#settings-panel");
   }
 
-  // The caption follows the box's label when it has one.
+  // The caption follows the box's label, or a dictionary's title, when it has one.
   function setBoxCaption(box) {
     var label = $(box).next("label");
+    if (!label.length) label = $(box).next("b");
     var anchor = label.length ? label : $(box);
     var caption = anchor.next(".state-caption");
     if (!caption.length) caption = $('<span class="state-caption"></span>').insertAfter(anchor);
@@ -84,6 +85,7 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
         });
       } else if (type === "dict") {
         $("#direction-controls").show();
+        self.followShownProfile();
       } else if (type === "addin") {
         self.scrollToTop = true;
         $("#direction-controls").hide();
@@ -97,6 +99,18 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
       }
       updateCaptions();
     });
+  };
+
+  // The panel may show another profile than the lists: one opened from outside the page, or
+  // the first profile in place of an unknown one. The lists take its direction, so that the
+  // panel's changes go to that profile.
+  D.followShownProfile = function () {
+    var shown = panel().find("#settings-dict");
+    var from = shown.attr("data-from"), to = shown.attr("data-to");
+    if (!from || !to || !this.isRegistered(from, to)) return;
+    if (from !== this.currentDirectionFrom || to !== this.currentDirectionTo) {
+      this.setDirection(from, to, true);
+    }
   };
 
   D.hotKeyChange = function (event, box) {

@@ -100,6 +100,7 @@ bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
   // The history loads itself, the settings object reads the settings, and the shell's
   // services are in place before anything uses them.
   history_ = std::make_unique<CTranslationHistory>();
+  SetTheTranslationHistory(history_.get());
   appState_ = std::make_unique<CAppState>();
   SetTheAppState(appState_.get());
   services_ = std::make_shared<GuiShellServices>(*this);
@@ -261,6 +262,7 @@ int CLexiscopeApp::ExitInstance() {
   application_.reset();
   // 6. The history, last; it honours SaveHistory itself.
   if (history_) history_->Save();
+  SetTheTranslationHistory(nullptr);
   if (services_) SetShellServices(nullptr);
   if (appState_) SetTheAppState(nullptr);
   return 0;

@@ -74,6 +74,12 @@ bool StubServer::LoadFixtures(const QString& folder, QString* error) {
   return true;
 }
 
+StubServer::~StubServer() {
+  // Open connections are the server's children and go with it, after the buffers their
+  // signals would touch.
+  for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) socket->disconnect(this);
+}
+
 bool StubServer::Listen(quint16 port, QString* error) {
   if (!server_.listen(QHostAddress::LocalHost, port)) {
     *error =
@@ -81,10 +87,6 @@ bool StubServer::Listen(quint16 port, QString* error) {
     return false;
   }
   return true;
-}
-
-StubServer::~StubServer() {
-  for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) socket->disconnect(this);
 }
 
 QString StubServer::BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(Port()); }

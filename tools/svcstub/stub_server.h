@@ -20,7 +20,6 @@ namespace Svcstub {
 class StubServer : public QObject {
  public:
   explicit StubServer(QObject* parent = nullptr);
-  // Open connections outlive the members: their signals must not reach this object.
   ~StubServer() override;
 
   // Reads the fixture folder's routes.tsv and checks that every file exists; false with a

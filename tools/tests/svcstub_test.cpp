@@ -2,12 +2,14 @@
 // fixture folders, and the running program answering with status, delay, CORS and a log.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <chrono>
+#include <memory>
 
 #include "tools/svcstub/stub_core.h"
 #include "tools/svcstub/stub_server.h"
@@ -108,6 +110,33 @@ TEST(SvcstubServerTest, BadFixtureFoldersSayWhatIsWrong) {
   EXPECT_FALSE(server.LoadFixtures(dir.path(), &error));
   EXPECT_TRUE(error.contains("the file missing.json of route GET /a is missing"))
       << error.toStdString();
+}
+
+// A connection still open when the server ends: the page tests end theirs so.
+TEST(SvcstubServerTest, AServerEndsWithAConnectionStillOpen) {
+  int argc = 1;
+  char name[] = "svcstub_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  auto server = std::make_unique<StubServer>();
+  QString error;
+  ASSERT_TRUE(server->Listen(0, &error)) << error.toStdString();
+  QTcpSocket silent;
+  silent.connectToHost(QHostAddress::LocalHost, server->Port());
+  ASSERT_TRUE(silent.waitForConnected(5000));
+  silent.write("GET /half HTTP/1.1\r\n");
+  // A second client's request, once logged, was read after the first connection was taken.
+  QTcpSocket asking;
+  asking.connectToHost(QHostAddress::LocalHost, server->Port());
+  ASSERT_TRUE(asking.waitForConnected(5000));
+  asking.write("GET /b HTTP/1.1\r\n\r\n");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server->Log().isEmpty() && std::chrono::steady_clock::now() < end) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  ASSERT_EQ(server->Log().size(), 1);
+  server.reset();
+  QCoreApplication::processEvents();
 }
 
 // Sends one request to the running program and returns the whole answer.

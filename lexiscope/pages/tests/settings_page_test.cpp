@@ -71,6 +71,10 @@ class SettingsPageTest : public PageSetTest {
 
   QString ChangeSettingCalls() const { return CallsOf("changeSetting").join(u';'); }
 
+  static QString ListsDirection() {
+    return QStringLiteral("$('#direction-from').val() + '-' + $('#direction-to').val()");
+  }
+
   Xml::StylesheetPtr sheet_;
 };
 
@@ -132,7 +136,8 @@ TEST_F(SettingsPageTest, GeneralBoxesChangeTheirSetting) {
 
 TEST_F(SettingsPageTest, DictionaryPanel) {
   auto window = OpenWith(u"dict");
-  Eval(window.get(), "View.setDirection('1063', '1033', true); true");
+  // The lists started on the last profile, 1062-1033, and follow the profile shown.
+  EXPECT_EQ(Eval(window.get(), ListsDirection()), "1063-1033");
   EXPECT_EQ(Eval(window.get(), "View.settingsType"), "dict");
   EXPECT_EQ(Eval(window.get(), "$('#direction-controls').is(':visible')"), "true");
   EXPECT_EQ(Eval(window.get(),
@@ -232,14 +237,19 @@ TEST_F(SettingsPageTest, DriverOpensTheProfileOrTheGeneralPanel) {
   EXPECT_TRUE(
       WaitTrue(window.get(), "ViewType === 'settings' && !!document.getElementById('toggle-all')"));
   EXPECT_EQ(CallsOf("DicSettings"), QStringList{"1063-1033"});
+  EXPECT_EQ(Eval(window.get(), ListsDirection()), "1063-1033");
 
   Testing::TakeQueuedCommands();
+  // The answer also runs at once in the page that is going: only the new one counts.
+  Eval(window.get(), "window.replaced = true");
   CSettingsDialog::OfProcess().ShowSettingsPage(u"default");
   EXPECT_EQ(Testing::TakeQueuedCommands(),
             std::vector<std::u16string>{u"oxdic://settingshtml/general/"});
   // The engine answers at once, before the page has loaded: it is kept for the load end.
   Deliver(u"general");
-  EXPECT_TRUE(WaitTrue(window.get(), "$('#hotKeyBox').val() === 'Shift+Ctrl+T'"));
+  EXPECT_TRUE(WaitTrue(window.get(),
+                       "!window.replaced && $('#hotKeyBox').val() === 'Shift+Ctrl+T' &&"
+                       " View.settingsType === 'general'"));
 }
 
 }  // namespace

@@ -114,9 +114,9 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- A profile's dictionaries. -->
+  <!-- A profile's dictionaries; the page's direction lists follow the profile shown. -->
   <xsl:template match="description">
-    <div id="settings-dict">
+    <div id="settings-dict" data-from="{@lang_from}" data-to="{@lang_to}">
       <script type="text/javascript" class="executable">View.categoryChange("dict");</script>
       <p class="toggle-all">
         <input type="checkbox" id="toggle-all" name="toggle-all">

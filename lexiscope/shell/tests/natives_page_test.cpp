@@ -129,6 +129,12 @@ TEST_F(NativesPageTest, OpenSettingsLoadsTheSettingsPageThenRunsItsCategory) {
             "undefined");
   EXPECT_TRUE(WaitFor([&] { return page->url().toString().endsWith("dict.settings.html"); }));
   EXPECT_TRUE(CallsReach(page, QStringLiteral("categoryChange|addin")));
+  // The settings page's own category change ran: its add-ins panel is shown.
+  EXPECT_TRUE(WaitFor([&] {
+    return EvalSync(page, QStringLiteral("View.settingsType === 'addin' &&"
+                                         " !!document.getElementById('addin-office')"))
+        .toBool();
+  }));
   EXPECT_TRUE(thePageState.PendingScript(1).empty());
 }
 

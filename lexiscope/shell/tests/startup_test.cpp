@@ -2,8 +2,11 @@
 // be initialised. Nothing may hang.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "lexiscope/engine/engine_thread.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
+#include "lexiscope/engine/translation_history.h"
 #include "lexiscope/shell/lexiscope_app.h"
 #include "lexiscope/shell/tests/gui_fixture.h"
 #include "platform/locale.h"
@@ -22,6 +25,16 @@ class DeadEngine : public EngineFactory {
   int Init() override { return 0; }
   void PublishProfiles() override {}
   void Destroy() override {}
+};
+
+// Whether the engine thread found the program's history installed when it started.
+class HistoryProbe : public DeadEngine {
+ public:
+  HRESULT InitializeApartment() override {
+    sawHistory = TheTranslationHistory() != nullptr;
+    return E_FAIL;
+  }
+  std::atomic<bool> sawHistory{false};
 };
 
 int RunApp(StartupSeams seams, std::vector<std::string> args) {
@@ -57,6 +70,17 @@ TEST_F(StartupTest, AnEngineThatEndsBeforeItIsReadyEndsStartUpWithStatusOne) {
             std::string::npos)
       << shellLog;
   EXPECT_EQ(shellLog.find("window shown"), std::string::npos) << shellLog;
+}
+
+// The lookups record into the history and the page reads it: both find it through the
+// program-wide pointer, which ends with the program.
+TEST_F(StartupTest, TheHistoryIsInstalledWhileTheProgramRuns) {
+  auto probe = std::make_shared<HistoryProbe>();
+  StartupSeams seams;
+  seams.engineFactory = probe;
+  EXPECT_EQ(RunApp(seams, {"silent", "compact"}), 1);
+  EXPECT_TRUE(probe->sawHistory);
+  EXPECT_EQ(TheTranslationHistory(), nullptr);
 }
 
 TEST_F(StartupTest, ComFailureShowsStringOneHundredAndStartsNoEngine) {

@@ -1,6 +1,7 @@
 // History: lookups are listed newest first, and the list survives a SIGTERM and a new start
 // (the shutdown order and the explicit history save).
 import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
@@ -29,6 +30,10 @@ group.test('two lookups are listed newest first as "word (short)"', async () => 
   await welcome.keyboard.press('Enter');
   const full = await program.page('default/dict.full.html');
   await waitForReady(full);
+  // Only a lookup that stood for more than 3 seconds before the next one enters the history:
+  // the time itself is the condition here.
+  await waitForText(full, '#dictionary-results', 'house');
+  await sleep(3_500);
   await search(full, 'akmens');
   await waitForText(full, '#dictionary-results', 'stone');
   assert.deepEqual((await shownHistory(full)).slice(0, 2), expected);

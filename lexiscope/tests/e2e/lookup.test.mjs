@@ -33,8 +33,12 @@ group.test('a prefix shows the autocomplete proposal, and Right arrow takes it',
 
 group.test('an inflected form shows the base-form message and the entry of its lemma', async () => {
   await search(full, 'mājai');
-  const shown = await waitForText(full, '#dictionary-results', 'house');
-  assert.match(await shownText(full, '#dictionary-results .dic-message'), /\S/, shown);
+  // The entry of māja may still be shown from before: the lemma's entry comes with the message.
+  let shown = '';
+  await waitFor(async () => {
+    shown = await shownText(full, '#dictionary-results');
+    return shown.includes('house') && /\S/.test(await shownText(full, '#dictionary-results .dic-message'));
+  }, () => `the base-form message over the entry "house"; the results show "${shown}"`);
   assert.equal(await inputText(full), 'mājai');
 });
 

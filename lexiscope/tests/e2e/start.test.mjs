@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 
+import { lastDirection } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { waitForReady } from './lib/launcher.mjs';
 import { tool } from './lib/paths.mjs';
@@ -29,6 +30,16 @@ group.test('the welcome page reaches Ready in a default window of its 96-DPI siz
   const events = first.fixture.readEventLog().split('\n').filter((line) => line);
   const offscreen = /\t(system tray unavailable|global hot key unavailable)$/;
   assert.deepEqual(events.filter((line) => !offscreen.test(line)), []);
+});
+
+group.test('the welcome page starts in the direction the user last used', async () => {
+  const page = await first.page('default/');
+  await waitForReady(page);
+  const shown = await page.evaluate(() => ({
+    last: JSON.parse(Model.getDictionarySettings()).LastProfile,
+    lists: `${document.getElementById('direction-from').value}-${document.getElementById('direction-to').value}`,
+  }));
+  assert.deepEqual(shown, { last: lastDirection, lists: lastDirection });
 });
 
 group.test('a second start ends with status 1 while the first keeps running', async () => {

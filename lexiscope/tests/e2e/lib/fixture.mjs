@@ -220,6 +220,14 @@ function writeSettings(fx) {
   fx.regAdd(settingsKey, 'MTServiceUrl', 'REG_SZ', signValue(fx.serviceUrl));
 }
 
+// The direction the user last used, which the windows start in: Latvian-English. Last, because
+// the engine of the import above reloads its own first profile and records that one.
+export const lastDirection = '1062-1033';
+
+function writeLastDirection(fx) {
+  fx.regAdd(settingsKey, 'DefaultProfile', 'REG_SZ', lastDirection);
+}
+
 export function glotterConfText({ serviceUrl, product = productName } = {}) {
   const lines = [
     '# The switcher stand-in of the end-to-end tests (TAB-separated).',
@@ -284,6 +292,7 @@ export function buildFixture(dir, options = {}) {
   registerServersAndProfiles(fx);
   writeSettings(fx);
   if (options.userDictionary !== false) fx.userDictionaryFile = attachUserDictionary(fx).file;
+  writeLastDirection(fx);
   return fx;
 }
 
