@@ -176,9 +176,9 @@ TEST_F(ServicePagesTest, TemplatesGroupByCategoryAndOpenWithTheNative) {
   ClickOn(window.get(), ".template-category[data-category=\"CV\"]");
   EXPECT_TRUE(WaitTrue(window.get(), "$('.template-item').length === 1"));
   ClickOn(window.get(), ".template-item");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#template-preview img')[0].naturalWidth === 96"));
   EXPECT_EQ(Eval(window.get(), "$('#template-preview img').attr('src')"),
             stub_.BaseUrl() + "/img/cv.png");
-  EXPECT_TRUE(WaitTrue(window.get(), "$('#template-preview img')[0].naturalWidth === 96"));
   Shot(window.get(), "service-templates");
   ClickOn(window.get(), "#template-open");
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("OpenTemplateWithSoft").isEmpty(); }));
@@ -330,7 +330,7 @@ TEST_F(ServicePagesTest, MachineTranslationOfATextAndAnOversizedDocument) {
 
   // Document mode: the word limit came, so it can be chosen; an oversized file is refused.
   ClickOn(window.get(), "#mt-doc-mode");
-  EXPECT_EQ(Eval(window.get(), "$('#mt-document').is(':visible')"), "true");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#mt-document').is(':visible')"));
   Eval(window.get(),
        "View.uploadDocument(new File([new Uint8Array(1024 * 1024 * 15 + 1)], 'big.docx')); true");
   EXPECT_EQ(Eval(window.get(), "$('#mt-doc-status').text() === MessageBag.text_sizeError"), "true");
