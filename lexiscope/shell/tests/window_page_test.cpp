@@ -41,11 +41,12 @@ TEST_F(WindowPageTest, AResultWithQuotesLineBreaksAndBackslashesArrivesAsOneStri
   const std::u16string html = u"<b class=\"x\">a\"b</b>\r\n\\c\\\\\"\u2028d'e\r";
   const QString expected = QString::fromStdU16String(u"<b class=\"x\">a\"b</b>\\c\\\\\"\u2028d'e");
   SuggestionsText.Set(u"s\"1\"!-!s\\2");
+  // Nothing to look up at creation, so no result is skipped.
+  theLookupState.SetSelection(u"");
   for (int kind : {kDefaultView, kCompactView}) {
     CBrowserWindow* window = OpenLoaded(kind);
     ASSERT_NE(window, nullptr) << kind;
     ASSERT_TRUE(Testing::EvalSync(ViewOf(window)->page(), kRecordingView).toBool());
-    Results(*window, u"first, not shown");
     Results(*window, html);
     const QVariantList received = Received(window, kind == kDefaultView ? 2 : 1);
     ASSERT_GE(received.size(), 1) << kind;

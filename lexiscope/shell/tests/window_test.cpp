@@ -96,6 +96,11 @@ class WindowTest : public ::testing::Test {
     kind == kCompactView ? app_.ShowCompactWindow() : app_.ShowDefaultWindow();
     return kind == kCompactView ? app_.CompactWindow() : app_.DefaultWindow();
   }
+  // Opened over a selection, so that the creation's own look-up brings results to skip.
+  CBrowserWindow* OpenOverSelection(int kind) {
+    theLookupState.SetSelection(u"māja");
+    return Open(kind);
+  }
   static void Results(CBrowserWindow& window, std::u16string_view html) {
     std::unique_ptr<PostedPayload> payload = NewTextPayload(html);
     window.HandleAppMessage(WM_SHOWRESULTS, payload.get(), 0);
@@ -311,7 +316,7 @@ TEST_F(WindowTest, CreationMarksTheSettingsAndPreparesTheLookup) {
 
 TEST_F(WindowTest, DefaultWindowResultsReachThePage) {
   Testing::ScopedFakeBrowser browser;
-  CBrowserWindow* window = Open(kDefaultView);
+  CBrowserWindow* window = OpenOverSelection(kDefaultView);
   auto scripts = [&browser] { return browser.Browser().Scripts(); };
 
   // The first result after creation is not shown; the second is.
@@ -342,9 +347,40 @@ TEST_F(WindowTest, DefaultWindowResultsReachThePage) {
   EXPECT_EQ(U8(scripts()[3]), R"(View.inflectionRetrieved("forms");)");
 }
 
+TEST_F(WindowTest, OnlyTheCreationsOwnLookupResultsAreSkipped) {
+  struct Case {
+    const char* name;
+    const char16_t* profile;
+    const char16_t* selection;
+    bool autoTranslate;
+    bool firstShown;
+  } const cases[] = {
+      {"a selection to look up", u"1062-1033", u"māja", true, false},
+      {"an empty selection", u"1062-1033", u"", true, true},
+      {"automatic translation off", u"1062-1033", u"māja", false, true},
+      {"the detect direction", u"99999-", u"māja", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedFakeBrowser browser;
+    state_.SetCurrentProfile(c.profile);
+    state_.SetAutoTransl(c.autoTranslate);
+    theLookupState.SetSelection(c.selection);
+    for (int kind : {kDefaultView, kCompactView}) {
+      CBrowserWindow* window = Open(kind);
+      const size_t before = browser.Browser().Scripts().size();
+      Results(*window, u"first");
+      EXPECT_EQ(browser.Browser().Scripts().size() > before, c.firstShown) << kind;
+      window->close();
+      Pump();
+    }
+  }
+  state_.SetAutoTransl(true);
+}
+
 TEST_F(WindowTest, ForceFoundOnceCountsOneResultAsFound) {
   Testing::ScopedFakeBrowser browser;
-  CBrowserWindow* window = Open(kDefaultView);
+  CBrowserWindow* window = OpenOverSelection(kDefaultView);
   Results(*window, u"skipped");
   thePageState.SetForceFoundOnce(true);
   Results(*window, u"a");
@@ -358,14 +394,14 @@ TEST_F(WindowTest, ForceFoundOnceCountsOneResultAsFound) {
 
 TEST_F(WindowTest, WithoutABrowserTheDefaultWindowKeepsTheScriptsAndTheCompactDropsThem) {
   SuggestionsText.Set(u"s");
-  CBrowserWindow* window = Open(kDefaultView);
+  CBrowserWindow* window = OpenOverSelection(kDefaultView);
   Results(*window, u"skipped");
   Results(*window, u"kept");
   EXPECT_EQ(U8(thePageState.PendingScript(1)), R"(View.translationsRetrieved("kept",false);)");
   EXPECT_EQ(U8(thePageState.PendingScript(2)), R"(View.printSuggestions("s");)");
 
   thePageState.TakePendingWork();
-  window = Open(kCompactView);
+  window = OpenOverSelection(kCompactView);
   Results(*window, u"skipped");
   Results(*window, u"dropped");
   const PendingWork work = thePageState.TakePendingWork();
@@ -375,7 +411,7 @@ TEST_F(WindowTest, WithoutABrowserTheDefaultWindowKeepsTheScriptsAndTheCompactDr
 
 TEST_F(WindowTest, CompactWindowResultsFollowOnlyTheLookupFlag) {
   Testing::ScopedFakeBrowser browser;
-  CBrowserWindow* window = Open(kCompactView);
+  CBrowserWindow* window = OpenOverSelection(kCompactView);
   thePageState.SetForceFoundOnce(true);
   Results(*window, u"skipped");
   Results(*window, u"a\r\n\"b\"\\");

@@ -10,6 +10,7 @@
 
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/lookup_commands.h"
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/lexiscope_app.h"
@@ -133,6 +134,11 @@ void CCommonWndLogic::Create() {
     QueueCommand(u"oxdic://switchprofile/" + PercentEncodeSegment(profile) + u"/reload/");
     QueueCommand(u"oxdic://translateselection/");
   }
+  // The results skipped are those of that look-up. With nothing to look up none come, and the
+  // user's own first look-up would be the one lost.
+  if (profile == kDetectDirection || GetSelectedText().empty() ||
+      (state && !state->GetAutoTransl()))
+    skipFirstResults_ = false;
   // 14.
   CreationTail();
 }

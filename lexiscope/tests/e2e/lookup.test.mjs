@@ -11,7 +11,7 @@ const group = scenarioGroup('lookup', { skip: requires.pageSet });
 let program;
 let full;
 
-group.test('a word typed on the welcome page with Enter opens the full page with its entry', { todo: requires.faults.welcomeResultsLost }, async () => {
+group.test('a word typed on the welcome page with Enter opens the full page with its entry', async () => {
   program = await group.launch();
   const welcome = await program.page('default/');
   await waitForReady(welcome);
@@ -20,8 +20,7 @@ group.test('a word typed on the welcome page with Enter opens the full page with
   full = await program.page('default/dict.full.html');
   await waitForReady(full);
   assert.equal(await inputText(full), 'māja');
-  // A lookup takes a second or two; the known fault should not cost the whole patience.
-  await waitForText(full, '#dictionary-results', 'house', 20_000);
+  await waitForText(full, '#dictionary-results', 'house');
 });
 
 group.test('a prefix shows the autocomplete proposal, and Right arrow takes it', async () => {
@@ -33,12 +32,10 @@ group.test('a prefix shows the autocomplete proposal, and Right arrow takes it',
 
 group.test('an inflected form shows the base-form message and the entry of its lemma', async () => {
   await search(full, 'mājai');
-  // The entry of māja may still be shown from before: the lemma's entry comes with the message.
-  let shown = '';
-  await waitFor(async () => {
-    shown = await shownText(full, '#dictionary-results');
-    return shown.includes('house') && /\S/.test(await shownText(full, '#dictionary-results .dic-message'));
-  }, () => `the base-form message over the entry "house"; the results show "${shown}"`);
+  // The entry of māja is still shown from the first look-up: the message, with its link to the
+  // lemma, is what tells this look-up's results.
+  await waitForText(full, '#dictionary-results .dic-message', 'māja');
+  assert.match(await shownText(full, '#dictionary-results'), /house/);
   assert.equal(await inputText(full), 'mājai');
 });
 

@@ -24,7 +24,7 @@ group.test('without a system tray the program says so and goes on', async () => 
 const noHotKey = requires.firstMissing(requires.pipe, requires.pageSet, canDrive());
 
 group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous view',
-  { skip: noHotKey, todo: requires.faults.welcomeResultsLost }, async () => {
+  { skip: noHotKey }, async () => {
   const selection = await ownPrimary('māja');
   try {
     pressKeys('ctrl+shift+t');
