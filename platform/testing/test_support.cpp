@@ -109,6 +109,15 @@ int RunProgramWithInput(const std::string& name, const std::vector<std::string>&
 std::filesystem::path BinDir() { return ProgramFolder(); }
 std::filesystem::path SourceDir() { return ONDRIX_SOURCE_DIR; }
 
+void ImportSampleKeysAndProfiles() {
+  for (const char* file : {"keys.reg", "profiles.reg"}) {
+    std::string out;
+    ASSERT_EQ(RunProgram("reg", {"import", (SourceDir() / "data" / "setup" / file).string()}, &out),
+              0)
+        << file << ": " << out;
+  }
+}
+
 void RegisterSampleSetup() {
   const std::string bin = BinDir().string();
   const auto run = [](const std::string& program, const std::vector<std::string>& args) {
@@ -117,8 +126,7 @@ void RegisterSampleSetup() {
   };
   for (const char* lib : {"libwordhold.so", "libvocatree.so", "libflexana.so"})
     run("regsvr", {"/i:user", bin + "/" + lib});
-  for (const char* file : {"keys.reg", "profiles.reg"})
-    run("reg", {"import", (SourceDir() / "data" / "setup" / file).string()});
+  ImportSampleKeysAndProfiles();
   const std::string profiles = R"(HKCU\Software\Ondrix\Dictionaries\)";
   const std::string sample = bin + "/dictionaries/lv-en";
   run("reg", {"add", profiles + R"(1062-1033\ondrix-lv-en)", "/v", "URL", "/t", "REG_SZ", "/d",

@@ -35,6 +35,8 @@ std::filesystem::path SourceDir();
 // BinDir() (regsvr /i:user), the run-time keys, and the two sample profiles over the sample
 // dictionary set built in BinDir()/dictionaries. Fails the test when a step fails.
 void RegisterSampleSetup();
+// Only its registry files: the run-time keys and the sample profiles, without dictionaries.
+void ImportSampleKeysAndProfiles();
 
 // Calls DllInstall / DllRegisterServer / DllUnregisterServer of a built server library
 // (BinDir() / libName), as regsvr does.

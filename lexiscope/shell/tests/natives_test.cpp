@@ -33,13 +33,12 @@ namespace Lexiscope {
 namespace {
 
 using Strings = std::vector<std::u16string>;
-using Opt = std::optional<std::u16string>;
-
 using Testing::B;
 using Testing::N;
 using Testing::S;
 using Testing::U;
 using Testing::Z;
+using Opt = std::optional<std::u16string>;
 
 struct Step {
   std::string native;
@@ -411,15 +410,8 @@ std::vector<Case> Cases() {
 class NativesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* file : {"keys.reg", "profiles.reg"}) {
-      std::string output;
-      ASSERT_EQ(
-          Ondrix::Testing::RunProgram(
-              "reg", {"import", (Ondrix::Testing::SourceDir() / "data/setup" / file).string()},
-              &output),
-          0)
-          << output;
-    }
+    Ondrix::Testing::ImportSampleKeysAndProfiles();
+    if (HasFatalFailure()) return;
     state_ = std::make_unique<CAppState>();
     state_->SetDefaultLanguage(u"1063");
     state_->SetDefaultProfile(u"1063-1033");

@@ -14,6 +14,7 @@
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/settings_dialog.h"
 #include "lexiscope/shell/natives/testing/recording_native_host.h"
+#include "lexiscope/shell/natives/testing/script_values.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/testing/fake_browser.h"
 #include "platform/locale.h"
@@ -26,41 +27,18 @@ namespace Lexiscope {
 namespace {
 
 using Strings = std::vector<std::u16string>;
-
-ScriptValue S(std::u16string text) {
-  ScriptValue v;
-  v.kind = ScriptValue::Kind::String;
-  v.text = std::move(text);
-  return v;
-}
-ScriptValue B(bool flag) {
-  ScriptValue v;
-  v.kind = ScriptValue::Kind::Boolean;
-  v.boolean = flag;
-  return v;
-}
-ScriptValue N(double number) {
-  ScriptValue v;
-  v.kind = ScriptValue::Kind::Number;
-  v.number = number;
-  return v;
-}
-ScriptValue U() { return {}; }
+using Testing::B;
+using Testing::N;
+using Testing::S;
+using Testing::U;
 
 std::u16string Pid() { return Ondrix::Utf8ToUtf16(std::to_string(getpid())); }
 
 class SettingsNativesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* file : {"keys.reg", "profiles.reg"}) {
-      std::string output;
-      ASSERT_EQ(
-          Ondrix::Testing::RunProgram(
-              "reg", {"import", (Ondrix::Testing::SourceDir() / "data/setup" / file).string()},
-              &output),
-          0)
-          << output;
-    }
+    Ondrix::Testing::ImportSampleKeysAndProfiles();
+    if (HasFatalFailure()) return;
     state_ = std::make_unique<CAppState>();
     state_->SetProgramFolder(folder_.Path().u16string());
     SetTheAppState(state_.get());

@@ -1,5 +1,4 @@
-// Script values as a page hands them to the natives, for the natives' tests: a text, a
-// boolean, a number, undefined and null.
+// Argument values as a page hands them to the natives, for the natives' tests.
 #pragma once
 
 #include <string>
@@ -27,11 +26,11 @@ inline ScriptValue N(double number) {
   v.number = number;
   return v;
 }
-inline ScriptValue U() { return {}; }
 inline ScriptValue Z() {
   ScriptValue v;
   v.kind = ScriptValue::Kind::Null;
   return v;
 }
+inline ScriptValue U() { return {}; }
 
 }  // namespace Lexiscope::Testing
