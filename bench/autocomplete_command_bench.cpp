@@ -41,12 +41,8 @@ struct Setup {
   Setup() {
     const std::string folder = registry.Dir().string();
     const std::vector<uint8_t> key = WriteRunTimeKeys();
-    RegKey profile = CreateProfile(kProfile, kLatvian, kEnglish);
-    if (profile.SetString(u"Description",
-                          u"<profile id=\"1062-1033\" from=\"1062\" to=\"1033\"><title "
-                          u"lang=\"1033\" short=\"LV-EN\">Latvian - English</title></profile>") !=
-        ERROR_SUCCESS)
-      Fail("cannot write the profile description");
+    RegKey profile =
+        CreateDescribedProfile(kProfile, kLatvian, kEnglish, u"Latvian - English", u"LV-EN");
     const auto source = OxdicBuild::MakeSyntheticSource(kTitles, 5, kLatvian, kRealShape);
     WriteDictionarySet(source, key, folder + "/synthetic");
     AddDictionary(profile, u"d", Utf8ToUtf16(folder + "/synthetic"), kMainHandler);

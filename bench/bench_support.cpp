@@ -155,6 +155,19 @@ RegKey CreateProfile(std::u16string_view name, LCID from, LCID to) {
   return profile;
 }
 
+RegKey CreateDescribedProfile(std::u16string_view name, LCID from, LCID to,
+                              std::u16string_view title, std::u16string_view shortTitle) {
+  RegKey profile = CreateProfile(name, from, to);
+  const auto number = [](LCID lcid) { return Utf8ToUtf16(std::to_string(lcid)); };
+  const std::u16string description =
+      u"<profile id=\"" + std::u16string(name) + u"\" from=\"" + number(from) + u"\" to=\"" +
+      number(to) + u"\"><title lang=\"1033\" short=\"" + std::u16string(shortTitle) + u"\">" +
+      std::u16string(title) + u"</title></profile>";
+  if (profile.SetString(u"Description", description) != ERROR_SUCCESS)
+    Fail("cannot write a profile description");
+  return profile;
+}
+
 void AddDictionary(RegKey& profile, const std::u16string& id, const std::u16string& url,
                    const char16_t* handler) {
   RegKey key;

@@ -95,6 +95,11 @@ void WriteDictionarySet(const OxdicBuild::DictionarySource& source,
 // A profile key "name" under HKLM's dictionaries root with its two languages.
 RegKey CreateProfile(std::u16string_view name, LCID from, LCID to);
 
+// The same with the description that lists it among the profile manager's profiles, its
+// English title and short title given.
+RegKey CreateDescribedProfile(std::u16string_view name, LCID from, LCID to,
+                              std::u16string_view title, std::u16string_view shortTitle);
+
 // An enabled dictionary "id" of the profile, at url, read by the handler class.
 void AddDictionary(RegKey& profile, const std::u16string& id, const std::u16string& url,
                    const char16_t* handler);

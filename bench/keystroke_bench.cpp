@@ -77,12 +77,8 @@ struct Setup {
     setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     const std::vector<uint8_t> key = WriteRunTimeKeys();
-    RegKey profile = CreateProfile(kProfile, kLatvian, kEnglish);
-    if (profile.SetString(u"Description",
-                          u"<profile id=\"1062-1033\" from=\"1062\" to=\"1033\"><title "
-                          u"lang=\"1033\" short=\"LV-EN\">Latvian - English</title></profile>") !=
-        ERROR_SUCCESS)
-      Fail("cannot describe the profile");
+    RegKey profile =
+        CreateDescribedProfile(kProfile, kLatvian, kEnglish, u"Latvian - English", u"LV-EN");
     std::unordered_set<std::u16string> titles;
     std::mt19937 random(7);
     for (uint32_t set = 0; set < kSets; ++set) {

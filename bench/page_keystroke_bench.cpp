@@ -1,38 +1,29 @@
-// A keystroke in the full page, end to end in one process: the real key event, the page's
-// lookup, the real natives, the engine's command over the real dictionary servers and the
-// translation page, the result handed to the page as the default window hands it, and the page
-// filling its panel. Timed in the page from the key's keydown to a MutationObserver that sees
-// the entry (or the proposal) and writes the time to the console. The page's lookup delay is
-// set to 0, so that the figure is the work and not the wait.
-// - keystroke -> rendered entry, over the sample dictionary (data/dictionaries/lv-en.txt);
-// - keystroke -> proposal shown, over a 250,000-title synthetic profile.
+// A keystroke in the program's own full page, end to end in one process. The application
+// object starts as the program does (engine thread, shell services, main frame, default window
+// and the real natives), over the sample dictionary and a 250,000-title profile in a scratch
+// registry. Each keystroke is a real key event in the page's input; the page looks up through
+// the bridge and the natives, the engine thread runs the queued commands over the dictionary
+// servers and the translation page, the default window runs the result in its page, and the
+// page fills its panel. Timed in the page, from the key's keydown to a MutationObserver that
+// sees the entry (or the proposal) and writes the time to the console.
+// - keystroke -> rendered entry, with the page's lookup delay at 0 (the work) and at its own
+//   value (what the user waits);
+// - keystroke -> proposal shown, over the 250,000 titles.
+// The first keystroke of each benchmark (profile switch, title list, first page) is reported
+// apart, as first_ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QApplication>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <fstream>
 #include <sstream>
 
 #include "bench/bench_support.h"
 #include "bench/page_bench_main.h"
-#include "lexiscope/engine/app_state.h"
-#include "lexiscope/engine/command_processor.h"
-#include "lexiscope/engine/engine_startup.h"
-#include "lexiscope/engine/lookup_state.h"
-#include "lexiscope/engine/profile_records.h"
-#include "lexiscope/engine/shell_services.h"
-#include "lexiscope/engine/testing/recording_shell.h"
-#include "lexiscope/engine/translation_engine.h"
-#include "lexiscope/engine/translation_history.h"
-#include "lexiscope/shell/app_messages.h"
-#include "lexiscope/shell/browser_handle.h"
-#include "lexiscope/shell/client_page.h"
-#include "lexiscope/shell/escape_js.h"
+#include "lexiscope/shell/client_view.h"
+#include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/shell/natives/app_native_host.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
-#include "lexiscope/shell/natives/native_host.h"
-#include "lexiscope/shell/posted_payload.h"
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/shell/web_engine.h"
 #include "lexiscope/tests/support/page_test.h"
@@ -44,36 +35,13 @@ namespace {
 using namespace Ondrix;
 using namespace Ondrix::Bench;
 using Lexiscope::Testing::EvalSync;
-using Lexiscope::Testing::PageWindow;
 using Lexiscope::Testing::WaitFor;
 
 constexpr uint32_t kProposalTitles = 250000;
 constexpr size_t kWords = 60;
-
-// The engine's page posts and scripts go to the page as the program's windows send them.
-class PageShell : public Lexiscope::Testing::RecordingShell {
- public:
-  void Post(UINT message, std::unique_ptr<Lexiscope::PostedPayload> payload,
-            Lexiscope::LPARAM) override {
-    if (message != Lexiscope::WM_SHOWRESULTS || !payload || !payload->text) return;
-    const bool found = Lexiscope::theLastLookupHadEntries.load();
-    RunPageScript(u"View.translationsRetrieved(\"" + Lexiscope::EscapeJsString(*payload->text) +
-                  (found ? u"\",true);" : u"\",false);"));
-  }
-  void RunPageScript(std::u16string script) override {
-    if (auto browser = Lexiscope::ClientHandler::GetBrowser()) browser->RunScript(script);
-  }
-  bool HasBrowser() override { return true; }
-  int ActiveViewKind() override { return Lexiscope::kDefaultView; }
-};
-
-// Carries out the queued commands on this thread, where the engine's objects live.
-void RunEngineCommands() {
-  auto& processor = Lexiscope::TheCommandProcessor();
-  for (const std::u16string& command : processor.TakeQueuedCommands()) {
-    processor.ProcessCommand(command);
-  }
-}
+// The page's own lookup delay, in place of a figure.
+constexpr int kPageLookupDelay = -1;
+constexpr int kFirstKeystrokeTimeoutMs = 60000;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -82,11 +50,35 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// The observers: each writes "bench <kind> <ms>" once the kind it waits for is in the page.
+constexpr char kObservers[] = R"js(
+  window.benchPageLookupDelay = Timers.lookup;
+  document.getElementById('search-input').addEventListener('keydown', function () {
+    window.benchStart = performance.now();
+  });
+  function benchWatch(id, test, name) {
+    new MutationObserver(function () {
+      if (window.benchStart && window.benchWant === name && test()) {
+        console.log('bench ' + name + ' ' + (performance.now() - window.benchStart));
+        window.benchWant = '';
+      }
+    }).observe(document.getElementById(id), {childList: true, subtree: true});
+  }
+  benchWatch('results', function () {
+    return document.querySelector('#results .dic-entry, #results .dic-message') !== null;
+  }, 'entry');
+  benchWatch('autocomplete', function () {
+    return document.querySelector('#autocomplete .proposal') !== null;
+  }, 'proposal');
+  true)js";
+
 struct Setup {
   Setup() {
     const std::string folder = registry.Dir().string();
-    setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    for (const char* name : {"XDG_DOCUMENTS_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                             "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+      setenv(name, folder.c_str(), 1);
+    }
     const std::vector<uint8_t> key = WriteRunTimeKeys();
 
     // The sample dictionary, as the build makes it.
@@ -102,7 +94,7 @@ struct Setup {
       }
     }
     WriteDictionarySet(sample, key, folder + "/sample");
-    RegKey lv = CreateProfile(u"1062-1033", 1062, 1033);
+    RegKey lv = CreateDescribedProfile(u"1062-1033", 1062, 1033, u"Latvian - English", u"LV-EN");
     AddDictionary(lv, u"sample", Utf8ToUtf16(folder + "/sample"), kMainHandler);
 
     // 250,000 titles for the proposals.
@@ -114,101 +106,84 @@ struct Setup {
       }
     }
     WriteDictionarySet(big, key, folder + "/big");
-    RegKey lt = CreateProfile(u"1063-1033", 1063, 1033);
+    RegKey lt = CreateDescribedProfile(u"1063-1033", 1063, 1033, u"Lithuanian - English", u"LT-EN");
     AddDictionary(lt, u"big", Utf8ToUtf16(folder + "/big"), kMainHandler);
-    if (words.empty() || prefixes.empty()) Fail("no words to type");
+    if (words.size() < 2 || prefixes.size() < 2) Fail("no words to type");
 
     libraries.push_back(RegisterBuiltServer("libwordhold.so"));
     libraries.push_back(RegisterBuiltServer("libvocatree.so"));
     libraries.push_back(RegisterBuiltServer("libflexana.so"));
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-    Lexiscope::SetShellServices(shell);
-    appState = std::make_unique<Lexiscope::CAppState>();
-    appState->InitFolders();
-    appState->SetDefaultProfile(u"1062-1033");
-    appState->SetCurrentProfile(u"1062-1033");
-    Lexiscope::SetTheAppState(appState.get());
-    Lexiscope::SetTheTranslationHistory(&history);
-    Lexiscope::theTranslationEngine = std::make_unique<Lexiscope::CTranslationEngine>();
-    if (Lexiscope::theTranslationEngine->Init() != Lexiscope::kEngineOk)
-      Fail("the engine did not start");
-    Lexiscope::theProfileList.Clear();
-    for (const char16_t* id : {u"1062-1033", u"1063-1033"}) {
-      Lexiscope::ProfileRecord record;
-      record.id = id;
-      Lexiscope::theProfileList.Append(record);
-    }
-    Lexiscope::CommandHandlers handlers;
-    Lexiscope::FillEngineSlots(handlers);
-    Lexiscope::TheCommandProcessor().SetHandlers(std::move(handlers));
+    // The program's start-up, its browser hooks as in main(); the QApplication, the page
+    // scheme and the web client are the benchmark main's.
+    app = std::make_unique<Lexiscope::CLexiscopeApp>();
     Lexiscope::SetNativeDispatcher(std::make_shared<Lexiscope::ClientAppExtensionHandler>(
-        std::make_shared<Lexiscope::NativeHost>()));
+        std::make_shared<Lexiscope::AppNativeHost>()));
+    Lexiscope::ShellHooks& hooks = app->Hooks();
+    hooks.windowCreated = [](Lexiscope::CBrowserWindow& window) {
+      Lexiscope::WebClient::CreateViewIn(&window, window.ViewKind(),
+                                         QUrl(QString::fromStdU16String(window.PageAddress())));
+    };
+    hooks.disposeWindow = [](Lexiscope::CBrowserWindow& window) {
+      Lexiscope::WebClient::DisposeWindow(&window);
+    };
+    static char name[] = "bench_page_keystroke";
+    static char* argv[] = {name, nullptr};
+    static int argc = 1;
+    if (!app->InitInstance(argc, argv)) Fail("the program did not start");
+    if (!app->DefaultWindow()) Fail("the program opened no default window");
   }
 
-  ~Setup() {
-    window.reset();
+  void Stop() {
+    if (!app) return;
+    app->ExitInstance();
+    app.reset();
     Lexiscope::SetNativeDispatcher(nullptr);
-    Lexiscope::theTranslationEngine.reset();
-    Lexiscope::SetTheTranslationHistory(nullptr);
-    Lexiscope::SetTheAppState(nullptr);
-    Lexiscope::SetShellServices(nullptr);
   }
 
-  // The full page, its lookup delay 0, the observers in place and the profile loaded.
-  void OpenFullPage(const char* direction) {
-    window = std::make_unique<PageWindow>(Lexiscope::kDefaultView, QSize(900, 700));
-    QWebEngineScript timers;
-    timers.setName(QStringLiteral("bench-timers"));
-    timers.setSourceCode(QStringLiteral("window.TimersOverride = {lookup: 0};"));
-    timers.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    timers.setWorldId(QWebEngineScript::MainWorld);
-    window->Page()->scripts().insert(timers);
-    window->Load(QUrl(QStringLiteral("lexiscope://default/dict.full.html")));
-    if (!WaitFor([&] {
-          RunEngineCommands();
-          return EvalSync(window->Page(), QStringLiteral("!!(window.View && View.status === 2)"))
-              .toBool();
-        })) {
+  Lexiscope::ClientView* View() const {
+    Lexiscope::CBrowserWindow* window = app ? app->DefaultWindow() : nullptr;
+    return window ? window->findChild<Lexiscope::ClientView*>() : nullptr;
+  }
+  QWebEnginePage* Page() const {
+    Lexiscope::ClientView* view = View();
+    return view ? view->page() : nullptr;
+  }
+  QVariant Eval(const QString& script) const {
+    QWebEnginePage* page = Page();
+    return page ? EvalSync(page, script) : QVariant();
+  }
+  bool Ready(const char* page) const {
+    return Eval(QStringLiteral("!!(location.pathname.endsWith('%1') && window.View &&"
+                               " View.status === 2)")
+                    .arg(QString::fromLatin1(page)))
+        .toBool();
+  }
+
+  // From the welcome page that the program opened, to the full page with the first word
+  // looked up, as a search from the welcome page goes; then the observers.
+  void OpenFullPage() {
+    if (fullPageOpen) return;
+    if (!WaitFor([&] { return Ready("/"); }, Lexiscope::Testing::kLoadTimeoutMs))
+      Fail("the welcome page did not become ready");
+    Eval(QStringLiteral("Model.showTranslatorPage('1062-1033', encodeString(%1[0])); true")
+             .arg(QStringLiteral("[\"%1\"]").arg(QString::fromStdU16String(words.front()))));
+    if (!WaitFor([&] { return Ready("dict.full.html"); }, Lexiscope::Testing::kLoadTimeoutMs))
       Fail("the full page did not become ready");
-    }
-    EvalSync(window->Page(), QStringLiteral(R"js(
-      View.setDirection('%1'.split('-')[0], '%1'.split('-')[1]);
-      document.getElementById('search-input').addEventListener('keydown', function () {
-        window.benchStart = performance.now();
-      });
-      function benchWatch(id, test, name) {
-        new MutationObserver(function () {
-          if (window.benchStart && test()) {
-            console.log('bench ' + name + ' ' + (performance.now() - window.benchStart));
-            window.benchStart = 0;
-          }
-        }).observe(document.getElementById(id), {childList: true, subtree: true});
-      }
-      benchWatch('results', function () {
-        return document.querySelector('#results .dic-entry, #results .dic-message') !== null;
-      }, 'entry');
-      benchWatch('autocomplete', function () {
-        return document.querySelector('#autocomplete .proposal') !== null;
-      }, 'proposal');
-      true)js")
-                                 .arg(QString::fromLatin1(direction)));
-    WaitFor(
-        [&] {
-          RunEngineCommands();
-          return false;
-        },
-        500);
+    if (!WaitFor(
+            [&] { return Eval(QStringLiteral("$('#results .dic-entry').length > 0")).toBool(); },
+            kFirstKeystrokeTimeoutMs))
+      Fail("the full page showed no entry for the search from the welcome page");
+    Eval(QString::fromLatin1(kObservers));
+    fullPageOpen = true;
   }
 
   ScratchRegistry registry{"bench-page-keystroke"};
   std::vector<SharedLibrary> libraries;
-  std::shared_ptr<PageShell> shell = std::make_shared<PageShell>();
-  std::unique_ptr<Lexiscope::CAppState> appState;
-  Lexiscope::CTranslationHistory history;
+  std::unique_ptr<Lexiscope::CLexiscopeApp> app;
   std::vector<std::u16string> words;
   std::vector<std::u16string> prefixes;
-  std::unique_ptr<PageWindow> window;
+  bool fullPageOpen = false;
 };
 
 Setup& The() {
@@ -216,65 +191,100 @@ Setup& The() {
   return setup;
 }
 
-// Puts all but the last letter of each text into the input, then presses the last letter as a
-// real key, and takes the page's time of the kind of rendering.
+// Puts all but the last letter of the text into the input, presses the last letter as a real
+// key and returns the page's time of the kind of rendering in ms; negative when none came.
+double TimeKeystroke(Setup& setup, const std::u16string& text, const QString& kind, QString& logged,
+                     int timeoutMs) {
+  const QString typed = QString::fromStdU16String(text);
+  setup.Eval(QStringLiteral("View.clearResults(); View.clearProposal(); window.benchStart = 0;"
+                            " window.benchWant = '%2'; $('#search-input').val(%1[0]).focus(); true")
+                 .arg(QStringLiteral("[\"%1\"]").arg(typed.chopped(1)), kind));
+  logged.clear();
+  Lexiscope::Testing::TypeText(setup.View(), QString(typed.back()));
+  if (!WaitFor([&] { return !logged.isEmpty(); }, timeoutMs)) return -1;
+  return logged.toDouble();
+}
+
 void TimeKeystrokes(benchmark::State& state, const char* direction,
-                    const std::vector<std::u16string>& texts, const QString& kind) {
+                    const std::vector<std::u16string>& texts, const QString& kind,
+                    int lookupDelayMs) {
   Setup& setup = The();
-  setup.OpenFullPage(direction);
+  setup.OpenFullPage();
+  setup.Eval(QStringLiteral("Timers.lookup = %1; View.setDirection('%2', '%3'); true")
+                 .arg(lookupDelayMs == kPageLookupDelay ? QStringLiteral("benchPageLookupDelay")
+                                                        : QString::number(lookupDelayMs))
+                 .arg(QString::fromLatin1(direction, 4), QString::fromLatin1(direction + 5, 4)));
   QString logged;
   Lexiscope::WebClient::SetLogSink([&logged, kind](const QString& line) {
     const QString marker = QStringLiteral("bench ") + kind + QStringLiteral(" ");
     const qsizetype at = line.indexOf(marker);
     if (at >= 0) logged = line.mid(at + marker.size());
   });
+  // The last text first, untimed: a profile switch and its title list come with it.
+  const double first = TimeKeystroke(setup, texts.back(), kind, logged, kFirstKeystrokeTimeoutMs);
   std::vector<double> micros;
   size_t next = 0;
+  std::u16string typed;
   for (auto _ : state) {
-    const QString text = QString::fromStdU16String(texts[next++ % texts.size()]);
-    EvalSync(setup.window->Page(),
-             QStringLiteral("View.clearResults(); View.clearProposal(); window.benchStart = 0;"
-                            " $('#search-input').val(%1[0]).focus(); true")
-                 .arg(QStringLiteral("[\"%1\"]").arg(text.chopped(1))));
-    logged.clear();
-    const QChar last = text.back();
-    Lexiscope::Testing::TypeText(setup.window->View(), QString(last));
-    if (!WaitFor(
-            [&] {
-              RunEngineCommands();
-              return !logged.isEmpty();
-            },
-            10000)) {
+    if (first < 0) {
       state.SkipWithError("nothing was rendered");
       break;
     }
-    const double ms = logged.toDouble();
+    typed = texts[next++ % (texts.size() - 1)];
+    const double ms = TimeKeystroke(setup, typed, kind, logged, Lexiscope::Testing::kEvalTimeoutMs);
+    if (ms < 0) {
+      state.SkipWithError("nothing was rendered");
+      break;
+    }
     micros.push_back(ms * 1000.0);
     state.SetIterationTime(ms / 1000.0);
   }
   Lexiscope::WebClient::SetLogSink(nullptr);
-  setup.window.reset();
+  // What was timed must be what was typed: the last entry or proposal holds the last text.
+  const QString shown = setup
+                            .Eval(kind == QStringLiteral("entry")
+                                      ? QStringLiteral("$('#results .dic-entry').first().text()")
+                                      : QStringLiteral("$('#autocomplete').text()"))
+                            .toString();
+  if (!typed.empty() && !shown.contains(QString::fromStdU16String(typed), Qt::CaseInsensitive)) {
+    state.SkipWithError("the page showed something other than the text typed");
+  }
+  state.counters["first_ms"] = first;
   ReportCallTimes(state, std::move(micros));
 }
 
 void BM_KeystrokeToRenderedEntry(benchmark::State& state) {
-  TimeKeystrokes(state, "1062-1033", The().words, QStringLiteral("entry"));
+  TimeKeystrokes(state, "1062-1033", The().words, QStringLiteral("entry"), 0);
 }
 BENCHMARK(BM_KeystrokeToRenderedEntry)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(60);
+    ->Iterations(kWords);
+
+void BM_KeystrokeToRenderedEntryWithLookupDelay(benchmark::State& state) {
+  TimeKeystrokes(state, "1062-1033", The().words, QStringLiteral("entry"), kPageLookupDelay);
+}
+BENCHMARK(BM_KeystrokeToRenderedEntryWithLookupDelay)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_KeystrokeToProposal250k(benchmark::State& state) {
-  TimeKeystrokes(state, "1063-1033", The().prefixes, QStringLiteral("proposal"));
+  TimeKeystrokes(state, "1063-1033", The().prefixes, QStringLiteral("proposal"), 0);
 }
 BENCHMARK(BM_KeystrokeToProposal250k)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(60);
+    ->Iterations(kWords);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return Ondrix::Bench::RunPageBenchmarks(argc, argv, [] { The().window.reset(); });
+  // The default window raises itself for each result; offscreen, each raise says it cannot.
+  static const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message != QStringLiteral("This plugin does not support raise()"))
+          previous(type, context, message);
+      });
+  return Ondrix::Bench::RunPageBenchmarks(argc, argv, [] { The().Stop(); });
 }

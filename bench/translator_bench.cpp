@@ -204,13 +204,8 @@ struct StartSetup {
     for (uint32_t n = 0; n < kStartProfiles; ++n) {
       const std::u16string target = Utf8ToUtf16(std::to_string(2000 + n));
       const std::u16string id = u"1062-" + target;
-      RegKey profile = CreateProfile(id, kLatvian, 2000 + n);
-      const std::u16string title = u"Latvian - T" + Utf8ToUtf16(std::to_string(n));
-      if (profile.SetString(u"Description", u"<profile id=\"" + id + u"\" from=\"1062\" to=\"" +
-                                                target +
-                                                u"\"><title lang=\"1033\" short=\"LV-T\">" + title +
-                                                u"</title></profile>") != ERROR_SUCCESS)
-        Fail("cannot write a profile description");
+      RegKey profile = CreateDescribedProfile(
+          id, kLatvian, 2000 + n, u"Latvian - T" + Utf8ToUtf16(std::to_string(n)), u"LV-T");
       const std::string base = folder + "/start" + std::to_string(n);
       WriteDictionarySet(source, key, base);
       AddDictionary(profile, u"d", Utf8ToUtf16(base), kMainHandler);
