@@ -21,6 +21,7 @@ const std::string& ConfigFile() {
     setenv("XDG_CONFIG_HOME", folder, 1);
     setenv("HOME", folder, 1);
     unsetenv("XDG_DOCUMENTS_DIR");
+    unsetenv("XDG_DOWNLOAD_DIR");
     return std::string(folder) + "/user-dirs.dirs";
   }();
   return file;
@@ -35,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0 && write(fd, data, size) != static_cast<ssize_t>(size)) std::abort();
   close(fd);
   if (!Ondrix::DocumentsFolder().is_absolute()) std::abort();
+  if (!Ondrix::DownloadsFolder().is_absolute()) std::abort();
   return 0;
 }

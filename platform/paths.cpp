@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxUserDirsFileBytes = 64 * 1024;
-constexpr std::string_view kDocumentsKey = "XDG_DOCUMENTS_DIR";
 constexpr std::string_view kHomePrefix = "$HOME";
 constexpr char16_t kSeparator = u'/';
 
@@ -87,7 +86,8 @@ std::optional<fs::path> ParseUserDirValue(std::string_view value) {
   return fs::path(text);
 }
 
-std::optional<fs::path> DocumentsFromUserDirs() {
+// The last assignment of key in user-dirs.dirs.
+std::optional<fs::path> FromUserDirs(std::string_view key) {
   std::string content, error;
   if (!ReadWholeFile(ConfigFolder() / "user-dirs.dirs", kMaxUserDirsFileBytes, &content, &error))
     return std::nullopt;
@@ -98,8 +98,8 @@ std::optional<fs::path> DocumentsFromUserDirs() {
     std::string_view line = rest.substr(0, eol);
     rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (line.substr(0, kDocumentsKey.size()) != kDocumentsKey) continue;
-    line.remove_prefix(kDocumentsKey.size());
+    if (line.substr(0, key.size()) != key) continue;
+    line.remove_prefix(key.size());
     if (line.empty() || line.front() != '=') continue;
     line.remove_prefix(1);
     // The file is shell syntax, so the last assignment wins.
@@ -116,13 +116,18 @@ size_t ExtensionStart(std::u16string_view path) {
   return dot == std::u16string_view::npos || dot < nameStart ? path.size() : dot;
 }
 
+// The environment variable key, else the user-dirs.dirs line of key, else ~/fallback.
+fs::path UserFolder(const char* key, const char* fallback) {
+  if (auto folder = AbsoluteFromEnv(key)) return *folder;
+  if (auto folder = FromUserDirs(key)) return *folder;
+  return HomeFolder() / fallback;
+}
+
 }  // namespace
 
-fs::path DocumentsFolder() {
-  if (auto documents = AbsoluteFromEnv("XDG_DOCUMENTS_DIR")) return *documents;
-  if (auto documents = DocumentsFromUserDirs()) return *documents;
-  return HomeFolder() / "Documents";
-}
+fs::path DocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents"); }
+
+fs::path DownloadsFolder() { return UserFolder("XDG_DOWNLOAD_DIR", "Downloads"); }
 
 fs::path LocalDataFolder() {
   fs::path data;

@@ -13,6 +13,8 @@ namespace Ondrix {
 // $XDG_DOCUMENTS_DIR, else the XDG_DOCUMENTS_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs
 // (~/.config when unset), else ~/Documents. Not created.
 ONDRIX_API std::filesystem::path DocumentsFolder();
+// The same for XDG_DOWNLOAD_DIR, else ~/Downloads. Not created.
+ONDRIX_API std::filesystem::path DownloadsFolder();
 // $XDG_DATA_HOME/ondrix, or ~/.local/share/ondrix. Not created; see EnsureFolder.
 ONDRIX_API std::filesystem::path LocalDataFolder();
 // Creates the folder and any missing parents with mode 0700 (or the mode given, less the

@@ -20,6 +20,13 @@ constexpr int kOk = 0;
 constexpr uint32_t kHelpFolderString = 113;
 constexpr std::u16string_view kHelpIndex = u"index.html";
 
+bool IsFile(const std::u16string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::path(Ondrix::Utf16ToUtf8(path)), error);
+}
+
+}  // namespace
+
 std::u16string HelpFolder() {
   std::u16string folder;
   if (const CAppState* state = TheAppState()) folder = state->GetProgramFolder();
@@ -29,13 +36,6 @@ std::u16string HelpFolder() {
   if (name.back() != u'/') name += u'/';
   return folder + name;
 }
-
-bool IsFile(const std::u16string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::path(Ondrix::Utf16ToUtf8(path)), error);
-}
-
-}  // namespace
 
 int OpenHelpTopic(int32_t topic) {
   const std::u16string folder = HelpFolder();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "lexiscope/engine/command_processor.h"
@@ -17,6 +18,8 @@ inline constexpr int32_t kFontStep = 10;
 // Opens the help page of topic (its own page when there is one, else the index); 0 opens the
 // index. Always 0.
 int OpenHelpTopic(int32_t topic);
+// The program's help folder, ending with "/".
+std::u16string HelpFolder();
 // Starts the switcher from the program folder; a missing program is logged. Always 0.
 int ChangeInterfaceLanguage();
 // "larger", "smaller" or "update". Always 0.

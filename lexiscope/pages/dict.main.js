@@ -107,3 +107,51 @@ $(function () {
     if (window.console) console.warn("start-up: " + e);
   }
 });
+
+// The service pages other than mt and ocr: a text handed over goes to machine translation when
+// it has more than MT_MIN_WORDS words, else to the full view; language pairs are not kept.
+function useServiceTranslateText(prototype) {
+  prototype.translateText = function (direction, text) {
+    var trimmed = $.trim(decodeString(String(text === undefined || text === null ? "" : text)));
+    if (!trimmed) return;
+    if (wordCount(trimmed) > MT_MIN_WORDS) {
+      Model.showMachineTranslatorPage("", encodeString(trimmed), false);
+    } else {
+      Model.showTranslatorPage("", encodeString(trimmed));
+    }
+  };
+  prototype.registerLanguagePair = function () {};
+}
+
+// A search history with a current position: a new search drops the entries after it.
+function SearchHistory() {
+  this.entries = [];
+  this.position = -1;
+}
+SearchHistory.prototype.add = function (entry) {
+  this.entries = this.entries.slice(0, this.position + 1);
+  this.entries.push(entry);
+  this.position = this.entries.length - 1;
+};
+// The pages with a search history: back and forward repeat a stored search without adding
+// one; a new search (not the last one's text) is added and run. The page gives run(entry).
+function useSearchHistory(prototype) {
+  prototype.historyBack = function () { this.repeat(this.history.step(-1)); };
+  prototype.historyForward = function () { this.repeat(this.history.step(1)); };
+  prototype.repeat = function (entry) {
+    if (!entry) return;
+    this.lastSearch = "";
+    this.run(entry);
+  };
+  prototype.addSearch = function (entry) {
+    if (!entry.text || entry.text === this.lastSearch) return;
+    this.history.add(entry);
+    this.run(entry);
+  };
+}
+SearchHistory.prototype.step = function (delta) {
+  var next = this.position + delta;
+  if (next < 0 || next >= this.entries.length) return null;
+  this.position = next;
+  return this.entries[next];
+};

@@ -26,6 +26,7 @@ var Services = {
   mtSystems: "/GetSystems.aspx",
   mtWordLimit: "/GetWordLimit.aspx",
   mtDocumentStatus: "/AjaxActions.aspx?action=GET%20DOC%20STATUS&docid=",
+  mtUpload: "/AjaxActions.aspx?action=UPLOAD%20DOC",
   mtWidgetScript: "/js/translator_widget_2014.js",
   mtUploaderScript: "/js/fileuploader.js",
   onlDicSystemsType: "onldic",
@@ -37,7 +38,8 @@ var Services = {
   ocrStart: "/StartProcess",
   ocrCheck: "/CheckProcess?processGuid=",
   bannerUrl: "",
-  templateListUrl: ""
+  // The template service's fixed list address; a reserved domain until the service is known.
+  templateListUrl: "https://templates.ondrix.invalid/templates.xml"
 };
 
 (function () {

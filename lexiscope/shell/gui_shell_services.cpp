@@ -17,21 +17,12 @@
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/qt_text.h"
 #include "lexiscope/shell/shell_log.h"
+#include "lexiscope/shell/url_segment.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
 
 namespace Lexiscope {
 namespace {
-
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 bool StartDetached(const QString& program, const QStringList& arguments) {
   return QProcess::startDetached(program, arguments);
@@ -226,19 +217,24 @@ bool GuiShellServices::OpenDocument(std::u16string path) {
   return StartDetached(QStringLiteral("xdg-open"), {ToQString(path)});
 }
 
-bool GuiShellServices::StartProgram(std::u16string name, std::vector<std::u16string> args) {
-  if (!Ondrix::IsBareFileName(name)) {
+bool StartSiblingProgram(const std::u16string& folder, const std::u16string& name,
+                         const std::vector<std::u16string>& args) {
+  if (!Ondrix::IsBareFileName(name) || folder.empty()) {
     LogEvent(u"Program not started: " + name);
     return false;
   }
-  const std::u16string program = TheAppState()->GetProgramFolder() + name;
+  const std::u16string program = folder + name;
   QStringList arguments;
   for (const std::u16string& arg : args) arguments << ToQString(arg);
-  if (!StartDetached(ToQString(program), arguments)) {
+  if (!QProcess::startDetached(ToQString(program), arguments, ToQString(folder))) {
     LogEvent(u"Program not started: " + program);
     return false;
   }
   return true;
+}
+
+bool GuiShellServices::StartProgram(std::u16string name, std::vector<std::u16string> args) {
+  return StartSiblingProgram(TheAppState()->GetProgramFolder(), name, args);
 }
 
 LCID GuiShellServices::UiLanguage() { return app_.UiLanguage(); }

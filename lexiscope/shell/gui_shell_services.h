@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QStringList>
 #include <atomic>
@@ -19,6 +20,11 @@ namespace Lexiscope {
 
 class CLexiscopeApp;
 class CMainFrame;
+
+// Starts folder + name (a bare file name) detached, in that folder, with the arguments as they
+// are: no shell. False, with an event-log line, when it could not be started.
+bool StartSiblingProgram(const std::u16string& folder, const std::u16string& name,
+                         const std::vector<std::u16string>& args);
 
 class GuiShellServices : public ShellServices {
  public:

@@ -36,10 +36,22 @@ std::u16string_view AnswerName(MessageBoxAnswer answer) {
 }  // namespace
 
 MessageBoxAnswer ShowMessageBox(QWidget* parent, const std::u16string& caption,
-                                const std::u16string& text, MessageBoxButtons buttons) {
+                                const std::u16string& text, MessageBoxButtons buttons,
+                                MessageBoxIcon icon) {
   MessageBoxAnswer answer = MessageBoxAnswer::Ok;
   if (std::optional<MessageBoxAnswer> preset = PresetAnswer()) {
     answer = *preset;
+  } else if (icon == MessageBoxIcon::Warning) {
+    QMessageBox box(
+        QMessageBox::Warning, ToQString(caption), ToQString(text),
+        buttons == MessageBoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+        parent);
+    if (buttons == MessageBoxButtons::YesNo) {
+      box.setDefaultButton(QMessageBox::No);
+      answer = box.exec() == QMessageBox::Yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
+    } else {
+      box.exec();
+    }
   } else if (buttons == MessageBoxButtons::YesNo) {
     answer = QMessageBox::question(parent, ToQString(caption), ToQString(text),
                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes

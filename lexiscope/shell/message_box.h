@@ -10,9 +10,12 @@ namespace Lexiscope {
 
 enum class MessageBoxButtons { Ok, YesNo };
 enum class MessageBoxAnswer { Ok, Yes, No };
+// A warning box with Yes and No has No as its default button.
+enum class MessageBoxIcon { Information, Warning };
 
 MessageBoxAnswer ShowMessageBox(QWidget* parent, const std::u16string& caption,
                                 const std::u16string& text,
-                                MessageBoxButtons buttons = MessageBoxButtons::Ok);
+                                MessageBoxButtons buttons = MessageBoxButtons::Ok,
+                                MessageBoxIcon icon = MessageBoxIcon::Information);
 
 }  // namespace Lexiscope

@@ -18,4 +18,8 @@ std::u16string PercentEncodeSegment(std::u16string_view text);
 // text PercentEncodeSegment makes. Cost: O(n).
 std::u16string PercentDecode(std::u16string_view text);
 
+// Whether text starts with prefix (given in lower case), ASCII letters compared without case;
+// for address schemes.
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix);
+
 }  // namespace Lexiscope

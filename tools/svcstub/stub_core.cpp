@@ -223,6 +223,15 @@ std::optional<std::vector<Route>> ParseRoutes(std::string_view text, std::string
             route.delayMs > kMaxDelayMs) {
           return fail("delay must be 0 to 60000 ms");
         }
+      } else if (key == "times") {
+        if (!ParseNumber(value, &route.times) || route.times < 1) {
+          return fail("times must be a number above 0");
+        }
+      } else if (key == "location") {
+        if (value.empty() || value.find_first_of("\r\n") != std::string_view::npos) {
+          return fail("location must be one line");
+        }
+        route.location = std::string(value);
       } else if (key == "type") {
         if (value.empty()) return fail("empty type");
         route.contentType = std::string(value);
@@ -238,9 +247,11 @@ std::optional<std::vector<Route>> ParseRoutes(std::string_view text, std::string
 }
 
 const Route* MatchRoute(const std::vector<Route>& routes, const Request& request,
-                        const Fields& fields) {
-  for (const Route& route : routes) {
+                        const Fields& fields, const std::vector<int>& answered) {
+  for (size_t i = 0; i < routes.size(); ++i) {
+    const Route& route = routes[i];
     if (route.method != request.method || route.path != request.path) continue;
+    if (route.times > 0 && i < answered.size() && answered[i] >= route.times) continue;
     const bool all = std::all_of(route.when.begin(), route.when.end(), [&](const auto& c) {
       return std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f == c; });
     });

@@ -38,18 +38,21 @@ struct Route {
   std::string file;  // relative to the fixture folder
   int status = 200;
   int delayMs = 0;
+  int times = 0;            // answers this many requests, then lets the next route answer; 0: all
   std::string contentType;  // from the file name when empty
+  std::string location;     // a Location header ({{base}} is the server's address)
   Fields when;              // query or form fields that must match
 };
 
 // routes.tsv: one route a line, tab-separated: method, path, file, then options status=N,
-// delay=MS, type=MIME, when:FIELD=VALUE. "#" lines and empty lines are skipped. Nothing, with
-// an error naming the line, when a line is malformed.
+// delay=MS, times=N, type=MIME, location=ADDRESS, when:FIELD=VALUE. "#" lines and empty lines are
+// skipped. Nothing, with an error naming the line, when a line is malformed.
 std::optional<std::vector<Route>> ParseRoutes(std::string_view text, std::string* error);
 
-// The first route whose method, path and conditions match; null when none does.
+// The first route whose method, path and conditions match and that has answered (answered[i],
+// when given, for route i) fewer than its times; null when none does.
 const Route* MatchRoute(const std::vector<Route>& routes, const Request& request,
-                        const Fields& fields);
+                        const Fields& fields, const std::vector<int>& answered = {});
 
 // The MIME type of a fixture file by its extension.
 std::string ContentTypeFor(std::string_view file);

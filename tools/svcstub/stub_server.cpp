@@ -70,6 +70,7 @@ bool StubServer::LoadFixtures(const QString& folder, QString* error) {
   }
   folder_ = dir.absolutePath();
   routes_ = std::move(*routes);
+  answered_.assign(routes_.size(), 0);
   return true;
 }
 
@@ -145,11 +146,12 @@ void StubServer::Answer(QTcpSocket* socket, const Request& request, const QByteA
 
   Fields all = query;
   all.insert(all.end(), form.begin(), form.end());
-  const Route* route = MatchRoute(routes_, request, all);
+  const Route* route = MatchRoute(routes_, request, all, answered_);
   if (!route) {
     Send(socket, 404, "text/plain", "no route");
     return;
   }
+  ++answered_[static_cast<size_t>(route - routes_.data())];
   QFile file(QDir(folder_).filePath(QString::fromStdString(route->file)));
   // Fixtures that name other routes write the server's own address as {{base}}.
   const QByteArray content = (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray())
@@ -157,13 +159,19 @@ void StubServer::Answer(QTcpSocket* socket, const Request& request, const QByteA
   const QByteArray type = QByteArray::fromStdString(
       route->contentType.empty() ? ContentTypeFor(route->file) : route->contentType);
   const int status = route->status;
+  QByteArray headers;
+  if (!route->location.empty()) {
+    headers = "Location: " +
+              QByteArray::fromStdString(route->location).replace("{{base}}", BaseUrl().toUtf8()) +
+              "\r\n";
+  }
   if (route->delayMs == 0) {
-    Send(socket, status, type, content);
+    Send(socket, status, type, content, headers);
     return;
   }
   QPointer<QTcpSocket> alive = socket;
-  QTimer::singleShot(route->delayMs, this, [alive, status, type, content] {
-    if (alive) Send(alive, status, type, content);
+  QTimer::singleShot(route->delayMs, this, [alive, status, type, content, headers] {
+    if (alive) Send(alive, status, type, content, headers);
   });
 }
 

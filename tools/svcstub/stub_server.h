@@ -45,6 +45,7 @@ class StubServer : public QObject {
   QTcpServer server_;
   QString folder_;
   std::vector<Route> routes_;
+  std::vector<int> answered_;  // per route
   QString logFile_;
   QStringList log_;
   QHash<QTcpSocket*, QByteArray> buffers_;

@@ -43,6 +43,8 @@ TEST(SvcstubCoreTest, RoutesFileLinesAndTheirErrors) {
       {"GET\t/a\ta.json\tstatus=99\n", "line 1: status must be 100 to 599"},
       {"GET\t/a\ta.json\tdelay=-1\n", "line 1: delay must be 0 to 60000 ms"},
       {"GET\t/a\ta.json\tcolour=red\n", "line 1: unknown option colour"},
+      {"GET\t/a\ta.json\ttimes=0\n", "line 1: times must be a number above 0"},
+      {"GET\t/a\ta.json\tlocation=\n", "line 1: location must be one line"},
       {"GE T\t/a\ta.json\n", "line 1: bad method"},
   };
   for (const Case& c : cases) {
@@ -75,6 +77,14 @@ TEST(SvcstubCoreTest, RequestsFieldsMatchingAndLog) {
   ASSERT_TRUE(routes);
   EXPECT_EQ(MatchRoute(*routes, *request, form)->file, "slow.json");
   EXPECT_EQ(MatchRoute(*routes, *request, query)->file, "any.json");
+  // A route that has answered its times lets the next one answer.
+  auto twice = ParseRoutes(
+      "POST\t/getTranslation.aspx\tfirst.json\ttimes=2\n"
+      "POST\t/getTranslation.aspx\tthen.json\n",
+      nullptr);
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(MatchRoute(*twice, *request, form, {1, 0})->file, "first.json");
+  EXPECT_EQ(MatchRoute(*twice, *request, form, {2, 0})->file, "then.json");
   request->method = "GET";
   EXPECT_EQ(MatchRoute(*routes, *request, form), nullptr);
 
@@ -148,7 +158,8 @@ TEST(SvcstubServerTest, TheProgramAnswersFromItsFixtures) {
     file.write(text);
   };
   write("routes.tsv",
-        "GET\t/systems\tsystems.json\nPOST\t/slow\tslow.txt\tdelay=300\tstatus=503\n");
+        "GET\t/systems\tsystems.json\nPOST\t/slow\tslow.txt\tdelay=300\tstatus=503\n"
+        "GET\t/moved\tslow.txt\tstatus=302\tlocation={{base}}/systems\ttimes=1\n");
   write("systems.json", R"({"url":"{{base}}/x"})");
   write("slow.txt", "late");
   QProcess program;
@@ -180,6 +191,12 @@ TEST(SvcstubServerTest, TheProgramAnswersFromItsFixtures) {
   EXPECT_TRUE(slow.endsWith("late"));
   EXPECT_TRUE(Ask(port, "GET /nothing HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 404"));
   EXPECT_TRUE(Ask(port, "nonsense\r\n\r\n").startsWith("HTTP/1.1 400"));
+  // A redirect that answers once.
+  const QByteArray moved = Ask(port, "GET /moved HTTP/1.1\r\n\r\n");
+  EXPECT_TRUE(moved.startsWith("HTTP/1.1 302")) << moved.toStdString();
+  EXPECT_TRUE(
+      moved.contains("Location: http://127.0.0.1:" + QByteArray::number(port) + "/systems\r\n"));
+  EXPECT_TRUE(Ask(port, "GET /moved HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 404"));
 
   program.terminate();
   program.waitForFinished(5000);
@@ -188,7 +205,9 @@ TEST(SvcstubServerTest, TheProgramAnswersFromItsFixtures) {
   EXPECT_EQ(QString::fromUtf8(log.readAll()),
             "{\"method\":\"GET\",\"path\":\"/systems\",\"query\":{\"appid\":\"A\"},\"form\":{}}\n"
             "{\"method\":\"POST\",\"path\":\"/slow\",\"query\":{},\"form\":{\"text\":\"a b\"}}\n"
-            "{\"method\":\"GET\",\"path\":\"/nothing\",\"query\":{},\"form\":{}}\n");
+            "{\"method\":\"GET\",\"path\":\"/nothing\",\"query\":{},\"form\":{}}\n"
+            "{\"method\":\"GET\",\"path\":\"/moved\",\"query\":{},\"form\":{}}\n"
+            "{\"method\":\"GET\",\"path\":\"/moved\",\"query\":{},\"form\":{}}\n");
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/engine_loop.h"
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/translation_history.h"
+#include "lexiscope/engine/url_decode.h"
 #include "lexiscope/pages/tests/page_set_fixture.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/native_host.h"
+#include "platform/locale.h"
 
 namespace Lexiscope {
 namespace {
@@ -163,6 +167,52 @@ TEST_F(PageNativesTest, StylesheetLinksQueueTheirCommands) {
     WaitForCommand(c.command);
     EXPECT_EQ(theLookupState.GetSelection(), c.selection) << c.selector;
   }
+}
+
+// The add form's Add: the command carries the looked-up word and the form's fields as encoded
+// segments, and the engine's dispatcher reads each of them back whole.
+TEST_F(PageNativesTest, AddFormQueuesTheUserWordWithEncodedSegments) {
+  settings_["Autotranslate"] = false;
+  state_->SetAutoTransl(false);
+  auto window = Open(kDefaultView, kFullPage);
+  // Letters beyond ASCII come as an input method puts them in.
+  ClickOn(window.get(), "#search-input");
+  Eval(window.get(), QString::fromUtf8("$('#search-input').val(\"it's ēka\"); true"));
+  Testing::PressKey(window->View(), Qt::Key_Return);
+  WaitForCommand(u"oxdic://processselectionex/");
+  ShowResult(window.get(),
+             RenderPage(381, QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/adduserword.xml"),
+                        {"ReportUrl=" + stub_.BaseUrl() + "/report"}));
+  ClickOn(window.get(), "#new-translation");
+  Testing::TypeText(window->View(), "nams & ");
+  Eval(window.get(), QString::fromUtf8("$('#new-translation').val($('#new-translation').val() + "
+                                       "'ēka'); true"));
+  ClickOn(window.get(), "#new-comment");
+  Testing::TypeText(window->View(), "a/b %");
+  Testing::TakeQueuedCommands();
+  ClickOn(window.get(), "#btn-add");
+  std::vector<std::u16string> commands;
+  EXPECT_TRUE(WaitFor([&] {
+    for (auto& c : Testing::TakeQueuedCommands())
+      if (c.rfind(u"oxdic://userword/add/", 0) == 0) commands.push_back(std::move(c));
+    return !commands.empty();
+  }));
+  ASSERT_EQ(commands.size(), 1u);
+
+  EngineLoop loop;
+  CCommandProcessor processor(loop);
+  std::vector<std::u16string> segments;
+  processor.Slot(Command::UserWord) = [&](CCommandProcessor&, const CommandArgs& args) {
+    for (const auto& segment : args.segments) segments.push_back(UrlDecodeUtf8(segment));
+    return 0;
+  };
+  processor.ProcessCommand(commands[0]);
+  // The direction is the bridge's: the form's fields set the input language to the target
+  // and back to the source alone.
+  EXPECT_EQ(segments,
+            (std::vector<std::u16string>{u"add", u"/home/u/My Dictionaries/it's \"mine\".txt",
+                                         u"1062-", u"it's ēka", u"nams & ēka", u"a/b %", u""}))
+      << Ondrix::Utf16ToUtf8(commands[0]);
 }
 
 TEST_F(PageNativesTest, ShowTranslatorPageHandsItsTextToTheFullPage) {

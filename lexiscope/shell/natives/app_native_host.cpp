@@ -1,6 +1,16 @@
 #include "lexiscope/shell/natives/app_native_host.h"
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QTimer>
+
+#include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/shell_services.h"
+#include "lexiscope/shell/qt_text.h"
 #include "lexiscope/shell/windows/browser_windows.h"
 
 namespace Lexiscope {
@@ -8,6 +18,14 @@ namespace {
 
 int ViewKindOf(BrowserWindowKind kind) {
   return kind == BrowserWindowKind::Compact ? kCompactView : kDefaultView;
+}
+
+constexpr int kDownloadTimeoutMs = 60 * 1000;
+constexpr qint64 kMaxDownloadBytes = 100LL * 1024 * 1024;
+constexpr int kOpenerTimeoutMs = 30 * 1000;
+
+bool IsWebScheme(const QUrl& url) {
+  return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
 }  // namespace
@@ -20,6 +38,66 @@ bool AppNativeHost::DefaultWindowExists() { return BrowserWindows::IsOpen(kDefau
 
 void AppNativeHost::SetWindowOnTop(BrowserWindowKind kind, bool onTop) {
   BrowserWindows::ApplyPin(ViewKindOf(kind), onTop);
+}
+
+MessageBoxAnswer AppNativeHost::AskUser(const std::u16string& caption, const std::u16string& text,
+                                        MessageBoxButtons buttons, bool owned) {
+  return ShowMessageBox(owned ? QApplication::activeWindow() : nullptr, caption, text, buttons,
+                        MessageBoxIcon::Warning);
+}
+
+std::optional<std::string> AppNativeHost::Download(const std::u16string& address) {
+  const QUrl url(ToQString(address), QUrl::StrictMode);
+  if (!url.isValid() || !IsWebScheme(url)) return std::nullopt;
+  QNetworkAccessManager manager;
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::UserVerifiedRedirectPolicy);
+  request.setTransferTimeout(kDownloadTimeoutMs);
+  QNetworkReply* reply = manager.get(request);
+  QEventLoop loop;
+  QByteArray body;
+  bool tooLarge = false;
+  QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+    if (IsWebScheme(target))
+      emit reply->redirectAllowed();
+    else
+      reply->abort();
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+    body += reply->readAll();
+    if (body.size() > kMaxDownloadBytes) {
+      tooLarge = true;
+      reply->abort();
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(kDownloadTimeoutMs, reply, &QNetworkReply::abort);
+  if (!reply->isFinished()) loop.exec();
+  body += reply->readAll();
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const bool ok = reply->error() == QNetworkReply::NoError && !tooLarge &&
+                  body.size() <= kMaxDownloadBytes && status < 400;
+  if (!ok) LogEvent(u"Download failed: " + FromQString(reply->errorString()));
+  reply->deleteLater();
+  if (!ok) return std::nullopt;
+  return body.toStdString();
+}
+
+int AppNativeHost::OpenWithDesktop(const std::u16string& target) {
+  QProcess opener;
+  opener.start(QStringLiteral("xdg-open"), {ToQString(target)});
+  if (!opener.waitForStarted() || !opener.waitForFinished(kOpenerTimeoutMs) ||
+      opener.exitStatus() != QProcess::NormalExit) {
+    LogEvent(u"Not opened: " + target);
+    return -1;
+  }
+  if (opener.exitCode() != 0) LogEvent(u"Not opened: " + target);
+  return opener.exitCode();
+}
+
+bool AppNativeHost::StartBrowser(const std::u16string& program, const std::u16string& url) {
+  return QProcess::startDetached(ToQString(program), {ToQString(url)});
 }
 
 }  // namespace Lexiscope

@@ -13,6 +13,15 @@ class AppNativeHost : public NativeHost {
   bool DefaultWindowExists() override;
   // Stays-on-top is _NET_WM_STATE_ABOVE on X11.
   void SetWindowOnTop(BrowserWindowKind kind, bool onTop) override;
+  // A warning box; owned by the application's active window when asked.
+  MessageBoxAnswer AskUser(const std::u16string& caption, const std::u16string& text,
+                           MessageBoxButtons buttons, bool owned) override;
+  // Waited for in a nested event loop, so the windows still paint: 60 s at most, 100 MB at
+  // most, redirects only to http or https, and an HTTP error status counts as a failure.
+  std::optional<std::string> Download(const std::u16string& url) override;
+  // xdg-open with the target as its one argument.
+  int OpenWithDesktop(const std::u16string& target) override;
+  bool StartBrowser(const std::u16string& program, const std::u16string& url) override;
 };
 
 }  // namespace Lexiscope

@@ -3,7 +3,10 @@
 // them only through this interface, so it builds without a window system.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "lexiscope/shell/message_box.h"
 
 namespace Lexiscope {
 
@@ -27,6 +30,19 @@ class NativeHost {
   // into the settings page (CSettingsDialog of the process).
   virtual void InjectSettingsHtml();
   virtual void InjectDictionarySettingsHtml(const std::u16string& profile);
+
+  // A message box, owned by the active window when owned is true; blocks until answered. The
+  // default answers No (or OK) without showing anything.
+  virtual MessageBoxAnswer AskUser(const std::u16string& caption, const std::u16string& text,
+                                   MessageBoxButtons buttons, bool owned);
+  // The body of an http or https address, or nothing when the download failed (the default).
+  virtual std::optional<std::string> Download(const std::u16string& url);
+  // Opens a document or an address with the desktop's opener as one argument and waits for
+  // the opener: its exit status, or -1 when it could not run. The default hands it to
+  // ShellServices and answers 0 or -1.
+  virtual int OpenWithDesktop(const std::u16string& target);
+  // Starts a browser program (an absolute path) with the address as its only argument.
+  virtual bool StartBrowser(const std::u16string& program, const std::u16string& url);
 };
 
 }  // namespace Lexiscope

@@ -9,17 +9,28 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "common/secrets.h"
 #include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/shell/client_page.h"
+#include "lexiscope/shell/gui_shell_services.h"
 #include "lexiscope/shell/natives/app_native_host.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/testing/recording_native_host.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/tests/browser_window_fixture.h"
+#include "lexiscope/shell/tests/gui_fixture.h"
 #include "lexiscope/tests/support/page_test.h"
+#include "platform/locale.h"
+#include "platform/registry.h"
 #include "platform/testing/scratch.h"
+#include "platform/testing/test_support.h"
+#include "tools/svcstub/stub_server.h"
 
 namespace Lexiscope {
 namespace {
@@ -223,6 +234,220 @@ TEST_F(NativesPageTest, WithoutABrowserOnlyThePageIsSkipped) {
   EXPECT_EQ(thePageState.CurrentDirection(), u"1063-1033");
   EXPECT_EQ(thePageState.CurrentPageText(), u"x");
   EXPECT_EQ(thePageState.PendingPageUrl(), u"lexiscope://default/dict.full.html");
+}
+
+namespace fs = std::filesystem;
+
+// Starts the sibling programs as the program does; the rest is recorded.
+class SiblingShell : public Testing::RecordingShell {
+ public:
+  bool StartProgram(std::u16string name, std::vector<std::u16string> args) override {
+    return StartSiblingProgram(TheAppState()->GetProgramFolder(), name, args);
+  }
+};
+
+// The service natives in a page with the program's own host: downloads from svcstub through
+// the network stack, a desktop opener early in PATH that records its argument, message boxes
+// answered through the environment and read from the shell log, and sibling programs in the
+// program folder that record how they were started.
+class ServiceHostPageTest : public NativesPageTest {
+ protected:
+  void SetUp() override {
+    NativesPageTest::SetUp();
+    std::vector<std::string> problems;
+    ResourceFacility::Instance().SetLanguagePack(std::make_shared<TextPack>(
+        ParseTextPack("[strings]\n116\t% - translate words and phrases\n"
+                      "122\tAre you sure you want to delete the dictionary?\n",
+                      &problems)));
+    state_->SetProductName(u"Lexiscope");
+    state_->SetProductType(u"T");
+    state_->SetProgramFolder(Ondrix::Utf8ToUtf16(programs_.Path().string()));
+    for (const char* name : {"daymark", "sayvo", "upkeeper"}) {
+      const fs::path program = programs_.Path() / name;
+      std::ofstream(program) << "#!/bin/sh\nprintf '%s|' \"$PWD\" \"$@\" > \"$0.args\"\n";
+      fs::permissions(program, fs::perms::owner_all);
+    }
+    SetOpenerStatus(0);
+    siblings_ = std::make_shared<SiblingShell>();
+    SetShellServices(siblings_);
+    QString error;
+    ASSERT_TRUE(stub_.LoadFixtures(QStringLiteral(LEXISCOPE_SHELL_TEST_DATA "/downloads"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(stub_.Listen(0, &error)) << error.toStdString();
+    SetNativeDispatcher(
+        std::make_shared<ClientAppExtensionHandler>(std::make_shared<AppNativeHost>()));
+    window_ = OpenCapturingWindow();
+  }
+  void TearDown() override {
+    window_.reset();
+    SetShellServices(nullptr);
+    ResourceFacility::Instance().SetLanguagePack(nullptr);
+    NativesPageTest::TearDown();
+  }
+
+  // The opener answers with this exit status from now on.
+  void SetOpenerStatus(int status) {
+    const fs::path opener = bin_.Path() / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened_.string()
+                          << "'\nexit " << status << "\n";
+    fs::permissions(opener, fs::perms::owner_all);
+  }
+  // A native called from the page, its result as JSON ("undefined" for none).
+  QString Call(const QString& call) {
+    return EvalSync(window_->Page(), "JSON.stringify(dict.minimal." + call + ") || 'undefined'")
+        .toString();
+  }
+  QString Base() const { return stub_.BaseUrl(); }
+  std::string TakeOpened() {
+    std::string text = fs::exists(opened_) ? Ondrix::Testing::ReadFileBytes(opened_) : "";
+    fs::remove(opened_);
+    return text;
+  }
+  std::string TakeBoxes() {
+    std::string boxes;
+    if (fs::exists(log_)) {
+      std::istringstream lines(Ondrix::Testing::ReadFileBytes(log_));
+      for (std::string line; std::getline(lines, line);)
+        if (line.rfind("message box\t", 0) == 0) boxes += line.substr(12) + "\n";
+    }
+    fs::remove(log_);
+    return boxes;
+  }
+  // The user-dictionary commands queued since the last call; the page queues others.
+  static std::vector<std::u16string> UserDictCommands() {
+    std::vector<std::u16string> out;
+    for (auto& c : Testing::TakeQueuedCommands())
+      if (c.rfind(u"oxdic://userdict/", 0) == 0) out.push_back(std::move(c));
+    return out;
+  }
+  std::string Downloaded(const char* name) {
+    return Ondrix::Testing::ReadFileBytes(downloads_.Path() / name);
+  }
+
+  Ondrix::Testing::TempDir programs_{"ondrix-programs"};
+  Ondrix::Testing::TempDir bin_{"ondrix-bin"};
+  Ondrix::Testing::TempDir downloads_{"ondrix-downloads"};
+  Ondrix::Testing::TempDir temp_{"ondrix-tmp"};
+  Ondrix::Testing::TempDir logs_{"ondrix-logs"};
+  const fs::path opened_ = logs_.Path() / "opened";
+  const fs::path log_ = logs_.Path() / "shell.log";
+  Testing::ScopedEnvironment path_{"PATH", bin_.Path().string() + ":" + std::getenv("PATH")};
+  Testing::ScopedEnvironment shellLog_{"ONDRIX_SHELL_LOG", log_.string()};
+  Testing::ScopedEnvironment answer_{"ONDRIX_MESSAGEBOX_ANSWER", "ok"};
+  Testing::ScopedEnvironment downloadDir_{"XDG_DOWNLOAD_DIR", downloads_.Path().string()};
+  Testing::ScopedEnvironment tempDir_{"TMPDIR", temp_.Path().string()};
+  std::shared_ptr<SiblingShell> siblings_;
+  Svcstub::StubServer stub_;
+  std::unique_ptr<PageWindow> window_;
+};
+
+TEST_F(ServiceHostPageTest, DownloadsAreSavedOpenedOrRefused) {
+  const std::string folder = downloads_.Path().string() + "/";
+  const QString doc = Base() + "/a?id=1&filename=F.docx&fileExt=docx";
+  EXPECT_EQ(Call("downloadFile('" + doc + "', 'a?id=1&filename=F.docx&fileExt=docx')"),
+            "undefined");
+  EXPECT_EQ(Downloaded("F.docx"), "document");
+  EXPECT_EQ(TakeOpened(), folder + "F.docx\n");
+  Call("downloadFile('" + doc + "', 'a?id=1&filename=F.docx&fileExt=docx')");
+  EXPECT_EQ(Downloaded("F (1).docx"), "document");
+  EXPECT_EQ(TakeOpened(), folder + "F (1).docx\n");
+
+  // A name with "../" keeps its base name and, being no document, is not opened.
+  Call("downloadFile('" + Base() + "/a?filename=../../x.desktop', 'a?filename=../../x.desktop')");
+  EXPECT_EQ(Downloaded("x.desktop"), "document");
+  EXPECT_EQ(fs::status(downloads_.Path() / "x.desktop").permissions() &
+                (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec),
+            fs::perms::none);
+  EXPECT_EQ(TakeOpened(), "");
+
+  // A 404 leaves no file.
+  Call("downloadFile('" + Base() + "/missing?filename=G.pdf', 'missing?filename=G.pdf')");
+  EXPECT_FALSE(fs::exists(downloads_.Path() / "G.pdf"));
+  EXPECT_EQ(TakeBoxes(),
+            "Error occured during file download\tPlease check your network connection!\tok\n");
+  EXPECT_EQ(TakeOpened(), "");
+
+  // Redirects are followed only to web addresses.
+  Call("downloadFile('" + Base() + "/to-doc', 'to-doc?filename=R.txt')");
+  EXPECT_EQ(Downloaded("R.txt"), "document");
+  EXPECT_EQ(TakeOpened(), folder + "R.txt\n");
+  Call("downloadFile('" + Base() + "/to-file', 'to-file?filename=S.txt')");
+  EXPECT_FALSE(fs::exists(downloads_.Path() / "S.txt"));
+  EXPECT_EQ(TakeBoxes(),
+            "Error occured during file download\tPlease check your network connection!\tok\n");
+
+  // A template the opener has no program for, in Latvian; then no opener at all.
+  siblings_->SetUiLanguage(1062);
+  SetOpenerStatus(3);
+  Call("OpenTemplateWithSoft('" + Base() + "/t/Letter.dot')");
+  const fs::path templates =
+      temp_.Path() / ("ondrix-" + std::to_string(geteuid())) / "templates" / "Letter.dot";
+  EXPECT_EQ(TakeOpened(), templates.string() + "\n");
+  EXPECT_EQ(Ondrix::Testing::ReadFileBytes(templates), "template");
+  const std::string noApplication =
+      "Lejupielādējot failu, radās kļūda\tNav programmas, ar ko atvērt .dot formāta failu.\tok\n";
+  EXPECT_EQ(TakeBoxes(), noApplication);
+  {
+    Testing::ScopedEnvironment onlyOurs{"PATH", logs_.Path().string()};
+    Call("OpenTemplateWithSoft('" + Base() + "/t/Letter.dot')");
+  }
+  EXPECT_EQ(TakeBoxes(), noApplication);
+
+  // Addresses that are neither web addresses nor help pages open nothing.
+  SetOpenerStatus(0);
+  Call("openLink('file:///etc/passwd')");
+  Call("openExternalResource('link', 'javascript:x')");
+  EXPECT_EQ(TakeOpened(), "");
+  Call("openExternalResource('link', 'https://example.org/a b')");
+  EXPECT_EQ(TakeOpened(), "https://example.org/a b\n");
+}
+
+TEST_F(ServiceHostPageTest, DeletingAsksAndTheDigestUsesTheKeysPrefix) {
+  const std::string box =
+      "Lexiscope - translate words and phrases\tAre you sure you want to delete the dictionary?";
+  {
+    Testing::ScopedEnvironment no{"ONDRIX_MESSAGEBOX_ANSWER", "no"};
+    EXPECT_EQ(Call("deleteExistingUserDict('1063-1033', '7')"), "false");
+  }
+  EXPECT_TRUE(UserDictCommands().empty());
+  {
+    Testing::ScopedEnvironment yes{"ONDRIX_MESSAGEBOX_ANSWER", "yes"};
+    EXPECT_EQ(Call("deleteExistingUserDict('1063-1033', '7')"), "true");
+    EXPECT_EQ(Call("deleteExistingUserDict('1063-1033', '')"), "undefined");
+  }
+  EXPECT_EQ(UserDictCommands(),
+            std::vector<std::u16string>{u"oxdic://userdict/deleteexisting/7/1063-1033/"});
+  EXPECT_EQ(TakeBoxes(), box + "\tno\n" + box + "\tyes\n");
+
+  Ondrix::RegKey key;
+  ASSERT_EQ(Ondrix::RegKey::Create(Ondrix::RegRoot::CurrentUser, Ondrix::kSecretsKey, &key),
+            ERROR_SUCCESS);
+  const std::u16string prefix = u"a1b2c3d4";
+  ASSERT_EQ(key.SetValue(Ondrix::kLookupHashPrefix, Ondrix::REG_SZ, prefix.c_str(),
+                         (prefix.size() + 1) * 2),
+            ERROR_SUCCESS);
+  EXPECT_EQ(Call("getHashValue('ąčę')"), "\"35dd1b1116ab713fcc725cfa5e2e3664\"");
+  EXPECT_EQ(Call("getHashValue()"), Call("getHashValue('')"));
+}
+
+TEST_F(ServiceHostPageTest, SiblingProgramsStartInTheProgramFolder) {
+  EXPECT_EQ(Call("getPennonSayvoStatus()"),
+            "\"{\\\"pennon\\\":false, \\\"sayvo\\\": true, \\\"daymark\\\": true}\"");
+  const std::string folder = programs_.Path().string();
+  Call("openExternalResource('daymark')");
+  Call("openExternalResource('sayvo')");
+  Call("openExternalResource('pennon')");
+  Call("openExternalResource('upkeeper')");
+  for (const auto& [name, args] : std::vector<std::pair<const char*, std::string>>{
+           {"daymark", folder + "|"},
+           {"sayvo", folder + "|"},
+           {"upkeeper", folder + "|/type:T|/product:Lexiscope|"}}) {
+    const fs::path recorded = programs_.Path() / (std::string(name) + ".args");
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(recorded) && fs::file_size(recorded) > 0; }))
+        << name;
+    EXPECT_EQ(Ondrix::Testing::ReadFileBytes(recorded), args) << name;
+  }
+  EXPECT_FALSE(fs::exists(programs_.Path() / "pennon32.args"));
 }
 
 }  // namespace

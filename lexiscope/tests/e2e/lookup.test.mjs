@@ -56,7 +56,9 @@ group.test('a misspelled word shows suggestion links, and a click looks one up',
 
 group.test('the inflection button shows the paradigm with the word in bold, and back returns', async () => {
   await search(full, 'māja');
-  await waitForText(full, '#dictionary-results', 'house');
+  // The online dictionary's stub answers "house" to any word, so the previous word's results
+  // show it too: "home" of the entry itself tells that māja's results have come.
+  await waitForText(full, '#dictionary-results', 'home');
   await full.click('#btn-inflection');
   const bold = await waitFor(() => full.evaluate(() => {
     const marked = [...document.querySelectorAll('#results table b, #results table strong')];
@@ -65,7 +67,7 @@ group.test('the inflection button shows the paradigm with the word in bold, and 
   assert.match(bold, /māja/);
   // In the grammar view the same link leads back to the translation.
   await full.click('#btn-inflection');
-  await waitForText(full, '#dictionary-results', 'house');
+  await waitForText(full, '#dictionary-results', 'home');
 });
 
 group.test('a lookup and a profile switch post the results, the switch and a title list', async (t) => {

@@ -1,0 +1,99 @@
+// The user-dictionary natives: each turns the page's request into one engine command; deleting
+// a dictionary asks the user first.
+#include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/resource_facility.h"
+#include "lexiscope/shell/natives/native_host.h"
+#include "lexiscope/shell/natives/natives.h"
+#include "lexiscope/shell/page_state.h"
+#include "lexiscope/shell/url_segment.h"
+
+namespace Lexiscope {
+namespace {
+
+constexpr uint32_t kDeleteCaptionString = 116;
+constexpr uint32_t kDeleteQuestionString = 122;
+
+std::u16string UiString(uint32_t id) {
+  std::u16string text;
+  ResourceFacility::Instance().LoadStringResource(id, &text);
+  return text;
+}
+
+// Queues prefix + first + "/" + second + "/" when both are non-empty texts.
+NativeResult QueueTwo(NativeCall& call, std::u16string_view prefix, size_t first, size_t second) {
+  const std::u16string* a = call.NonEmptyText(first);
+  const std::u16string* b = call.NonEmptyText(second);
+  if (a && b) call.Queue(std::u16string(prefix) + *a + u"/" + *b + u"/");
+  return {};
+}
+
+NativeResult QueueDirection(NativeCall& call, std::u16string_view prefix) {
+  if (const std::u16string* direction = call.NonEmptyText(0))
+    call.Queue(std::u16string(prefix) + *direction + u"/");
+  return {};
+}
+
+}  // namespace
+
+namespace Natives {
+
+NativeResult addTranslation(NativeCall& call) {
+  const std::u16string* param = call.NonEmptyText(0);
+  const std::u16string* text = call.NonEmptyText(1);
+  if (!param || !text) return {};
+  call.Page().SetForceFoundOnce(true);
+  if (*param == u"add" || *param == u"report")
+    call.Queue(u"userword/offer/" + *param + u"/" + *text);
+  return {};
+}
+
+NativeResult editUserDictionary(NativeCall& call) {
+  if (call.Count() < 5) return {};
+  const std::u16string path = call.TextOr(0);
+  const std::u16string translation = call.TextOr(2);
+  const std::u16string comment = call.TextOr(3);
+  if (CAppState* state = call.State()) {
+    auto lock = state->LockSettings();
+    state->SetShowNextResults(call.Boolean(4).value_or(true));
+  }
+  // The page text is kept plain; as a segment it is encoded like the page's own texts.
+  call.Queue(u"userword/add/" + path + u"/" + call.Page().CurrentDirection() + u"/" +
+             PercentEncodeSegment(call.Page().CurrentPageText()) + u"/" + translation + u"/" +
+             comment + u"/");
+  return {};
+}
+
+NativeResult editExistingUserDict(NativeCall& call) {
+  return QueueTwo(call, u"userdict/editexisting/", 1, 0);
+}
+
+NativeResult exportExistingUserDict(NativeCall& call) {
+  return QueueTwo(call, u"userdict/exportexisting/", 1, 0);
+}
+
+NativeResult deleteExistingUserDict(NativeCall& call) {
+  const std::u16string* direction = call.NonEmptyText(0);
+  const std::u16string* id = call.NonEmptyText(1);
+  if (!direction || !id) return {};
+  std::u16string caption = UiString(kDeleteCaptionString);
+  const std::u16string product = call.State() ? call.State()->GetProductName() : std::u16string();
+  for (size_t at = caption.find(u'%'); at != std::u16string::npos;
+       at = caption.find(u'%', at + product.size()))
+    caption.replace(at, 1, product);
+  const MessageBoxAnswer answer =
+      call.Host().AskUser(caption, UiString(kDeleteQuestionString), MessageBoxButtons::YesNo, true);
+  if (answer != MessageBoxAnswer::Yes) return false;
+  call.Queue(u"userdict/deleteexisting/" + *id + u"/" + *direction + u"/");
+  return true;
+}
+
+NativeResult importExistingUserDict(NativeCall& call) {
+  return QueueDirection(call, u"userdict/addexisting/");
+}
+
+NativeResult createNewUserDict(NativeCall& call) {
+  return QueueDirection(call, u"userdict/create/");
+}
+
+}  // namespace Natives
+}  // namespace Lexiscope
