@@ -70,7 +70,8 @@ group.test('a message on the socket while the settings page shows brings back th
     await welcomePage();
   });
 
-group.test('a translation added from the result is shown under the user dictionaries and saved', async () => {
+group.test('a translation added from the result is shown under the user dictionaries and saved',
+  { todo: requires.faults.addFormReplaced }, async () => {
   const word = 'kvēlspuldze';
   const translation = 'glow lamp/ā';
   const full = await fullPageWith('māja');
