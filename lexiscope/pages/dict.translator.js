@@ -318,8 +318,10 @@ if (COMPACT_PAGE) {
   D.translateText = function (direction, text, piped) {
     this.whenReady(function () {
       if (direction) {
+        // The hand-over from outside names only the source language.
         var parts = String(direction).split("-");
         if (parts.length === 2) this.setDirection(parts[0], parts[1]);
+        else this.setDirection(parts[0], this.currentDirectionTo);
       }
       var plain = piped === true ? String(text === undefined || text === null ? "" : text)
                                  : decodeString(text);

@@ -907,6 +907,8 @@ TEST_F(PageSetTest, TextsFromTheNativeSideAreDecodedUnlessPiped) {
       {"View.translateText('1063-1033', 'a%0Ab%22c%5C')", "a\nb\"c\\", "1063-1033|a%0Ab%22c"},
       {"View.translateText(null, 'x%20y')", "x y", "1063-1033|x%20y"},
       {"View.translateText('', '100%', true)", "100%", "1063-1033|100%25"},
+      // Handed over from outside with the detected source language only.
+      {"View.translateText('1062', 'akmens', true)", "akmens", "1062-1033|akmens"},
   };
   for (const Case& c : cases) {
     dispatcher_->Clear();

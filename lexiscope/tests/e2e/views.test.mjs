@@ -1,23 +1,20 @@
-// Views: the compact window and back, and the pin that survives a restart.
+// Views: the compact window and back, the detect direction, and the pin that survives a restart.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 
 import { settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
-import { waitForReady } from './lib/launcher.mjs';
-import { clickClosing, search, waitForText } from './lib/pages.mjs';
+import { waitFor, waitForReady } from './lib/launcher.mjs';
+import { clickClosing, fullPageFromWelcome, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
 import * as requires from './lib/requires.mjs';
 
-const group = scenarioGroup('views', { skip: requires.pageSet });
+// The pin starts off (it is on by default), so that the first click pins.
+const group = scenarioGroup('views', { skip: requires.pageSet, fixture: { settings: { CompactViewPinned: 0 } } });
 let program;
 
 group.test('the compact button opens the compact window on the current word, and full view returns', async () => {
   program = await group.launch();
-  const welcome = await program.page('default/');
-  await waitForReady(welcome);
-  await welcome.type('#search-input', 'māja');
-  await welcome.keyboard.press('Enter');
-  const full = await program.page('default/dict.full.html');
-  await waitForReady(full);
+  const full = await fullPageFromWelcome(program, 'māja');
   await search(full, 'akmens');
   await waitForText(full, '#dictionary-results', 'stone');
 
@@ -28,6 +25,16 @@ group.test('the compact button opens the compact window on the current word, and
   await waitForReady(compact);
   await waitForText(compact, '#dictionary-results', 'stone');
 
+  // Its opening has the engine ask the signed service address for the translation systems,
+  // once, and post their list.
+  await program.waitForLog(/^message 0x800F /, { since: mark });
+  const systems = program.routedMessagesSince(mark).filter((m) => m.number === 0x800F);
+  assert.deepEqual(systems.map((m) => `${m.kind} ${m.excerpt.trim()}`), ['list 1062-1033,1033-1062,1031-1033']);
+  // (The pages ask the same path for systems by ISO codes.)
+  const requests = fs.readFileSync(group.fixture.serviceLog, 'utf8').split('\n').filter((l) => l)
+    .map((l) => JSON.parse(l)).filter((r) => r.path === '/GetSystems.aspx' && r.query.langidformat);
+  assert.deepEqual(requests.map((r) => r.query), [{ api_version: '1.0', langidformat: 'lcid', appid: 'OndrixoDeskaras' }]);
+
   const back = program.logMark();
   await clickClosing(compact, '#btn-full');
   await program.waitForLog('window shown default', { since: back });
@@ -37,7 +44,31 @@ group.test('the compact button opens the compact window on the current word, and
   await waitForText(again, '#dictionary-results', 'stone');
 });
 
-group.test('the compact pin button toggles the pin, which survives a restart', { todo: requires.faults.pinNotStored }, async () => {
+group.test('the detect direction with a Lithuanian text shows the detected language and switches to 1063-1062', async () => {
+  const full = await program.page('default/dict.full.html');
+  // The detect entry heads the source list: chosen with the keyboard in the open list.
+  await full.click('#direction-from');
+  await full.keyboard.press('Home');
+  await full.keyboard.press('Enter');
+  await waitFor(() => full.$eval('#direction-from', (list) => list.value === '99999'), 'the detect entry to be chosen');
+  await search(full, 'gražus namas');
+  // The note names the language in the user interface's language.
+  await waitFor(async () => /Lithuanian|Lietuvi/.test(await shownText(full, '#detected-language')),
+    'the note of the detected language');
+  let direction = '';
+  await waitFor(async () => {
+    direction = await full.evaluate(() => `${$('#direction-from').val()}-${$('#direction-to').val()}`);
+    return direction === '1063-1062';
+  }, () => `the direction to become 1063-1062; it is ${direction}`);
+  // The related words come from the Lithuanian-Latvian dictionary, and one looks up there.
+  await waitForText(full, '#related', 'namas');
+  const [namas] = await full.$$('xpath/.//*[@id="related"]//a[normalize-space(.)="namas"]');
+  await namas.click();
+  await waitForInput(full, 'namas');
+  await waitForText(full, '#dictionary-results', 'māja');
+});
+
+group.test('the compact pin button toggles the pin, which survives a restart', async () => {
   const mark = program.logMark();
   const full = await program.page('default/dict.full.html');
   await clickClosing(full, '#btn-compact');

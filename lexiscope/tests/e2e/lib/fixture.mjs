@@ -14,6 +14,8 @@ import { binDir, sourceDir, tool, toolExists } from './paths.mjs';
 export const settingsKey = 'HKCU\\Software\\Ondrix\\Lexiscope';
 const keysKey = 'HKCU\\Software\\Ondrix\\Keys';
 const profilesKey = 'HKCU\\Software\\Ondrix\\Dictionaries';
+// The handler of the enciphered file sets, as data/setup/profiles.reg names it.
+const sampleHandler = '{C1EB4D4D-70F1-44B6-931B-35B8F6A094FA}';
 // A test salt for signed settings, in place of the sample one.
 export const testSalt = 'e2e-salt-7Qp';
 export const productName = 'Ondrixo Deskaras';
@@ -196,8 +198,63 @@ function makeFolders(fx) {
     `XDG_DOCUMENTS_DIR="${fx.documents}"\nXDG_DOWNLOAD_DIR="${fx.downloads}"\n`);
 }
 
+// A Lithuanian-Latvian dictionary of our own words, for a profile of a third source language
+// that detection can switch to.
+const lithuanianLatvian = {
+  profile: '1063-1062',
+  id: 'e2e-lt-lv',
+  source: [
+    'lcid\t1063',
+    'description\t<resource id="e2e-lt-lv" type="main" order="1"><name>Lietuvių-latvių</name>'
+      + '<from>1063</from><to>1062</to><title lang="1033">Lithuanian-Latvian test dictionary</title>'
+      + '<copyright>Entries written for the tests.</copyright></resource>',
+    '',
+    'simple\takmuo\takmens',
+    'simple\tduona\tmaize',
+    'simple\tgražus\tskaists',
+    'simple\tnamas\tmāja',
+    'simple\trytas\trīts',
+    'simple\tvanduo\tūdens',
+  ],
+  description: '<profile id="1063-1062" from="1063" to="1062">'
+    + '<title lang="1033" short="LT-LV">Lithuanian - Latvian</title>'
+    + '<title lang="1062" short="LT-LV">Lietuviešu - latviešu</title>'
+    + '<title lang="1063" short="LT-LV">Lietuvių - latvių</title>'
+    + '<lowertitle lang="1033">lithuanian - latvian</lowertitle>'
+    + '<lowertitle lang="1062">lietuviešu - latviešu</lowertitle>'
+    + '<lowertitle lang="1063">lietuvių - latvių</lowertitle></profile>',
+};
+
+function addLithuanianLatvian(fx) {
+  const { profile, id, source, description } = lithuanianLatvian;
+  const text = path.join(fx.dir, 'dictionaries', `${id}.txt`);
+  writeFile(text, source.join('\n') + '\n');
+  const base = path.join(fx.dir, 'dictionaries', id);
+  fx.run('oxdic-build', [text, base]);
+  const key = `${profilesKey}\\${profile}`;
+  fx.regAdd(key, 'Description', 'REG_SZ', description);
+  fx.regAdd(key, 'FromLanguage', 'REG_DWORD', 1063);
+  fx.regAdd(key, 'ToLanguage', 'REG_DWORD', 1062);
+  fx.regAdd(`${key}\\${id}`, 'HandlerGUID', 'REG_SZ', sampleHandler);
+  fx.regAdd(`${key}\\${id}`, 'Enabled', 'REG_DWORD', 1);
+  fx.regAdd(`${key}\\${id}`, 'URL', 'REG_SZ', base);
+}
+
+// The terminology service as a dictionary of 1062-1033: the web reader describes it from
+// "QDR.xml" in the program folder, and it starts switched off, as the page's enable link shows.
+const webHandler = '{F51CB682-6446-417C-82DE-9D89D7E31017}';
+
+function addTerminologyService(fx) {
+  writeFile(path.join(fx.programDir, 'QDR.xml'), '<resource id="QDR" type="web" lang_from="1062" '
+    + 'lang_to="1033" name="e2e-terminology"><title>Terminology service</title></resource>\n');
+  const key = `${profilesKey}\\1062-1033\\QDR`;
+  fx.regAdd(key, 'HandlerGUID', 'REG_SZ', webHandler);
+  fx.regAdd(key, 'Enabled', 'REG_DWORD', 0);
+  fx.regAdd(key, 'URL', 'REG_SZ', 'qdr');
+}
+
 // Servers, keys and the sample profiles, as scripts/setup-user registers them (without starting
-// the program as it does).
+// the program as it does), the Lithuanian-Latvian profile and the terminology service.
 function registerServersAndProfiles(fx) {
   for (const lib of ['libwordhold.so', 'libvocatree.so', 'libflexana.so']) {
     fx.run('regsvr', ['/i:user', path.join(binDir, lib)]);
@@ -208,11 +265,14 @@ function registerServersAndProfiles(fx) {
   const sample = path.join(binDir, 'dictionaries/lv-en');
   fx.regAdd(`${profilesKey}\\1062-1033\\ondrix-lv-en`, 'URL', 'REG_SZ', sample);
   fx.regAdd(`${profilesKey}\\1033-1062\\ondrix-lv-en`, 'URL', 'REG_SZ', `${sample}*Rev`);
+  addLithuanianLatvian(fx);
+  addTerminologyService(fx);
 }
 
-function writeSettings(fx) {
-  for (const [name, value] of [['HK_Enabled', 1], ['HK_Flags', 6], ['HK_VirtualKey', 84],
-    ['AutoTransl', 1], ['SaveHistory', 1]]) {
+// settings: a group's own DWORD settings besides the common ones.
+function writeSettings(fx, settings = {}) {
+  for (const [name, value] of Object.entries({ HK_Enabled: 1, HK_Flags: 6, HK_VirtualKey: 84,
+    AutoTransl: 1, SaveHistory: 1, ...settings })) {
     fx.regAdd(settingsKey, name, 'REG_DWORD', value);
   }
   fx.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
@@ -256,10 +316,19 @@ function attachUserDictionary(fx) {
 }
 
 // The online services' stand-in: tools/svcstub on a free loopback port over the page-set tests'
-// answers, logging every request to logFile. Null while svcstub or its answers are not built.
-export async function startServiceStub(logFile) {
+// answers, logging every request to logFile. extra ({ routes: ['METHOD\tpath\tfile'], files:
+// { name: content } }) adds a group's own answers, in a copy of those answers beside logFile.
+// Null while svcstub or its answers are not built.
+export async function startServiceStub(logFile, extra = null) {
   if (!toolExists('svcstub') || !fs.existsSync(path.join(serviceFixtures, 'routes.tsv'))) return null;
-  const child = spawn(tool('svcstub'), ['--fixtures', serviceFixtures, '--port', '0', '--log', logFile],
+  let fixtures = serviceFixtures;
+  if (extra) {
+    fixtures = path.join(path.dirname(logFile), 'services');
+    fs.cpSync(serviceFixtures, fixtures, { recursive: true });
+    for (const [name, content] of Object.entries(extra.files || {})) writeFile(path.join(fixtures, name), content);
+    fs.appendFileSync(path.join(fixtures, 'routes.tsv'), ['', ...(extra.routes || [])].join('\n') + '\n');
+  }
+  const child = spawn(tool('svcstub'), ['--fixtures', fixtures, '--port', '0', '--log', logFile],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   child.stdout.on('data', (chunk) => { output += chunk; });
@@ -281,7 +350,8 @@ export async function startServiceStub(logFile) {
 }
 
 // Builds a fixture in dir (a new or empty folder). Options: serviceUrl (the loopback services'
-// base address, no "/" at its end), product (the product name in glotter.conf), userDictionary (default true).
+// base address, no "/" at its end), product (the product name in glotter.conf), userDictionary
+// (default true), settings (DWORD settings by name).
 export function buildFixture(dir, options = {}) {
   const fx = new Fixture(dir);
   if (options.serviceUrl) fx.serviceUrl = options.serviceUrl;
@@ -290,7 +360,7 @@ export function buildFixture(dir, options = {}) {
   makeFakeXdgOpen(fx);
   writeFile(fx.glotterConf, glotterConfText({ serviceUrl: fx.serviceUrl, product: options.product }));
   registerServersAndProfiles(fx);
-  writeSettings(fx);
+  writeSettings(fx, options.settings);
   if (options.userDictionary !== false) fx.userDictionaryFile = attachUserDictionary(fx).file;
   writeLastDirection(fx);
   return fx;

@@ -14,8 +14,10 @@ function fileName(text) {
 }
 
 // name: the group's name; display: 'offscreen' or 'x11' (the display of xvfb-run); fixture:
-// the fixture builder's options; skip: a reason to skip the whole group (see requires.mjs).
-export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOptions = {}, skip = false } = {}) {
+// the fixture builder's options; services: the group's own service answers (startServiceStub's
+// extra); skip: a reason to skip the whole group (see requires.mjs).
+export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOptions = {}, services = null,
+  skip = false } = {}) {
   const group = {
     name,
     fixture: null,
@@ -82,7 +84,7 @@ export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOpt
     const dir = path.join(workDir, `${name}-${process.pid}`);
     fs.rmSync(dir, { recursive: true, force: true });
     fs.mkdirSync(dir, { recursive: true });
-    group.services = await startServiceStub(path.join(dir, 'svcstub.log'));
+    group.services = await startServiceStub(path.join(dir, 'svcstub.log'), services);
     group.fixture = buildFixture(dir, { serviceUrl: group.services && group.services.base, ...fixtureOptions });
     group.fixture.serviceLog = group.services && group.services.logFile;
   });

@@ -111,12 +111,12 @@ export class Program {
     this.browser.on('targetdestroyed', (target) => this.pages.delete(target));
   }
 
-  // The page whose address starts with "lexiscope://" + prefix, waiting until such a page exists;
-  // windows come and go, so it is looked up anew each time.
-  async page(prefix, timeout = patience) {
+  // The page whose address starts with "lexiscope://" + prefix (is that address, with exact),
+  // waiting until such a page exists; windows come and go, so it is looked up anew each time.
+  async page(prefix, timeout = patience, { exact = false } = {}) {
     const address = `lexiscope://${prefix}`;
     const target = await this.browser.waitForTarget(
-      (t) => t.type() === 'page' && t.url().startsWith(address), { timeout })
+      (t) => t.type() === 'page' && (exact ? t.url() === address : t.url().startsWith(address)), { timeout })
       .catch((error) => {
         const seen = this.browser.targets().map((t) => t.url()).join(', ');
         throw new Error(`no page at ${address} within ${timeout / 1000} s (pages: ${seen || 'none'}): ${error.message}`);

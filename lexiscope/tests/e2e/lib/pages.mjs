@@ -1,6 +1,6 @@
 // What a person does on the dictionary pages and what they read there: real keys and clicks in,
 // visible texts out.
-import { patience, waitFor } from './launcher.mjs';
+import { patience, waitFor, waitForReady } from './launcher.mjs';
 
 // Replaces the search input's text with text, key by key, and presses Enter unless told not to.
 export async function search(page, text, { enter = true } = {}) {
@@ -11,6 +11,17 @@ export async function search(page, text, { enter = true } = {}) {
   await page.keyboard.press('Backspace');
   await page.type('#search-input', text);
   if (enter) await page.keyboard.press('Enter');
+}
+
+// From the welcome page to the full page: word typed there and looked up with Enter.
+export async function fullPageFromWelcome(program, word) {
+  const welcome = await program.page('default/', patience, { exact: true });
+  await waitForReady(welcome);
+  await welcome.type('#search-input', word);
+  await welcome.keyboard.press('Enter');
+  const full = await program.page('default/dict.full.html');
+  await waitForReady(full);
+  return full;
 }
 
 export function inputText(page) {

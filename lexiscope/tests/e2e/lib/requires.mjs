@@ -24,6 +24,10 @@ function placeholder(file) {
 export const settings = placeholder('lexiscope/pages/dict.settings.js')
   ? 'the settings page and natives are not there yet' : false;
 
+// The user-dictionary, external-resource and clipboard natives.
+export const natives = fs.existsSync(path.join(sourceDir, 'lexiscope/shell/natives/user_dictionary_natives.cpp'))
+  ? false : 'the user-dictionary and external-resource natives are not there yet';
+
 export function firstMissing(...needs) {
   return needs.find((need) => need) || false;
 }
@@ -34,6 +38,8 @@ export const faults = {
   // The full page opens with the word from the welcome page or the hot key, and the engine posts
   // its results, but the page is never given them (lookups on the full page itself show).
   welcomeResultsLost: 'the first results after the welcome page are not shown',
-  // After the compact page's pin button, CompactViewPinned is still 0 when the program has ended.
-  pinNotStored: 'the compact window\'s pin is not stored',
+  // The add form that "Add translation" shows goes again before it can be filled in.
+  addFormReplaced: 'the add form is replaced by a later result',
+  // A file chosen on the machine-translation page in document mode starts no upload.
+  documentNotUploaded: 'a chosen document is not uploaded',
 };

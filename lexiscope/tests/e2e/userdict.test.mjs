@@ -1,0 +1,130 @@
+// User dictionaries and what the settings page changes: zoom, the add-ins, a message on the
+// socket while the page shows, a translation added to the user dictionary from the result, a
+// delete answered No, and a dictionary switched off for the next lookup.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+
+import { settingsKey, userDictionary } from './lib/fixture.mjs';
+import { scenarioGroup } from './lib/group.mjs';
+import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
+import { fullPageFromWelcome, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
+import { tool } from './lib/paths.mjs';
+import * as requires from './lib/requires.mjs';
+
+const group = scenarioGroup('userdict', { skip: requires.firstMissing(requires.pageSet, requires.settings, requires.natives) });
+let program;
+let settings;
+
+// The settings page, opened with the header's settings button of a default-view page.
+async function openSettings(page) {
+  await page.click('#btn-settings');
+  settings = await program.page('default/dict.settings.html');
+  await waitForReady(settings);
+  return settings;
+}
+
+async function openCategory(name, ready) {
+  await settings.click(`#btn-category-${name}`);
+  await waitFor(() => settings.$(`#settings-panel ${ready}`), `the ${name} category to show ${ready}`);
+}
+
+// The root page of the default view, whichever page showed before.
+async function welcomePage() {
+  const page = await program.page('default/', patience, { exact: true });
+  await waitForReady(page);
+  return page;
+}
+
+async function fullPageWith(word) {
+  const full = await fullPageFromWelcome(program, word);
+  await waitForInput(full, word);
+  return full;
+}
+
+group.test('moving the zoom to 1 stores ZoomScale "1" and zooms the page', async () => {
+  program = await group.launch({ env: { ONDRIX_MESSAGEBOX_ANSWER: 'no' } });
+  await openSettings(await welcomePage());
+  await waitFor(() => settings.$('#settings-panel #zoom'), 'the general panel\'s zoom');
+  const before = await settings.evaluate(() => window.devicePixelRatio);
+  // The control runs from -2 to 2: a click at three quarters of its width is 1.
+  const box = await (await settings.$('#zoom')).boundingBox();
+  await settings.mouse.click(box.x + box.width * 0.75, box.y + box.height / 2);
+  assert.equal(await settings.$eval('#zoom', (range) => range.value), '1');
+  await waitFor(() => group.fixture.regValue(settingsKey, 'ZoomScale') === '1',
+    () => `ZoomScale to be stored as "1"; it is ${group.fixture.regValue(settingsKey, 'ZoomScale')}`);
+  await waitFor(() => settings.evaluate((was) => window.devicePixelRatio > was, before),
+    `the page's zoom to grow from a pixel ratio of ${before}`);
+});
+
+group.test('the add-ins category shows its three boxes', async () => {
+  await openCategory('addin', 'input[type=checkbox]');
+  const boxes = await settings.$$eval('#settings-panel input[type=checkbox]', (all) => all.map((b) => b.id));
+  assert.deepEqual(boxes.sort(), ['IE', 'Outlook', 'Word']);
+});
+
+group.test('a message on the socket while the settings page shows brings back the welcome page',
+  { skip: requires.pipe }, async () => {
+    const sent = spawnSync(tool('pipesend'), ['oxdic://null/'], { env: group.fixture.env(), encoding: 'utf8' });
+    assert.equal(sent.status, 0, sent.stderr);
+    await welcomePage();
+  });
+
+group.test('a translation added from the result is shown under the user dictionaries and saved',
+  { todo: requires.faults.addFormReplaced }, async () => {
+  const word = 'kvēlspuldze';
+  const translation = 'glow lamp/ā';
+  const full = await fullPageWith('māja');
+  await search(full, word);
+  await waitFor(() => full.$('#dictionary-results .dic-add-link'), 'the "Add translation" link');
+  await full.click('#dictionary-results .dic-add-link');
+  await waitFor(() => full.$('#new-translation'), 'the add form');
+  const chosen = await full.$eval('#ud-custom-dicts', (list) => list.options[list.selectedIndex].text);
+  assert.match(chosen, /e2e-mana/);
+  await full.type('#new-translation', translation);
+  await full.type('#new-comment', 'e2e');
+  await full.click('#btn-add');
+  await waitForText(full, '#dictionary-results .dic-section-user', translation);
+  await waitFor(() => fs.readFileSync(group.fixture.userDictionaryFile, 'utf8').includes(word),
+    () => `the user dictionary to hold ${word}: ${fs.readFileSync(group.fixture.userDictionaryFile, 'utf8')}`);
+  const lines = fs.readFileSync(group.fixture.userDictionaryFile, 'utf8').split(/\r?\n/).filter((l) => l);
+  assert.equal(lines.length, userDictionary.entries.length + 2, lines.join('\n'));
+  assert.ok(lines.some((l) => l.includes(word) && l.includes(translation)), lines.join('\n'));
+});
+
+group.test('deleting a user dictionary answered No keeps it', async () => {
+  const full = await program.page('default/dict.full.html');
+  await search(full, 'akmens');
+  await waitForText(full, '#dictionary-results', 'stone');
+  await openSettings(full);
+  await openCategory('dict', '.section.user');
+  const actions = '#settings-panel .section.user .user-dictionary-actions';
+  await waitForText(settings, '#settings-panel .section.user', 'e2e-mana');
+  const mark = program.logMark();
+  const [, remove] = await settings.$$(`${actions} a`);
+  await remove.click();
+  const asked = await program.waitForLog(/^message box\t/, { since: mark });
+  assert.match(asked, /\tno$/);
+  assert.match(await shownText(settings, '#settings-panel .section.user'), /e2e-mana/);
+  assert.ok(fs.existsSync(group.fixture.userDictionaryFile));
+});
+
+group.test('a dictionary switched off leaves the next lookup of its word without its entries', async () => {
+  const box = '#settings-panel input.dictionary-state[name="ondrix-lv-en"]';
+  await waitFor(() => settings.$(box), 'the sample dictionary\'s box');
+  assert.equal(await settings.$eval(box, (b) => b.checked), true);
+  await settings.click(box);
+  assert.equal(await settings.$eval(box, (b) => b.checked), false);
+  await settings.click('#btn-home');
+  const full = await fullPageWith('akmens');
+  await search(full, 'māja');
+  // The result of "māja" is the one whose add link offers that word.
+  await waitFor(() => full.$$eval('#dictionary-results .dic-add-link',
+    (links, word) => links.some((a) => a.getAttribute('onclick').includes(word)), encodeURIComponent('māja')),
+  'the result of "māja"');
+  assert.doesNotMatch(await shownText(full, '#dictionary-results'), /house/);
+});
+
+group.test('SIGTERM ends the program with status 0', async () => {
+  await program.stopCleanly();
+});
