@@ -35,9 +35,6 @@ export function firstMissing(...needs) {
 // Faults this suite found, reported to the issues that own them; their scenarios run as todo
 // until they are mended.
 export const faults = {
-  // The full page opens with the word from the welcome page or the hot key, and the engine posts
-  // its results, but the page is never given them (lookups on the full page itself show).
-  welcomeResultsLost: 'the first results after the welcome page are not shown',
   // The add form that "Add translation" shows goes again before it can be filled in.
   addFormReplaced: 'the add form is replaced by a later result',
   // A file chosen on the machine-translation page in document mode starts no upload.
