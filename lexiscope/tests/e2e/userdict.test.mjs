@@ -71,12 +71,16 @@ group.test('a message on the socket while the settings page shows brings back th
   });
 
 group.test('a translation added from the result is shown under the user dictionaries and saved',
-  { todo: requires.faults.addFormReplaced }, async () => {
+  async () => {
   const word = 'kvēlspuldze';
   const translation = 'glow lamp/ā';
   const full = await fullPageWith('māja');
   await search(full, word);
-  await waitFor(() => full.$('#dictionary-results .dic-add-link'), 'the "Add translation" link');
+  // Every full result has the link: wait for the one of this word, not the one still shown.
+  await waitFor(() => full.evaluate((w) => {
+    const link = document.querySelector('#dictionary-results .dic-add-link');
+    return !!link && link.getAttribute('onclick').includes(encodeString(w));
+  }, word), 'the "Add translation" link of the word');
   await full.click('#dictionary-results .dic-add-link');
   await waitFor(() => full.$('#new-translation'), 'the add form');
   const chosen = await full.$eval('#ud-custom-dicts', (list) => list.options[list.selectedIndex].text);

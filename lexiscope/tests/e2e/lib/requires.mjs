@@ -35,8 +35,6 @@ export function firstMissing(...needs) {
 // Faults this suite found, reported to the issues that own them; their scenarios run as todo
 // until they are mended.
 export const faults = {
-  // The add form that "Add translation" shows goes again before it can be filled in.
-  addFormReplaced: 'the add form is replaced by a later result',
   // A file chosen on the machine-translation page in document mode starts no upload.
   documentNotUploaded: 'a chosen document is not uploaded',
 };
