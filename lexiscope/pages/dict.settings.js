@@ -48,11 +48,12 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
     return panel().find("input[type=checkbox]").not(box);
   }
 
-  // Runs the step once the view is ready; the native side may answer before that.
+  // Runs the step once the view is ready; the native side may answer before that. The step
+  // runs as a method of the view, as the dictionary views' page functions expect.
   D.whenReady = function (step) {
     var self = this;
     if (this.status === Status.Ready && this.addinHtml !== undefined) {
-      step();
+      step.call(this);
     } else {
       setTimeout(function () { self.whenReady(step); }, Timers.viewReady);
     }

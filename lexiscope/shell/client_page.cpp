@@ -5,6 +5,7 @@
 #include <QWebEngineScriptCollection>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/shell/native_bridge.h"
@@ -63,6 +64,8 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
   connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     handle_->SetMainFrameUrl(url.toString(QUrl::FullyEncoded).toStdU16String());
   });
+  connect(this, &QWebEnginePage::loadStarted, this, [this] { loaded_ = false; });
+  connect(this, &QWebEnginePage::loadFinished, this, &ClientPage::RunNativeScripts);
   connect(this, &QWebEnginePage::renderProcessTerminated, this,
           [](RenderProcessTerminationStatus status, int exitCode) {
             LogEvent(u"Render process ended: status " +
@@ -87,6 +90,28 @@ void ClientPage::AfterNativeCall(std::function<void()> step) {
     return;
   }
   afterNative_.push_back(std::move(step));
+}
+
+void ClientPage::RunNativeScript(const QString& script) {
+  if (loaded_) {
+    runJavaScript(script);
+  } else {
+    waitingScripts_.push_back(script);
+  }
+}
+
+void ClientPage::Load(const QUrl& url) {
+  // loadStarted comes later, from the event loop.
+  loaded_ = false;
+  load(url);
+}
+
+// Until its load ends, a script would run in the document being replaced, or in the empty
+// one of a new page, or in the new document before its own scripts have made View: the page
+// function it calls would fail there and be lost.
+void ClientPage::RunNativeScripts() {
+  loaded_ = true;
+  for (const QString& script : std::exchange(waitingScripts_, {})) runJavaScript(script);
 }
 
 bool ClientPage::IsOwnOrigin(const QUrl& origin) {

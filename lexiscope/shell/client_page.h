@@ -31,6 +31,12 @@ class ClientPage : public QWebEnginePage {
   // has returned to the page.
   void AfterNativeCall(std::function<void()> step);
 
+  // Runs a script of the native side in the page's document; while a document loads, the
+  // script waits for its load end (see RunNativeScripts).
+  void RunNativeScript(const QString& script);
+  // load() for the native side: the scripts that it runs from now on go to the new document.
+  void Load(const QUrl& url);
+
   // Whether an address belongs to our pages: scheme "lexiscope", host "default" or "compact".
   static bool IsOwnOrigin(const QUrl& origin);
 
@@ -43,11 +49,14 @@ class ClientPage : public QWebEnginePage {
 
  private:
   QString CallNative(const QString& name, const QString& arguments);
+  void RunNativeScripts();
 
   std::shared_ptr<PageBrowserHandle> handle_;
   double zoomLevel_ = 0.0;
   int nativeDepth_ = 0;
   std::vector<std::function<void()>> afterNative_;
+  bool loaded_ = false;  // a document has finished loading, and no other load has started
+  std::vector<QString> waitingScripts_;
 };
 
 }  // namespace Lexiscope

@@ -29,13 +29,13 @@ void PageBrowserHandle::OnGuiThread(std::function<void(ClientPage&)> step) {
 
 void PageBrowserHandle::RunScript(std::u16string script) {
   OnGuiThread([script = std::move(script)](ClientPage& page) {
-    page.runJavaScript(QString::fromStdU16String(script));
+    page.RunNativeScript(QString::fromStdU16String(script));
   });
 }
 
 void PageBrowserHandle::Navigate(std::u16string address) {
   OnGuiThread([address = std::move(address)](ClientPage& page) {
-    page.load(QUrl(QString::fromStdU16String(address)));
+    page.Load(QUrl(QString::fromStdU16String(address)));
   });
 }
 

@@ -135,7 +135,7 @@ void WebClient::OnLoadFinished(ClientPage* page) {
   close(work.closeCompact, kCompactView);
   QPointer<ClientPage> alive = page;
   if (!work.pageUrl.empty() && alive) {
-    alive->load(QUrl(QString::fromStdU16String(work.pageUrl)));
+    alive->Load(QUrl(QString::fromStdU16String(work.pageUrl)));
   }
   for (const std::u16string& script : work.scripts) {
     if (!script.empty() && alive) alive->runJavaScript(QString::fromStdU16String(script));

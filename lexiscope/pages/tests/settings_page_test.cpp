@@ -87,6 +87,11 @@ TEST_F(SettingsPageTest, GeneralPanelShowsTheHotKeyAndCaptions) {
   EXPECT_EQ(Eval(window.get(), "$('#savehistory').siblings('.state-caption').text()"), "Off");
   EXPECT_EQ(Eval(window.get(), "$('#zoom').next('.range-caption').text()"), "100%");
   Screenshot(window.get(), "settings-general");
+  // The page has the dictionary views' members too: the engine's speech check reaches it.
+  EXPECT_EQ(Eval(window.get(),
+                 "(function () { try { View.toggleSpeaker(true); return 'ran'; }"
+                 " catch (e) { return String(e); } })()"),
+            "ran");
   EXPECT_TRUE(console_.isEmpty()) << console_.join(u'\n').toStdString();
 }
 

@@ -445,6 +445,37 @@ TEST_F(BrowserTest, TheHandleReachesThePageFromAnyThread) {
   handle->Navigate(u"lexiscope://default/");
 }
 
+// A page function that the native side runs while a document loads reaches that document once
+// its own scripts have run: not the empty document of a new window, nor the one it replaces.
+TEST_F(BrowserTest, AScriptRunWhileAPageLoadsReachesTheLoadedDocument) {
+  QStringList console;
+  WebClient::SetLogSink([&console](const QString& line) {
+    if (line.startsWith(u"console ")) console << line;
+  });
+  const std::u16string script =
+      u"window.reached = (window.reached || '') + typeof View.toggleSpeaker;";
+  const QString reached = QStringLiteral("String(window.reached)");
+  {
+    PageWindow compact(kCompactView, QSize(550, 280));
+    compact.Page()->Handle()->RunScript(script);
+    ASSERT_TRUE(compact.Load(kCompactRoot));
+    EXPECT_TRUE(
+        WaitFor([&] { return EvalSync(compact.Page(), reached).toString() != "undefined"; }));
+    EXPECT_EQ(EvalSync(compact.Page(), reached).toString().toStdString(), "function");
+  }
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kDefaultRoot));
+  window.Page()->Handle()->Navigate(u"lexiscope://default/dict.full.html");
+  window.Page()->Handle()->RunScript(script);
+  ASSERT_TRUE(Testing::WaitForLoadEnd(window.Page()));
+  EXPECT_TRUE(WaitFor([&] { return EvalSync(window.Page(), reached).toString() != "undefined"; }));
+  EXPECT_EQ(EvalSync(window.Page(), reached).toString().toStdString(), "function");
+  EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("location.href")).toString(),
+            "lexiscope://default/dict.full.html");
+  WebClient::SetLogSink(nullptr);
+  EXPECT_TRUE(console.isEmpty()) << console.join(u'\n').toStdString();
+}
+
 // --- Zoom ----------------------------------------------------------------------------------
 
 TEST_F(BrowserTest, ZoomFollowsTheSetting) {
