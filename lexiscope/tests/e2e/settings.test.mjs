@@ -12,6 +12,8 @@ const group = scenarioGroup('settings', { skip: requires.firstMissing(requires.p
 const dictionaryKey = (profile) => `HKCU\\Software\\Ondrix\\Dictionaries\\${profile}\\ondrix-lv-en`;
 let program;
 let page;
+// The shell log's place when the settings page was asked for.
+let opened;
 
 // The direction lists and the names of the dictionary boxes the panel shows.
 function shownProfile() {
@@ -28,6 +30,7 @@ group.test('the settings button shows the general panel with the stored hot key'
   program = await group.launch();
   const welcome = await program.page('default/');
   await waitForReady(welcome);
+  opened = program.logMark();
   await welcome.click('#btn-settings');
   page = await program.page('default/dict.settings.html');
   await waitForReady(page);
@@ -68,4 +71,7 @@ group.test('the reverse button shows the other profile', async () => {
   // Its copy of the sample dictionary is still on.
   assert.equal(await page.$eval('#settings-dict input[name="ondrix-lv-en"]', (box) => box.checked), true);
   await program.stopCleanly();
+  // The engine's answers to the page (the speech check of each direction among them) found it
+  // ready for them.
+  assert.deepEqual(program.consoleSince(opened), []);
 });

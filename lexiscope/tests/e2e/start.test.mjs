@@ -21,10 +21,7 @@ group.test('the welcome page reaches Ready in a default window of its 96-DPI siz
   assert.ok(first.routedMessagesSince().some((m) => m.number === 0x801D), first.fixture.readShellLog());
   const page = await first.page('default/');
   await waitForReady(page);
-  // Console messages of our pages go to the shell log, also those from before we attached.
-  const consoleLines = first.fixture.readShellLog().split('\n').filter((line) => line.startsWith('console '));
-  assert.deepEqual(consoleLines, []);
-  assert.deepEqual(first.consoleErrors, []);
+  assert.deepEqual(first.consoleSince(), []);
   // The servers, keys and profiles of the fixture answered: what the offscreen platform lacks
   // (a tray, a global hot key) is all the event log has to say.
   const events = first.fixture.readEventLog().split('\n').filter((line) => line);

@@ -42,6 +42,8 @@ group.test('the compact button opens the compact window on the current word, and
   const again = await program.page('default/dict.full.html');
   await waitForReady(again);
   await waitForText(again, '#dictionary-results', 'stone');
+  // The speech checks that the compact window's opening runs waited for its page.
+  assert.deepEqual(program.consoleSince(mark), []);
 });
 
 group.test('the detect direction with a Lithuanian text shows the detected language and switches to 1063-1062', async () => {
@@ -78,6 +80,7 @@ group.test('the compact pin button toggles the pin, which survives a restart', a
   await compact.click('#btn-pin');
   await program.stopCleanly();
   assert.equal(group.fixture.regValue(settingsKey, 'CompactViewPinned'), '0x1');
+  assert.deepEqual(program.consoleSince(mark), []);
 
   // The compact window was the last one: it opens again, still pinned.
   program = await group.launch();
@@ -87,4 +90,6 @@ group.test('the compact pin button toggles the pin, which survives a restart', a
   await reopened.click('#btn-pin');
   await program.stopCleanly();
   assert.equal(group.fixture.regValue(settingsKey, 'CompactViewPinned'), '0x0');
+  // Opened at start-up, before its page had loaded.
+  assert.deepEqual(program.consoleSince(), []);
 });

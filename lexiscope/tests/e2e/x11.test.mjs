@@ -39,7 +39,7 @@ group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous vi
         if (shown && shown.input === 'māja' && shown.results.includes('house')) return true;
       }
       return false;
-    }, 'a default-view page with "māja" in search-input and its entry in dictionary-results', 20_000);
+    }, 'a default-view page with "māja" in search-input and its entry in dictionary-results');
   } finally {
     selection.stop();
   }

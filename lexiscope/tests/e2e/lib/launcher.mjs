@@ -158,6 +158,12 @@ export class Program {
     return Buffer.from(this.fixture.readShellLog()).subarray(mark).toString().split('\n').filter((line) => line);
   }
 
+  // What our pages wrote to the console: every message in the shell log since the mark, also
+  // those from before DevTools attached to the page, and the errors that DevTools reported.
+  consoleSince(mark = 0) {
+    return [...this.logLinesSince(mark).filter((line) => line.startsWith('console ')), ...this.consoleErrors];
+  }
+
   // The WM_APP messages that the main frame routed since the mark, in order:
   // { number: 0x8007, kind: 'text' | 'list' | 'shared' | 'none', excerpt }.
   routedMessagesSince(mark = 0) {
