@@ -190,8 +190,22 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
       status.text(MessageBag.text_sizeError);
       return;
     }
+    // A file chosen before the service's systems are listed waits for them.
+    if (!this.mtReady) {
+      this.pendingUpload = file;
+      status.text(MessageBag.text_startDocProgress);
+      setTimeout(function () {
+        if (view.pendingUpload === file) view.uploadDocument(file);
+      }, Timers.viewReady);
+      return;
+    }
+    this.pendingUpload = null;
+    if (this.jobStarting) return;
     var system = this.chosenSystem();
-    if (!system || this.jobStarting) return;
+    if (!system) {
+      status.text(MessageBag.text_uploadError);
+      return;
+    }
     this.jobStarting = true;
     status.text(MessageBag.text_startDocProgress);
     var form = new FormData();
@@ -269,6 +283,7 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
     if (this.documentTimer) clearTimeout(this.documentTimer);
     this.documentTimer = null;
     this.documentState = null;
+    this.pendingUpload = null;
     this.jobStarting = false;
     Model.setDocumentStatus("{}");
     $("#mt-doc-status").text(message || "");

@@ -299,6 +299,36 @@ TEST_F(ServicePagesTest, ADocumentIsUploadedPolledAndDownloaded) {
   EXPECT_EQ(Eval(window.get(), "$('#mt-download').is(':visible')"), "false");
 }
 
+// A file chosen before the service's systems are listed waits for them, then goes up; when no
+// system comes, the user is told that the upload failed.
+TEST_F(ServicePagesTest, ADocumentChosenBeforeTheSystemsWaitsForThem) {
+  settings_["DocumentTranslation"] = true;
+  struct Case {
+    const char* systems;
+    bool uploaded;
+  };
+  for (const Case& c : {Case{"/slow/GetSystems.aspx", true}, Case{"/missing", false}}) {
+    SCOPED_TRACE(c.systems);
+    stub_.ClearLog();
+    auto window = Open(kDefaultView, Page("dict.mt.html"),
+                       QStringLiteral("window.ServicesOverride = { mtSystems: '%1' };"
+                                      "window.TimersOverride = { progress: 50 };")
+                           .arg(QLatin1String(c.systems)));
+    EXPECT_TRUE(WaitTrue(window.get(), "$('#mt-document').is(':visible')"));
+    if (c.uploaded) EXPECT_EQ(Eval(window.get(), "View.mtReady"), "false");
+    Eval(window.get(),
+         "View.uploadDocument(new File([new Uint8Array([80, 75])], 'early.docx')); true");
+    if (c.uploaded) {
+      EXPECT_TRUE(WaitTrue(window.get(), "$('#mt-download').is(':visible')"));
+      EXPECT_EQ(Requests("UPLOAD DOC").size(), 1);
+    } else {
+      EXPECT_TRUE(
+          WaitTrue(window.get(), "$('#mt-doc-status').text() === MessageBag.text_uploadError"));
+      EXPECT_TRUE(Requests("UPLOAD DOC").isEmpty());
+    }
+  }
+}
+
 // Without a word limit from the service there is no document mode, whatever the settings say.
 TEST_F(ServicePagesTest, WithoutAWordLimitTheTextModeStays) {
   settings_["DocumentTranslation"] = true;

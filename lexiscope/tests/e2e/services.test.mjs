@@ -47,8 +47,7 @@ group.test('the terminology block shows the service\'s answer without running it
   assert.equal(await full.evaluate(() => typeof window.qdrScriptRan), 'undefined');
 });
 
-group.test('a completed document\'s download link saves it in Downloads and opens it',
-  { todo: requires.faults.documentNotUploaded }, async () => {
+group.test('a completed document\'s download link saves it in Downloads and opens it', async () => {
   await full.click('#btn-home');
   const welcome = await program.page('default/', 20_000, { exact: true });
   await waitForReady(welcome);

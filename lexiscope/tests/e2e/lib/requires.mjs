@@ -31,10 +31,3 @@ export const natives = fs.existsSync(path.join(sourceDir, 'lexiscope/shell/nativ
 export function firstMissing(...needs) {
   return needs.find((need) => need) || false;
 }
-
-// Faults this suite found, reported to the issues that own them; their scenarios run as todo
-// until they are mended.
-export const faults = {
-  // A file chosen on the machine-translation page in document mode starts no upload.
-  documentNotUploaded: 'a chosen document is not uploaded',
-};
