@@ -402,6 +402,24 @@ TEST_F(ServiceHostPageTest, DownloadsAreSavedOpenedOrRefused) {
   EXPECT_EQ(TakeOpened(), "https://example.org/a b\n");
 }
 
+// A body over the 100 MB cap is refused whole: no file is left, and the user is told.
+TEST_F(ServiceHostPageTest, ADownloadOverTheSizeCapLeavesNoFile) {
+  Ondrix::Testing::TempDir fixtures{"ondrix-huge"};
+  std::ofstream(fixtures.Path() / "routes.tsv") << "GET\t/huge\thuge.bin\n";
+  std::ofstream(fixtures.Path() / "huge.bin").close();
+  fs::resize_file(fixtures.Path() / "huge.bin", 100LL * 1024 * 1024 + 1);
+  Svcstub::StubServer huge;
+  QString error;
+  ASSERT_TRUE(huge.LoadFixtures(QString::fromStdString(fixtures.Path().string()), &error))
+      << error.toStdString();
+  ASSERT_TRUE(huge.Listen(0, &error)) << error.toStdString();
+  Call("downloadFile('" + huge.BaseUrl() + "/huge?filename=H.zip', 'huge?filename=H.zip')");
+  EXPECT_FALSE(fs::exists(downloads_.Path() / "H.zip"));
+  EXPECT_EQ(TakeBoxes(),
+            "Error occured during file download\tPlease check your network connection!\tok\n");
+  EXPECT_EQ(TakeOpened(), "");
+}
+
 TEST_F(ServiceHostPageTest, DeletingAsksAndTheDigestUsesTheKeysPrefix) {
   const std::string box =
       "Lexiscope - translate words and phrases\tAre you sure you want to delete the dictionary?";
