@@ -86,6 +86,7 @@ TEST_F(SettingsPageTest, GeneralPanelShowsTheHotKeyAndCaptions) {
   EXPECT_EQ(Eval(window.get(), "$('#hotkeyenabled').siblings('.state-caption').text()"), "On");
   EXPECT_EQ(Eval(window.get(), "$('#savehistory').siblings('.state-caption').text()"), "Off");
   EXPECT_EQ(Eval(window.get(), "$('#zoom').next('.range-caption').text()"), "100%");
+  Testing::Pump(300);  // the frame catches up with the page
   Screenshot(window.get(), "settings-general");
   // The page has the dictionary views' members too: the engine's speech check reaches it.
   EXPECT_EQ(Eval(window.get(),
@@ -149,6 +150,7 @@ TEST_F(SettingsPageTest, DictionaryPanel) {
                  "$('#direction-from option').map(function () {"
                  " return this.value; }).get().join()"),
             "1062,1033,1063");
+  Testing::Pump(300);  // the frame catches up with the page
   Screenshot(window.get(), "settings-dict");
 
   // Toggle-all switches only the boxes that differ.
@@ -221,6 +223,7 @@ TEST_F(SettingsPageTest, AddinCategory) {
                 row.daymarkEnabled ? "false" : "true");
     }
     if (row.outlook && row.calendar && row.daymarkEnabled) {
+      Testing::Pump(300);  // the frame catches up with the page
       Screenshot(window.get(), "settings-addin");
       ClickOn(window.get(), "#Word");
       EXPECT_TRUE(WaitTrue(window.get(), "Settings.WordPlugin === true"));
