@@ -72,7 +72,8 @@ group.test('a hostile context answer on a full-page lookup runs nothing and chan
 
 group.test('a web link in a service answer opens in the user\'s browser and the window stays', async () => {
   const link = 'https://example.invalid/alus?from=context';
-  await full.click('#context-link');
+  // Ids of an answer do not survive the cleaning; the link is found by its address.
+  await full.click(`#context-panel a[href="${link}"]`);
   await waitFor(() => group.fixture.readXdgOpenLog().includes(link),
     () => `xdg-open to be asked for ${link}; it was asked for ${JSON.stringify(group.fixture.readXdgOpenLog())}`);
   assert.equal(full.url(), 'lexiscope://default/dict.full.html');
