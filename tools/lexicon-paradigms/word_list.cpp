@@ -148,7 +148,7 @@ size_t ReadHunspell(std::string_view bytes, WordList* lexicon) {
     // possessive and pronoun stems.
     if (flags.find('B') != std::string::npos && flags.find('N') != std::string::npos &&
         !lexicon->lemmas.count({'a', lemma}) && AdjectiveForms(lemma, 'a', '0', &forms)) {
-      lexicon->Add(lemma, forms);
+      lexicon->Add(lemma, forms, true);
       ++added;
     }
   }
