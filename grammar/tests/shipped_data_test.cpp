@@ -207,6 +207,8 @@ TEST(ShippedData, TheChartOfALongSentenceStaysLinear) {
   CParseRules rules((ShippedDir() / "gramrules.grm").string(), kMainGrammarCodeFlag);
   CParseChart chart(tokens.size());
   rules.SeedChart(chart, tokens);
+  std::printf("combination steps: %llu for %zu tokens\n",
+              static_cast<unsigned long long>(rules.LastCombineSteps()), kTokens);
   EXPECT_GT(rules.LastCombineSteps(), kTokens);
   EXPECT_LE(rules.LastCombineSteps(), 40 * kTokens);
   std::vector<CErrorNode> nodes;
