@@ -1,12 +1,14 @@
 // The grammar library through its exports: walking paragraphs sentence by sentence as a
 // host does (sentences per second, p95 per sentence), pathological paragraphs (long runs
 // without white space) beside ordinary ones of the same length, and engine set-up (which
-// loads a generated lexicon that a scratch registry names).
+// loads a generated lexicon that a scratch registry names); and walks with the shipped rule
+// files and lexicon open.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,14 @@
 #include "bench/grammar_walk.h"
 #include "grammar/engine/exports.h"
 #include "platform/locale.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
 
 namespace {
 
+using Ondrix::RegKey;
+using Ondrix::RegRoot;
+using Ondrix::Utf8ToUtf16;
 using Ondrix::Bench::NewEngine;
 using Ondrix::Bench::Paragraph;
 using Ondrix::Bench::ReportWalk;
@@ -79,6 +86,49 @@ void BM_WalkPathological(benchmark::State& state) {
   WalkEach(state, paragraph);
 }
 BENCHMARK(BM_WalkPathological)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The rule files and the lexicon that the build ships in bin/grammar, opened as a host opens
+// them after set-up. Arg 0: an ordinary 64 KB paragraph; arg 1: the same text with every
+// sentence end turned into a comma, one sentence of some 10,000 words.
+void BM_WalkWithShippedRules(benchmark::State& state) {
+  const std::filesystem::path folder = Ondrix::ProgramFolder() / "grammar";
+  RegKey key;
+  std::u16string generated;
+  if (RegKey::Create(RegRoot::LocalMachine, u"SOFTWARE\\Wow6432Node\\Ondrix\\Morphology\\1063",
+                     &key) != ERROR_SUCCESS ||
+      key.QueryString(u"LexFile", &generated) != ERROR_SUCCESS ||
+      key.SetString(u"LexFile", Utf8ToUtf16((folder / "1063_a.fst").string())) != ERROR_SUCCESS) {
+    state.SkipWithError("registry");
+    return;
+  }
+  std::string paragraph = Paragraph(64 * 1024 - 1);
+  if (state.range(0) == 1) {
+    std::replace_if(
+        paragraph.begin(), paragraph.end(), [](char c) { return c == '.' || c == '!' || c == '?'; },
+        ',');
+  }
+  state.SetLabel(state.range(0) == 1 ? "without sentence ends" : "ordinary");
+  const std::string rules = (folder / "rules.mdt").string();
+  std::vector<double> micros;
+  size_t sentences = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const uint16_t id = NewEngine();
+    uint16_t language = 0;
+    if (GramOpenMdt(id, rules.c_str(), &language) != 0) {
+      state.SkipWithError("the shipped rules do not open");
+      break;
+    }
+    state.ResumeTiming();
+    sentences += Walk(id, paragraph, &micros);
+    state.PauseTiming();
+    GramTerminate(id);
+    state.ResumeTiming();
+  }
+  key.SetString(u"LexFile", generated);
+  ReportWalk(state, micros, sentences);
+}
+BENCHMARK(BM_WalkWithShippedRules)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_InitTerminate(benchmark::State& state) {
   for (auto _ : state) GramTerminate(NewEngine());

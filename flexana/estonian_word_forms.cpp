@@ -5,6 +5,7 @@
 
 #include "common/morph_tag.h"
 #include "flexana/estonian_tags.h"
+#include "flexana/exact_conversion.h"
 #include "flexana/outside/fslinget_api.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
@@ -204,7 +205,7 @@ void CEstonianWordForms::StoreWithSyntax(std::string_view line, std::string_view
 int CEstonianWordForms::AnalyzeWord(std::string_view word, int) {
   if (!engine_) return NotInitialized();
   std::u16string wide;
-  FromCodePage(kEstonianCodePage, word, &wide);
+  if (!FromCodePageExactly(kEstonianCodePage, word, &wide)) return 0;
   if (wide.empty() || !Ondrix::IsLetter(LastCodePoint(wide))) return 0;
   if (engine_->Analyse(wide.c_str()) != 0) return 0;
   bool stored = false;
@@ -214,7 +215,8 @@ int CEstonianWordForms::AnalyzeWord(std::string_view word, int) {
     const std::u16string text = BuildResultLines(*record, true);
     for (const std::u16string_view wideLine : SplitLines(text)) {
       std::string line;
-      ToCodePage(kEstonianCodePage, wideLine, &line);
+      // A reading the code page cannot hold is skipped.
+      if (!ToCodePageExactly(kEstonianCodePage, wideLine, &line)) continue;
       const std::string_view lemma = std::string_view(line).substr(0, line.find(' '));
       StoreWithSyntax(line, lemma, word);
       stored = true;
@@ -227,7 +229,7 @@ int CEstonianWordForms::SynthesizeForm(std::string& tag, std::string_view lemma)
   if (!engine_) return NotInitialized();
   if (tag.empty() || lemma.empty()) return 0;
   std::u16string wideLemma;
-  FromCodePage(kEstonianCodePage, lemma, &wideLemma);
+  if (!FromCodePageExactly(kEstonianCodePage, lemma, &wideLemma)) return 0;
   EstonianTags::SynthesisRequest request = EstonianTags::RequestForTag(tag);
   if (tag[MorphTag::kPartOfSpeech] == 'v' && wideLemma.size() >= 2 &&
       !wideLemma.ends_with(kVerbEnding)) {
@@ -242,7 +244,7 @@ int CEstonianWordForms::SynthesizeForm(std::string& tag, std::string_view lemma)
     const std::u16string form = FormOf(*record, true);
     if (form.empty()) continue;
     std::string bytes;
-    ToCodePage(kEstonianCodePage, form, &bytes);
+    if (!ToCodePageExactly(kEstonianCodePage, form, &bytes)) break;
     results_.Set(bytes, lemma);
   }
   return 1;
@@ -272,8 +274,10 @@ int CEstonianWordForms::SynthesizeOtherPOS(std::u16string_view text, std::u16str
     }
     if (words.size() == 3 && words[1].size() == 1 && words[2].size() == MorphTag::kLength) {
       std::string lemma, tag;
-      ToCodePage(kEstonianCodePage, words[0], &lemma);
-      ToCodePage(kEstonianCodePage, words[2], &tag);
+      if (!ToCodePageExactly(kEstonianCodePage, words[0], &lemma) ||
+          !ToCodePageExactly(kEstonianCodePage, words[2], &tag)) {
+        break;
+      }
       results_.Clear();
       if (SynthesizeForm(tag, lemma) == 1) {
         bool first = true;
@@ -296,7 +300,7 @@ int CEstonianWordForms::SynthesizeOtherPOS(std::u16string_view text, std::u16str
 int CEstonianWordForms::GetLemmaForms(char letter, std::string_view lemma) {
   if (!engine_) return NotInitialized();
   std::u16string wideLemma;
-  FromCodePage(kEstonianCodePage, lemma, &wideLemma);
+  if (!FromCodePageExactly(kEstonianCodePage, lemma, &wideLemma)) return 0;
   struct Request {
     std::u16string_view pos;
     std::u16string_view codes;
@@ -347,7 +351,8 @@ int CEstonianWordForms::GetLemmaForms(char letter, std::string_view lemma) {
       const std::u16string tags = BuildResultLines(*record, false);
       for (const std::u16string_view tag : SplitLines(tags)) {
         std::string line;
-        ToCodePage(kEstonianCodePage, prefix + std::u16string(tag), &line);
+        // The rest of the record's lines are skipped.
+        if (!ToCodePageExactly(kEstonianCodePage, prefix + std::u16string(tag), &line)) break;
         const size_t first = line.find(' ');
         const size_t second = line.find(' ', first + 1);
         const std::string_view form = std::string_view(line).substr(first + 1, second - first - 1);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/morph_tag.h"
+#include "flexana/exact_conversion.h"
 #include "flexana/narrow_text.h"
 #include "flexana/russian_tags.h"
 #include "platform/locale.h"
@@ -506,18 +507,24 @@ int CRussianWordForms::GetLemmaForms(char letter, std::string_view lemmaView) {
 
 int CRussianWordForms::Synthesize(std::u16string_view text, std::u16string* out) {
   if (!library_.IsLoaded()) return NotInitialized();
-  std::string buffer = Cp1251(text);
   std::string output;
-  NarrowText::ForEachLine(buffer, [&](std::string_view rawLine) {
-    const std::string_view line = TrimWhiteSpace(rawLine);
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    const std::u16string_view wideLine = text.substr(start, end - start);
+    start = end + 1;
+    // A line whose lemma the code page cannot hold adds nothing.
+    std::string narrow;
+    if (!ToCodePageExactly(kRussianCodePage, wideLine, &narrow)) continue;
+    const std::string_view line = TrimWhiteSpace(narrow);
     const size_t space = line.rfind(' ');
-    if (line.empty() || space == std::string_view::npos || space == 0) return;
+    if (line.empty() || space == std::string_view::npos || space == 0) continue;
     std::string lemma(line.substr(0, space));
     const std::string tag(line.substr(space + 1));
-    if (tag.size() != MorphTag::kLength) return;
+    if (tag.size() != MorphTag::kLength) continue;
     if (IsSpecial(tag[0])) {
       output.append(lemma).push_back(' ');
-      return;
+      continue;
     }
     std::vector<std::string> forms = BuildForms(tag, lemma);
     if (forms.empty() && tag[0] == 'v' && lemma.size() > 4) {
@@ -534,14 +541,15 @@ int CRussianWordForms::Synthesize(std::u16string_view text, std::u16string* out)
       joined += WithHyphenRule(tag, lemma, form);
     }
     output.append(joined).push_back(' ');
-  });
+  }
   results_.Clear();
   *out = FromCodePageText(TrimWhiteSpace(output));
   return 1;
 }
 
 int CRussianWordForms::SynthesizeOtherPOS(std::u16string_view text, std::u16string* out) {
-  std::string buffer = Cp1251(text);
+  std::string buffer;
+  if (!ToCodePageExactly(kRussianCodePage, text, &buffer)) return 0;
   buffer.push_back('\n');
   std::string output;
   NarrowText::ForEachLine(buffer, [&](std::string_view rawLine) {
@@ -578,9 +586,11 @@ int CRussianWordForms::SynthesizeOtherPOS(std::u16string_view text, std::u16stri
 int CRussianWordForms::NormalformsForWord(std::u16string_view word, std::u16string* out) {
   if (!library_.IsLoaded()) return NotInitialized();
   if (!api_ && !Init(kRussian)) return 0;
+  std::string narrow;
+  if (!ToCodePageExactly(kRussianCodePage, word, &narrow)) return 0;
   std::vector<MlmaruLemmaRecord> lemmas;
   std::vector<char> text;
-  const int count = QueryLemmaTexts(Cp1251(word), &lemmas, &text);
+  const int count = QueryLemmaTexts(narrow, &lemmas, &text);
   if (count <= 0) return 0;
   const char* textEnd = text.data() + text.size();
   std::string joined;

@@ -86,6 +86,8 @@ TEST_F(EstonianTest, AnalysisTable) {
       {u"kiiresti", {"kiiresti 000 007 0000 " + Padded("r")}},
       {u"majauks", {"majauks 000 006 0000 " + Padded("n00sn")}},
       {u"raudtee", {"raudtee 000 006 0000 " + Padded("n00sn")}},
+      // The reading whose lemma code page 1257 cannot hold is skipped, not stored with '?'.
+      {u"kala", {"kala 000 003 0000 " + Padded("n00sn")}},
       // The syntax lexicon: "suur" takes "ab" at 17; "tee" takes the 'y'-only record of
       // "tegema" on its negative readings.
       {u"suur", {"suur 000 003 0000 " + Padded("a00snp00000000000ab")}},

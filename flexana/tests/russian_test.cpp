@@ -131,6 +131,8 @@ TEST_F(RussianTest, SynthesisTable) {
       {"кто-то p00sg000000000000000000000l0", "кого-то", nullptr},
       {"новый a0fsnp000000000n0000000000l0", "новая", nullptr},
       {"абвгд n0msg00000000000000000000nl0", "", nullptr},
+      // A line whose lemma code page 1251 cannot hold adds nothing (not "??uolas").
+      {"ąžuolas -000000000000000000000000000\ny d000000000000000000000000000", "y", nullptr},
   };
   for (const auto& c : cases) {
     log_.Take();
@@ -140,6 +142,11 @@ TEST_F(RussianTest, SynthesisTable) {
   EXPECT_EQ(Call(&IMorphology::SynthesizeOtherPOS, morphology.Get(),
                  "дом n n0msg00000000000000000000nl0\nx - -000000000000000000000000000\nbad"),
             "дома x");
+  // A text that code page 1251 cannot hold is not synthesised at all.
+  EXPECT_EQ(Call(&IMorphology::SynthesizeOtherPOS, morphology.Get(),
+                 "ąžuolas - -000000000000000000000000000", E_FAIL),
+            "");
+  EXPECT_EQ(Call(&IMorphology::NormalformsForWord, morphology.Get(), "домž", E_FAIL), "");
 }
 
 TEST_F(RussianTest, FormListsAndBaseForms) {

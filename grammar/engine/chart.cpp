@@ -14,9 +14,13 @@ CChartItem* CParseChart::Insert(CellData& cell, std::unique_ptr<CChartItem> item
 CParseChart::CellData& CParseChart::CellFor(uint64_t spanStart, uint64_t spanLength) {
   const auto [cell, added] = cells_.try_emplace({spanStart, spanLength});
   if (added) {
-    if (spanStart >= lengths_.size()) lengths_.resize(spanStart + 1);
-    auto& lengths = lengths_[spanStart];
-    lengths.insert(std::upper_bound(lengths.begin(), lengths.end(), spanLength), spanLength);
+    const auto record = [spanLength](std::vector<std::vector<uint64_t>>& index, uint64_t at) {
+      if (at >= index.size()) index.resize(at + 1);
+      auto& lengths = index[at];
+      lengths.insert(std::upper_bound(lengths.begin(), lengths.end(), spanLength), spanLength);
+    };
+    record(lengths_, spanStart);
+    record(endingLengths_, spanStart + spanLength);
   }
   return cell->second;
 }
@@ -69,6 +73,11 @@ const std::vector<std::unique_ptr<CChartItem>>* CParseChart::Cell(uint64_t spanS
 const std::vector<uint64_t>& CParseChart::LengthsAt(uint64_t spanStart) const {
   static const std::vector<uint64_t> kNone;
   return spanStart < lengths_.size() ? lengths_[spanStart] : kNone;
+}
+
+const std::vector<uint64_t>& CParseChart::LengthsEndingAt(uint64_t spanEnd) const {
+  static const std::vector<uint64_t> kNone;
+  return spanEnd < endingLengths_.size() ? endingLengths_[spanEnd] : kNone;
 }
 
 std::vector<std::pair<uint64_t, uint64_t>> CParseChart::SpansLongestFirst(

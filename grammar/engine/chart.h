@@ -43,6 +43,8 @@ class CParseChart {
                                                        uint64_t spanLength) const;
   // The lengths of the cells that begin at spanStart, shortest first.
   const std::vector<uint64_t>& LengthsAt(uint64_t spanStart) const;
+  // The lengths of the cells that end just before spanEnd, shortest first.
+  const std::vector<uint64_t>& LengthsEndingAt(uint64_t spanEnd) const;
   // Every span with a cell of at least minLength tokens: longest first, then leftmost.
   std::vector<std::pair<uint64_t, uint64_t>> SpansLongestFirst(uint64_t minLength) const;
   // Whether the span's cell holds a complete constituent (false without a cell).
@@ -61,7 +63,8 @@ class CParseChart {
 
   uint64_t tokenCount_;
   std::map<Span, CellData> cells_;
-  std::vector<std::vector<uint64_t>> lengths_;  // per start, ascending
+  std::vector<std::vector<uint64_t>> lengths_;        // per start, ascending
+  std::vector<std::vector<uint64_t>> endingLengths_;  // per end, ascending
 };
 
 }  // namespace Ondrix::Grammar

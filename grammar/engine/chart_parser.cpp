@@ -1,6 +1,7 @@
 // The chart parser of a rules file: seeding with the tokens' readings and lexical unary
 // rules, bottom-up combination, and the top-down search for error constituents.
 #include <algorithm>
+#include <set>
 
 #include "grammar/engine/parse_rules.h"
 #include "grammar/engine/rule_actions.h"
@@ -90,54 +91,77 @@ void CParseRules::SeedChart(CParseChart& chart, const TokenList& tokens) {
 }
 
 void CParseRules::CombineChart(CParseChart& chart) {
+  combineSteps_ = 0;
   const uint64_t n = chart.TokenCount();
   if (n <= 2) return;
+  // Only a span made of two neighbouring cells can get a cell, so the spans to try are
+  // collected from the pairs of cells as they appear, in the order of the full enumeration
+  // (length, then start). A long sentence with few constituents costs what its cells cost.
+  std::set<std::pair<uint64_t, uint64_t>> pending;  // (length, start)
+  const auto offer = [&](uint64_t start, uint64_t length) {
+    ++combineSteps_;
+    if (start + length < n) pending.emplace(length, start);
+  };
+  for (uint64_t start = 0; start + 1 < n; ++start) {
+    for (const uint64_t left : chart.LengthsAt(start)) {
+      for (const uint64_t right : chart.LengthsAt(start + left)) offer(start, left + right);
+    }
+  }
   uint64_t calls = 0;
-  for (uint64_t length = 2; length < n; ++length) {
-    for (uint64_t start = 0; start + length < n; ++start) {
-      int budget = kCellBudget;
-      // Splits k = 1 … length − 1 pair the left cell (start, length − k) with the right cell
-      // (start + length − k, k); only splits whose two cells exist are visited.
-      // Indexed, not iterated: adding to this cell adds its length to the list.
-      const auto& lefts = chart.LengthsAt(start);
-      for (size_t l = static_cast<size_t>(std::lower_bound(lefts.begin(), lefts.end(), length) -
-                                          lefts.begin());
-           l > 0;) {
-        const uint64_t leftLength = chart.LengthsAt(start)[--l];
-        const std::vector<uint64_t>& rights = chart.LengthsAt(start + leftLength);
-        if (rights.empty() || rights.back() < length - leftLength) continue;
-        const auto* left = chart.Cell(start, leftLength);
-        const auto* right = chart.Cell(start + leftLength, length - leftLength);
-        if (!left || !right) continue;
-        for (size_t l = 0; l < left->size() && budget >= 1; ++l) {
-          CChartItem* a = (*left)[l].get();
-          if (a->kind == kKindError) continue;
-          for (size_t r = 0; r < right->size() && budget >= 1; ++r) {
-            CChartItem* b = (*right)[r].get();
-            if (b->kind == kKindError || !(SymbolFlags(b->symbol) & kSecondChildFlag)) continue;
-            // The work grows with the cube of the length: a paragraph without sentence ends
-            // stops here, keeping what it has built.
-            if (++calls > checkRuleLimit_) return;
-            if (checkRuleSeam_) checkRuleSeam_(*a, b);
-            results_.clear();
-            parents_.clear();
-            if (!CheckRule(a->symbol, a->attributes, b->symbol, b->attributes, &results_,
-                           &parents_)) {
-              continue;
-            }
-            for (size_t i = 0; i < results_.size(); ++i) {
-              const uint32_t parent = results_[i].second;
-              const uint16_t kind = SymbolType(parent);
-              if (chart.AddDerivedItem(start, length, a, b, parent, results_[i].first, parents_[i],
-                                       kind) &&
-                  kind == kKindComplete) {
-                --budget;
-              }
+  while (!pending.empty()) {
+    const auto [length, start] = *pending.begin();
+    pending.erase(pending.begin());
+    if (++combineSteps_ > combineStepLimit_) return;
+    int budget = kCellBudget;
+    // Splits k = 1 … length − 1 pair the left cell (start, length − k) with the right cell
+    // (start + length − k, k); only splits whose two cells exist are visited.
+    // Indexed, not iterated: adding to this cell adds its length to the list.
+    const auto& lefts = chart.LengthsAt(start);
+    for (size_t l = static_cast<size_t>(std::lower_bound(lefts.begin(), lefts.end(), length) -
+                                        lefts.begin());
+         l > 0;) {
+      ++combineSteps_;
+      const uint64_t leftLength = chart.LengthsAt(start)[--l];
+      const std::vector<uint64_t>& rights = chart.LengthsAt(start + leftLength);
+      if (rights.empty() || rights.back() < length - leftLength) continue;
+      const auto* left = chart.Cell(start, leftLength);
+      const auto* right = chart.Cell(start + leftLength, length - leftLength);
+      if (!left || !right) continue;
+      for (size_t l = 0; l < left->size() && budget >= 1; ++l) {
+        CChartItem* a = (*left)[l].get();
+        if (a->kind == kKindError) continue;
+        for (size_t r = 0; r < right->size() && budget >= 1; ++r) {
+          CChartItem* b = (*right)[r].get();
+          if (b->kind == kKindError || !(SymbolFlags(b->symbol) & kSecondChildFlag)) continue;
+          // The work grows with the cube of the length: a paragraph without sentence ends
+          // stops here, keeping what it has built.
+          if (++calls > checkRuleLimit_) return;
+          ++combineSteps_;
+          if (checkRuleSeam_) checkRuleSeam_(*a, b);
+          results_.clear();
+          parents_.clear();
+          if (!CheckRule(a->symbol, a->attributes, b->symbol, b->attributes, &results_,
+                         &parents_)) {
+            continue;
+          }
+          for (size_t i = 0; i < results_.size(); ++i) {
+            const uint32_t parent = results_[i].second;
+            const uint16_t kind = SymbolType(parent);
+            if (chart.AddDerivedItem(start, length, a, b, parent, results_[i].first, parents_[i],
+                                     kind) &&
+                kind == kKindComplete) {
+              --budget;
             }
           }
         }
       }
     }
+    if (!chart.Cell(start, length)) continue;
+    // The new cell joins its neighbours into longer spans.
+    for (const uint64_t before : chart.LengthsEndingAt(start)) {
+      offer(start - before, before + length);
+    }
+    for (const uint64_t after : chart.LengthsAt(start + length)) offer(start, length + after);
   }
 }
 

@@ -21,6 +21,9 @@ constexpr uint32_t kMainGrammarCodeFlag = 0;
 // on a highly ambiguous generated grammar (bench_grammar_check), where 40 tokens need 0.3
 // million calls and 80 tokens 1.6 million.
 constexpr uint64_t kMaxCheckRuleCallsPerSentence = 1000000;
+// Steps (spans tried, splits looked at, calls made) that the combination of one sentence may
+// take; a guard for charts whose cells pair up in very many ways.
+constexpr uint64_t kMaxCombineStepsPerSentence = 8000000;
 constexpr uint32_t kCapitalGrammarCodeFlag = 0x2000000;
 
 // Header fields, by byte offset.
@@ -85,6 +88,10 @@ class CParseRules final : public CGrammar {
   void SetCheckRuleSeam(CheckRuleSeam seam) { checkRuleSeam_ = std::move(seam); }
   // For tests: another bound than kMaxCheckRuleCallsPerSentence.
   void SetCheckRuleLimit(uint64_t limit) { checkRuleLimit_ = limit; }
+  // For tests: the steps that the last combination took (spans offered and tried, splits
+  // looked at, CheckRule calls), and another bound than kMaxCombineStepsPerSentence.
+  uint64_t LastCombineSteps() const { return combineSteps_; }
+  void SetCombineStepLimit(uint64_t limit) { combineStepLimit_ = limit; }
 
  private:
   struct RuleInfo {
@@ -121,6 +128,8 @@ class CParseRules final : public CGrammar {
   std::unique_ptr<CDiskTextTable> functions_;
   CheckRuleSeam checkRuleSeam_;
   uint64_t checkRuleLimit_ = kMaxCheckRuleCallsPerSentence;
+  uint64_t combineStepLimit_ = kMaxCombineStepsPerSentence;
+  uint64_t combineSteps_ = 0;
   // Scratch lists of CheckRule, reused across calls.
   std::vector<DiskRecord> results_;
   std::vector<std::string> parents_;

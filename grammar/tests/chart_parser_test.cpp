@@ -274,6 +274,52 @@ TEST(ChartParser, TheCallBoundKeepsWhatWasBuilt) {
   EXPECT_EQ(bounded.errors, "2+2#11");
 }
 
+// A paragraph without sentence ends is one sentence of tens of thousands of tokens: the
+// combination must cost what its cells cost, not what the spans of the sentence number.
+TEST(ChartParser, ALongSentenceCostsWhatItsCellsCost) {
+  constexpr uint64_t kTokens = 32000;
+  std::string letters;
+  while (letters.size() + 5 <= kTokens) letters += "anvqx";
+  letters.replace(letters.size() - 5, 2, "nn");
+  RuleSet g;
+  g.symbols = {Sym("0"), Sym("a"),  Sym("n"), Sym("v"),   Sym("q"),
+               Sym("x"), Sym("NP"), Sym("S"), Sym("E", 3)};
+  g.rules = {MakeRule(1, "a", "n", "NP"), MakeRule(2, "NP", "v", "S"),
+             MakeRule(3, "n", "n", "E", 0, kExplain)};
+  const struct {
+    const char* what;
+    RuleSet grammar;
+  } grammars[] = {{"constituents every few tokens", g},
+                  {"only the symbol 0", RuleSet{0, {Sym("0")}, {}, {}}}};
+  for (const auto& c : grammars) {
+    LoadedGrammar file(c.grammar);
+    Parse p(*file.rules, Letters(letters));
+    EXPECT_LE(file.rules->LastCombineSteps(), 8 * kTokens) << c.what;
+    EXPECT_EQ(p.chart->TokenCount(), letters.size() + 1) << c.what;
+    if (c.grammar.rules.empty()) {
+      EXPECT_EQ(p.errors, "") << c.what;
+    } else {
+      EXPECT_EQ(p.errors, std::to_string(letters.size() - 5) + "+2#3") << c.what;
+      EXPECT_TRUE(p.chart->IsComplete(0, 3)) << c.what;
+    }
+  }
+}
+
+TEST(ChartParser, TheStepBoundKeepsWhatWasBuilt) {
+  RuleSet g;
+  g.symbols = {Sym("a"), Sym("b"), Sym("E", 3)};
+  g.rules = {MakeRule(1, "a", "b", "E", 0, kExplain)};
+  LoadedGrammar file(g);
+  Parse all(*file.rules, Letters("abxxab"));
+  EXPECT_EQ(all.errors, "0+2#1 4+2#1");
+  // The two pairs offered, then the first span tried with its one split and call: the bound
+  // stops before the second span.
+  file.rules->SetCombineStepLimit(5);
+  Parse bounded(*file.rules, Letters("abxxab"));
+  EXPECT_EQ(bounded.errors, "0+2#1");
+  file.rules->SetCombineStepLimit(kMaxCombineStepsPerSentence);
+}
+
 TEST(ChartParser, TheBudgetStopsACellsLaterSplits) {
   RuleSet g;
   g.symbols = {Sym("a"), Sym("b"), Sym("c"), Sym("X", 2), Sym("Y", 2), Sym("Q")};

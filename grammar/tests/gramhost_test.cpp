@@ -19,6 +19,15 @@ using Ondrix::Testing::SourceDir;
 fs::path DataDir() { return SourceDir() / "grammar" / "tests" / "data"; }
 std::string Library() { return (BinDir() / "libgrammar.so").string(); }
 
+// The file "in.txt" in dir holding text.
+fs::path WriteInput(const Ondrix::Testing::TempDir& dir, const char* text) {
+  const fs::path path = dir.Path() / "in.txt";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  std::fputs(text, file);
+  std::fclose(file);
+  return path;
+}
+
 TEST(Gramhost, OutputMatchesTheExpectedRecords) {
   const struct {
     const char* name;
@@ -59,21 +68,53 @@ TEST(Gramhost, FindsTheLibraryBesideItselfAndOpensRules) {
 
 TEST(Gramhost, RejectsCharactersOutsideTheCodePage) {
   Ondrix::Testing::TempDir dir;
-  const fs::path text = dir.Path() / "in.txt";
-  FILE* file = std::fopen(text.c_str(), "wb");
-  std::fputs("Labas.\nTai Жodis\n", file);
-  std::fclose(file);
+  const fs::path text = WriteInput(dir, "Labas.\nTai Жodis\n");
   std::string output;
   EXPECT_EQ(RunProgram("gramhost", {"--lib", Library(), text.string()}, &output), 2);
   EXPECT_NE(output.find("line 2, column 5"), std::string::npos) << output;
 }
 
+TEST(Gramhost, BadOptionsGiveTheUsageAndStatusTwo) {
+  Ondrix::Testing::TempDir dir;
+  const fs::path text = WriteInput(dir, "Labas.\n");
+  // "IN" stands for the input file.
+  const std::vector<std::vector<std::string>> cases = {
+      {"--mode", "x", "IN"},
+      {"--mode", "", "IN"},
+      {"--mode", "-1", "IN"},
+      {"--mode", "65536", "IN"},
+      {"--mode", "99999999999999999999", "IN"},
+      {"--mode", "1x", "IN"},
+      {"--mode", " 1", "IN"},
+      {"--mode", "+1", "IN"},
+      {"IN", "--mode"},
+      {"--bogus", "IN"},
+      {"IN", "--rules"},
+      {"IN", "IN"},
+      {"--lib"},
+  };
+  for (const auto& options : cases) {
+    std::vector<std::string> args;
+    std::string shown;
+    for (const auto& o : options) {
+      args.push_back(o == "IN" ? text.string() : o);
+      shown += "[" + o + "]";
+    }
+    if (options.front() != "--lib") args.insert(args.begin(), {"--lib", Library()});
+    std::string output;
+    EXPECT_EQ(RunProgram("gramhost", args, &output), 2) << shown;
+    EXPECT_NE(output.find("usage: gramhost"), std::string::npos) << shown << output;
+    EXPECT_EQ(output.find("version rc="), std::string::npos) << shown << output;
+  }
+  std::string output;
+  EXPECT_EQ(RunProgram("gramhost", {"--lib", Library(), "--mode", "65535", text.string()}, &output),
+            0)
+      << output;
+}
+
 TEST(Gramhost, ReportsALibraryThatBreaksTheErrorBuffer) {
   Ondrix::Testing::TempDir dir;
-  const fs::path text = dir.Path() / "in.txt";
-  FILE* file = std::fopen(text.c_str(), "wb");
-  std::fputs("Labas.\n", file);
-  std::fclose(file);
+  const fs::path text = WriteInput(dir, "Labas.\n");
   std::string output;
   EXPECT_EQ(
       RunProgram("gramhost",

@@ -2,6 +2,8 @@
 // reports, one record per line. It checks the binary interface with literal offsets of its
 // own, never with the library's structs.
 //   gramhost [--lib FILE] [--rules PATH] [--mode N] [--ignore] [FILE]
+// Exit status: 0 done, 1 the library failed to load or start, 2 bad options or input, 3 the
+// library broke the binary interface.
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -20,7 +22,8 @@
 
 namespace {
 
-constexpr int kExitUsage = 1;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 constexpr int kExitInput = 2;
 constexpr int kExitAbi = 3;
 constexpr unsigned kCodePage = 1257;
@@ -222,7 +225,14 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->rules = argv[++i];
       options->hasRules = true;
     } else if (arg == "--mode" && hasValue) {
-      options->mode = static_cast<uint16_t>(std::stoi(argv[++i]));
+      // The check mode is a 16-bit value: decimal digits only, nothing that wraps.
+      const std::string value = argv[++i];
+      if (value.empty() || value.size() > 5 ||
+          value.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoul(value) > UINT16_MAX) {
+        return false;
+      }
+      options->mode = static_cast<uint16_t>(std::stoul(value));
     } else if (arg == "--ignore") {
       options->ignore = true;
     } else if (!arg.empty() && arg[0] != '-' && options->file.empty()) {
@@ -279,7 +289,7 @@ int Run(const Options& options) {
                                   ? (Ondrix::ProgramFolder() / "libgrammar.so").string()
                                   : std::filesystem::absolute(options.lib).string();
   Library lib;
-  if (!Load(libPath, &lib)) return kExitUsage;
+  if (!Load(libPath, &lib)) return kExitFailure;
 
   unsigned char version[10];
   std::cout << "version rc=" << lib.version(version);
@@ -293,7 +303,7 @@ int Run(const Options& options) {
   uint16_t id = 0;
   const int32_t initRc = lib.init(&id, nullptr, initInfo);
   std::cout << "init rc=" << initRc << " id=" << id << "\n";
-  if (initRc != 0) return kExitUsage;
+  if (initRc != 0) return kExitFailure;
   Expect(Read<uint32_t>(initInfo, 0) == 1, "init record word 0 is not 1");
   Expect(std::strcmp(name.data(), "Main") == 0, "checker name is not \"Main\"");
 
@@ -329,6 +339,6 @@ int main(int argc, char** argv) {
     return kExitAbi;
   } catch (const std::exception& e) {
     std::cerr << "gramhost: " << e.what() << "\n";
-    return kExitUsage;
+    return kExitFailure;
   }
 }

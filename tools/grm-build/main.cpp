@@ -1,13 +1,14 @@
 // grm-build DESCRIPTION -o FILE [--buckets N] [--map]: writes a grammar or lexical rules file
 // from a description; --map prints where its fields lie. Errors name file:line, exit non-zero
-// and leave no file.
+// and leave the output as it was: a new file replaces it whole or not at all.
 // grm-build --generate-rules N [--seed S] -o FILE [--buckets N] [--map]: a random grammar.
+#include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/files.h"
 #include "tools/grm-build/grm_builder.h"
 
 namespace {
@@ -78,13 +79,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "grm-build: %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }
-  const std::string temporary = output + ".tmp";
-  std::ofstream(temporary, std::ios::binary | std::ios::trunc) << bytes;
-  std::error_code ec;
-  std::filesystem::rename(temporary, output, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    std::fprintf(stderr, "grm-build: cannot write %s\n", output.c_str());
+  // A file-size limit must fail the write, not end the program with a half-written
+  // temporary file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (!Ondrix::ReplaceFileAtomically(output, bytes, &error)) {
+    std::fprintf(stderr, "grm-build: cannot write %s: %s\n", output.c_str(), error.c_str());
     return 1;
   }
   if (map) {

@@ -2,6 +2,8 @@
 // profiles it imported, used as the browser uses them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "common/guids.h"
@@ -83,6 +85,28 @@ TEST_F(SetupUser, LatvianLookupShowsTheBaseForm) {
   EXPECT_NE(document.find("type=\"baseform\" translated=\"vārds\""), std::string::npos) << document;
   EXPECT_NE(document.find("<title>vārds</title><transl nr=\"1\">word</transl>"), std::string::npos)
       << document;
+}
+
+// After set-up the grammar library finds the shipped lexicon and rules: gramhost on the
+// README's example reports the agreement error with its suggestion and the capitalisation
+// error.
+TEST_F(SetupUser, TheGrammarCheckerFindsTheReadmeExample) {
+  TempDir dir;
+  const std::filesystem::path input = dir.Path() / "example.txt";
+  std::ofstream(input, std::ios::binary) << "Tai gražus mergaitė.\nXyz gražus mergaitė.\n";
+  std::string out;
+  ASSERT_EQ(
+      RunProgram("gramhost", {"--rules", (BinDir() / "grammar" / "x.mdt").string(), input.string()},
+                 &out),
+      0)
+      << out;
+  EXPECT_NE(out.find("entry 0 kind=0 start=4 length=15 text=\"Nesuderinta giminė\""),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("replacement=\"graži mergaitė\""), std::string::npos) << out;
+  EXPECT_NE(out.find("entry 0 kind=0 start=0 length=3 text=\"Abejotina didžioji raidė\""),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

@@ -68,3 +68,7 @@ ohoo	Z		ohoo	0
 maja+uks	S	sg n	majauks	0
 raud=tee	S	sg n	raudtee	0
 kooli_maja	S	sg n	koolimaja	0
+
+# A second reading whose lemma code page 1257 cannot hold.
+kala	S	sg n	kala	0
+kalaЖ	S	sg g	kala	0

@@ -1,0 +1,220 @@
+// The rule files and the lexicon that the build ships in bin/grammar, as a user has them after
+// set-up: sentences through gramhost and the real library, the false alarms over correct text,
+// and the chart's cost on a sentence of 32,000 tokens.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart_test_support.h"
+#include "grammar/engine/chart.h"
+#include "grammar/engine/parse_rules.h"
+#include "grammar/morphology/duzarev_morph.h"
+#include "lexicon_fixture.h"
+#include "platform/locale.h"
+#include "platform/testing/test_support.h"
+
+namespace Ondrix::Grammar {
+namespace {
+
+namespace fs = std::filesystem;
+using Ondrix::Testing::BinDir;
+using Ondrix::Testing::ReadFileBytes;
+using Ondrix::Testing::RunProgram;
+using Ondrix::Testing::ScopedRegistry;
+using Ondrix::Testing::SourceDir;
+using Ondrix::Testing::TempDir;
+
+fs::path ShippedDir() { return BinDir() / "grammar"; }
+
+// A scratch registry whose "LexFile" names the shipped lexicon, as set-up writes it.
+class ShippedLexicon {
+ public:
+  ShippedLexicon() { Testing::SetLexFile((ShippedDir() / "1063_a.fst").string()); }
+
+ private:
+  ScopedRegistry registry_{"gramreg"};
+};
+
+// Per paragraph, gramhost's errors as "message(start,length)" and "=replacement" words.
+std::vector<std::string> CheckParagraphs(const std::vector<std::string>& paragraphs) {
+  TempDir dir("gramshipped");
+  const fs::path input = dir.Path() / "in.txt";
+  {
+    std::ofstream out(input, std::ios::binary);
+    for (const auto& p : paragraphs) out << p << "\n";
+  }
+  std::string output;
+  EXPECT_EQ(RunProgram("gramhost", {"--rules", (ShippedDir() / "x.mdt").string(), input.string()},
+                       &output),
+            0)
+      << output;
+  EXPECT_NE(output.find("rules rc=0 "), std::string::npos) << output;
+  std::vector<std::string> results;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("paragraph ", 0) == 0) {
+      results.emplace_back();
+      continue;
+    }
+    if (line.rfind("entry ", 0) != 0 || results.empty()) continue;
+    // entry I kind=K start=S length=L text="T" replacement="R"
+    int index = 0, kind = 0, start = 0, length = 0;
+    if (std::sscanf(line.c_str(), "entry %d kind=%d start=%d length=%d", &index, &kind, &start,
+                    &length) != 4) {
+      continue;
+    }
+    const size_t text = line.find(" text=\"") + 7;
+    const size_t replacement = line.rfind("\" replacement=\"");
+    std::string& r = results.back();
+    if (!r.empty()) r += " ";
+    if (kind == 2) {
+      r += "=" + line.substr(replacement + 15, line.size() - replacement - 16);
+    } else {
+      r += line.substr(text, replacement - text) + "(" + std::to_string(start) + "," +
+           std::to_string(length) + ")";
+    }
+  }
+  EXPECT_EQ(results.size(), paragraphs.size()) << output;
+  results.resize(paragraphs.size());
+  return results;
+}
+
+TEST(ShippedData, TheBuildShipsTheRuleFilesAndTheLexicon) {
+  for (const char* name :
+       {"gramrules.grm", "CAPrules.grm", "Lexrules.grm", "1063_a.fst", "1063_s.fst", "1063.chr"}) {
+    EXPECT_TRUE(fs::is_regular_file(ShippedDir() / name)) << name;
+  }
+}
+
+TEST(ShippedData, TheMorphologyReadsTheSentencesWords) {
+  ShippedLexicon lexicon;
+  CDuzArevMorph morphology;
+  ASSERT_TRUE(morphology.IsLoaded());
+  const struct {
+    const char16_t* word;
+    const char* tag;  // the start of one of its readings
+  } cases[] = {
+      {u"gražus", "a0msn"}, {u"graži", "a0fsn"},        {u"mergaitė", "n0fsn"},
+      {u"gražių", "a0fpg"}, {u"mergaičių", "n0fpg"},    {u"dvi", "m0fpn"},
+      {u"tą", "p0fsa"},     {u"dirbsiu", "vf0s00100i"},
+  };
+  for (const auto& c : cases) {
+    TokenList tokens = Testing::MakeSentence({{c.word, {}}}, false);
+    morphology.AnalyseTokens(tokens);
+    std::string tags;
+    bool found = false;
+    for (const CAnalysis& r : tokens[0].readings) {
+      tags += r.tag + " ";
+      found = found || r.tag.rfind(c.tag, 0) == 0;
+    }
+    EXPECT_TRUE(found) << Utf16ToUtf8(c.word) << ": " << tags;
+  }
+}
+
+TEST(ShippedData, SentencesThroughTheLibrary) {
+  ShippedLexicon lexicon;
+  const struct {
+    const char* text;
+    const char* errors;  // "" for a sentence that stays clean
+  } cases[] = {
+      // Gender.
+      {"Tai gražus mergaitė.", "Nesuderinta giminė(4,15) =graži mergaitė"},
+      {"Ten stovi didelė namas.", "Nesuderinta giminė(10,12) =didelis namas"},
+      {"Mačiau gražią namą.", "Nesuderinta giminė(7,11) =gražų namą"},
+      {"Tas mergaitė dainuoja.", "Nesuderinta giminė(0,12) =Ta mergaitė"},
+      {"Atėjo du mergaitės.", "Nesuderinta giminė(6,12) =dvi mergaitės"},
+      {"Tai pirmas knyga.", "Nesuderinta giminė(4,12) =pirma knyga"},
+      {"Jis turi naują automobilį ir didelę šunį.", "Nesuderinta giminė(29,11) =didelį šunį"},
+      // Number.
+      {"Geri draugas atėjo.", "Nesuderintas skaičius(0,12) =Geras draugas"},
+      {"Mes matėme gražias gėlę.", "Nesuderintas skaičius(11,12) =gražią gėlę"},
+      // Case.
+      {"Ji gyvena gražios gatvėje.", "Nesuderintas linksnis(10,15) =gražioje gatvėje"},
+      {"Padėjau knygą mažo vaikui.", "Nesuderintas linksnis(14,11) =mažam vaikui"},
+      // Through a group: the word before agrees with the group's noun.
+      {"Tai didelė gražus namas.", "Nesuderinta giminė(4,19) =didelis gražus namas"},
+      {"Tai gražus miesto aikštė.", "Nesuderinta giminė(4,20) =graži miesto aikštė"},
+      // Correct sentences stay clean.
+      {"Tai graži mergaitė.", ""},
+      {"Tai didelis gražus namas.", ""},
+      {"Tai gražus miesto parkas.", ""},
+      {"Ten stovi dvi gražios mergaitės.", ""},
+      {"Jis turi du brolius.", ""},
+      {"Buvo labai šalta naktį.", ""},
+      {"Ji buvo laiminga vakare.", ""},
+      {"Mes gyvename dideliame name.", ""},
+      {"Gražaus miesto parkas buvo pilnas.", ""},
+      // Capitalisation.
+      {"Mes gyvename Mieste.", "Nereikalinga didžioji raidė(13,6) =mieste"},
+      {"Jis nusipirko Knygą.", "Nereikalinga didžioji raidė(14,5) =knygą"},
+      {"Xyz gražus mergaitė.", "Abejotina didžioji raidė(0,3) Patikrinkite didžiąją raidę(0,3)"},
+      {"Mieste gyvena daug žmonių.", ""},
+      {"Lietuvos Respublika yra valstybė.", ""},
+      {"Jis sakė: Labas rytas.", ""},
+      // Lexical rules.
+      {"Jis vistiek atėjo.", "Netaisyklingas žodis ar junginys(4,7) =vis tiek"},
+      {"Tame tarpe buvo ir vaikų.", "Netaisyklingas žodis ar junginys(0,10) =Iš jų"},
+  };
+  std::vector<std::string> texts;
+  for (const auto& c : cases) texts.push_back(c.text);
+  const std::vector<std::string> results = CheckParagraphs(texts);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(results[i], cases[i].errors) << cases[i].text;
+  }
+}
+
+// Correct sentences of our own: the shipped rules may raise at most a few alarms per thousand.
+TEST(ShippedData, FewFalseAlarmsOnCorrectText) {
+  ShippedLexicon lexicon;
+  std::vector<std::string> sentences;
+  std::istringstream in(
+      ReadFileBytes(SourceDir() / "grammar" / "tests" / "data" / "correct-sentences.txt"));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) sentences.push_back(line);
+  }
+  ASSERT_GE(sentences.size(), 300u);
+  const std::vector<std::string> results = CheckParagraphs(sentences);
+  size_t alarms = 0;
+  std::string report;
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    if (results[i].empty()) continue;
+    ++alarms;
+    report += sentences[i] + " -> " + results[i] + "\n";
+  }
+  std::printf("false alarms: %zu in %zu sentences\n", alarms, sentences.size());
+  EXPECT_LE(alarms * 1000, 3 * sentences.size()) << report;
+}
+
+// A paragraph without sentence ends is one sentence: with the shipped main grammar and the
+// shipped lexicon's readings, the combination costs what the cells cost, not the square of
+// the length.
+TEST(ShippedData, TheChartOfALongSentenceStaysLinear) {
+  ShippedLexicon lexicon;
+  CDuzArevMorph morphology;
+  ASSERT_TRUE(morphology.IsLoaded());
+  const char16_t* const words[] = {u"gražus",   u"miesto",   u"parkas", u"ir",     u"graži",
+                                   u"mergaitė", u"dainuoja", u"tas",    u"didelė", u"namas"};
+  constexpr size_t kTokens = 32000;
+  std::vector<Testing::Word> sentence;
+  while (sentence.size() < kTokens) sentence.push_back({words[sentence.size() % 10], {}});
+  TokenList tokens = Testing::MakeSentence(sentence);
+  morphology.AnalyseTokens(tokens);
+  CParseRules rules((ShippedDir() / "gramrules.grm").string(), kMainGrammarCodeFlag);
+  CParseChart chart(tokens.size());
+  rules.SeedChart(chart, tokens);
+  std::printf("combination steps: %llu for %zu tokens\n",
+              static_cast<unsigned long long>(rules.LastCombineSteps()), kTokens);
+  EXPECT_GT(rules.LastCombineSteps(), kTokens);
+  EXPECT_LE(rules.LastCombineSteps(), 40 * kTokens);
+  std::vector<CErrorNode> nodes;
+  EXPECT_EQ(rules.ParseChart(chart, &nodes, morphology, tokens), kTokens / 10)
+      << "one error per \"didelė namas\"";
+}
+
+}  // namespace
+}  // namespace Ondrix::Grammar

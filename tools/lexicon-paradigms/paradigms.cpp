@@ -1,0 +1,233 @@
+#include "tools/lexicon-paradigms/paradigms.h"
+
+#include <array>
+
+namespace Ondrix::LexiconParadigms {
+
+namespace {
+
+constexpr size_t kTagLength = 28;
+constexpr char kCases[] = "ngdailv";
+
+bool EndsWith(const std::string& text, const std::string& ending) {
+  return text.size() > ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+std::string Cut(const std::string& text, const std::string& ending) {
+  return text.substr(0, text.size() - ending.size());
+}
+
+// A stem before an ending that begins with 'i' + vowel: t becomes č, d becomes dž.
+std::string Softened(const std::string& stem) {
+  if (EndsWith(stem, "t")) return Cut(stem, "t") + "č";
+  if (EndsWith(stem, "d")) return Cut(stem, "d") + "dž";
+  return stem;
+}
+
+// The reverse, before an ending that begins with 'i' or 'y' alone.
+std::string Hardened(const std::string& stem) {
+  if (EndsWith(stem, "č")) return Cut(stem, "č") + "t";
+  if (EndsWith(stem, "dž")) return Cut(stem, "dž") + "d";
+  return stem;
+}
+
+// Seven cases, singular then plural; empty where there is no form.
+using Declension = std::array<std::string, 14>;
+
+void AddDeclension(const std::string& head, char gender, const Declension& forms,
+                   const std::string& tail, std::vector<Form>* out) {
+  for (size_t i = 0; i < forms.size(); ++i) {
+    if (forms[i].empty()) continue;
+    const char number = i < 7 ? 's' : 'p';
+    out->push_back({forms[i], PaddedTag(head + gender + number + kCases[i % 7] + tail)});
+  }
+}
+
+Declension Stemmed(const std::string& stem, const std::array<const char*, 14>& endings) {
+  Declension d;
+  for (size_t i = 0; i < endings.size(); ++i) d[i] = stem + endings[i];
+  return d;
+}
+
+}  // namespace
+
+std::string PaddedTag(const std::string& head) {
+  std::string tag = head;
+  tag.resize(kTagLength, '0');
+  return tag;
+}
+
+bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
+               bool plainGenitivePlural) {
+  Declension d;
+  if (gender == 'm') {
+    if (EndsWith(lemma, "jas")) {
+      d = Stemmed(Cut(lemma, "as"), {"as", "o", "ui", "ą", "u", "uje", "au", "ai", "ų", "ams", "us",
+                                     "ais", "uose", "ai"});
+    } else if (EndsWith(lemma, "ias")) {
+      const std::string s = Cut(lemma, "ias");
+      const std::string h = Hardened(s);
+      d = {lemma,     s + "io", s + "iui",  s + "ią",  s + "iu",   h + "yje",   h + "y",
+           s + "iai", s + "ių", s + "iams", s + "ius", s + "iais", s + "iuose", s + "iai"};
+    } else if (EndsWith(lemma, "as")) {
+      d = Stemmed(Cut(lemma, "as"), {"as", "o", "ui", "ą", "u", "e", "e", "ai", "ų", "ams", "us",
+                                     "ais", "uose", "ai"});
+    } else if (EndsWith(lemma, "jus")) {
+      d = Stemmed(Cut(lemma, "us"), {"us", "aus", "ui", "ų", "umi", "uje", "au", "ai", "ų", "ams",
+                                     "us", "ais", "uose", "ai"});
+    } else if (EndsWith(lemma, "ius")) {
+      d = Stemmed(Cut(lemma, "ius"), {"ius", "iaus", "iui", "ių", "iumi", "iuje", "iau", "iai",
+                                      "ių", "iams", "ius", "iais", "iuose", "iai"});
+    } else if (EndsWith(lemma, "us")) {
+      d = Stemmed(Cut(lemma, "us"), {"us", "aus", "ui", "ų", "umi", "uje", "au", "ūs", "ų", "ums",
+                                     "us", "umis", "uose", "ūs"});
+    } else if (EndsWith(lemma, "is") || EndsWith(lemma, "ys")) {
+      const std::string b = lemma.substr(0, lemma.size() - 2);
+      const std::string s = Softened(b);
+      d = {lemma,     s + "io", s + "iui",  b + "į",   s + "iu",   b + "yje",   b + "i",
+           s + "iai", s + "ių", s + "iams", s + "ius", s + "iais", s + "iuose", s + "iai"};
+      if (EndsWith(lemma, "ys")) d[6] = b + "y";
+    } else if (EndsWith(lemma, "uo")) {
+      d = Stemmed(Cut(lemma, "uo"), {"uo", "ens", "eniui", "enį", "eniu", "enyje", "enie", "enys",
+                                     "enų", "enims", "enis", "enimis", "enyse", "enys"});
+    } else {
+      return false;
+    }
+  } else if (gender == 'f') {
+    if (EndsWith(lemma, "ia")) {
+      d = Stemmed(Cut(lemma, "ia"), {"ia", "ios", "iai", "ią", "ia", "ioje", "ia", "ios", "ių",
+                                     "ioms", "ias", "iomis", "iose", "ios"});
+    } else if (EndsWith(lemma, "a")) {
+      d = Stemmed(Cut(lemma, "a"), {"a", "os", "ai", "ą", "a", "oje", "a", "os", "ų", "oms", "as",
+                                    "omis", "ose", "os"});
+    } else if (EndsWith(lemma, "ė")) {
+      const std::string b = Cut(lemma, "ė");
+      d = Stemmed(
+          b, {"ė", "ės", "ei", "ę", "e", "ėje", "e", "ės", "", "ėms", "es", "ėmis", "ėse", "ės"});
+      d[8] = Softened(b) + "ių";
+    } else if (EndsWith(lemma, "is")) {
+      const std::string b = Cut(lemma, "is");
+      d = Stemmed(b, {"is", "ies", "", "į", "imi", "yje", "ie", "ys", "", "ims", "is", "imis",
+                      "yse", "ys"});
+      d[2] = Softened(b) + "iai";
+      d[8] = plainGenitivePlural ? b + "ų" : Softened(b) + "ių";
+    } else {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  AddDeclension("n0", gender, d, "", out);
+  return true;
+}
+
+bool AdjectiveForms(const std::string& lemma, char partOfSpeech, char numeralType,
+                    std::vector<Form>* out) {
+  Declension m, f;
+  if (EndsWith(lemma, "ias")) {
+    const std::string s = Cut(lemma, "ias");
+    const std::string h = Hardened(s);
+    m = {lemma,   s + "io", s + "iam",  s + "ią",  s + "iu",   s + "iame",  lemma,
+         h + "i", s + "ių", s + "iems", s + "ius", s + "iais", s + "iuose", h + "i"};
+    f = Stemmed(s, {"ia", "ios", "iai", "ią", "ia", "ioje", "ia", "ios", "ių", "ioms", "ias",
+                    "iomis", "iose", "ios"});
+  } else if (EndsWith(lemma, "as")) {
+    const std::string b = Cut(lemma, "as");
+    m = Stemmed(
+        b, {"as", "o", "am", "ą", "u", "ame", "as", "i", "ų", "iems", "us", "ais", "uose", "i"});
+    f = Stemmed(
+        b, {"a", "os", "ai", "ą", "a", "oje", "a", "os", "ų", "oms", "as", "omis", "ose", "os"});
+  } else if (EndsWith(lemma, "us")) {
+    const std::string b = Cut(lemma, "us");
+    const std::string s = Softened(b);
+    m = {lemma,    b + "aus", s + "iam",  b + "ų",   s + "iu",   s + "iame",  lemma,
+         b + "ūs", s + "ių",  s + "iems", s + "ius", s + "iais", s + "iuose", b + "ūs"};
+    f = Stemmed(s, {"", "ios", "iai", "ią", "ia", "ioje", "", "ios", "ių", "ioms", "ias", "iomis",
+                    "iose", "ios"});
+    f[0] = f[6] = b + "i";
+  } else if (EndsWith(lemma, "is")) {
+    const std::string b = Cut(lemma, "is");
+    const std::string s = Softened(b);
+    m = {lemma,   s + "io", s + "iam",  b + "į",   s + "iu",   s + "iame",  b + "i",
+         b + "i", s + "ių", s + "iems", s + "ius", s + "iais", s + "iuose", b + "i"};
+    f = Stemmed(
+        b, {"ė", "ės", "ei", "ę", "e", "ėje", "e", "ės", "", "ėms", "es", "ėmis", "ėse", "ės"});
+    f[8] = s + "ių";
+  } else {
+    return false;
+  }
+  const std::string head(1, partOfSpeech);
+  const std::string tail = partOfSpeech == 'a' ? "p0n" : std::string("000") + numeralType;
+  AddDeclension(head + "0", 'm', m, tail, out);
+  AddDeclension(head + "0", 'f', f, tail, out);
+  return true;
+}
+
+bool VerbForms(const std::string& infinitive, const std::string& present, const std::string& past,
+               std::vector<Form>* out) {
+  if (!EndsWith(infinitive, "ti")) return false;
+  // Singular 1, 2, 3 and plural 1, 2 (the plural third person is the singular's).
+  using Persons = std::array<std::string, 5>;
+  Persons now, before, later;
+  if (EndsWith(present, "ia")) {
+    const std::string b = Cut(present, "ia");
+    now = {b + "iu", Hardened(b) + "i", present, b + "iame", b + "iate"};
+  } else if (EndsWith(present, "a")) {
+    const std::string b = Cut(present, "a");
+    now = {b + "u", b + "i", present, b + "ame", b + "ate"};
+  } else if (EndsWith(present, "i")) {
+    const std::string b = Cut(present, "i");
+    now = {Softened(b) + "iu", present, present, b + "ime", b + "ite"};
+  } else if (EndsWith(present, "o")) {
+    const std::string b = Cut(present, "o");
+    now = {b + "au", b + "ai", present, b + "ome", b + "ote"};
+  } else {
+    return false;
+  }
+  if (EndsWith(past, "o")) {
+    const std::string b = Cut(past, "o");
+    before = {b + "au", b + "ai", past, b + "ome", b + "ote"};
+  } else if (EndsWith(past, "ė")) {
+    const std::string b = Cut(past, "ė");
+    before = {Softened(b) + "iau", b + "ei", past, b + "ėme", b + "ėte"};
+  } else {
+    return false;
+  }
+  std::string stem = Cut(infinitive, "ti");
+  if (EndsWith(stem, "z")) stem = Cut(stem, "z") + "s";
+  if (EndsWith(stem, "ž")) stem = Cut(stem, "ž") + "š";
+  if (EndsWith(stem, "s") || EndsWith(stem, "š")) {
+    later = {stem + "iu", stem + "i", stem, stem + "ime", stem + "ite"};
+  } else {
+    later = {stem + "siu", stem + "si", stem + "s", stem + "sime", stem + "site"};
+  }
+  out->push_back({infinitive, PaddedTag("v00000000n")});
+  const std::pair<const char*, const Persons*> tenses[] = {
+      {"vp0", &now}, {"vs0", &before}, {"vf0", &later}};
+  for (const auto& [head, forms] : tenses) {
+    const char* const persons[] = {"s001", "s002", "s003", "p001", "p002"};
+    for (size_t i = 0; i < 5; ++i) {
+      out->push_back({(*forms)[i],
+                      PaddedTag(std::string(head) + persons[i][0] + "00" + persons[i][3] + "00i")});
+    }
+    out->push_back({(*forms)[2], PaddedTag(std::string(head) + "p003" + "00i")});
+  }
+  return true;
+}
+
+bool TableForms(const std::string& tagHead, const std::vector<std::string>& forms,
+                std::vector<Form>* out) {
+  if (forms.size() != 24 || tagHead.size() < 2 || tagHead.size() > kTagLength) return false;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    if (forms[i] == "-") continue;
+    std::string tag = PaddedTag(tagHead);
+    tag[2] = i < 12 ? 'm' : 'f';
+    tag[3] = i % 12 < 6 ? 's' : 'p';
+    tag[4] = kCases[i % 6];
+    out->push_back({forms[i], tag});
+  }
+  return true;
+}
+
+}  // namespace Ondrix::LexiconParadigms

@@ -1,0 +1,32 @@
+// A word list for lexicon-build from lemma lists with their classes and, optionally, a
+// hunspell dictionary's nouns and adjectives; the statements are listed in main.cpp.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tools/lexicon-paradigms/paradigms.h"
+
+namespace Ondrix::LexiconParadigms {
+
+struct WordList {
+  std::vector<std::string> lines;  // "surface TAB lemma TAB tag LF", each once
+  std::set<std::string> seen;
+  // Lemmas of the lists by part of speech: the dictionary does not add them again.
+  std::set<std::pair<char, std::string>> lemmas;
+  std::set<std::string> listedSurfaces;
+
+  void Add(const std::string& lemma, const std::vector<Form>& forms, bool fromDictionary = false);
+};
+
+// The statements of one list; false with "name:line: reason".
+bool ReadStatements(std::string_view text, const std::string& name, WordList* list,
+                    std::string* error);
+// The nouns and adjectives of a hunspell dictionary's bytes whose class their ending tells;
+// the number of lemmas added.
+size_t ReadHunspell(std::string_view bytes, WordList* list);
+
+}  // namespace Ondrix::LexiconParadigms
