@@ -77,7 +77,7 @@ group.test('on the compact page Escape clears, then hides the window', async () 
   await waitForReady(compact);
   await waitForText(compact, '#dictionary-results', 'stone');
   assert.equal(await compact.evaluate(() => document.visibilityState), 'visible');
-  await compact.focus('#search-input');
+  await compact.click('#search-input');
   await compact.keyboard.press('Escape');
   await waitForInput(compact, '');
   assert.equal(await compact.evaluate(() => document.visibilityState), 'visible');
@@ -101,6 +101,7 @@ async function chooseSize(page, step) {
 }
 
 group.test('each step of the text size changes the page by what its label says', async () => {
+  if (program && program.running) await program.stop();
   program = await group.launch();
   const welcome = await program.page('default/', 60_000, { exact: true });
   await waitForReady(welcome);
@@ -130,6 +131,7 @@ group.test('each step of the text size changes the page by what its label says',
 });
 
 group.test('the stored size is read back the same way after a restart', async () => {
+  if (program && program.running) await program.stop();
   program = await group.launch();
   const welcome = await program.page('default/', 60_000, { exact: true });
   await waitForReady(welcome);

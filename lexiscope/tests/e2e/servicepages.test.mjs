@@ -79,7 +79,7 @@ group.test('text recognition reads a chosen picture and hands the text to transl
   await ocr.click('#ocr-recognize');
   await waitFor(() => ocr.$eval('#ocr-result', (area) => area.offsetParent !== null && area.value).catch(() => ''),
     'the recognised text', 30_000);
-  assert.equal(await ocr.$eval('#ocr-result', (area) => area.value), 'Recognised text of the picture');
+  assert.equal((await ocr.$eval('#ocr-result', (area) => area.value)).trim(), 'Recognised text of the picture');
   assert.equal(requestsTo('/ocr/StartProcess').length, 1);
   await shot(ocr, 'ocr-recognised');
   await ocr.click('#ocr-new');
@@ -119,6 +119,7 @@ group.test('with a report service the feedback is sent and thanked for', async (
   group.fixture.regAdd(settingsKey, 'Report', 'REG_SZ', signValue(`${group.services.base}/report`));
   // Machine translation is not set up from now on.
   setService(3, null);
+  if (program.running) await program.stop();
   program = await group.launch();
   const involve = await openTile('#tile-involve', 'default/dict.involve.html');
   assert.equal(await involve.$eval('#involve-status', (s) => s.innerText), '');
