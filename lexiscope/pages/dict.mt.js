@@ -28,7 +28,8 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
     this.documentMode = toBoolean(Settings.DocumentTranslation);
     $("body").append(
         "<div id='mt-page' class='service-page'><div class='mt-modes'>" +
-        "<a href='#' id='mt-text-mode'></a> <a href='#' id='mt-doc-mode'></a></div>" +
+        "<a href='#' id='mt-text-mode'></a><span id='mt-mode-separator' class='link-separator'>" +
+        " | </span><a href='#' id='mt-doc-mode'></a></div>" +
         "<select id='mt-system'></select><div id='mt-status'></div>" +
         "<div id='mt-text'><textarea id='mt-source' rows='6'></textarea>" +
         "<button id='mt-translate' type='button'></button>" +
@@ -82,7 +83,7 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
 
   D.setWordLimit = function (limit) {
     this.wordLimit = limit;
-    $("#mt-doc-mode").toggle(limit > 0);
+    $("#mt-doc-mode, #mt-mode-separator").toggle(limit > 0);
     this.setDocumentMode(this.documentMode && limit > 0);
   };
 

@@ -274,6 +274,8 @@ if (COMPACT_PAGE) {
     if (text && text !== this.currentSearch) {
       this.currentSearch = text;
       this.currentMTId = "";
+      // The related words of the last result do not belong to the next one.
+      $("#related").empty().hide();
       Model.getTranslations(this.currentDirection(), encodeString(text));
       this.startProgress();
     } else if (!text) {

@@ -98,7 +98,10 @@ TEST_F(SendActionsTest, ReportsSayWhatHappened) {
                                          .arg(QLatin1String(c.message))))
         << Eval(full.get(), "$('#ud-report-status').text()").toStdString();
     EXPECT_EQ(ReportRequests().size(), c.requests) << ReportRequests().join(u'\n').toStdString();
-    if (c.service == Service::kWorking) Screenshot(full.get(), "send-report-working");
+    if (c.service == Service::kWorking) {
+      Testing::Pump(300);
+      Screenshot(full.get(), "send-report-working");
+    }
     full.reset();
 
     // Feedback: the same service address, from the settings document.
@@ -117,7 +120,10 @@ TEST_F(SendActionsTest, ReportsSayWhatHappened) {
     EXPECT_EQ(Eval(involve.get(), "$('#involve-send').prop('disabled')"),
               c.requests ? "false" : "true");
     EXPECT_EQ(ReportRequests().size(), c.requests) << ReportRequests().join(u'\n').toStdString();
-    if (c.service == Service::kNone) Screenshot(involve.get(), "send-feedback-none");
+    if (c.service == Service::kNone) {
+      Testing::Pump(300);
+      Screenshot(involve.get(), "send-feedback-none");
+    }
   }
 }
 
@@ -159,7 +165,10 @@ TEST_F(SendActionsTest, MachineTranslationSaysWhatHappened) {
     EXPECT_TRUE(WaitTrue(window.get(), c.afterTranslate))
         << Eval(window.get(), "$('#mt-status').text() + '|' + $('#mt-result').text()")
                .toStdString();
-    if (c.service == Service::kNone) Screenshot(window.get(), "send-mt-none");
+    if (c.service == Service::kNone) {
+      Testing::Pump(300);
+      Screenshot(window.get(), "send-mt-none");
+    }
 
     // The document mode is offered only when the service gave its word limit.
     if (c.requests != 0) {
@@ -177,7 +186,10 @@ TEST_F(SendActionsTest, MachineTranslationSaysWhatHappened) {
       EXPECT_EQ(MachineTranslationRequests().size(), c.requests)
           << MachineTranslationRequests().join(u'\n').toStdString();
     }
-    if (c.service == Service::kFailing) Screenshot(window.get(), "send-mt-failing");
+    if (c.service == Service::kFailing) {
+      Testing::Pump(300);
+      Screenshot(window.get(), "send-mt-failing");
+    }
   }
 }
 

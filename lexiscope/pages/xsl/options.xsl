@@ -147,7 +147,7 @@
           <a href="#" onclick="View.createNewUserDict(); return false;">
             <xsl:value-of select="$Settings_createUD"/>
           </a>
-          <xsl:text> </xsl:text>
+          <span class="link-separator"> | </span>
           <a href="#" onclick="View.importExistingUserDict(); return false;">
             <xsl:value-of select="$Settings_addExistingUD"/>
           </a>

@@ -61,10 +61,11 @@ group.test('the history list goes by the arrows, Enter looks up the chosen word,
 });
 
 group.test('Escape clears the input and its result', async () => {
-  await full.focus('#search-input');
+  await search(full, 'akmens');
+  await waitForText(full, '#dictionary-results', 'stone');
   await full.keyboard.press('Escape');
   await waitForInput(full, '');
-  assert.equal(await full.$eval('#results', (r) => r.innerText.trim()), '');
+  await waitFor(async () => (await full.$eval('#results', (r) => r.innerText.trim())) === '', 'the result to go');
 });
 
 group.test('on the compact page Escape clears, then hides the window', async () => {
@@ -102,6 +103,8 @@ async function chooseSize(page, step) {
 
 group.test('each step of the text size changes the page by what its label says', async () => {
   if (program && program.running) await program.stop();
+  // The default window opens, whichever window was last.
+  group.fixture.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
   program = await group.launch();
   const welcome = await program.page('default/', 60_000, { exact: true });
   await waitForReady(welcome);
@@ -132,6 +135,8 @@ group.test('each step of the text size changes the page by what its label says',
 
 group.test('the stored size is read back the same way after a restart', async () => {
   if (program && program.running) await program.stop();
+  // The default window opens, whichever window was last.
+  group.fixture.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
   program = await group.launch();
   const welcome = await program.page('default/', 60_000, { exact: true });
   await waitForReady(welcome);

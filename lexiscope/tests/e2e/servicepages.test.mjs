@@ -154,12 +154,16 @@ group.test('the layout: links set apart, the add form, paradigm tables and a hea
   const gap = await full.$eval('#results table.ox_analyse_tbl td',
     (td) => parseFloat(getComputedStyle(td).paddingLeft) + parseFloat(getComputedStyle(td).paddingRight));
   assert.ok(gap >= 12, `cells ${gap}px apart`);
+  await shot(full, 'full-paradigms');
+  // A result longer than the window, scrolled to its end: the header stays at the top.
+  await full.evaluate(() => $('#results').append('<p class="e2e-long">line</p>'.repeat(120)));
   await full.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
   const header = await full.evaluate(() => ({ scrolled: window.scrollY,
     top: document.getElementById('header').getBoundingClientRect().top }));
-  if (header.scrolled > 0) assert.equal(header.top, 0, 'the header scrolled away');
-  await shot(full, 'full-paradigms-scrolled');
-  await full.evaluate(() => window.scrollTo(0, 0));
+  assert.ok(header.scrolled > 500, `scrolled by ${header.scrolled}px`);
+  assert.equal(header.top, 0, 'the header scrolled away');
+  await shot(full, 'full-long-scrolled');
+  await full.evaluate(() => { $('.e2e-long').remove(); window.scrollTo(0, 0); });
 
   // The add form: only the translation is required, and the send box sits beside its label.
   await full.click('#btn-inflection');
@@ -175,6 +179,7 @@ group.test('the layout: links set apart, the add form, paradigm tables and a hea
   assert.equal(form.comment.trim().endsWith('*'), false, form.comment);
   assert.ok(form.apart < 6, `the check box and its label ${form.apart}px apart in height`);
   await shot(full, 'full-add-form');
+  await home(full);
 });
 
 group.test('machine translation of a text without the service says it is not set up', async () => {
