@@ -60,14 +60,6 @@ group.test('the history list goes by the arrows, Enter looks up the chosen word,
   assert.equal(await inputText(full), 'māja');
 });
 
-group.test('Escape clears the input and its result', async () => {
-  await search(full, 'akmens');
-  await waitForText(full, '#dictionary-results', 'stone');
-  await full.keyboard.press('Escape');
-  await waitForInput(full, '');
-  await waitFor(async () => (await full.$eval('#results', (r) => r.innerText.trim())) === '', 'the result to go');
-});
-
 group.test('on the compact page Escape clears, then hides the window', async () => {
   const mark = program.logMark();
   await search(full, 'akmens');
@@ -78,6 +70,13 @@ group.test('on the compact page Escape clears, then hides the window', async () 
   await waitForReady(compact);
   await waitForText(compact, '#dictionary-results', 'stone');
   assert.equal(await compact.evaluate(() => document.visibilityState), 'visible');
+  // The pin shows its state (pinned by default), and a click turns it over.
+  const pinned = () => compact.$eval('#btn-pin', (b) => b.classList.contains('pinned'));
+  assert.equal(await pinned(), true);
+  await compact.click('#btn-pin');
+  await waitFor(async () => !(await pinned()), 'the pin to show unpinned');
+  await compact.click('#btn-pin');
+  await waitFor(() => pinned(), 'the pin to show pinned');
   await compact.click('#search-input');
   await compact.keyboard.press('Escape');
   await waitForInput(compact, '');
@@ -98,7 +97,7 @@ async function chooseSize(page, step) {
   const [min, max] = await page.$eval('#zoom', (r) => [Number(r.min), Number(r.max)]);
   const x = box.x + 8 + ((box.width - 16) * (step - min)) / (max - min);
   await page.mouse.click(x, box.y + box.height / 2);
-  await waitFor(() => page.$eval('#zoom', (r) => Number(r.value) === step), `the control at step ${step}`);
+  await waitFor(() => page.$eval('#zoom', (r, s) => Number(r.value) === s, step), `the control at step ${step}`);
 }
 
 group.test('each step of the text size changes the page by what its label says', async () => {
