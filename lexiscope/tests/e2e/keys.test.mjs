@@ -100,7 +100,7 @@ async function chooseSize(page, step) {
   await waitFor(() => page.$eval('#zoom', (r, s) => Number(r.value) === s, step), `the control at step ${step}`);
 }
 
-group.test('each step of the text size changes the page by what its label says', async () => {
+group.test('each step of the text size changes the page by what its label says', async (t) => {
   if (program && program.running) await program.stop();
   // The default window opens, whichever window was last.
   group.fixture.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
@@ -126,7 +126,7 @@ group.test('each step of the text size changes the page by what its label says',
     measured.push(`${caption}: ${Math.round(zoom * 1000) / 10}%`);
     if (step === 2) await shot(settings, 'text-size-150');
   }
-  process.stdout.write(`# text size measured: ${measured.join(', ')}\n`);
+  t.diagnostic(`text size measured: ${measured.join(', ')}`);
   await chooseSize(settings, 1);
   await waitFor(() => group.fixture.regValue(settingsKey, 'ZoomScale') === '1', 'ZoomScale 1 in the registry');
   await program.stopCleanly();
