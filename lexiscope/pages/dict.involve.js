@@ -28,6 +28,10 @@ useServiceTranslateText(Dictionary.prototype);
                 $("<div id='involve-status'></div>"));
     $("body").append(form);
     this.sent = false;
+    if (!isServiceAddress(Settings.ReportUrl)) {
+      $("#involve-send").prop("disabled", true);
+      $("#involve-status").text(MessageBag.text_serviceNotSetUp);
+    }
     form.on("input change", "select, textarea, input", function () { view.sent = false; });
     $("#involve-send").on("click", function () { view.sendFeedback(); });
   };
@@ -35,6 +39,10 @@ useServiceTranslateText(Dictionary.prototype);
   D.sendFeedback = function () {
     var comment = $("#involve-comment");
     if (this.sent) return;
+    if (!isServiceAddress(Settings.ReportUrl)) {
+      $("#involve-status").text(MessageBag.text_serviceNotSetUp);
+      return;
+    }
     if (!$.trim(comment.val().replace(/[\r\n]+/g, ""))) {
       comment.addClass("field-error");
       setTimeout(function () { comment.removeClass("field-error"); }, Timers.errorMark);

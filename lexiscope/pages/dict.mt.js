@@ -28,8 +28,9 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
     this.documentMode = toBoolean(Settings.DocumentTranslation);
     $("body").append(
         "<div id='mt-page' class='service-page'><div class='mt-modes'>" +
-        "<a href='#' id='mt-text-mode'></a> <a href='#' id='mt-doc-mode'></a></div>" +
-        "<select id='mt-system'></select>" +
+        "<a href='#' id='mt-text-mode'></a><span id='mt-mode-separator' class='link-separator'>" +
+        " | </span><a href='#' id='mt-doc-mode'></a></div>" +
+        "<select id='mt-system'></select><div id='mt-status'></div>" +
         "<div id='mt-text'><textarea id='mt-source' rows='6'></textarea>" +
         "<button id='mt-translate' type='button'></button>" +
         "<div id='mt-result'></div><button id='mt-copy' type='button'></button></div>" +
@@ -66,6 +67,10 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
     });
     this.getSystemList();
     this.whenSystemsListed();
+    if (!isServiceAddress(Settings.MTUrl)) {
+      this.setWordLimit(0);
+      return;
+    }
     $.ajax({ url: serviceAddress(Settings.MTUrl, Services.mtWordLimit), data: { appid: APP_ID },
              dataType: "text" })
         .done(function (answer) {
@@ -78,7 +83,7 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
 
   D.setWordLimit = function (limit) {
     this.wordLimit = limit;
-    $("#mt-doc-mode").toggle(limit > 0);
+    $("#mt-doc-mode, #mt-mode-separator").toggle(limit > 0);
     this.setDocumentMode(this.documentMode && limit > 0);
   };
 
@@ -100,7 +105,17 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
       if (own) select.val(own.id);
       view.mtReady = true;
       view.systemChanged();
+      var usable = !!view.chosenSystem();
+      select.prop("disabled", !usable);
+      $("#mt-translate").prop("disabled", !usable);
+      if (!usable) view.showUnavailable();
     });
+  };
+
+  // Why nothing can be translated: no service address, or a service that gave no systems.
+  D.showUnavailable = function () {
+    $("#mt-status").text(isServiceAddress(Settings.MTUrl) ? MessageBag.text_connectionError
+                                                          : MessageBag.text_serviceNotSetUp);
   };
 
   D.chosenSystem = function () {
@@ -131,7 +146,7 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
 
   D.translateText = function (direction, text) {
     var view = this;
-    if (!this.mtReady || !this.chosenSystem()) {
+    if (!this.mtReady) {
       setTimeout(function () { view.translateText(direction, text); }, Timers.viewReady);
       return;
     }
@@ -147,9 +162,15 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
     var view = this;
     var text = $.trim($("#mt-source").val());
     var system = this.chosenSystem();
-    if (!text || !system) return;
+    if (!text) return;
+    if (!system) {
+      this.showUnavailable();
+      return;
+    }
     var id = this.nextMTId();
     this.currentMTId = id;
+    $("#mt-status").empty();
+    $("#mt-result").empty();
     $.ajax({
       type: "POST",
       url: serviceAddress(Settings.MTUrl, Services.mtTranslate),
@@ -203,7 +224,8 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
     if (this.jobStarting) return;
     var system = this.chosenSystem();
     if (!system) {
-      status.text(MessageBag.text_uploadError);
+      status.text(isServiceAddress(Settings.MTUrl) ? MessageBag.text_uploadError
+                                                   : MessageBag.text_serviceNotSetUp);
       return;
     }
     this.jobStarting = true;

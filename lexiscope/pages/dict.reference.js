@@ -57,6 +57,9 @@ useSearchHistory(Dictionary.prototype);
           }
           showServiceHtml(target, answer, type === 1 ? "encyclopedia" : "entries");
         })
-        .fail(function () { target.text(MessageBag.text_referenceUnavailable); });
+        .fail(function () {
+          // One notice is enough: the related list stays empty beside it.
+          target.text(type === 1 ? MessageBag.text_referenceUnavailable : "");
+        });
   };
 })(Dictionary.prototype);

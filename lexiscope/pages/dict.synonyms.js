@@ -77,7 +77,11 @@ useSearchHistory(Dictionary.prototype);
           if (type === 1 && text !== view.lastSearch) return;
           showServiceHtml(target, answer, type === 1 ? "synonyms" : "entries");
         })
-        .fail(function () { target.text(MessageBag.text_synonymsUnavailable); });
+        .fail(function () {
+          // One notice is enough: the entry list stays empty beside it.
+          if (type === 1) target.text(MessageBag.text_synonymsUnavailable);
+          else target.empty();
+        });
   };
 
   D.requestContexts = function (entry, hash) {

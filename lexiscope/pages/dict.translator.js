@@ -274,6 +274,8 @@ if (COMPACT_PAGE) {
     if (text && text !== this.currentSearch) {
       this.currentSearch = text;
       this.currentMTId = "";
+      // The related words of the last result do not belong to the next one.
+      $("#related").empty().hide();
       Model.getTranslations(this.currentDirection(), encodeString(text));
       this.startProgress();
     } else if (!text) {
@@ -297,6 +299,7 @@ if (COMPACT_PAGE) {
     $("#results").empty();
     $("#related").empty().hide();
     $("#context-panel .context-results").empty();
+    this.showContextState();
   };
 
   D.clearDetectedLanguage = function () {
@@ -410,7 +413,7 @@ if (COMPACT_PAGE) {
     var related = $("#related");
     related.empty();
     var parts = String(suggestions === undefined || suggestions === null ? "" : suggestions)
-                    .split("!-!").filter(function (p) { return p.length > 0; });
+                    .split("!-!").map($.trim).filter(function (p) { return p.length > 0; });
     if (!parts.length) {
       related.hide();
       return;
@@ -484,6 +487,10 @@ if (COMPACT_PAGE) {
 
   function sendReport(url, direction, word, translation, button) {
     var status = formStatus();
+    if (!isServiceAddress(url)) {
+      status.text(MessageBag.text_serviceNotSetUp);
+      return;
+    }
     status.text(MessageBag.text_reportSending);
     if (button) $(button).prop("disabled", true);
     $.ajax({
@@ -504,6 +511,10 @@ if (COMPACT_PAGE) {
   }
 
   D.reportTranslation = function (url, direction, word, button) {
+    if (!isServiceAddress(url)) {
+      formStatus().text(MessageBag.text_serviceNotSetUp);
+      return;
+    }
     var translation = $.trim($("#new-translation-report").val() || "");
     if (!translation) {
       formStatus().text(MessageBag.text_mandatoryField);
@@ -731,7 +742,7 @@ if (COMPACT_PAGE) {
 
   D.getSystemList = function () {
     var self = this;
-    if (!Settings.MTUrl) {
+    if (!isServiceAddress(Settings.MTUrl)) {
       this.systemsStatus = Status.Error;
       return;
     }
@@ -749,7 +760,7 @@ if (COMPACT_PAGE) {
 
   D.getOnlDicSystemList = function () {
     var self = this;
-    if (!Settings.MTUrl) {
+    if (!isServiceAddress(Settings.MTUrl)) {
       this.onlDicStatus = Status.Error;
       return;
     }
@@ -772,10 +783,12 @@ if (COMPACT_PAGE) {
     if (!panel.length) return;
     if (this.currentDirectionFrom === String(DETECT_LANGUAGE)) {
       panel.empty();
+      this.showContextState();
       return;
     }
     if (!Settings.ContextUrl) {
       panel.text(MessageBag.text_contextUnavailable);
+      this.showContextState();
       return;
     }
     var self = this, search = this.currentSearch;
@@ -792,8 +805,11 @@ if (COMPACT_PAGE) {
       if (!showServiceHtml(panel, answer, "contexts")) {
         panel.text(MessageBag.text_contextUnavailable);
       }
+      self.showContextState();
     }).fail(function () {
-      if (self.currentSearch === search) panel.text(MessageBag.text_contextUnavailable);
+      if (self.currentSearch !== search) return;
+      panel.text(MessageBag.text_contextUnavailable);
+      self.showContextState();
     });
   };
 
@@ -804,8 +820,10 @@ if (COMPACT_PAGE) {
     if (Settings.ContextEnabled && this.currentSearch) this.requestContexts();
   };
 
+  // The panel and its title show only with examples, or the notice that there are none.
   D.showContextState = function () {
-    $("#context-panel").toggle(!!Settings.ContextEnabled);
+    var filled = $.trim($("#context-panel .context-results").text()) !== "";
+    $("#context-panel").toggle(!!Settings.ContextEnabled && filled);
     $("#btn-context").toggleClass("active", !!Settings.ContextEnabled)
         .attr("title", Settings.ContextEnabled ? MessageBag.label_disableUsage
                                                : MessageBag.label_enableUsage);
@@ -842,6 +860,7 @@ if (COMPACT_PAGE) {
       menu.hide();
       return;
     }
+    menu.find("a").removeClass("chosen");
     var entries = this.historyEntries();
     if (!entries.length) return;
     var self = this;
@@ -857,6 +876,67 @@ if (COMPACT_PAGE) {
       }).appendTo(menu);
     });
     menu.show();
+  };
+
+  // Down and up move the choice through the open history list, round at its ends.
+  D.moveHistoryChoice = function (step) {
+    var entries = $("#history-list a.history-entry");
+    if (!entries.length) return;
+    var index = entries.index(entries.filter(".chosen"));
+    index = index < 0 ? (step > 0 ? 0 : entries.length - 1)
+                      : (index + step + entries.length) % entries.length;
+    entries.removeClass("chosen");
+    var chosen = entries.eq(index).addClass("chosen")[0];
+    if (chosen.scrollIntoView) chosen.scrollIntoView({ block: "nearest" });
+  };
+
+  // Keys of the whole page: the open history list takes the arrows, Enter and Escape;
+  // otherwise Escape clears the input, and on the compact page with nothing to clear hides
+  // the window.
+  D.onPageKeyDown = function (event) {
+    var key = event.which || event.keyCode;
+    var menu = $("#history-list");
+    if (menu.is(":visible")) {
+      if (key === 40 || key === 38) {
+        event.preventDefault();
+        this.moveHistoryChoice(key === 40 ? 1 : -1);
+        return;
+      }
+      var chosen = menu.find("a.chosen");
+      if (key === 13 && chosen.length) {
+        event.preventDefault();
+        // The key's release must not look up the input again.
+        this.skipKeyUp = true;
+        chosen.trigger("click");
+        return;
+      }
+      if (key === 27) {
+        event.preventDefault();
+        menu.hide();
+        $("#search-input").focus();
+        return;
+      }
+    }
+    if (key !== 27) return;
+    if ($("#contextMenu").is(":visible")) {
+      event.preventDefault();
+      $("#contextMenu").hide();
+      return;
+    }
+    // Escape in another field (the add form) leaves that field's text alone.
+    var target = event.target;
+    var otherField = target && target.id !== "search-input" &&
+                     /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName);
+    if (otherField) return;
+    if (this.inputText()) {
+      event.preventDefault();
+      this.clearInput();
+      return;
+    }
+    if (ViewType === "compact") {
+      event.preventDefault();
+      Model.processEvent("hide", "compact");
+    }
   };
 
   D.buildKeyboard = function () {
@@ -949,7 +1029,14 @@ if (COMPACT_PAGE) {
       // Enter submits; Shift+Enter starts a new line.
       if (event.which === 13 && !event.shiftKey) event.preventDefault();
     });
-    input.on("keyup", function (event) { self.onInputKeyUp(event); });
+    input.on("keyup", function (event) {
+      if (self.skipKeyUp) {
+        self.skipKeyUp = false;
+        return;
+      }
+      self.onInputKeyUp(event);
+    });
+    $(document).on("keydown", function (event) { self.onPageKeyDown(event); });
     $("#direction-from").on("change", function () {
       self.setDirection(this.value, self.currentDirectionTo, false, true);
     });
@@ -969,7 +1056,11 @@ if (COMPACT_PAGE) {
       event.stopPropagation();
       self.showHistory();
     });
-    $("#btn-pin").on("click", function () { Model.pinApplication(); });
+    $("#btn-pin").on("click", function () {
+      Model.pinApplication();
+      // The native has turned the flag over by now; the settings document tells how it lies.
+      self.showPinState(loadSettings().CompactViewPinned);
+    });
     $("#btn-full").on("click", function () {
       Model.openFullView(self.currentDirection(), encodeString(self.inputText()));
     });
@@ -991,6 +1082,11 @@ if (COMPACT_PAGE) {
     });
     applyTooltips(document);
     this.showContextState();
+  };
+
+  D.showPinState = function (pinned) {
+    pinned = toBoolean(pinned);
+    $("#btn-pin").toggleClass("pinned", pinned).attr("aria-pressed", pinned ? "true" : "false");
   };
 
   D.initDictionary = function () {
@@ -1031,6 +1127,7 @@ function startCompactPage() {
   View.addDetectLanguage();
   View.registerLanguagePairs(Settings.LanguagePairs);
   View.initDictionary();
+  View.showPinState(Settings.CompactViewPinned);
   var direction = String(Settings.LastProfile || "1062-1033").split("-");
   View.setDirection(direction[0], direction[1]);
   View.getSystemList();

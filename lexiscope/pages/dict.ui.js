@@ -151,6 +151,8 @@ var MESSAGE_TABLE = {
                        "Ačiū, pranešimas išsiųstas"],
   text_reportFailed: ["The report could not be sent", "Ziņojumu neizdevās nosūtīt",
                       "Pranešimo išsiųsti nepavyko"],
+  text_serviceNotSetUp: ["The service is not set up", "Pakalpojums nav iestatīts",
+                         "Paslauga nenustatyta"],
   text_commentSuccess: ["Thank you for your comment", "Paldies par komentāru",
                         "Ačiū už komentarą"],
   text_mandatoryField: ["This field is required", "Šis lauks ir obligāts",
@@ -554,6 +556,13 @@ function copyToClipboard(text) {
 function serviceAddress(base, path) {
   if (!base) return "";
   return String(base).replace(/\/+$/, "") + path;
+}
+
+// Whether an address can reach an online service: an empty or relative one would go to the
+// page's own lexiscope:// address, which answers every request.
+function isServiceAddress(address) {
+  var text = address === undefined || address === null ? "" : String(address);
+  return /^https?:\/\/[^\/\s]/i.test(text);
 }
 
 // Debian's Autosize 4 is a plain function.

@@ -1,5 +1,7 @@
 #include "lexiscope/shell/browser_handle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -54,6 +56,13 @@ void ClientHandler::SetZoomImplementation(ZoomImplementation implementation) {
 
 double ZoomDelta(double percent, double previousPercent, int dpi) {
   return (percent - previousPercent) / 5.0 * dpi / 96.0;
+}
+
+double ZoomUnitsOfSteps(double steps) {
+  constexpr double kLevelFactor = 1.2;
+  constexpr double kSmallestSize = 0.25;
+  const double size = std::max(1.0 + steps / 4.0, kSmallestSize);
+  return 5.0 * std::log(size) / std::log(kLevelFactor);
 }
 
 }  // namespace Lexiscope

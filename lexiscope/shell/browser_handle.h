@@ -52,4 +52,9 @@ class ClientHandler {
 // dpi: (percent - previousPercent) / 5 * dpi / 96.
 double ZoomDelta(double percent, double previousPercent, int dpi);
 
+// The zoom setting counts the text-size control's steps of 25% from 100% (-2 is 50%, 2 is
+// 150%). A zoom level l shows the page at 1.2^l, so a setting of s steps is 5 * log1.2(1 + s/4)
+// in the fifths of a level that ZoomDelta works in; the size never goes below a quarter.
+double ZoomUnitsOfSteps(double steps);
+
 }  // namespace Lexiscope

@@ -114,14 +114,17 @@ void WebClient::OnLoadStarted(ClientPage* page) {
     CAppState* state = TheAppState();
     const double percent = state ? ParsePercent(state->GetZoomScale()) : 0.0;
     thePageState.SetZoomPercent(percent);
-    ApplyZoomDelta(browser, f == 1.0 ? percent / 5.0 : f * percent / 5.0 + f);
+    const double units = ZoomUnitsOfSteps(percent);
+    ApplyZoomDelta(browser, f == 1.0 ? units / 5.0 : f * units / 5.0 + f);
     return;
   }
   CAppState* state = TheAppState();
   if (!state || state->GetActiveView() != u"compact") return;
   const double recorded = state->GetCompactViewZoom();
   const double percent = thePageState.ZoomPercent();
-  if (recorded != percent) ApplyZoomDelta(browser, (percent - recorded) / 5.0 * f);
+  if (recorded != percent) {
+    ApplyZoomDelta(browser, (ZoomUnitsOfSteps(percent) - ZoomUnitsOfSteps(recorded)) / 5.0 * f);
+  }
 }
 
 void WebClient::OnLoadFinished(ClientPage* page) {
@@ -186,8 +189,9 @@ void WebClient::ApplyZoomDelta(const std::shared_ptr<BrowserHandle>& browser, do
 void WebClient::SetZoomPercent(const std::shared_ptr<BrowserHandle>& browser,
                                std::u16string_view percentText) {
   const double percent = ParsePercent(percentText);
-  const double delta =
-      ZoomDelta(percent, thePageState.ZoomPercent(), ScreenDpi()) / DevicePixelRatio().load();
+  const double delta = ZoomDelta(ZoomUnitsOfSteps(percent),
+                                 ZoomUnitsOfSteps(thePageState.ZoomPercent()), ScreenDpi()) /
+                       DevicePixelRatio().load();
   ApplyZoomDelta(browser, delta);
   thePageState.SetZoomPercent(percent);
 }

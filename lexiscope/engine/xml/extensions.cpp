@@ -105,6 +105,9 @@ void RemoveIcoFunction(xmlXPathParserContextPtr ctxt, int nargs) {
 void JsStringFunction(xmlXPathParserContextPtr ctxt, int nargs) {
   ApplyToText(ctxt, nargs, EscapeScriptLiteral);
 }
+void LowerCaseFunction(xmlXPathParserContextPtr ctxt, int nargs) {
+  ApplyToText(ctxt, nargs, [](std::u16string_view text) { return Ondrix::ToLowerText(text); });
+}
 
 void SetSampleFunction(xmlXPathParserContextPtr ctxt, int nargs) {
   if (nargs != 1) {
@@ -155,6 +158,7 @@ void RegisterExtensionModule() {
       {"removeICO", RemoveIcoFunction},
       {"collationKey", CollationKeyFunction},
       {"jsString", JsStringFunction},
+      {"lowerCase", LowerCaseFunction},
   };
   for (const auto& f : kFunctions)
     xsltRegisterExtModuleFunction(BAD_CAST f.name, Uri(), f.function);

@@ -147,7 +147,7 @@
           <a href="#" onclick="View.createNewUserDict(); return false;">
             <xsl:value-of select="$Settings_createUD"/>
           </a>
-          <xsl:text> </xsl:text>
+          <span class="link-separator"> | </span>
           <a href="#" onclick="View.importExistingUserDict(); return false;">
             <xsl:value-of select="$Settings_addExistingUD"/>
           </a>
@@ -220,11 +220,11 @@
               onclick="View.editExistingUserDict('{ox:encodeString(@name)}'); return false;">
             <xsl:value-of select="$Settings_edit"/>
           </a>
-          <xsl:text> </xsl:text>
+          <span class="link-separator"> | </span>
           <a href="#" onclick="View.deleteExistingUserDict('{ox:jsString(@id)}'); return false;">
             <xsl:value-of select="$Settings_delete"/>
           </a>
-          <xsl:text> </xsl:text>
+          <span class="link-separator"> | </span>
           <a href="#"
               onclick="View.exportExistingUserDict('{ox:encodeString(@name)}'); return false;">
             <xsl:value-of select="$Settings_export"/>

@@ -40,6 +40,9 @@
   <xsl:variable name="headerNoSuggests"
       select="$info and not(/entries/entry) and count($info/@*) &lt;= 1 and not($hasForm)"/>
   <xsl:variable name="qdrState" select="$description/states/resource[@id = 'QDR'][1]"/>
+  <!-- Reports are offered only with a report service to send them to. -->
+  <xsl:variable name="reportService"
+      select="starts-with($ReportUrl, 'http://') or starts-with($ReportUrl, 'https://')"/>
 
   <!-- Quoted pieces of page calls, made once. -->
   <xsl:variable name="apos">'</xsl:variable>
@@ -136,7 +139,7 @@
         <a id="btn-edit-dictionary" href="#" onclick="View.editUserDictionary(null); return false;">
           <xsl:value-of select="$ud_editDictionary"/>
         </a>
-        <xsl:text> </xsl:text>
+        <span class="link-separator"> | </span>
         <a id="btn-change-settings" href="#"
             onclick="{concat('Model.openSettings(', $qD, '); return false;')}">
           <xsl:value-of select="$ud_changeSettings"/>
@@ -144,7 +147,7 @@
       </div>
       <label for="new-translation"><xsl:value-of select="concat($ud_translation, ' *')"/></label>
       <input type="text" id="new-translation" maxlength="256"/>
-      <label for="new-comment"><xsl:value-of select="concat($ud_comment, ' *')"/></label>
+      <label for="new-comment"><xsl:value-of select="$ud_comment"/></label>
       <textarea id="new-comment" maxlength="512"></textarea>
       <label for="ud-custom-dicts"><xsl:value-of select="$ud_customDicts"/></label>
       <select id="ud-custom-dicts">
@@ -155,10 +158,12 @@
         </xsl:for-each>
         <option value=""><xsl:value-of select="$Settings_createUD"/></option>
       </select>
-      <div class="dic-form-send">
-        <input type="checkbox" id="ud-send"/>
-        <label for="ud-send"><xsl:value-of select="$ud_sendToDevs"/></label>
-      </div>
+      <xsl:if test="$reportService">
+        <div class="dic-form-send">
+          <input type="checkbox" id="ud-send"/>
+          <label for="ud-send"><xsl:value-of select="$ud_sendToDevs"/></label>
+        </div>
+      </xsl:if>
       <button id="btn-add" type="button"
           onclick="{concat('View.editUserDictionary(', $qReportUrl, ', ', $qD, ', ', $qOriginal, ', this);')}">
         <xsl:value-of select="$ud_add"/>
@@ -198,11 +203,13 @@
             onclick="{concat('View.addTranslation(', $apos, 'add', $apos, ', ', $qOriginal, '); return false;')}">
           <xsl:value-of select="$str_addTransl"/>
         </a>
-        <xsl:text> </xsl:text>
-        <a class="dic-report-link" href="#"
-            onclick="{concat('View.addTranslation(', $apos, 'report', $apos, ', ', $qOriginal, '); return false;')}">
-          <xsl:value-of select="$str_repTransl"/>
-        </a>
+        <xsl:if test="$reportService">
+          <span class="link-separator"> | </span>
+          <a class="dic-report-link" href="#"
+              onclick="{concat('View.addTranslation(', $apos, 'report', $apos, ', ', $qOriginal, '); return false;')}">
+            <xsl:value-of select="$str_repTransl"/>
+          </a>
+        </xsl:if>
       </div>
     </xsl:if>
 
@@ -310,6 +317,9 @@
 
   <xsl:template match="info">
     <xsl:variable name="translated" select="string(@translated)"/>
+    <!-- The morphology may give back the looked-up word itself in other letter case. -->
+    <xsl:variable name="originalLower" select="ox:lowerCase($original)"/>
+    <xsl:variable name="otherBaseForms" select="link[ox:lowerCase(string(@txt)) != $originalLower]"/>
     <xsl:choose>
       <xsl:when test="@type = 'misspelled' and $translated != ''">
         <div class="dic-message">
@@ -353,10 +363,10 @@
           <xsl:with-param name="word" select="$translated"/>
         </xsl:call-template>
       </xsl:when>
-      <xsl:when test="@type = 'baseform' and (link or @havereversed = '1')">
+      <xsl:when test="@type = 'baseform' and ($otherBaseForms or @havereversed = '1')">
         <div class="dic-message"><xsl:value-of select="$msg_hasOtherWordForm"/></div>
         <div class="dic-suggestions">
-          <xsl:for-each select="link">
+          <xsl:for-each select="$otherBaseForms">
             <xsl:if test="position() != 1"><xsl:text>, </xsl:text></xsl:if>
             <a class="dic-baseform" href="#"
                 onclick="{concat('View.translateText(', $qD, ', ', $apos, ox:encodeString(@txt), $apos, '); return false;')}">
@@ -374,7 +384,7 @@
             </a>
           </xsl:for-each>
           <xsl:if test="@havereversed = '1'">
-            <xsl:if test="link"><xsl:text>, </xsl:text></xsl:if>
+            <xsl:if test="$otherBaseForms"><xsl:text>, </xsl:text></xsl:if>
             <xsl:call-template name="reverseLink"/>
           </xsl:if>
         </div>

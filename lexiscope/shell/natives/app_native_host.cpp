@@ -40,6 +40,11 @@ void AppNativeHost::SetWindowOnTop(BrowserWindowKind kind, bool onTop) {
   BrowserWindows::ApplyPin(ViewKindOf(kind), onTop);
 }
 
+void AppNativeHost::HideWindow(BrowserWindowKind kind) {
+  // Not inside the page's call: the page is still waiting for its answer.
+  QTimer::singleShot(0, qApp, [view = ViewKindOf(kind)] { BrowserWindows::Hide(view); });
+}
+
 MessageBoxAnswer AppNativeHost::AskUser(const std::u16string& caption, const std::u16string& text,
                                         MessageBoxButtons buttons, bool owned) {
   return ShowMessageBox(owned ? QApplication::activeWindow() : nullptr, caption, text, buttons,

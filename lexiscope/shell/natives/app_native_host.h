@@ -13,6 +13,7 @@ class AppNativeHost : public NativeHost {
   bool DefaultWindowExists() override;
   // Stays-on-top is _NET_WM_STATE_ABOVE on X11.
   void SetWindowOnTop(BrowserWindowKind kind, bool onTop) override;
+  void HideWindow(BrowserWindowKind kind) override;
   // A warning box; owned by the application's active window when asked.
   MessageBoxAnswer AskUser(const std::u16string& caption, const std::u16string& text,
                            MessageBoxButtons buttons, bool owned) override;

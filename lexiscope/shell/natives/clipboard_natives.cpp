@@ -4,6 +4,7 @@
 #include "common/secrets.h"
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/shell_services.h"
+#include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
 
 namespace Lexiscope {
@@ -30,7 +31,13 @@ NativeResult getHashValue(NativeCall& call) {
 NativeResult processEvent(NativeCall& call) {
   const std::u16string* event = call.NonEmptyText(0);
   const std::u16string* data = call.NonEmptyText(1);
-  if (!event || !data || *event != u"copy") return {};
+  if (!event || !data) return {};
+  // Escape on the compact page with nothing left to close or clear.
+  if (*event == u"hide") {
+    if (*data == u"compact") call.Host().HideWindow(BrowserWindowKind::Compact);
+    return {};
+  }
+  if (*event != u"copy") return {};
   std::u16string text;
   text.reserve(data->size());
   for (size_t i = 0; i < data->size(); ++i) {

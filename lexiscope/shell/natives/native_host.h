@@ -25,6 +25,8 @@ class NativeHost {
   // Sets or clears stays-on-top on that window, shows it again and redraws it; nothing when
   // the window does not exist.
   virtual void SetWindowOnTop(BrowserWindowKind /*kind*/, bool /*onTop*/) {}
+  // Hides the window of that kind, after the current native call has returned.
+  virtual void HideWindow(BrowserWindowKind /*kind*/) {}
 
   // The settings page driver: the general settings, or a profile's dictionary settings, put
   // into the settings page (CSettingsDialog of the process).

@@ -573,35 +573,39 @@ TEST_F(BrowserTest, AScriptRunWhileAPageLoadsReachesTheLoadedDocument) {
 // --- Zoom ----------------------------------------------------------------------------------
 
 TEST_F(BrowserTest, ZoomFollowsTheSetting) {
+  // The setting counts the text-size control's steps: the page shows at 100% + 25% a step,
+  // never below a quarter nor above five times.
   struct Case {
     const char16_t* scale;
-    double level;
+    double size;
   };
-  const Case cases[] = {{u"0", 0.0}, {u"2", 0.4}, {u"-10", -2.0}, {u"100", 20.0}};
+  const Case cases[] = {{u"0", 1.0},  {u"1", 1.25},   {u"2", 1.5},
+                        {u"-2", 0.5}, {u"-10", 0.25}, {u"100", 5.0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromStdU16String(c.scale).toStdString());
     state_->SetZoomScale(c.scale);
     thePageState.SetZoomPercent(0);
     PageWindow window(kDefaultView);
     ASSERT_TRUE(window.Load(kDefaultRoot));
-    EXPECT_NEAR(window.Page()->ZoomLevel(), c.level, 1e-9);
-    EXPECT_NEAR(window.Page()->zoomFactor(), std::clamp(std::pow(1.2, c.level), 0.25, 5.0), 1e-6);
+    EXPECT_NEAR(window.Page()->zoomFactor(), c.size, 1e-6);
   }
+  auto level = [](double size) { return std::log(size) / std::log(1.2); };
 
-  // SetZoomPercent moves by (p - ZoomPercent) / 5 and records the previous percentage in the
-  // active view's field.
+  // SetZoomPercent moves from the size of the applied setting to the new one and records the
+  // previous setting in the active view's field.
   state_->SetZoomScale(u"2");
   state_->SetActiveView(u"compact");
   PageWindow window(kCompactView);
   ASSERT_TRUE(window.Load(kCompactRoot));
-  EXPECT_NEAR(window.Page()->ZoomLevel(), 0.4, 1e-9);
-  ClientHandler::SetZoomPercent(ClientHandler::GetBrowser(), u"12");
-  EXPECT_TRUE(WaitFor([&] { return std::abs(window.Page()->ZoomLevel() - 2.4) < 1e-9; }));
+  EXPECT_NEAR(window.Page()->zoomFactor(), 1.5, 1e-6);
+  ClientHandler::SetZoomPercent(ClientHandler::GetBrowser(), u"-1");
+  EXPECT_TRUE(WaitFor([&] { return std::abs(window.Page()->zoomFactor() - 0.75) < 1e-6; }));
   EXPECT_EQ(state_->GetCompactViewZoom(), 2.0);
-  EXPECT_EQ(thePageState.ZoomPercent(), 12.0);
+  EXPECT_EQ(thePageState.ZoomPercent(), -1.0);
   // A later load of the compact page corrects by what the compact view recorded.
   ASSERT_TRUE(window.Load(kCompactRoot));
-  EXPECT_NEAR(window.Page()->ZoomLevel(), 4.4, 1e-9);
-  EXPECT_EQ(state_->GetCompactViewZoom(), 12.0);
+  EXPECT_NEAR(window.Page()->ZoomLevel(), level(0.75) + level(0.75) - level(1.5), 1e-9);
+  EXPECT_EQ(state_->GetCompactViewZoom(), -1.0);
 }
 
 // --- Context menu, clipboard and keys --------------------------------------------------------

@@ -538,6 +538,21 @@ TEST_F(ServiceNativesTest, CopyPutsTheTextWithLineBreaksOnTheClipboard) {
   }
 }
 
+TEST_F(ServiceNativesTest, HideEventHidesOnlyTheCompactWindow) {
+  const std::vector<std::pair<std::vector<ScriptValue>, Strings>> cases = {
+      {{S(u"hide"), S(u"compact")}, {u"Hide compact"}},
+      {{S(u"hide"), S(u"default")}, {}},
+      {{S(u"hide"), S(u"")}, {}},
+      {{S(u"hide")}, {}},
+      {{S(u"Hide"), S(u"compact")}, {}},
+  };
+  for (const auto& [args, calls] : cases) {
+    Call("processEvent", args);
+    EXPECT_EQ(HostCalls(), calls);
+    EXPECT_EQ(ShellLines(), std::vector<std::string>{});
+  }
+}
+
 TEST(DownloadNames, NamesFromAddresses) {
   const std::vector<std::pair<std::u16string, std::u16string>> downloads = {
       {u"a?id=1&filename=F.docx&fileExt=docx", u"F.docx"},

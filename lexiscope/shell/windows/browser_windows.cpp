@@ -30,6 +30,10 @@ void ApplyPin(int kind, bool pinned) {
   if (CBrowserWindow* window = Window(kind)) window->SetStaysOnTop(pinned);
 }
 
+void Hide(int kind) {
+  if (CBrowserWindow* window = Window(kind)) window->hide();
+}
+
 void TogglePin(int kind) {
   if (CBrowserWindow* window = Window(kind)) window->OnTogglePin();
 }

@@ -15,6 +15,9 @@ bool IsOpen(int kind);
 // it. The pinned flag in the settings is the caller's business.
 void ApplyPin(int kind, bool pinned);
 
+// Hides the open window of that kind; the hot key, the tray and a hand-over show it again.
+void Hide(int kind);
+
 // WM_TOGGLEPIN: inverts the window's pinned flag and its stays-on-top state.
 void TogglePin(int kind);
 

@@ -23,6 +23,9 @@ class RecordingNativeHost : public NativeHost {
                     (kind == BrowserWindowKind::Compact ? u"compact " : u"default ") +
                     (onTop ? u"1" : u"0"));
   }
+  void HideWindow(BrowserWindowKind kind) override {
+    calls.push_back(kind == BrowserWindowKind::Compact ? u"Hide compact" : u"Hide default");
+  }
   void InjectSettingsHtml() override { calls.push_back(u"InjectSettingsHtml"); }
   void InjectDictionarySettingsHtml(const std::u16string& profile) override {
     calls.push_back(u"InjectDictionarySettingsHtml " + profile);
