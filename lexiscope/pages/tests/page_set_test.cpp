@@ -847,7 +847,7 @@ TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {
   EXPECT_EQ(Eval(window.get(), "$('#onldic-results').text()"), "");
   Eval(window.get(),
        "View.OnlDicTransformedStringRetrieved('<b>house</b><script>window.ran=1"
-       "</script>', 'abols'); true");
+       "</script>', 'abols zals'); true");
   EXPECT_EQ(Eval(window.get(), "$('#onldic-results').html() + '|' + window.ran"),
             "<b>house</b>|undefined");
 

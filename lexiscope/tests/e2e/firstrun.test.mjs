@@ -8,6 +8,7 @@ import path from 'node:path';
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
 import { inputText, search, waitForText } from './lib/pages.mjs';
+import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
 const group = scenarioGroup('firstrun', {
@@ -17,14 +18,22 @@ const group = scenarioGroup('firstrun', {
 let program;
 let full;
 
+// The pages as they look, kept beside the failures' evidence for a look by eye.
+async function keepScreenshot(page, name) {
+  const dir = path.join(outputDir, 'firstrun');
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, `${name}.png`) });
+}
+
 function listsDirection(page) {
   return page.evaluate(() => `${document.getElementById('direction-from').value}-`
     + `${document.getElementById('direction-to').value}`);
 }
 
+// The element that takes the page's keys (offscreen there is no window focus to ask about:
+// the X11 group checks that).
 function focusedId(page) {
-  return page.evaluate(() => (document.hasFocus() && document.activeElement
-    ? document.activeElement.id : ''));
+  return page.evaluate(() => (document.activeElement ? document.activeElement.id : ''));
 }
 
 group.test('the first start shows a real direction, and a word typed at once gives its entry', async () => {
@@ -34,6 +43,7 @@ group.test('the first start shows a real direction, and a word typed at once giv
   assert.equal(await listsDirection(welcome), '1062-1033');
   await waitFor(async () => (await focusedId(welcome)) === 'search-input',
     'the welcome page\'s input to have the keyboard focus');
+  await keepScreenshot(welcome, 'first-start');
   // No click first: the keys go where the focus already is.
   await welcome.keyboard.type('galds');
   await welcome.keyboard.press('Enter');
@@ -82,13 +92,13 @@ group.test('"Start when I log in" writes the autostart entry and removes it', as
       assert.match(text, /\nExec="[^"\n]*\/lexiscope" startup\n/);
     }
   }
-  await settings.screenshot({ path: path.join(program.fixture.dir, 'settings-general.png') });
+  await keepScreenshot(settings, 'settings-general');
   // The Windows-only settings are shown switched off, with the reason.
   assert.equal(await settings.$eval('#wordtemplates', (box) => box.disabled && !box.checked), true);
   await settings.click('#btn-category-addin');
   await waitFor(() => settings.evaluate(() => View.settingsType === 'addin'), 'the add-ins category');
   assert.equal(await settings.$$eval('#IE, #Word, #Outlook', (boxes) => boxes.filter((b) => b.disabled).length), 3);
-  await settings.screenshot({ path: path.join(program.fixture.dir, 'settings-addin.png') });
+  await keepScreenshot(settings, 'settings-addin');
 });
 
 group.test('the interface language is chosen among the page set\'s and taken at the next start', async () => {
@@ -98,10 +108,11 @@ group.test('the interface language is chosen among the page set\'s and taken at 
   await settings.click('#change-ui-lang');
   const names = await settings.$$eval('.ui-lang-choice', (links) => links.map((a) => a.textContent));
   assert.deepEqual(names, ['English', 'Latviešu', 'Lietuvių']);
+  await keepScreenshot(settings, 'settings-interface-language');
   await settings.click('.ui-lang-choice[data-lang="1063"]');
   await waitFor(() => program.fixture.regValue('HKCU\\Software\\Ondrix\\Lexiscope', 'UILanguage') !== null,
     'the chosen interface language to be stored');
-  assert.match(program.fixture.regValue('HKCU\\Software\\Ondrix\\Lexiscope', 'UILanguage'), /^0x40f$/i);
+  assert.match(program.fixture.regValue('HKCU\\Software\\Ondrix\\Lexiscope', 'UILanguage'), /^0x427$/i);
   await program.stopCleanly();
 
   program = await group.launch({ name: 'second' });
