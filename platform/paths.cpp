@@ -52,11 +52,6 @@ fs::path HomeFolder() {
   return fs::path("/");
 }
 
-fs::path ConfigFolder() {
-  if (auto config = AbsoluteFromEnv("XDG_CONFIG_HOME")) return *config;
-  return HomeFolder() / ".config";
-}
-
 // One value of user-dirs.dirs: "$HOME/rest" or "/absolute", in double quotes, with
 // backslash escapes. Anything else is not a usable folder.
 std::optional<fs::path> ParseUserDirValue(std::string_view value) {
@@ -124,6 +119,11 @@ fs::path UserFolder(const char* key, const char* fallback) {
 }
 
 }  // namespace
+
+fs::path ConfigFolder() {
+  if (auto config = AbsoluteFromEnv("XDG_CONFIG_HOME")) return *config;
+  return HomeFolder() / ".config";
+}
 
 fs::path DocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents"); }
 

@@ -15,6 +15,8 @@ namespace Ondrix {
 ONDRIX_API std::filesystem::path DocumentsFolder();
 // The same for XDG_DOWNLOAD_DIR, else ~/Downloads. Not created.
 ONDRIX_API std::filesystem::path DownloadsFolder();
+// $XDG_CONFIG_HOME, or ~/.config. Not created.
+ONDRIX_API std::filesystem::path ConfigFolder();
 // $XDG_DATA_HOME/ondrix, or ~/.local/share/ondrix. Not created; see EnsureFolder.
 ONDRIX_API std::filesystem::path LocalDataFolder();
 // Creates the folder and any missing parents with mode 0700 (or the mode given, less the

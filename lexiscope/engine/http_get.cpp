@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -116,6 +117,38 @@ void HttpGet::Run() {
     if (done) done(std::move(response));
   } catch (...) {
   }
+}
+
+namespace {
+
+// The host of a "scheme://[user@]host[:port]/..." address, lower-cased without a final dot;
+// empty when there is none.
+std::string HostOf(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return {};
+  std::string_view host = url.substr(scheme + 3);
+  host = host.substr(0, host.find_first_of("/?#"));
+  if (const size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+  if (!host.empty() && host.front() != '[') host = host.substr(0, host.find(':'));
+  while (!host.empty() && host.back() == '.') host.remove_suffix(1);
+  std::string lower(host);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+}  // namespace
+
+bool IsInReservedDomain(std::string_view url) {
+  constexpr std::string_view kReserved = "invalid";
+  const std::string host = HostOf(url);
+  if (host == kReserved) return true;
+  return host.size() > kReserved.size() &&
+         host.compare(host.size() - kReserved.size(), kReserved.size(), kReserved) == 0 &&
+         host[host.size() - kReserved.size() - 1] == '.';
+}
+
+bool IsAnswerableAddress(std::string_view url) {
+  return !HostOf(url).empty() && !IsInReservedDomain(url);
 }
 
 }  // namespace Lexiscope

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Lexiscope {
 
@@ -54,5 +55,11 @@ class HttpGet : public std::enable_shared_from_this<HttpGet> {
   std::string body_;
   Done done_;
 };
+
+// Whether the address's host lies in the reserved "invalid" domain, which no name server
+// ever resolves: a request there could never be answered.
+bool IsInReservedDomain(std::string_view url);
+// False for an empty address, one without a scheme and host, and one in the reserved domain.
+bool IsAnswerableAddress(std::string_view url);
 
 }  // namespace Lexiscope

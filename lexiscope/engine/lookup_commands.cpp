@@ -379,7 +379,10 @@ void FillLookupSlots(CommandHandlers& handlers) {
   slot(Command::TranslateWord) = TranslateWord;
   slot(Command::TranslateSelection) = [](CCommandProcessor& processor, const CommandArgs&) {
     SwitchView(u"default", processor);
-    return processor.LookupText(GetSelectedText());
+    const int rc = processor.LookupText(GetSelectedText());
+    // After the results, if any: whatever came, the look-up is over.
+    Post(WM_SELECTIONLOOKUPENDED);
+    return rc;
   };
   slot(Command::SearchSelection) = [](CCommandProcessor& processor, const CommandArgs&) {
     return processor.SearchText(GetSelectedText());

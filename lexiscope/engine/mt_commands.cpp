@@ -201,8 +201,9 @@ int TranslateText(CCommandProcessor& processor, std::u16string_view text) {
 void StartSystemsRequest(EngineLoop& loop) {
   CAppState* state = TheAppState();
   if (!state) return;
-  const std::string url =
-      Ondrix::Utf16ToUtf8(state->GetMTServiceUrl() + std::u16string(kSystemsRequestPath));
+  const std::string base = Ondrix::Utf16ToUtf8(state->GetMTServiceUrl());
+  if (!IsAnswerableAddress(base)) return;
+  const std::string url = base + Ondrix::Utf16ToUtf8(kSystemsRequestPath);
   auto request = std::make_shared<SystemsRequest>(loop);
   request->Send(url);
 }

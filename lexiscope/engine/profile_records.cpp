@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/registry_settings.h"
 
 namespace Lexiscope {
@@ -15,7 +16,26 @@ namespace {
 
 const std::u16string kUsageKey = std::u16string(kSettingsKey) + u"\\ProfileUsage";
 
+const ProfileRecord* FindProfile(const std::vector<ProfileRecord>& records,
+                                 std::u16string_view id) {
+  for (const ProfileRecord& record : records)
+    if (record.id == id) return &record;
+  return nullptr;
+}
+
 }  // namespace
+
+void SettleStartProfiles(CAppState& state, const std::vector<ProfileRecord>& records) {
+  if (records.empty()) return;
+  auto lock = state.LockSettings();
+  const ProfileRecord* current = FindProfile(records, state.GetCurrentProfile());
+  if (!FindProfile(records, state.GetDefaultProfile())) {
+    const ProfileRecord& chosen = current ? *current : records.front();
+    state.SetDefaultProfile(chosen.id);
+    state.SetDefaultLanguage(chosen.source);
+  }
+  if (!current) state.SetCurrentProfile(state.GetDefaultProfile());
+}
 
 std::vector<ProfileRecord> ProfileList::Snapshot() const {
   std::shared_lock guard(lock_);

@@ -13,6 +13,7 @@
 
 namespace Lexiscope {
 
+class CAppState;
 class CTranslator;
 
 // A value copy of one translator's descriptive fields, with a pointer back to it (the engine
@@ -50,6 +51,12 @@ class ProfileList {
 extern ProfileList theProfileList;
 
 inline void SortProfileListByUsage() { theProfileList.SortByUsage(); }
+
+// Start-up: the default and the current profile become profiles that exist. A default profile
+// the list lacks gives way to the current profile, else to the list's first, and the default
+// language follows it; a current profile the list lacks becomes the default. With no profile
+// at all nothing changes (the windows then detect the language).
+void SettleStartProfiles(CAppState& state, const std::vector<ProfileRecord>& records);
 
 // The usage count of a profile: "ProfileUsage\<id>" of the settings key, HKCU then HKLM; 0
 // when neither holds one.

@@ -17,6 +17,13 @@ namespace Lexiscope {
 // The program's settings key.
 inline constexpr std::u16string_view kSettingsKey = u"Software\\Ondrix\\Lexiscope";
 
+// The interface language the user chose on the settings page (REG_DWORD). Only the languages
+// the page set and the language packs have count: English, Latvian and Lithuanian.
+inline constexpr std::u16string_view kUiLanguageValue = u"UILanguage";
+constexpr bool IsInterfaceLanguage(uint32_t language) {
+  return language == 1033 || language == 1062 || language == 1063;
+}
+
 // The routines' results.
 constexpr int kRegistryOk = 0;
 constexpr int kRegistryFailed = 31;

@@ -73,6 +73,14 @@ function buildHeader() {
   $("#btn-forward").on("click", headerAction(null, function () { View.historyForward(); }));
 }
 
+// The page's input takes the keys typed after it opens, unless something else already has.
+function focusSearchInput() {
+  var input = document.getElementById("search-input");
+  if (input && (!document.activeElement || document.activeElement === document.body)) {
+    input.focus();
+  }
+}
+
 var LANGUAGE_VIEWS = ["welcome", "full", "settings", "mt", "ocr"];
 
 // Start-up of a default-view page once its document is ready.
@@ -92,6 +100,7 @@ function startDefaultViewPage() {
     View.initDictionary();
   }
   View.status = Status.Ready;
+  focusSearchInput();
   replayPendingCalls(pending, View);
 }
 
@@ -114,6 +123,7 @@ function useServiceTranslateText(prototype) {
   prototype.translateText = function (direction, text) {
     var trimmed = $.trim(decodeString(String(text === undefined || text === null ? "" : text)));
     if (!trimmed) return;
+    Model.switchPreviewProfile("default");
     if (wordCount(trimmed) > MT_MIN_WORDS) {
       Model.showMachineTranslatorPage("", encodeString(trimmed), false);
     } else {

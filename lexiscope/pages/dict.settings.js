@@ -17,6 +17,10 @@ var HOTKEY_REFUSED_CTRL_SHIFT = [67, 82, 86];
 
 // The add-in boxes and the settings fields that hold their states.
 var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin" };
+// The interface languages the page set has, each named in its own language.
+var INTERFACE_LANGUAGES = [["1033", "English"], ["1062", "Latviešu"], ["1063", "Lietuvių"]];
+// The settings that work with Windows programs only: shown switched off, with the reason.
+var WINDOWS_ONLY = ["IE", "Word", "Outlook", "wordtemplates"];
 
 (function (D) {
   function panel() {
@@ -39,7 +43,18 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
     caption.text(String(100 + (parseInt(range.value, 10) || 0) * 25) + "%");
   }
 
+  function markWindowsOnly() {
+    WINDOWS_ONLY.forEach(function (id) {
+      var box = panel().find("#" + id);
+      if (!box.length || box.prop("disabled")) return;
+      box.prop({ checked: false, disabled: true });
+      box.closest(".setting").addClass("unavailable")
+         .append($('<span class="setting-reason"></span>').text(MessageBag.text_windowsOnly));
+    });
+  }
+
   function updateCaptions() {
+    markWindowsOnly();
     panel().find("input[type=checkbox]").each(function () { setBoxCaption(this); });
     panel().find("input[type=range]").each(function () { setRangeCaption(this); });
   }
@@ -162,6 +177,19 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
                         $(box).hasClass("dictionary-state") ? this.currentDirection() : "-1");
   };
 
+  // The choice of interface language, after its link; the one in use is marked.
+  D.showInterfaceLanguages = function (link) {
+    if ($("#ui-lang-choices").length) return;
+    var list = $('<span id="ui-lang-choices"></span>');
+    INTERFACE_LANGUAGES.forEach(function (language) {
+      $('<a href="#" class="ui-lang-choice"></a>').attr("data-lang", language[0])
+          .text(language[1]).toggleClass("active", language[0] === String(Settings.UILang))
+          .appendTo(list);
+    });
+    list.append('<span id="ui-lang-note"></span>');
+    $(link).after(list);
+  };
+
   D.askDictionarySettings = function () {
     this.scrollToTop = true;
     Model.DicSettings(this.currentDirection());
@@ -244,7 +272,15 @@ var ADDIN_FIELDS = { IE: "IEPlugin", Word: "WordPlugin", Outlook: "OutlookPlugin
     var area = panel();
     area.on("click", "#change-ui-lang", function (event) {
       event.preventDefault();
-      Model.openExternalResource("langswitch");
+      self.showInterfaceLanguages(this);
+    });
+    area.on("click", ".ui-lang-choice", function (event) {
+      event.preventDefault();
+      var code = $(this).attr("data-lang");
+      Model.changeSetting("uilanguage", code, "-1");
+      $(".ui-lang-choice").removeClass("active");
+      $(this).addClass("active");
+      $("#ui-lang-note").text(code === String(Settings.UILang) ? "" : MessageBag.text_uiLangNextStart);
     });
     area.on("click", ".extension-link", function (event) {
       event.preventDefault();

@@ -71,7 +71,7 @@ useSearchHistory(Dictionary.prototype);
       appID: APP_ID, q: text, h: hash, e: type, lang: Settings.DefaultLang, uilang: Settings.UILang
     }, extra);
     var target = type === 1 ? $("#synonym-results") : $("#entry-list");
-    $.ajax({ type: "GET", url: serviceAddress(Settings.NorvaAPIUrl, Services.synonyms),
+    $.ajax({ type: "GET", url: serviceAddress(Settings.LetAPIUrl, Services.synonyms),
              data: query, dataType: "text" })
         .done(function (answer) {
           if (type === 1 && text !== view.lastSearch) return;

@@ -175,7 +175,19 @@ if (COMPACT_PAGE) {
     var from = this.currentDirectionFrom, to = this.currentDirectionTo;
     if (!to || !this.isRegistered(to, from)) return;
     this.setDirection(to, from);
+    this.lookUpAgain();
+  };
+
+  // A direction chosen in a list, by mouse or keyboard; the focus stays in the list.
+  D.chooseDirection = function (from, to) {
+    this.setDirection(from, to, false, true);
+    this.lookUpAgain();
+  };
+
+  // After a direction change the text is looked up anew, as a translation: forms mode ends.
+  D.lookUpAgain = function () {
     this.clearDetectedLanguage();
+    Model.switchPreviewProfile("default");
     if (isLookupView()) this.getTranslations();
   };
 
@@ -319,6 +331,8 @@ if (COMPACT_PAGE) {
   };
 
   D.translateText = function (direction, text, piped) {
+    // A text from the hot key or the pipe is translated, whatever the page showed before.
+    if (piped === true) Model.switchPreviewProfile("default");
     this.whenReady(function () {
       if (direction) {
         // The hand-over from outside names only the source language.
@@ -792,7 +806,7 @@ if (COMPACT_PAGE) {
       return;
     }
     var self = this, search = this.currentSearch;
-    var hash = Model.getHashValue(encodeString(search));
+    var hash = Model.getHashValue(search);
     $.ajax({
       url: serviceAddress(Settings.ContextUrl, Services.contexts),
       data: {
@@ -1038,10 +1052,10 @@ if (COMPACT_PAGE) {
     });
     $(document).on("keydown", function (event) { self.onPageKeyDown(event); });
     $("#direction-from").on("change", function () {
-      self.setDirection(this.value, self.currentDirectionTo, false, true);
+      self.chooseDirection(this.value, self.currentDirectionTo);
     });
     $("#direction-to").on("change", function () {
-      self.setDirection(self.currentDirectionFrom, this.value, false, true);
+      self.chooseDirection(self.currentDirectionFrom, this.value);
     });
     $("#btn-reverse").on("click", function () { self.reverseDirection(); });
     $("#btn-translate").on("click", function () { self.submitInput(); });

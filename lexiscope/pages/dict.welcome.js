@@ -87,6 +87,8 @@ var SOCIAL_LINKS = {
       $("#tile-" + name).toggleClass("not-installed", !installed)
           .attr("title", installed ? MessageBag.tip_enabled : MessageBag.tip_notInstalled);
     });
+    // Updates come only through the updater: without it the tile would promise nothing.
+    $("#tile-updates").toggle(toBoolean(states.upkeeper));
   };
 
   function today() {

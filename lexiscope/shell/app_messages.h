@@ -46,6 +46,9 @@ constexpr UINT WM_MTERROR = WM_APP + 34;
 constexpr UINT WM_MTENABLED = WM_APP + 35;
 constexpr UINT WM_MTDISABLED = WM_APP + 36;
 constexpr UINT WM_MTTOOMANYWORDS = WM_APP + 37;
+// The look-up of the current selection has ended, with or without results: a window that
+// skips its creation look-up's results stops skipping here.
+constexpr UINT WM_SELECTIONLOOKUPENDED = WM_APP + 27;
 
 // The messages that the main frame hands to the active browser window before handling them
 // itself, and whose wParam is 0 or a PostedPayload.

@@ -14,6 +14,7 @@
 #include "lexiscope/engine/engine_startup.h"
 #include "lexiscope/engine/engine_thread.h"
 #include "lexiscope/engine/event_log.h"
+#include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/engine/translation_history.h"
@@ -159,7 +160,7 @@ bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
   // 11, 12. The keyboard-language switcher and the user-interface language.
   const std::string programFolder = Ondrix::Utf16ToUtf8(appState_->GetProgramFolder());
   binding_ = LoadGlotter(programFolder);
-  uiLanguage_.store(GetProductLanguage(binding_));
+  uiLanguage_.store(ChosenUiLanguage(GetProductLanguage(binding_)));
   // 13 to 16.
   StoreSwitcherValues(binding_, uiLanguage_.load(), *appState_);
   // 17. The language pack; the built-in texts serve when it cannot be read.
@@ -192,6 +193,8 @@ bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
   hooks_.initializeBrowser();
   // 29.
   if (!StartEngineAndWait()) return false;
+  // The built-in and the stored profiles may name directions this installation lacks.
+  SettleStartProfiles(*appState_, theProfileList.Snapshot());
   // 30.
   if (!startupFlag_) OpenFirstWindow();
   // 31.

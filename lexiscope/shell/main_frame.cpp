@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/autostart.h"
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/shell/lexiscope_app.h"
@@ -158,8 +159,13 @@ void CMainFrame::OnCommand(int id) {
       break;
     case ID_TOGGLE_LAUNCH_ON_START: {
       CAppState& state = *TheAppState();
-      auto lock = state.LockSettings();
-      state.SetLaunchOnStartUp(!state.GetLaunchOnStartUp());
+      bool on;
+      {
+        auto lock = state.LockSettings();
+        on = !state.GetLaunchOnStartUp();
+        state.SetLaunchOnStartUp(on);
+      }
+      ApplyLaunchOnStartUp(on);
       break;
     }
     case ID_SHOW_SETTINGS:

@@ -7,7 +7,9 @@
 
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/event_log.h"
+#include "lexiscope/engine/http_get.h"
 #include "lexiscope/engine/name_days.h"
+#include "lexiscope/engine/registry_settings.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 
@@ -15,6 +17,13 @@ namespace Lexiscope {
 namespace {
 
 constexpr size_t kMaxPackBytes = size_t{4} << 20;
+
+// An address in the reserved domain, which no request can reach, is kept empty: the pages
+// then offer no such service.
+std::u16string ServiceAddress(const GlotterBinding& binding, std::string_view key, int index) {
+  std::u16string url = GetGlotterConfigString(binding, key, index);
+  return IsInReservedDomain(Ondrix::Utf16ToUtf8(url)) ? std::u16string() : url;
+}
 
 }  // namespace
 
@@ -45,6 +54,14 @@ bool LoadUiLanguagePack(const CAppState& state, LCID language, ResourceFacility&
   return true;
 }
 
+LCID ChosenUiLanguage(LCID productLanguage) {
+  DWORD chosen = 0;
+  if (ReadRegistryDwordUserFirst(kSettingsKey, kUiLanguageValue, &chosen) == kRegistryOk &&
+      IsInterfaceLanguage(chosen))
+    return chosen;
+  return productLanguage;
+}
+
 void StoreSwitcherValues(const GlotterBinding& binding, LCID uiLanguage, CAppState& state) {
   state.GetResourcePageUrl352();
   state.GetResourcePageUrl447();
@@ -57,12 +74,12 @@ void StoreSwitcherValues(const GlotterBinding& binding, LCID uiLanguage, CAppSta
   state.SetDefaultLanguage(u"1063");
   state.SetDefaultProfile(u"1063-1033");
 
-  state.SetQdrUrl(GetGlotterConfigString(binding, "QDR", 1));
+  state.SetQdrUrl(ServiceAddress(binding, "QDR", 1));
   state.SetProductSaasId(GetGlotterConfigString(binding, "ProductId", 1));
-  state.SetContextServiceUrl(GetGlotterConfigString(binding, "SERVICE", 1));
-  state.SetLanguageApiUrl(GetGlotterConfigString(binding, "SERVICE", 2));
-  state.SetMTPageUrl(GetGlotterConfigString(binding, "SERVICE", 3));
-  state.SetOCRApiUrl(GetGlotterConfigString(binding, "SERVICE", 4));
+  state.SetContextServiceUrl(ServiceAddress(binding, "SERVICE", 1));
+  state.SetLanguageApiUrl(ServiceAddress(binding, "SERVICE", 2));
+  state.SetMTPageUrl(ServiceAddress(binding, "SERVICE", 3));
+  state.SetOCRApiUrl(ServiceAddress(binding, "SERVICE", 4));
   state.SetSwitcherKey(GetGlotterConfigString(binding, "Key", static_cast<int>(uiLanguage)));
 }
 

@@ -23,6 +23,10 @@ std::shared_ptr<const TextPack> ReadLanguagePack(const std::u16string& path);
 // texts stay current) when it cannot be read.
 bool LoadUiLanguagePack(const CAppState& state, LCID language, ResourceFacility& facility);
 
+// The interface language the user chose on the settings page ("UILanguage" of the settings
+// key), else the switcher's product language.
+LCID ChosenUiLanguage(LCID productLanguage);
+
 // Steps 13 to 16: resource-page addresses and name days, product name and type, default
 // language and profile, then the configuration strings.
 void StoreSwitcherValues(const GlotterBinding& binding, LCID uiLanguage, CAppState& state);

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "lexiscope/engine/autostart.h"
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "platform/locale.h"
+#include "platform/testing/scratch.h"
 #include "platform/testing/test_support.h"
 #include "tools/reg/regfile.h"
 
@@ -420,6 +425,50 @@ TEST_F(IntegrationTest, DeleteRegistryTreeAndBrowserCommands) {
       "command]\n@=\"/usr/bin/chromium\"\n");
   EXPECT_EQ(GetFirefoxOpenCommand(), u"/usr/bin/firefox");
   EXPECT_EQ(GetChromeOpenCommand(), u"/usr/bin/chromium");
+}
+
+// The Exec key runs the program at its path whatever characters the path holds; the desktop
+// unquotes it back to that path.
+TEST(Autostart, TheEntryRunsTheProgramWithTheStartupOption) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"/opt/lexiscope/lexiscope", R"(Exec="/opt/lexiscope/lexiscope" startup)"},
+      {"/home/a b/lexiscope", R"(Exec="/home/a b/lexiscope" startup)"},
+      {R"(/x/"$`\%/lexiscope)", R"(Exec="/x/\\"\\$\\`\\\\%%/lexiscope" startup)"},
+  };
+  for (const auto& [program, exec] : rows) {
+    const std::string text = AutostartEntryText(program);
+    EXPECT_EQ(text.rfind("[Desktop Entry]\nType=Application\n", 0), 0u) << text;
+    EXPECT_NE(text.find(std::string("\n") + exec + "\n"), std::string::npos) << text;
+  }
+}
+
+TEST(Autostart, TheEntryIsWrittenUnderTheConfigFolderAndRemoved) {
+  Ondrix::Testing::TempDir config("lexiscope-config");
+  const char* previous = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = previous ? previous : "";
+  setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+  const std::filesystem::path entry = config.Path() / "autostart" / "lexiscope.desktop";
+  EXPECT_EQ(AutostartEntryPath(), entry);
+
+  std::string error;
+  EXPECT_TRUE(SetAutostartEntry(true, &error)) << error;
+  std::ifstream in(entry);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(" startup\n"), std::string::npos) << text;
+  EXPECT_TRUE(SetAutostartEntry(false, &error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  EXPECT_TRUE(SetAutostartEntry(false, &error)) << error;  // already gone
+
+  // A folder where the entry should be: it cannot be replaced, and the failure says so.
+  std::filesystem::create_directories(entry);
+  EXPECT_FALSE(SetAutostartEntry(true, &error));
+  EXPECT_FALSE(error.empty());
+
+  if (previous) {
+    setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 }  // namespace

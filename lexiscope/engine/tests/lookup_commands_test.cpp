@@ -183,6 +183,21 @@ TEST_F(LookupCommands, LookupTextTitleListMatchAndHistory) {
   EXPECT_NE(history.find(R"("shortProfileString":"LV-EN","view":"default")"), std::string::npos);
 }
 
+// The selection's look-up always ends with its end message, after its results, also when it
+// fails: the window skipping the creation look-up's results learns that it is over.
+TEST_F(LookupCommands, TheSelectionLookupReportsItsEnd) {
+  theLookupState.SetSelection(u"acs");
+  EXPECT_EQ(Run(u"oxdic://translateselection/"), 0);
+  PostList posts = TakePosts();
+  ASSERT_GE(posts.size(), 2u);
+  EXPECT_EQ(posts[posts.size() - 2], "7");
+  EXPECT_EQ(posts.back(), "27");
+
+  theTranslationEngine.reset();
+  EXPECT_EQ(Run(u"oxdic://translateselection/"), 31);
+  EXPECT_EQ(TakePosts(), PostList{"27"});
+}
+
 TEST_F(LookupCommands, LookupTextWithoutAutoTranslOnlyReportsTheMatch) {
   appState_->SetAutoTransl(false);
   EXPECT_EQ(processor_.LookupText(u"ac"), 0);

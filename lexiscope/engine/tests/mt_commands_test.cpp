@@ -75,6 +75,24 @@ TEST(HttpGet, AnswersTimeOutsAndRedirects) {
   EXPECT_FALSE(Fetch("http://127.0.0.1:1/").completed);  // refused
 }
 
+TEST(HttpGet, AddressesInTheReservedDomainCannotAnswer) {
+  const std::pair<const char*, bool> rows[] = {
+      {"https://mt.ondrix.invalid", false},
+      {"https://mt.ondrix.invalid/", false},
+      {"https://MT.Example.INVALID./GetSystems.aspx", false},
+      {"https://user@host.invalid:8443/x", false},
+      {"http://invalid/", false},
+      {"", false},
+      {"no scheme", false},
+      {"https:///path", false},
+      {"http://127.0.0.1:9/", true},
+      {"https://invalid.example.org/", true},
+      {"https://notinvalid/", true},
+      {"http://[::1]:8080/", true},
+  };
+  for (const auto& [url, answerable] : rows) EXPECT_EQ(IsAnswerableAddress(url), answerable) << url;
+}
+
 class MTCommands : public AssistFixture {
  protected:
   // Points "MTServiceUrl" at the server, signed with the test salt.
@@ -226,6 +244,19 @@ TEST_F(MTCommands, SystemsAnswers) {
     EXPECT_EQ(server.Targets().size(), c.known ? 1u : 2u);
     Take();
   }
+}
+
+TEST_F(MTCommands, TheBuiltInAddressThatCannotAnswerIsNeverAsked) {
+  appState_ = std::make_unique<CAppState>();  // no stored address: the built-in one
+  SetTheAppState(appState_.get());
+  ASSERT_FALSE(IsAnswerableAddress(Ondrix::Utf16ToUtf8(appState_->GetMTServiceUrl())));
+  theMTSystemsKnown.store(false);
+  theSpeakerPassDone.store(true);
+  Take();
+  EXPECT_EQ(Run(u"oxdic://processdelayed"), 0);
+  EXPECT_EQ(theOutstandingRequests.load(), 0);
+  EXPECT_FALSE(theMTSystemsKnown.load());
+  EXPECT_TRUE(TakePosts().empty());
 }
 
 TEST_F(MTCommands, AnsweredDirectionsAreOnline) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/registry_settings.h"
 #include "platform/testing/test_support.h"
 
@@ -89,6 +90,77 @@ TEST(MachineTranslationSystems, AnswersOnlyOnceKnown) {
   theMTSystemsKnown = false;
   std::lock_guard guard(theMTSystemsLock);
   theMTSystemsList.clear();
+}
+
+TEST(SettleStartProfiles, DefaultAndCurrentBecomeProfilesThatExist) {
+  Ondrix::Testing::ScopedRegistry registry;
+  struct Row {
+    const char* what;
+    std::vector<std::u16string> profiles;  // "from-to", in list order
+    std::u16string defaultProfile, current;
+    std::u16string wantDefault, wantLanguage, wantCurrent;
+  };
+  const std::vector<Row> rows = {
+      {"both exist: nothing changes",
+       {u"1062-1033", u"1063-1033"},
+       u"1063-1033",
+       u"1062-1033",
+       u"1063-1033",
+       u"1063",
+       u"1062-1033"},
+      {"a missing default gives way to the current profile",
+       {u"1033-1062", u"1062-1033"},
+       u"1063-1033",
+       u"1062-1033",
+       u"1062-1033",
+       u"1062",
+       u"1062-1033"},
+      {"missing default and current: the list's first",
+       {u"1033-1062", u"1062-1033"},
+       u"1063-1033",
+       u"1063-1033",
+       u"1033-1062",
+       u"1033",
+       u"1033-1062"},
+      {"a missing current becomes the default",
+       {u"1033-1062", u"1063-1033"},
+       u"1063-1033",
+       u"99999-",
+       u"1063-1033",
+       u"1063",
+       u"1063-1033"},
+      {"an empty current becomes the default",
+       {u"1062-1033"},
+       u"",
+       u"",
+       u"1062-1033",
+       u"1062",
+       u"1062-1033"},
+      {"no profile at all: nothing changes",
+       {},
+       u"1063-1033",
+       u"1063-1033",
+       u"1063-1033",
+       u"1063",
+       u"1063-1033"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<ProfileRecord> records;
+    for (const std::u16string& id : row.profiles) {
+      ProfileRecord record = Record(id, 0);
+      record.source = id.substr(0, id.find(u'-'));
+      records.push_back(std::move(record));
+    }
+    CAppState state;
+    state.SetDefaultLanguage(u"1063");
+    state.SetDefaultProfile(row.defaultProfile);
+    state.SetCurrentProfile(row.current);
+    SettleStartProfiles(state, records);
+    EXPECT_EQ(state.GetDefaultProfile(), row.wantDefault);
+    EXPECT_EQ(state.GetDefaultLanguage(), row.wantLanguage);
+    EXPECT_EQ(state.GetCurrentProfile(), row.wantCurrent);
+  }
 }
 
 }  // namespace

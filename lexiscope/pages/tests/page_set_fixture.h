@@ -89,7 +89,7 @@ class PageSetTest : public ::testing::Test {
       }
       if (name == "getTranslationHistory") return history_.toStdU16String();
       if (name == "getHashValue") return std::u16string(u"h4sh");
-      if (name == "getPennonSayvoStatus") return std::u16string(u"{\"pennon\":true}");
+      if (name == "getPennonSayvoStatus") return componentStatus_.toStdU16String();
       if (name == "reloadHolidays") return holidays_.toStdU16String();
       (void)args;
       return {};
@@ -196,6 +196,7 @@ class PageSetTest : public ::testing::Test {
   QJsonObject settings_;
   QString history_;
   QString holidays_;
+  QString componentStatus_ = QStringLiteral("{\"pennon\":true,\"upkeeper\":true}");
   std::shared_ptr<Testing::RecordingDispatcher> dispatcher_;
   std::unique_ptr<Testing::ScopedDispatcher> installed_;
   QStringList console_;

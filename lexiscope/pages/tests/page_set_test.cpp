@@ -572,6 +572,13 @@ TEST_F(PageSetTest, TerminologyAnswerIsShownWithoutItsScripts) {
       << posted.toStdString();
 }
 
+TEST_F(PageSetTest, WithoutTheUpdaterTheWelcomePageOffersNoUpdates) {
+  componentStatus_ = QStringLiteral("{\"pennon\":true,\"upkeeper\":false}");
+  auto window = Open(kDefaultView, kDefaultRoot);
+  EXPECT_EQ(Eval(window.get(), "$('#tile-updates').is(':visible')"), "false");
+  EXPECT_EQ(Eval(window.get(), "$('#tile-synonyms').is(':visible')"), "true");
+}
+
 TEST_F(PageSetTest, WelcomePageTilesNameDaysAndNotifications) {
   settings_["BannerUrl"] = stub_.BaseUrl() + "/banner.rss";
   auto window = Open(kDefaultView, kDefaultRoot);
@@ -807,7 +814,7 @@ TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {
   settings_["OnlDicSystems"] = QJsonArray{QJsonObject{
       {"sourceLang", "lv"}, {"targetLang", "en"}, {"id", "onl-lv-en"}, {"url", base + "/onldic"}}};
   auto window = Open(kDefaultView, kFullPage);
-  TypeInto(window.get(), "abols", Qt::Key_Return);
+  TypeInto(window.get(), "abols zals", Qt::Key_Return);
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); }));
   const QString report = "ReportUrl=" + base + "/report";
   ShowResult(window.get(),
@@ -822,8 +829,10 @@ TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {
           .filter("/contexts")
           .value(0)
           .contains(
-              R"("query":{"appID":"ODX2026","search":"abols","langFrom":"1062","langTo":"1033","hash":"h4sh"})"))
+              R"("query":{"appID":"ODX2026","search":"abols zals","langFrom":"1062","langTo":"1033","hash":"h4sh"})"))
       << stub_.Log().join(u'\n').toStdString();
+  // The digest is of the text the request carries, as on the synonyms page.
+  EXPECT_EQ(CallsOf("getHashValue"), QStringList{"abols zals"});
   Testing::Pump(200);
   Screenshot(window.get(), "full-contexts");
 
@@ -839,7 +848,7 @@ TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {
   EXPECT_EQ(Eval(window.get(), "$('#onldic-results').text()"), "");
   Eval(window.get(),
        "View.OnlDicTransformedStringRetrieved('<b>house</b><script>window.ran=1"
-       "</script>', 'abols'); true");
+       "</script>', 'abols zals'); true");
   EXPECT_EQ(Eval(window.get(), "$('#onldic-results').html() + '|' + window.ran"),
             "<b>house</b>|undefined");
 

@@ -22,6 +22,25 @@ class ServicePagesTest : public PageSetTest {
     Eval(window, "$('#search-input').val('" + text + "'); true");
     Testing::PressKey(window->View(), Qt::Key_Return);
   }
+  // The settings document as the engine makes it, with the stub for every service and
+  // Latvian as the default language: the pages read the keys the engine really writes.
+  void UseEngineSettings(bool contexts) {
+    const std::u16string base = stub_.BaseUrl().toStdU16String();
+    {
+      auto lock = state_->LockSettings();
+      state_->SetDefaultLanguage(u"1062");
+      state_->SetDefaultProfile(u"1062-1033");
+      state_->SetLanguageApiUrl(base);
+      state_->SetContextServiceUrl(base);
+      state_->SetOCRApiUrl(base);
+      state_->SetContextEnabled(contexts);
+    }
+    QJsonParseError error;
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(Str(state_->GetSettingsJson()).toUtf8(), &error);
+    ASSERT_TRUE(doc.isObject()) << error.errorString().toStdString();
+    settings_ = doc.object();
+  }
   // A screenshot once the window's frame has caught up with the page.
   static void Shot(PageWindow* window, const QString& name) {
     Testing::Pump(300);
@@ -84,7 +103,7 @@ TEST_F(ServicePagesTest, FeedbackNeedsACommentAndIsSentOnce) {
 }
 
 TEST_F(ServicePagesTest, SynonymSearchesKeepAHistory) {
-  settings_["NorvaAPIUrl"] = stub_.BaseUrl();
+  UseEngineSettings(false);
   auto window = Open(kDefaultView, Page("dict.synonyms.html"));
   Enter(window.get(), QString::fromUtf8("māja"));
   EXPECT_TRUE(WaitTrue(window.get(), "$('#synonym-results li').length === 2"));
@@ -120,8 +139,7 @@ TEST_F(ServicePagesTest, SynonymSearchesKeepAHistory) {
 // With contexts on, a search also asks the context service; the switch turns them off through
 // the settings native, and a letter of the index asks its entry list.
 TEST_F(ServicePagesTest, SynonymContextsLettersAndTheirSwitch) {
-  settings_["ContextEnabled"] = true;
-  settings_["NorvaAPIUrl"] = stub_.BaseUrl();
+  UseEngineSettings(true);
   auto window = Open(kDefaultView, Page("dict.synonyms.html"));
   Enter(window.get(), QString::fromUtf8("māja"));
   EXPECT_TRUE(WaitTrue(window.get(), "$('#context-panel').text().indexOf('example') >= 0"));

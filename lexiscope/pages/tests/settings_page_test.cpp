@@ -210,10 +210,16 @@ TEST_F(SettingsPageTest, AddinCategory) {
     auto window = OpenWith(u"general");
     ClickOn(window.get(), "#btn-category-addin");
     ASSERT_TRUE(WaitTrue(window.get(), "View.settingsType === 'addin'"));
+    // The add-ins of Windows programs are shown switched off, each with the reason.
     EXPECT_EQ(Eval(window.get(),
                    "[$('#IE').is(':checked'), $('#Word').is(':checked'),"
                    " $('#Outlook').is(':checked')].join()"),
-              "true,false,true");
+              "false,false,false");
+    EXPECT_EQ(Eval(window.get(), "$('#IE, #Word, #Outlook').filter(':disabled').length"), "3");
+    EXPECT_EQ(Eval(window.get(),
+                   "$('.setting-reason').filter(function () {"
+                   " return $(this).text() === MessageBag.text_windowsOnly; }).length"),
+              "3");
     EXPECT_EQ(Eval(window.get(), "$('#addin-outlook').is(':visible')"),
               row.outlook ? "true" : "false");
     EXPECT_EQ(Eval(window.get(), "$('#addin-calendar').length === 1"),
@@ -226,13 +232,13 @@ TEST_F(SettingsPageTest, AddinCategory) {
       Testing::Pump(300);  // the frame catches up with the page
       Screenshot(window.get(), "settings-addin");
       ClickOn(window.get(), "#Word");
-      EXPECT_TRUE(WaitTrue(window.get(), "Settings.WordPlugin === true"));
-      EXPECT_EQ(ChangeSettingCalls(), "Word|true|-1");
       ClickOn(window.get(), ".extension-link");
       ClickOn(window.get(), "#daymark-link");
       EXPECT_TRUE(WaitFor([&] { return CallsOf("openExternalResource").size() == 2; }));
       EXPECT_EQ(CallsOf("openExternalResource"),
                 (QStringList{"link|https://addons.ondrix.invalid/firefox", "daymark|?"}));
+      EXPECT_EQ(ChangeSettingCalls(), "");
+      EXPECT_EQ(Eval(window.get(), "String(Settings.WordPlugin)"), "false");
     }
     dispatcher_->respond = base;
   }

@@ -337,8 +337,9 @@ NativeResult getPennonSayvoStatus(NativeCall& call) {
   auto flag = [&](std::u16string_view name) {
     return std::u16string(IsInstalled(call, name) ? u"true" : u"false");
   };
+  // The updater is the only source of updates: without it the pages offer none.
   return u"{\"pennon\":" + flag(kPennon) + u", \"sayvo\": " + flag(kSayvo) + u", \"daymark\": " +
-         flag(kDaymark) + u"}";
+         flag(kDaymark) + u", \"upkeeper\": " + flag(kUpkeeper) + u"}";
 }
 
 }  // namespace Natives

@@ -1,7 +1,11 @@
 // The page and window natives: they move the default window between its pages, hand a lookup
 // to the page about to load, open the settings views and pin a browser window on top.
+#include <algorithm>
+#include <vector>
+
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/profile_records.h"
 #include "lexiscope/shell/escape_js.h"
 #include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
@@ -11,8 +15,13 @@
 namespace Lexiscope {
 namespace {
 
-// The default profile is the shell's own plain text: encoded before it becomes a segment.
+// The default profile is the shell's own plain text: encoded before it becomes a segment. A
+// profile this installation lacks is not asked for.
 void QueueDefaultProfileSwitch(NativeCall& call, const std::u16string& profile) {
+  const std::vector<ProfileRecord> records = theProfileList.Snapshot();
+  if (std::none_of(records.begin(), records.end(),
+                   [&](const ProfileRecord& record) { return record.id == profile; }))
+    return;
   QueueSwitchProfile(call, PercentEncodeSegment(profile));
 }
 
@@ -119,7 +128,12 @@ NativeResult BackFromSettings(NativeCall& call) {
 
 NativeResult showTranslatorPage(NativeCall& call) {
   if (call.Count() < 2) return {};
-  const std::u16string direction = call.TextOr(0);
+  // A lookup ends forms mode. The service pages name no direction: the one put aside when
+  // they opened comes back, else the current profile stays.
+  SwitchView(u"default", call.Processor());
+  std::u16string direction = call.TextOr(0);
+  if (direction.empty()) direction = RestoreSavedDirection(call);
+  if (direction.empty() && call.State()) direction = call.State()->GetCurrentProfile();
   const std::u16string text = call.TextOr(1);
   call.Navigate(u"dict.full.html");
   call.Keep(1, HandOverLookup(call, direction, text));

@@ -4,8 +4,10 @@
 
 #include "common/json_text.h"
 #include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/autostart.h"
 #include "lexiscope/engine/integration.h"
 #include "lexiscope/engine/name_days.h"
+#include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/translation_history.h"
 #include "lexiscope/shell/natives/natives.h"
@@ -43,8 +45,21 @@ void ChangeGeneralSetting(NativeCall& call, CAppState& state, std::u16string_vie
     state.Save();
   } else if (name == u"OnlDicSystems") {
     if (text) state.SetOnlineDictionarySystems(*text);
+  } else if (name == u"uilanguage") {
+    // Taken at the next start, when the language pack and the pages' texts are chosen; the
+    // page sends the language's decimal id.
+    bool digits = text && !text->empty() && text->size() <= 5;
+    uint32_t language = 0;
+    for (size_t i = 0; digits && i < text->size(); ++i) {
+      const char16_t c = (*text)[i];
+      digits = c >= u'0' && c <= u'9';
+      language = language * 10 + static_cast<uint32_t>(c - u'0');
+    }
+    if (digits && IsInterfaceLanguage(language))
+      WriteRegistryDword(kSettingsKey, kUiLanguageValue, language);
   } else if (name == u"launchonstart") {
     state.SetLaunchOnStartUp(flag);
+    ApplyLaunchOnStartUp(flag);
     state.Save();
   } else if (name == u"wordtemplates") {
     state.SetWordTemplates(flag);

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/profile_records.h"
@@ -16,6 +18,7 @@
 #include "lexiscope/shell/tests/gui_fixture.h"
 #include "lexiscope/shell/tray_menu.h"
 #include "platform/locale.h"
+#include "platform/testing/scratch.h"
 
 namespace Lexiscope {
 namespace {
@@ -183,14 +186,28 @@ TEST_F(MainFrameTest, PreviousViewFollowsActiveView) {
   EXPECT_EQ(app_.GetActiveViewKind(), 1);
 }
 
-TEST_F(MainFrameTest, LaunchOnStartToggleMarksAChange) {
+TEST_F(MainFrameTest, LaunchOnStartToggleMarksAChangeAndFollowsWithTheAutostartEntry) {
+  Ondrix::Testing::TempDir config("lexiscope-config");
+  const char* previous = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = previous ? previous : "";
+  setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+  const std::filesystem::path entry = config.Path() / "autostart" / "lexiscope.desktop";
+
   state_.SetLaunchOnStartUp(false);
   state_.SetSettingsChanged(false);
   app_.MainFrame()->OnCommand(ID_TOGGLE_LAUNCH_ON_START);
   EXPECT_TRUE(state_.GetLaunchOnStartUp());
   EXPECT_TRUE(state_.GetSettingsChanged());
+  EXPECT_TRUE(std::filesystem::is_regular_file(entry));
   app_.MainFrame()->OnCommand(ID_TOGGLE_LAUNCH_ON_START);
   EXPECT_FALSE(state_.GetLaunchOnStartUp());
+  EXPECT_FALSE(std::filesystem::exists(entry));
+
+  if (previous) {
+    setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 TEST_F(MainFrameTest, TrayMenuHasTheIdsAndTextsInOrderAndTheStartUpCheck) {

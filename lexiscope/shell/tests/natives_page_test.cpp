@@ -450,7 +450,8 @@ TEST_F(ServiceHostPageTest, DeletingAsksAndTheDigestUsesTheKeysPrefix) {
 
 TEST_F(ServiceHostPageTest, SiblingProgramsStartInTheProgramFolder) {
   EXPECT_EQ(Call("getPennonSayvoStatus()"),
-            "\"{\\\"pennon\\\":false, \\\"sayvo\\\": true, \\\"daymark\\\": true}\"");
+            "\"{\\\"pennon\\\":false, \\\"sayvo\\\": true, \\\"daymark\\\": true, "
+            "\\\"upkeeper\\\": true}\"");
   const std::string folder = programs_.Path().string();
   Call("openExternalResource('daymark')");
   Call("openExternalResource('sayvo')");

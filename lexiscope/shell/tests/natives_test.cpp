@@ -14,6 +14,7 @@
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/engine/engine_loop.h"
 #include "lexiscope/engine/lookup_state.h"
+#include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_handlers.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
@@ -50,6 +51,7 @@ struct Before {
   std::u16string saved;
   std::u16string pageText = u"earlier";
   std::u16string profile = u"1062-1033";
+  std::u16string defaultProfile = u"1063-1033";
   bool defaultWindow = false;
   bool browser = true;
 };
@@ -266,6 +268,19 @@ std::vector<Case> Cases() {
                      Cmd(u"switchprofile/1063-1033/reload/")},
         .navigations = {kRoot + u"dict.grammar.html", kRoot + u"dict.synonyms.html",
                         kRoot + u"dict.reference.html"}}},
+      {"a default profile the installation lacks is never switched to",
+       [] {
+         Before b;
+         b.direction = u"99999-";
+         b.defaultProfile = u"1063-1061";
+         return b;
+       }(),
+       {{"showGrammarPage", {}}, {"showReferencePage", {}}, {"openSettings", {S(u"")}}},
+       {.direction = u"1063-1061",
+        .saved = u"99999-",
+        .navigations = {kRoot + u"dict.grammar.html", kRoot + u"dict.reference.html",
+                        kRoot + u"dict.settings.html"},
+        .host = {u"InjectSettingsHtml"}}},
       {"DicSettingsCheckBoxes changes nothing",
        withWindow,
        {{"DicSettingsCheckBoxes", {S(u"1062-1033"), S(u"on")}}},
@@ -297,6 +312,24 @@ std::vector<Case> Cases() {
         .pageText = u"\"\\x\")",
         .profile = u"1063-1033",
         .script1 = u"View.translateText(\"1063-1033\",\"\\\"\\\\x\\\")\");",
+        .navigations = {kRoot + u"dict.full.html"}}},
+      {"showTranslatorPage from the word-forms page ends forms mode in the direction put aside",
+       {},
+       {{"showGrammarPage", {}},
+        {"switchPreviewProfile", {S(u"gram")}},
+        {"showTranslatorPage", {S(u""), S(u"m%C4%81ja")}}},
+       {.direction = u"1062-1033",
+        .saved = u"",
+        .pageText = u"m\u0101ja",
+        .script1 = u"View.translateText(\"1062-1033\",\"m%C4%81ja\");",
+        .commands = {Cmd(u"switchprofile/1063-1033/reload/"),
+                     Cmd(u"switchprofile/1062-1033/reload/")},
+        .navigations = {kRoot + u"dict.grammar.html", kRoot + u"dict.full.html"}}},
+      {"showTranslatorPage without a direction or one put aside keeps the current profile",
+       {},
+       {{"showTranslatorPage", {S(u""), S(u"x")}}},
+       {.pageText = u"x",
+        .script1 = u"View.translateText(\"1062-1033\",\"x\");",
         .navigations = {kRoot + u"dict.full.html"}}},
       {"showTranslatorPage with one argument", {}, {{"showTranslatorPage", {S(u"x")}}}, {}},
       {"showWelcomePage restores the saved direction",
@@ -416,8 +449,16 @@ class NativesTest : public ::testing::Test {
     state_->SetDefaultLanguage(u"1063");
     state_->SetDefaultProfile(u"1063-1033");
     SetTheAppState(state_.get());
+    for (const char16_t* id : {u"1062-1033", u"1033-1062", u"1063-1033", u"1033-1063"}) {
+      ProfileRecord record;
+      record.id = id;
+      theProfileList.Append(std::move(record));
+    }
   }
-  void TearDown() override { SetTheAppState(nullptr); }
+  void TearDown() override {
+    theProfileList.Clear();
+    SetTheAppState(nullptr);
+  }
 
   NativeResult Call(const std::string& name, const std::vector<ScriptValue>& args) {
     return handler_.Execute(name, args);
@@ -456,6 +497,7 @@ TEST_F(NativesTest, TableOfCalls) {
     {
       auto lock = state_->LockSettings();
       state_->SetCurrentProfile(b.profile);
+      state_->SetDefaultProfile(b.defaultProfile);
       state_->SetDocumentTranslation(false);
       state_->SetCompactViewPinned(true);
       state_->SetDefaultViewPinned(false);
@@ -607,7 +649,8 @@ TEST_F(NativesTest, WorksWithoutTheSettingsObject) {
   Call("setInputLanguage", {S(u"99999"), S(u"")});
   Call("showGrammarPage", {});
   EXPECT_EQ(page_.LastSourceLanguage(), u"");
-  EXPECT_EQ(Show(Commands()), Show({Cmd(u"switchprofile//reload/")}));
+  // No default profile without it, and so no switch to one.
+  EXPECT_EQ(Show(Commands()), "");
   EXPECT_TRUE(host_->calls.empty());
 }
 

@@ -330,7 +330,8 @@ TEST_F(ServiceNativesTest, EditUserDictionaryUsesThePageState) {
 
 TEST_F(ServiceNativesTest, SiblingProgramsAndLinks) {
   EXPECT_EQ(Call("getPennonSayvoStatus", {}),
-            NativeResult(u"{\"pennon\":false, \"sayvo\": false, \"daymark\": true}"));
+            NativeResult(
+                u"{\"pennon\":false, \"sayvo\": false, \"daymark\": true, \"upkeeper\": false}"));
   EXPECT_EQ(Call("getTemplateDataUrl", {}),
             NativeResult(state_.GetProgramFolder() + u"Ondrix_Template_1063.xml"));
 

@@ -10,6 +10,7 @@
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/engine/engine_loop.h"
+#include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/settings_dialog.h"
@@ -111,6 +112,18 @@ std::vector<SettingCase> SettingCases() {
          EXPECT_EQ(stored.GetHKFlags(), 6);
          EXPECT_EQ(stored.GetHKVirtualKey(), 0x44);
        }},
+      {"the interface language is kept for the next start",
+       nullptr,
+       {S(u"uilanguage"), S(u"1063"), N(-1)},
+       false,
+       {},
+       {},
+       [](const CAppState&, const CAppState&) {
+         DWORD language = 0;
+         EXPECT_EQ(ReadRegistryDwordUserFirst(kSettingsKey, kUiLanguageValue, &language),
+                   kRegistryOk);
+         EXPECT_EQ(language, 1063u);
+       }},
       {"zoom given as a number does nothing", nullptr, {S(u"zoom"), N(120), N(-1)}},
       {"zoom as text is stored, applied and saved",
        nullptr,
@@ -193,6 +206,17 @@ TEST_F(SettingsNativesTest, ChangeSettingTable) {
     EXPECT_EQ(shell_->Lines(), c.shell);
     if (c.after) c.after(*state_, stored);
   }
+}
+
+TEST_F(SettingsNativesTest, OnlyThePageSetsInterfaceLanguagesAreTaken) {
+  ASSERT_EQ(WriteRegistryDword(kSettingsKey, kUiLanguageValue, 1062), kRegistryOk);
+  for (const ScriptValue& value :
+       {S(u"1049"), S(u"a1063"), S(u"1063 "), S(u""), S(u"01033x"), S(u"41063"), N(1063)}) {
+    Call("changeSetting", {S(u"uilanguage"), value, N(-1)});
+  }
+  DWORD language = 0;
+  ASSERT_EQ(ReadRegistryDwordUserFirst(kSettingsKey, kUiLanguageValue, &language), kRegistryOk);
+  EXPECT_EQ(language, 1062u);
 }
 
 TEST_F(SettingsNativesTest, StatusesTakeTextsOnly) {

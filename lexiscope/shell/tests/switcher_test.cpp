@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/outside/glotter/glotter_conf.h"
@@ -122,6 +123,37 @@ TEST(Switcher, ServiceAddressesAndProductValuesReachTheSettings) {
   // "Key" is asked with the user-interface language as its index.
   EXPECT_EQ(U8(state.GetSwitcherKey()), "v-lv");
   EXPECT_EQ(U8(GetGlotterConfigString(binding, "SERVICE", 5)), "");
+}
+
+// Addresses in the reserved domain can never answer: no page or request is offered them.
+TEST(Switcher, AddressesInTheReservedDomainAreKeptEmpty) {
+  ScopedRegistry registry;
+  TempDir dir;
+  ScopedConf conf(dir,
+                  "language\t1033\n"
+                  "config\tQDR\t1\thttps://qdr.Example.INVALID/\n"
+                  "config\tSERVICE\t1\thttps://context.test/\n"
+                  "config\tSERVICE\t3\thttps://mt.ondrix.invalid/\n"
+                  "config\tSERVICE\t4\thttps://invalid/\n");
+  CAppState state;
+  const GlotterBinding binding = LoadGlotter(BinDir().string());
+  StoreSwitcherValues(binding, GetProductLanguage(binding), state);
+  EXPECT_EQ(U8(state.GetQdrUrl()), "");
+  EXPECT_EQ(U8(state.GetContextServiceUrl()), "https://context.test/");
+  EXPECT_EQ(U8(state.GetMTPageUrl()), "");
+  EXPECT_EQ(U8(state.GetOCRApiUrl()), "");
+}
+
+// The interface language chosen on the settings page wins over the switcher's, when it is one
+// the page set has.
+TEST(Switcher, TheChosenInterfaceLanguageWinsWhenThePageSetHasIt) {
+  ScopedRegistry registry;
+  EXPECT_EQ(ChosenUiLanguage(1062), 1062u);
+  const std::pair<DWORD, LCID> rows[] = {{1063, 1063}, {1033, 1033}, {1049, 1062}, {0, 1062}};
+  for (const auto& [stored, chosen] : rows) {
+    ASSERT_EQ(WriteRegistryDword(kSettingsKey, kUiLanguageValue, stored), kRegistryOk);
+    EXPECT_EQ(ChosenUiLanguage(1062), chosen) << stored;
+  }
 }
 
 TEST(Switcher, WithoutTheConfigExportLanguageNameAndTypeStillCome) {

@@ -378,6 +378,28 @@ TEST_F(WindowTest, OnlyTheCreationsOwnLookupResultsAreSkipped) {
   state_.SetAutoTransl(true);
 }
 
+// The engine says when the selection's look-up has ended: a creation look-up that failed
+// brought no results, and the user's first one is shown; one that succeeded had its results
+// skipped before the end arrives.
+TEST_F(WindowTest, TheEndOfAFailedCreationLookupStopsTheSkipping) {
+  for (int kind : {kDefaultView, kCompactView}) {
+    SCOPED_TRACE(kind);
+    for (bool creationResults : {false, true}) {
+      Testing::ScopedFakeBrowser browser;
+      CBrowserWindow* window = OpenOverSelection(kind);
+      if (creationResults) Results(*window, u"skipped");
+      window->HandleAppMessage(WM_SELECTIONLOOKUPENDED, nullptr, 0);
+      Results(*window, u"users");
+      const std::vector<std::u16string> scripts = browser.Browser().Scripts();
+      ASSERT_FALSE(scripts.empty());
+      EXPECT_NE(scripts.front().find(u"users"), std::u16string::npos) << U8(scripts.front());
+      EXPECT_EQ(scripts.front().find(u"skipped"), std::u16string::npos);
+      window->close();
+      Pump();
+    }
+  }
+}
+
 TEST_F(WindowTest, ForceFoundOnceCountsOneResultAsFound) {
   Testing::ScopedFakeBrowser browser;
   CBrowserWindow* window = OpenOverSelection(kDefaultView);

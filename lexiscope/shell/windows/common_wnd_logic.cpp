@@ -89,6 +89,9 @@ QSize CCommonWndLogic::ToLogical(QSize physical) const {
 void CCommonWndLogic::SetView(QWidget* view) {
   view->setParent(this);
   layout()->addWidget(view);
+  // Keys typed into the window go to the page, from its first activation on.
+  setFocusProxy(view);
+  view->setFocus();
 }
 
 void CCommonWndLogic::Create() {
@@ -150,6 +153,10 @@ void CCommonWndLogic::HandleAppMessage(UINT message, PostedPayload* payload, LPA
       break;
     case WM_SHOWRESULTS:
       OnResults(payload && payload->text ? *payload->text : std::u16string());
+      break;
+    case WM_SELECTIONLOOKUPENDED:
+      // A creation look-up that failed brought nothing to skip.
+      skipFirstResults_ = false;
       break;
     default:
       // WM_SETSELECTIONTEXT, WM_APP+22 and the frame's messages: nothing here.

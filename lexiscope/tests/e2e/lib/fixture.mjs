@@ -349,9 +349,20 @@ export async function startServiceStub(logFile, extra = null) {
   };
 }
 
+// The registry as a new user's `make run` leaves it: scripts/setup-user alone, pointed at this
+// world by the environment (its registry folder, home and config folders).
+function runSetupUser(fx) {
+  const result = spawnSync(path.join(sourceDir, 'scripts/setup-user'), [binDir],
+    { env: fx.env(), encoding: 'utf8' });
+  if (result.status !== 0) {
+    throw new Error(`scripts/setup-user ended with status ${result.status}:\n${result.stdout}${result.stderr}`);
+  }
+}
+
 // Builds a fixture in dir (a new or empty folder). Options: serviceUrl (the loopback services'
 // base address, no "/" at its end), product (the product name in glotter.conf), userDictionary
-// (default true), settings (DWORD settings by name).
+// (default true), settings (DWORD settings by name), setupUser (the registry of
+// scripts/setup-user alone, without the test's own profiles, settings and user dictionary).
 export function buildFixture(dir, options = {}) {
   const fx = new Fixture(dir);
   if (options.serviceUrl) fx.serviceUrl = options.serviceUrl;
@@ -359,6 +370,10 @@ export function buildFixture(dir, options = {}) {
   makeProgramFolder(fx);
   makeFakeXdgOpen(fx);
   writeFile(fx.glotterConf, glotterConfText({ serviceUrl: fx.serviceUrl, product: options.product }));
+  if (options.setupUser) {
+    runSetupUser(fx);
+    return fx;
+  }
   registerServersAndProfiles(fx);
   writeSettings(fx, options.settings);
   if (options.userDictionary !== false) fx.userDictionaryFile = attachUserDictionary(fx).file;
