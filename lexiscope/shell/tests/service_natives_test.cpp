@@ -48,9 +48,13 @@ class ServiceHost : public Testing::RecordingNativeHost {
     if (it == bodies.end()) return std::nullopt;  // as a 404
     return it->second;
   }
-  int OpenWithDesktop(const std::u16string& target) override {
+  // -1 as an opener that could not start; another status as an opener that started and
+  // then ended with it.
+  int OpenWithDesktop(const std::u16string& target, OpenerError onError) override {
     calls.push_back(u"open " + target);
-    return openerStatus;
+    if (openerStatus == -1) return -1;
+    if (openerStatus != 0 && onError) onError(openerStatus);
+    return 0;
   }
 
   bool answerYes = false;
