@@ -9,15 +9,24 @@ RELEASE_BUILD := build/release
 FUZZ_BUILD := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps build-release fuzz bench bench-real format
+.PHONY: run test deps build-release build-bench fuzz bench bench-real format
 
 deps:
 	@scripts/install-deps
 
+# What running needs, without tests and benchmarks; CMake says only what is wrong.
+RELEASE_CONFIGURE := cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DONDRIX_TESTS=OFF --log-level=WARNING
+
 build-release: deps
-	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDRIX_TESTS=OFF \
-	  -DONDRIX_BENCH=ON
-	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	@echo "Building the program in $(RELEASE_BUILD) (the first build takes a while)"
+	@$(RELEASE_CONFIGURE) -DONDRIX_BENCH=OFF
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+# The same build with the benchmarks added.
+build-bench: deps
+	@$(RELEASE_CONFIGURE) -DONDRIX_BENCH=ON
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 run: build-release
 	@scripts/setup-user $(RELEASE_BUILD)/bin
@@ -40,7 +49,7 @@ REAL_DATA := $(RELEASE_BUILD)/real-data
 BENCH_PIN := $(if $(BENCH_CPU),taskset -c $(BENCH_CPU),)
 
 # The real-dictionary benchmark runs here only when its packages are installed already.
-bench: build-release
+bench: build-bench
 	@n=$$(dpkg-query -W -f='$${Status}\n' dict-freedict-deu-eng dict-de-en dict-freedict-eng-deu \
 	    dict-freedict-lit-eng dict-freedict-eng-lit dictd dict dictfmt 2>/dev/null | \
 	    grep -c '^install ok installed$$'); \
@@ -50,7 +59,7 @@ bench: build-release
 	  [ "$$(basename $$b)" = "$$skip" ] && continue; echo "== $$b"; \
 	  ONDRIX_REAL_DATA=$(REAL_DATA) $(BENCH_PIN) $$b || exit 1; done
 
-bench-real: build-release
+bench-real: build-bench
 	bench/real/prepare.sh $(RELEASE_BUILD)/bin $(REAL_DATA)
 	ONDRIX_REAL_DATA=$(REAL_DATA) $(BENCH_PIN) $(RELEASE_BUILD)/bin/bench_real_dictionary
 

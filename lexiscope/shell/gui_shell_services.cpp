@@ -13,6 +13,8 @@
 #include "lexiscope/shell/lexiscope_app.h"
 #include "lexiscope/shell/main_frame.h"
 #include "lexiscope/shell/main_frame_post.h"
+#include "lexiscope/shell/message_box.h"
+#include "lexiscope/shell/natives/desktop_opener.h"
 #include "lexiscope/shell/natives/settings_dialog.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/qt_text.h"
@@ -23,10 +25,6 @@
 
 namespace Lexiscope {
 namespace {
-
-bool StartDetached(const QString& program, const QStringList& arguments) {
-  return QProcess::startDetached(program, arguments);
-}
 
 QWidget* ActiveBrowserWindow(CLexiscopeApp& app) {
   switch (app.GetActiveViewKind()) {
@@ -205,7 +203,7 @@ bool GuiShellServices::OpenUrl(std::u16string url) {
     LogEvent(u"Address not opened: " + url);
     return false;
   }
-  return StartDetached(QStringLiteral("xdg-open"), {ToQString(url)});
+  return OpenWithDesktop(url);
 }
 
 bool GuiShellServices::OpenDocument(std::u16string path) {
@@ -214,7 +212,19 @@ bool GuiShellServices::OpenDocument(std::u16string path) {
     LogEvent(u"Document not opened: " + path);
     return false;
   }
-  return StartDetached(QStringLiteral("xdg-open"), {ToQString(path)});
+  return OpenWithDesktop(path);
+}
+
+bool GuiShellServices::OpenWithDesktop(const std::u16string& target) {
+  if (StartDesktopOpener(Ondrix::Utf16ToUtf8(target))) return true;
+  LogEvent(u"Not opened: " + target + u" (xdg-open could not be started)");
+  // Told without holding up the caller, which may be the engine.
+  PostTask([this] {
+    const LCID language = UiLanguage();
+    ShowMessageBox(ActiveBrowserWindow(app_), NoOpenerCaption(language), NoOpenerText(language),
+                   MessageBoxButtons::Ok, MessageBoxIcon::Warning);
+  });
+  return false;
 }
 
 bool StartSiblingProgram(const std::u16string& folder, const std::u16string& name,

@@ -64,6 +64,8 @@ class GuiShellServices : public ShellServices {
   // False when there is no frame to carry the task.
   bool PostTask(std::function<void()> task);
   std::optional<std::u16string> RunFileDialog(const FileDialogRequest& request);
+  // Starts the desktop's opener without waiting for it; the user is told when there is none.
+  bool OpenWithDesktop(const std::u16string& target);
 
   CLexiscopeApp& app_;
   std::mutex lock_;

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Lexiscope {
 namespace {
@@ -86,7 +88,9 @@ std::string Unquote(std::string text) {
 }
 
 // Runs gsettings with an argument vector (no shell); its output, or nothing on failure.
-std::optional<std::string> RunGsettings(const std::string& key) {
+std::optional<std::string> RunGsettings(const std::string& childSchema, const std::string& key) {
+  const std::string schema =
+      "org.gnome.system.proxy" + (childSchema.empty() ? "" : "." + childSchema);
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
   pid_t child = fork();
@@ -99,7 +103,7 @@ std::optional<std::string> RunGsettings(const std::string& key) {
     dup2(out[1], STDOUT_FILENO);
     int devnull = open("/dev/null", O_WRONLY);
     if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-    const char* argv[] = {"gsettings", "get", "org.gnome.system.proxy", key.c_str(), nullptr};
+    const char* argv[] = {"gsettings", "get", schema.c_str(), key.c_str(), nullptr};
     execvp("gsettings", const_cast<char* const*>(argv));
     _exit(127);
   }
@@ -118,6 +122,62 @@ std::optional<std::string> RunGsettings(const std::string& key) {
   return Unquote(std::move(text));
 }
 
+// The quoted items of a gsettings string array: "['a', 'b']" (or "@as []") → {"a", "b"}.
+std::vector<std::string> ArrayItems(std::string_view text) {
+  std::vector<std::string> items;
+  while (true) {
+    const size_t open = text.find('\'');
+    if (open == std::string_view::npos) break;
+    const size_t close = text.find('\'', open + 1);
+    if (close == std::string_view::npos) break;
+    items.emplace_back(text.substr(open + 1, close - open - 1));
+    text.remove_prefix(close + 1);
+  }
+  return items;
+}
+
+// Host patterns joined by ";" for the bypass switch; entries that would not stay one switch
+// value, or would split the list, are left out. A bare IPv6 address is bracketed.
+std::optional<std::string> BypassList(const std::vector<std::string>& entries) {
+  std::string list;
+  for (const std::string& raw : entries) {
+    std::string_view entry(raw);
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    if (entry.empty() || !IsSwitchSafe(entry) || entry.find_first_of(";,") != entry.npos) continue;
+    std::string item(entry);
+    if (std::count(item.begin(), item.end(), ':') > 1 && item.front() != '[' &&
+        item.find('/') == std::string::npos) {
+      item = "[" + item + "]";
+    }
+    list += (list.empty() ? "" : ";") + item;
+  }
+  if (list.empty()) return std::nullopt;
+  return list;
+}
+
+std::vector<std::string> SplitCommas(std::string_view text) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = text.find(',', start);
+    const size_t end = comma == std::string_view::npos ? text.size() : comma;
+    items.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
+// "host:port" of one of the desktop's manual proxies, or nothing when it has no host.
+std::optional<std::string> DesktopProxy(const GsettingsReader& runGsettings,
+                                        const std::string& child) {
+  auto host = runGsettings(child, "host");
+  if (!host || host->empty()) return std::nullopt;
+  auto port = runGsettings(child, "port");
+  if (!port || port->empty() || *port == "0") return *host;
+  return *host + ":" + *port;
+}
+
 }  // namespace
 
 std::string ProxySwitch(const ProxySettings& settings) {
@@ -127,13 +187,43 @@ std::string ProxySwitch(const ProxySettings& settings) {
   std::string proxy;
   if (auto https = ProxyFor(settings.proxyList, "https=")) proxy += "https=" + *https + ";";
   if (auto http = ProxyFor(settings.proxyList, "http=")) proxy += "http=" + *http;
-  if (!proxy.empty()) return "--proxy-server=" + proxy;
-  return "--no-proxy-server";
+  if (!proxy.empty()) {
+    std::string switches = "--proxy-server=" + proxy;
+    if (settings.bypassList && !settings.bypassList->empty() &&
+        IsSwitchSafe(*settings.bypassList)) {
+      switches += " --proxy-bypass-list=" + *settings.bypassList;
+    }
+    return switches;
+  }
+  if (settings.direct) return "--no-proxy-server";
+  return "";
 }
 
 ProxySettings ReadProxySettings(const EnvironmentReader& getEnv,
                                 const GsettingsReader& runGsettings) {
   ProxySettings settings;
+  const std::optional<std::string> mode = runGsettings("", "mode");
+  if (mode == "auto") {
+    if (auto url = runGsettings("", "autoconfig-url"); url && !url->empty()) settings.pacUrl = url;
+  } else if (mode == "manual") {
+    const auto http = DesktopProxy(runGsettings, "http");
+    auto https = DesktopProxy(runGsettings, "https");
+    if (http && runGsettings("", "use-same-proxy") == "true") {
+      settings.proxyList = *http;
+    } else if (http || https) {
+      std::string list;
+      if (https) list += "https=" + *https;
+      if (http) list += (list.empty() ? "http=" : ";http=") + *http;
+      settings.proxyList = std::move(list);
+    }
+    if (settings.proxyList) {
+      if (auto ignore = runGsettings("", "ignore-hosts"))
+        settings.bypassList = BypassList(ArrayItems(*ignore));
+      return settings;
+    }
+  } else if (mode == "none") {
+    settings.direct = true;
+  }
   std::string list;
   if (auto https = FirstSet(getEnv, "https_proxy", "HTTPS_PROXY")) {
     list += "https=" + ProxyHostFromUrl(*https);
@@ -141,9 +231,10 @@ ProxySettings ReadProxySettings(const EnvironmentReader& getEnv,
   if (auto http = FirstSet(getEnv, "http_proxy", "HTTP_PROXY")) {
     list += (list.empty() ? "http=" : ";http=") + ProxyHostFromUrl(*http);
   }
-  if (!list.empty()) settings.proxyList = std::move(list);
-  if (auto mode = runGsettings("mode"); mode && *mode == "auto") {
-    if (auto url = runGsettings("autoconfig-url"); url && !url->empty()) settings.pacUrl = url;
+  if (!list.empty()) {
+    settings.proxyList = std::move(list);
+    if (auto bypass = FirstSet(getEnv, "no_proxy", "NO_PROXY"))
+      settings.bypassList = BypassList(SplitCommas(*bypass));
   }
   return settings;
 }
@@ -160,6 +251,7 @@ ProxySettings ReadSessionProxySettings() {
 
 std::string AppendChromiumSwitch(std::string_view flags, std::string_view chromiumSwitch) {
   std::string result(flags);
+  if (chromiumSwitch.empty()) return result;
   if (!result.empty() && result.back() != ' ') result += ' ';
   result += chromiumSwitch;
   return result;

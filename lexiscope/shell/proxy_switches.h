@@ -1,5 +1,6 @@
-// The embedded browser's proxy switch, worked out from the user's proxy settings: the
-// environment's https/http proxies and the desktop's automatic configuration address.
+// The embedded browser's proxy switches, worked out from the user's proxy settings: the
+// desktop's (its mode, its manual proxies and ignore list, its automatic configuration
+// address) and the environment's https/http/no proxy variables.
 #pragma once
 
 #include <functional>
@@ -14,22 +15,31 @@ struct ProxySettings {
   std::optional<std::string> proxyList;
   // The automatic configuration script's address; nothing when unset.
   std::optional<std::string> pacUrl;
+  // Hosts reached without the proxy, "a;b;c"; nothing when unset.
+  std::optional<std::string> bypassList;
+  // The desktop says to use no proxy.
+  bool direct = false;
 };
 
-// One Chromium switch: "--proxy-pac-url=<address>" when there is an address, else
-// "--proxy-server=https=h:p;http=h:p" from the list's https and http entries (a list without
-// "=" serves both), else "--no-proxy-server". An entry without ":port" gives the host alone;
-// a host or address that would not stay one switch (blanks, quotes, control characters) is
-// not used.
+// The Chromium switches, separated by a blank: "--proxy-pac-url=<address>" when there is an
+// address, else "--proxy-server=https=h:p;http=h:p" from the list's https and http entries (a
+// list without "=" serves both) followed by "--proxy-bypass-list=<list>" when there is one,
+// else "--no-proxy-server" when the desktop says so, else nothing (the browser's own
+// defaults). An entry without ":port" gives the host alone; a host, address or bypass entry
+// that would not stay one switch (blanks, quotes, control characters) is not used.
 std::string ProxySwitch(const ProxySettings& settings);
 
-// The settings of this session: https_proxy/HTTPS_PROXY and http_proxy/HTTP_PROXY
-// ("scheme://[user@]host:port[/]" or "host:port") put into list form, and the desktop's
-// automatic configuration address when its proxy mode is "auto". getEnv and runGsettings
-// stand in for the environment and for `gsettings get org.gnome.system.proxy <key>` (nothing
-// when gsettings is missing or fails).
+// The settings of this session. The desktop's come first: mode "auto" gives its automatic
+// configuration address, "manual" its http and https hosts and ports (the http one for both
+// when use-same-proxy is set) and its ignore-hosts, "none" the direct flag. Without a manual
+// proxy, https_proxy/HTTPS_PROXY and http_proxy/HTTP_PROXY ("scheme://[user@]host:port[/]"
+// or "host:port") make the list and no_proxy/NO_PROXY the bypass list. getEnv and
+// runGsettings stand in for the environment and for `gsettings get org.gnome.system.proxy
+// <key>` ("" for that schema) or `gsettings get org.gnome.system.proxy.<child> <key>`
+// (nothing when gsettings is missing or fails).
 using EnvironmentReader = std::function<std::optional<std::string>(const char* name)>;
-using GsettingsReader = std::function<std::optional<std::string>(const std::string& key)>;
+using GsettingsReader =
+    std::function<std::optional<std::string>(const std::string& child, const std::string& key)>;
 ProxySettings ReadProxySettings(const EnvironmentReader& getEnv,
                                 const GsettingsReader& runGsettings);
 ProxySettings ReadSessionProxySettings();

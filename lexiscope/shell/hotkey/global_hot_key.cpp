@@ -6,6 +6,7 @@
 #include "lexiscope/shell/hotkey/x11_display.h"
 
 // Last: Xlib's macros would break the Qt headers.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -15,6 +16,7 @@ namespace {
 // Caps Lock and Num Lock must not matter, so each grab is made in all four of their states.
 constexpr std::array<unsigned, 4> kLockStates = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
 constexpr unsigned kComparedModifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
+constexpr int kReleaseWatchMs = 50;
 
 }  // namespace
 
@@ -37,8 +39,18 @@ GlobalHotKey::GlobalHotKey(Pressed pressed, QObject* parent)
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   display_ = XOpenDisplay(nullptr);
   if (!display_) return;
+  // A held key then repeats as presses alone, without a release between them, so that its
+  // repeats can be told from new presses.
+  Bool detectable = False;
+  XkbSetDetectableAutoRepeat(display_, True, &detectable);
   notifier_ = new QSocketNotifier(ConnectionNumber(display_), QSocketNotifier::Read, this);
   QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadEvents(); });
+  releaseWatch_.setInterval(kReleaseWatchMs);
+  QObject::connect(&releaseWatch_, &QTimer::timeout, this, [this] {
+    if (registered_ && held_ && KeyIsDown()) return;
+    held_ = false;
+    releaseWatch_.stop();
+  });
 }
 
 GlobalHotKey::~GlobalHotKey() {
@@ -76,10 +88,23 @@ bool GlobalHotKey::Register(int modifiers, int virtualKey) {
     return false;
   }
   registered_ = true;
+  // A key held now (one just typed into the settings page's hot-key box) counts as pressed
+  // already: its repeats are no hot-key presses. Its release may come before any repeat has
+  // activated the grab, and then it is not reported to us, so it is watched for.
+  held_ = KeyIsDown();
+  if (held_) releaseWatch_.start();
   return true;
 }
 
+bool GlobalHotKey::KeyIsDown() const {
+  char keys[32] = {};
+  XQueryKeymap(display_, keys);
+  return (keys[keyCode_ / 8] >> (keyCode_ % 8)) & 1;
+}
+
 void GlobalHotKey::Unregister() {
+  releaseWatch_.stop();
+  held_ = false;
   if (!registered_ || !display_) return;
   registered_ = false;
   Grab(false);
@@ -89,11 +114,16 @@ void GlobalHotKey::ReadEvents() {
   while (display_ && XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
-    if (event.type != KeyPress || !registered_) continue;
-    if (static_cast<int>(event.xkey.keycode) == keyCode_ &&
-        (event.xkey.state & kComparedModifiers) == mask_) {
-      pressed_(modifiers_, virtualKey_);
+    if ((event.type != KeyPress && event.type != KeyRelease) || !registered_) continue;
+    if (static_cast<int>(event.xkey.keycode) != keyCode_) continue;
+    if (event.type == KeyRelease) {
+      held_ = false;
+      continue;
     }
+    // A repeat of the held key is not pressed again.
+    if (held_) continue;
+    held_ = true;
+    if ((event.xkey.state & kComparedModifiers) == mask_) pressed_(modifiers_, virtualKey_);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 
@@ -45,6 +46,7 @@ class GlobalHotKey : public QObject {
  private:
   void ReadEvents();
   bool Grab(bool grab);
+  bool KeyIsDown() const;
 
   Pressed pressed_;
   Display* display_ = nullptr;
@@ -54,6 +56,9 @@ class GlobalHotKey : public QObject {
   int virtualKey_ = 0;
   int keyCode_ = 0;
   unsigned mask_ = 0;
+  // The grabbed key is down: its repeats are ignored until it is released.
+  bool held_ = false;
+  QTimer releaseWatch_;
 };
 
 }  // namespace Lexiscope

@@ -7,11 +7,15 @@
 #include <QNetworkRequest>
 #include <QProcess>
 #include <QTimer>
+#include <cstring>
+#include <mutex>
 
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/shell_services.h"
+#include "lexiscope/shell/natives/desktop_opener.h"
 #include "lexiscope/shell/qt_text.h"
 #include "lexiscope/shell/windows/browser_windows.h"
+#include "platform/locale.h"
 
 namespace Lexiscope {
 namespace {
@@ -22,13 +26,28 @@ int ViewKindOf(BrowserWindowKind kind) {
 
 constexpr int kDownloadTimeoutMs = 60 * 1000;
 constexpr qint64 kMaxDownloadBytes = 100LL * 1024 * 1024;
-constexpr int kOpenerTimeoutMs = 30 * 1000;
+constexpr int kLastOpenerError = 4;
 
 bool IsWebScheme(const QUrl& url) {
   return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
 }  // namespace
+
+struct AppNativeHost::OpenerReports {
+  std::mutex lock;
+  QObject* receiver = nullptr;  // null once the host is gone
+};
+
+AppNativeHost::AppNativeHost()
+    : receiver_(std::make_unique<QObject>()), reports_(std::make_shared<OpenerReports>()) {
+  reports_->receiver = receiver_.get();
+}
+
+AppNativeHost::~AppNativeHost() {
+  std::lock_guard guard(reports_->lock);
+  reports_->receiver = nullptr;
+}
 
 void AppNativeHost::ShowDefaultWindow() { BrowserWindows::ShowDefault(); }
 
@@ -89,16 +108,26 @@ std::optional<std::string> AppNativeHost::Download(const std::u16string& address
   return body.toStdString();
 }
 
-int AppNativeHost::OpenWithDesktop(const std::u16string& target) {
-  QProcess opener;
-  opener.start(QStringLiteral("xdg-open"), {ToQString(target)});
-  if (!opener.waitForStarted() || !opener.waitForFinished(kOpenerTimeoutMs) ||
-      opener.exitStatus() != QProcess::NormalExit) {
-    LogEvent(u"Not opened: " + target);
+int AppNativeHost::OpenWithDesktop(const std::u16string& target, OpenerError onError) {
+  std::shared_ptr<OpenerReports> reports = reports_;
+  auto ended = [reports, target, onError = std::move(onError)](int status) {
+    if (status == 0) return;
+    LogEvent(u"Not opened: " + target + u" (the desktop's opener ended with status " +
+             Ondrix::Utf8ToUtf16(std::to_string(status)) + u")");
+    // The opener's own failures (1 to 4); any other status is that of the application it ran
+    // in the foreground, long after the opening.
+    if (status < 1 || status > kLastOpenerError) return;
+    std::lock_guard guard(reports->lock);
+    if (!reports->receiver || !onError) return;
+    QMetaObject::invokeMethod(
+        reports->receiver, [onError, status] { onError(status); }, Qt::QueuedConnection);
+  };
+  if (!StartDesktopOpener(Ondrix::Utf16ToUtf8(target), std::move(ended))) {
+    LogEvent(u"Not opened: " + target + u" (xdg-open could not be started: " +
+             Ondrix::Utf8ToUtf16(std::strerror(errno)) + u")");
     return -1;
   }
-  if (opener.exitCode() != 0) LogEvent(u"Not opened: " + target);
-  return opener.exitCode();
+  return 0;
 }
 
 bool AppNativeHost::StartBrowser(const std::u16string& program, const std::u16string& url) {

@@ -18,6 +18,7 @@
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/window_commands.h"
+#include "lexiscope/shell/natives/desktop_opener.h"
 #include "lexiscope/shell/natives/download_names.h"
 #include "lexiscope/shell/natives/link_address.h"
 #include "lexiscope/shell/natives/native_host.h"
@@ -82,6 +83,17 @@ constexpr std::array<BoxTexts, 5> kBoxTexts = {{
      {}},
 }};
 
+// Latvian, English, Lithuanian, as above.
+constexpr std::array<std::u16string_view, 3> kLinkCaptions = {
+    u"Saiti neizdevās atvērt", u"The link could not be opened", u"Nuorodos atidaryti nepavyko"};
+constexpr std::array<std::u16string_view, 3> kNoLinkApplicationTexts = {
+    u"Nav programmas, ar ko atvērt šo saiti.", u"There is no application to open this link.",
+    u"Nėra programos, tinkamos šiai nuorodai atidaryti."};
+constexpr std::array<std::u16string_view, 3> kLinkFailedTexts = {
+    u"Darbvirsmas atvēršanas programma beidza darbu ar kļūdu ",
+    u"The desktop's opener failed with status ",
+    u"Darbalaukio atidarymo programa baigė darbą su klaida "};
+
 constexpr std::array<std::u16string_view, 7> kTemplateTypes = {u".dot", u".dotx", u".doc", u".docx",
                                                                u".odt", u".ott",  u".rtf"};
 constexpr std::array<std::u16string_view, 10> kDocumentTypes = {
@@ -122,16 +134,20 @@ void Start(std::u16string_view name, std::vector<std::u16string> args = {}) {
     LogEvent(u"Program not started: " + std::u16string(name));
 }
 
-void ShowFailure(NativeCall& call, Failure failure, Column column) {
+size_t TextRow() {
   const LCID language = Shell()->UiLanguage();
-  const size_t row = language == 1062 ? 0 : language == 1063 ? 2 : 1;
+  return language == 1062 ? 0 : language == 1063 ? 2 : 1;
+}
+
+void ShowFailure(NativeHost& host, Failure failure, Column column) {
+  const size_t row = TextRow();
   for (const BoxTexts& texts : kBoxTexts) {
     if (texts.failure != failure) continue;
     std::u16string_view text = texts.templateTexts[row];
     if (column == Column::Document && !texts.documentTexts[row].empty())
       text = texts.documentTexts[row];
-    call.Host().AskUser(std::u16string(kBoxCaptions[row]), std::u16string(text),
-                        MessageBoxButtons::Ok, false);
+    host.AskUser(std::u16string(kBoxCaptions[row]), std::u16string(text), MessageBoxButtons::Ok,
+                 false);
     return;
   }
 }
@@ -145,9 +161,37 @@ std::optional<Failure> OpenerFailure(int status) {
   return Failure::Network;
 }
 
+// The opener is not waited for: a failure to start it is told now, its error exit when it
+// comes.
 void OpenSaved(NativeCall& call, const fs::path& file, Column column) {
-  if (auto failure = OpenerFailure(call.Host().OpenWithDesktop(Ondrix::Utf8ToUtf16(file.string()))))
-    ShowFailure(call, *failure, column);
+  NativeHost& host = call.Host();
+  auto tell = [&host, column](int status) {
+    if (auto failure = OpenerFailure(status)) ShowFailure(host, *failure, column);
+  };
+  if (host.OpenWithDesktop(Ondrix::Utf8ToUtf16(file.string()), tell) != 0) tell(-1);
+}
+
+// A link the desktop's opener did not open: not started at all, no application for it (3, 4),
+// or another error exit, whose status is told.
+void ShowLinkFailure(NativeHost& host, int status) {
+  const LCID language = Shell()->UiLanguage();
+  const size_t row = TextRow();
+  std::u16string caption(kLinkCaptions[row]);
+  std::u16string text;
+  if (status == -1) {
+    caption = NoOpenerCaption(language);
+    text = NoOpenerText(language);
+  } else if (status == 3 || status == 4) {
+    text = kNoLinkApplicationTexts[row];
+  } else {
+    text = std::u16string(kLinkFailedTexts[row]) + Ondrix::Utf8ToUtf16(std::to_string(status));
+  }
+  host.AskUser(caption, text, MessageBoxButtons::Ok, false);
+}
+
+void OpenLinkWithDesktop(NativeHost& host, const std::u16string& url) {
+  auto tell = [&host](int status) { ShowLinkFailure(host, status); };
+  if (host.OpenWithDesktop(url, tell) != 0) tell(-1);
 }
 
 // A folder this user alone owns and reads: a real folder, not a link, mode 0700.
@@ -223,7 +267,7 @@ void OpenWebLink(NativeCall& call, const std::u16string& url) {
     if (command.front() == u'/' && call.Host().StartBrowser(command, url)) return;
     break;
   }
-  call.Host().OpenWithDesktop(url);
+  OpenLinkWithDesktop(call.Host(), url);
 }
 
 }  // namespace
@@ -234,11 +278,11 @@ NativeResult openLink(NativeCall& call) {
   const std::u16string* url = call.Text(0);
   if (!url) return {};
   if (std::optional<std::u16string> address = OpenableLinkAddress(*url)) {
-    call.Host().OpenWithDesktop(*address);
+    OpenLinkWithDesktop(call.Host(), *address);
   } else if (std::none_of(url->begin(), url->end(),
                           [](char16_t c) { return c < 0x20 || c == 0x7F; }) &&
              IsHelpPage(*url)) {
-    call.Host().OpenWithDesktop(*url);
+    OpenLinkWithDesktop(call.Host(), *url);
   } else {
     LogEvent(u"Link not opened: " + url->substr(0, kLoggedLinkLength));
   }
@@ -270,28 +314,28 @@ NativeResult OpenTemplateWithSoft(NativeCall& call) {
   if (!link || !IsWebAddress(*link)) return {};
   const std::u16string name = NameFromAddressPath(*link);
   if (name.empty()) {
-    ShowFailure(call, Failure::FileNotFound, Column::Template);
+    ShowFailure(call.Host(), Failure::FileNotFound, Column::Template);
     return {};
   }
   const std::optional<std::string> body = call.Host().Download(*link);
   if (!body) {
-    ShowFailure(call, Failure::Network, Column::Template);
+    ShowFailure(call.Host(), Failure::Network, Column::Template);
     return {};
   }
   const fs::path folder = TemplatesFolder();
   if (folder.empty()) {
-    ShowFailure(call, Failure::PathNotFound, Column::Template);
+    ShowFailure(call.Host(), Failure::PathNotFound, Column::Template);
     return {};
   }
   std::string error;
   const fs::path target = folder / Ondrix::Utf16ToUtf8(name);
   if (!Ondrix::ReplaceFileAtomically(target, *body, &error, 0600, false)) {
     LogEvent(u"Template not saved: " + Ondrix::Utf8ToUtf16(error));
-    ShowFailure(call, Failure::PathNotFound, Column::Template);
+    ShowFailure(call.Host(), Failure::PathNotFound, Column::Template);
     return {};
   }
   if (!IsOneOf(kTemplateTypes, LowerExtension(name))) {
-    ShowFailure(call, Failure::NoApplication, Column::Template);
+    ShowFailure(call.Host(), Failure::NoApplication, Column::Template);
     return {};
   }
   OpenSaved(call, target, Column::Template);
@@ -312,12 +356,12 @@ NativeResult downloadFile(NativeCall& call) {
   }
   const std::u16string name = DownloadFileName(*decoded);
   if (name.empty()) {
-    ShowFailure(call, Failure::FileNotFound, Column::Document);
+    ShowFailure(call.Host(), Failure::FileNotFound, Column::Document);
     return {};
   }
   const std::optional<std::string> body = call.Host().Download(*url);
   if (!body) {
-    ShowFailure(call, Failure::Network, Column::Document);
+    ShowFailure(call.Host(), Failure::Network, Column::Document);
     return {};
   }
   const fs::path folder = Ondrix::DownloadsFolder();
@@ -326,7 +370,7 @@ NativeResult downloadFile(NativeCall& call) {
                               ? SaveUnderFreeName(folder, name, *body)
                               : fs::path();
   if (target.empty()) {
-    ShowFailure(call, Failure::PathNotFound, Column::Document);
+    ShowFailure(call.Host(), Failure::PathNotFound, Column::Document);
     return {};
   }
   if (IsOneOf(kDocumentTypes, LowerExtension(name))) OpenSaved(call, target, Column::Document);

@@ -21,7 +21,7 @@ std::optional<std::string> NativeHost::Download(const std::u16string& /*url*/) {
   return std::nullopt;
 }
 
-int NativeHost::OpenWithDesktop(const std::u16string& target) {
+int NativeHost::OpenWithDesktop(const std::u16string& target, OpenerError /*onError*/) {
   const bool opened = !target.empty() && target.front() == u'/' ? Shell()->OpenDocument(target)
                                                                 : Shell()->OpenUrl(target);
   return opened ? 0 : -1;

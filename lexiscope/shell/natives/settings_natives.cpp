@@ -1,7 +1,5 @@
 // The settings natives: one setting changed at a time by the settings page, a profile's
 // dictionaries switched, and the settings, history and name-day documents read.
-#include <unistd.h>
-
 #include "common/json_text.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/autostart.h"
@@ -28,9 +26,7 @@ bool IsReservedHotKey(std::u16string_view key) {
 void ChangeHotKey(NativeCall& call, CAppState& state, std::u16string_view key) {
   if (IsReservedHotKey(key)) return;
   state.SetHotKeyFromText(key);
-  // The new instance hands over to this one and ends; it only wakes the pipe.
-  if (auto shell = Shell())
-    shell->StartProgram(u"lexiscope", {u"/re:" + Ondrix::Utf8ToUtf16(std::to_string(getpid()))});
+  // Grabbed again in place by "updateinternalvars": no new instance, the page stays.
   state.Save();
   call.Queue(u"updateinternalvars/");
 }

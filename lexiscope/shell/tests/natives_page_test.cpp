@@ -1,6 +1,7 @@
 // The natives as a page meets them: calls through dict.minimal in a real page, the page loads
 // and kept scripts that follow, and the program's windows driven from their pages, offscreen.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QJsonArray>
@@ -21,6 +22,7 @@
 #include "lexiscope/shell/gui_shell_services.h"
 #include "lexiscope/shell/natives/app_native_host.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
+#include "lexiscope/shell/natives/desktop_opener.h"
 #include "lexiscope/shell/natives/testing/recording_native_host.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/tests/browser_window_fixture.h"
@@ -298,20 +300,28 @@ class ServiceHostPageTest : public NativesPageTest {
         .toString();
   }
   QString Base() const { return stub_.BaseUrl(); }
-  std::string TakeOpened() {
-    std::string text = fs::exists(opened_) ? Ondrix::Testing::ReadFileBytes(opened_) : "";
+  // The opener is not waited for: what it recorded and the boxes it brought are awaited.
+  std::string TakeOpened(const std::string& awaited = "") {
+    if (!awaited.empty()) WaitFor([&] { return ReadOrEmpty(opened_) == awaited; });
+    std::string text = ReadOrEmpty(opened_);
     fs::remove(opened_);
     return text;
   }
-  std::string TakeBoxes() {
-    std::string boxes;
-    if (fs::exists(log_)) {
-      std::istringstream lines(Ondrix::Testing::ReadFileBytes(log_));
-      for (std::string line; std::getline(lines, line);)
-        if (line.rfind("message box\t", 0) == 0) boxes += line.substr(12) + "\n";
-    }
+  std::string TakeBoxes(const std::string& awaited = "") {
+    if (!awaited.empty()) WaitFor([&] { return Boxes() == awaited; });
+    std::string boxes = Boxes();
     fs::remove(log_);
     return boxes;
+  }
+  std::string Boxes() const {
+    std::string boxes;
+    std::istringstream lines(ReadOrEmpty(log_));
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("message box\t", 0) == 0) boxes += line.substr(12) + "\n";
+    return boxes;
+  }
+  static std::string ReadOrEmpty(const fs::path& file) {
+    return fs::exists(file) ? Ondrix::Testing::ReadFileBytes(file) : "";
   }
   // The user-dictionary commands queued since the last call; the page queues others.
   static std::vector<std::u16string> UserDictCommands() {
@@ -347,10 +357,10 @@ TEST_F(ServiceHostPageTest, DownloadsAreSavedOpenedOrRefused) {
   EXPECT_EQ(Call("downloadFile('" + doc + "', 'a?id=1&filename=F.docx&fileExt=docx')"),
             "undefined");
   EXPECT_EQ(Downloaded("F.docx"), "document");
-  EXPECT_EQ(TakeOpened(), folder + "F.docx\n");
+  EXPECT_EQ(TakeOpened(folder + "F.docx\n"), folder + "F.docx\n");
   Call("downloadFile('" + doc + "', 'a?id=1&filename=F.docx&fileExt=docx')");
   EXPECT_EQ(Downloaded("F (1).docx"), "document");
-  EXPECT_EQ(TakeOpened(), folder + "F (1).docx\n");
+  EXPECT_EQ(TakeOpened(folder + "F (1).docx\n"), folder + "F (1).docx\n");
 
   // A name with "../" keeps its base name and, being no document, is not opened.
   Call("downloadFile('" + Base() + "/a?filename=../../x.desktop', 'a?filename=../../x.desktop')");
@@ -370,7 +380,7 @@ TEST_F(ServiceHostPageTest, DownloadsAreSavedOpenedOrRefused) {
   // Redirects are followed only to web addresses.
   Call("downloadFile('" + Base() + "/to-doc', 'to-doc?filename=R.txt')");
   EXPECT_EQ(Downloaded("R.txt"), "document");
-  EXPECT_EQ(TakeOpened(), folder + "R.txt\n");
+  EXPECT_EQ(TakeOpened(folder + "R.txt\n"), folder + "R.txt\n");
   Call("downloadFile('" + Base() + "/to-file', 'to-file?filename=S.txt')");
   EXPECT_FALSE(fs::exists(downloads_.Path() / "S.txt"));
   EXPECT_EQ(TakeBoxes(),
@@ -382,11 +392,11 @@ TEST_F(ServiceHostPageTest, DownloadsAreSavedOpenedOrRefused) {
   Call("OpenTemplateWithSoft('" + Base() + "/t/Letter.dot')");
   const fs::path templates =
       temp_.Path() / ("ondrix-" + std::to_string(geteuid())) / "templates" / "Letter.dot";
-  EXPECT_EQ(TakeOpened(), templates.string() + "\n");
+  EXPECT_EQ(TakeOpened(templates.string() + "\n"), templates.string() + "\n");
   EXPECT_EQ(Ondrix::Testing::ReadFileBytes(templates), "template");
   const std::string noApplication =
       "Lejupielādējot failu, radās kļūda\tNav programmas, ar ko atvērt .dot formāta failu.\tok\n";
-  EXPECT_EQ(TakeBoxes(), noApplication);
+  EXPECT_EQ(TakeBoxes(noApplication), noApplication);
   {
     Testing::ScopedEnvironment onlyOurs{"PATH", logs_.Path().string()};
     Call("OpenTemplateWithSoft('" + Base() + "/t/Letter.dot')");
@@ -399,7 +409,7 @@ TEST_F(ServiceHostPageTest, DownloadsAreSavedOpenedOrRefused) {
   Call("openExternalResource('link', 'javascript:x')");
   EXPECT_EQ(TakeOpened(), "");
   Call("openExternalResource('link', 'https://example.org/a b')");
-  EXPECT_EQ(TakeOpened(), "https://example.org/a b\n");
+  EXPECT_EQ(TakeOpened("https://example.org/a b\n"), "https://example.org/a b\n");
 }
 
 // A body over the 100 MB cap is refused whole: no file is left, and the user is told.
@@ -418,6 +428,45 @@ TEST_F(ServiceHostPageTest, ADownloadOverTheSizeCapLeavesNoFile) {
   EXPECT_EQ(TakeBoxes(),
             "Error occured during file download\tPlease check your network connection!\tok\n");
   EXPECT_EQ(TakeOpened(), "");
+}
+
+// On desktops the opener does not know it runs the application in the foreground: a link
+// and a downloaded document are handed over while it still runs, and nothing is reported.
+// Without any opener the user is told.
+TEST_F(ServiceHostPageTest, TheOpenerIsNotWaitedFor) {
+  const fs::path pids = logs_.Path() / "pids";
+  const fs::path opener = bin_.Path() / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\necho $$ >> '" << pids.string()
+                        << "'\nprintf '%s\\n' \"$1\" >> '" << opened_.string()
+                        << "'\nexec sleep 600\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  auto stillRunning = [&] {
+    std::vector<pid_t> running;
+    std::istringstream lines(ReadOrEmpty(pids));
+    for (pid_t pid; lines >> pid;)
+      if (kill(pid, 0) == 0) running.push_back(pid);
+    return running;
+  };
+
+  const std::string link = "https://example.org/page";
+  Call("openLink('" + QString::fromStdString(link) + "')");
+  Call("downloadFile('" + Base() +
+       "/a?id=1&filename=F.docx&fileExt=docx', "
+       "'a?id=1&filename=F.docx&fileExt=docx')");
+  const std::string document = downloads_.Path().string() + "/F.docx\n";
+  EXPECT_EQ(TakeOpened(link + "\n" + document), link + "\n" + document);
+  // Both calls have returned, and both openers still run.
+  EXPECT_EQ(stillRunning().size(), 2u);
+  EXPECT_EQ(TakeBoxes(), "");
+  for (pid_t pid : stillRunning()) kill(pid, SIGKILL);
+
+  {
+    Testing::ScopedEnvironment onlyOurs{"PATH", logs_.Path().string()};
+    Call("openLink('https://example.org/')");
+  }
+  EXPECT_EQ(TakeOpened(), "");
+  EXPECT_EQ(TakeBoxes(),
+            Ondrix::Utf16ToUtf8(NoOpenerCaption(1033) + u"\t" + NoOpenerText(1033)) + "\tok\n");
 }
 
 TEST_F(ServiceHostPageTest, DeletingAsksAndTheDigestUsesTheKeysPrefix) {

@@ -16,6 +16,7 @@
 #include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
+#include "lexiscope/shell/natives/desktop_opener.h"
 #include "lexiscope/shell/natives/download_names.h"
 #include "lexiscope/shell/natives/testing/recording_native_host.h"
 #include "lexiscope/shell/natives/testing/script_values.h"
@@ -48,9 +49,13 @@ class ServiceHost : public Testing::RecordingNativeHost {
     if (it == bodies.end()) return std::nullopt;  // as a 404
     return it->second;
   }
-  int OpenWithDesktop(const std::u16string& target) override {
+  // -1 as an opener that could not start; another status as an opener that started and
+  // then ended with it.
+  int OpenWithDesktop(const std::u16string& target, OpenerError onError) override {
     calls.push_back(u"open " + target);
-    return openerStatus;
+    if (openerStatus == -1) return -1;
+    if (openerStatus != 0 && onError) onError(openerStatus);
+    return 0;
   }
 
   bool answerYes = false;
@@ -427,6 +432,28 @@ TEST_F(ServiceNativesTest, OpenLinkOpensOnlyAddressesAndHelpPages) {
     SCOPED_TRACE(Ondrix::Utf16ToUtf8(url));
     Call("openLink", {S(url)});
     EXPECT_EQ(HostCalls(), opened.empty() ? Strings{} : Strings{u"open " + opened});
+  }
+}
+
+// A link the opener fails on is told with the reason: no opener at all, no application for
+// it (the opener's 3 and 4), or the opener's other error with its status.
+TEST_F(ServiceNativesTest, ALinkTheOpenerFailsOnIsTold) {
+  const std::u16string url = u"https://example.org/";
+  const std::u16string noOpener = u"box " + NoOpenerCaption(1033) + u" | " + NoOpenerText(1033);
+  const std::vector<std::pair<int, std::u16string>> cases = {
+      {0, u""},
+      {-1, noOpener},
+      {3, u"box The link could not be opened | There is no application to open this link."},
+      {4, u"box The link could not be opened | There is no application to open this link."},
+      {1, u"box The link could not be opened | The desktop's opener failed with status 1"},
+  };
+  for (const auto& [status, box] : cases) {
+    SCOPED_TRACE(status);
+    host_->openerStatus = status;
+    Call("openLink", {S(url)});
+    Strings expected = {u"open " + url};
+    if (!box.empty()) expected.push_back(box);
+    EXPECT_EQ(HostCalls(), expected);
   }
 }
 

@@ -33,8 +33,6 @@ using Testing::N;
 using Testing::S;
 using Testing::U;
 
-std::u16string Pid() { return Ondrix::Utf8ToUtf16(std::to_string(getpid())); }
-
 class SettingsNativesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,12 +100,12 @@ std::vector<SettingCase> SettingCases() {
          EXPECT_EQ(now.GetHKFlags(), 6);
          EXPECT_EQ(now.GetHKVirtualKey(), 0x54);
        }},
-      {"a new hot key: stored, a new instance started, saved, then the engine told",
+      {"a new hot key: stored, saved, then the engine told (which grabs it); nothing started",
        nullptr,
        {S(u"hotkey"), S(u"Ctrl+Shift+D"), N(-1)},
        true,
        {u"oxdic://updateinternalvars/"},
-       {"{\"start\":[\"lexiscope\",\"/re:" + std::to_string(getpid()) + "\"]}"},
+       {},
        [](const CAppState& now, const CAppState& stored) {
          EXPECT_EQ(stored.GetHKFlags(), 6);
          EXPECT_EQ(stored.GetHKVirtualKey(), 0x44);

@@ -1,7 +1,10 @@
-// x11_helper primary TEXT | grab MODIFIERS KEY
+// x11_helper primary TEXT | grab MODIFIERS KEY | maps
 // A second X client for the hot-key tests: owns the PRIMARY selection with TEXT (UTF-8) and
 // serves it, or holds a grab of the combination (hot-key modifier bits, upper-case key) so
-// that nobody else gets it. Prints "ready" once in place, then serves until it is killed.
+// that nobody else gets it; or, for the window tests, reports the top-level windows' life:
+// "map <window> <pid>" (the _NET_WM_PID, 0 without one), "unmap <window>", "destroy <window>"
+// (menus and other override-redirect windows left out). Prints "ready" once in place, then
+// serves until it is killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -13,6 +16,13 @@
 
 namespace {
 
+// Once the server has taken our requests.
+void SayReady(Display* display) {
+  XSync(display, False);
+  std::puts("ready");
+  std::fflush(stdout);
+}
+
 int ServePrimary(Display* display, const std::string& text) {
   const Window window =
       XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
@@ -20,8 +30,7 @@ int ServePrimary(Display* display, const std::string& text) {
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   XSetSelectionOwner(display, XA_PRIMARY, window, CurrentTime);
   if (XGetSelectionOwner(display, XA_PRIMARY) != window) return 1;
-  std::puts("ready");
-  std::fflush(stdout);
+  SayReady(display);
   for (;;) {
     XEvent event;
     XNextEvent(display, &event);
@@ -62,12 +71,45 @@ int HoldGrab(Display* display, int modifiers, int key) {
     XGrabKey(display, code, mask | locks, DefaultRootWindow(display), False, GrabModeAsync,
              GrabModeAsync);
   }
-  XSync(display, False);
-  std::puts("ready");
-  std::fflush(stdout);
+  SayReady(display);
   for (;;) {
     XEvent event;
     XNextEvent(display, &event);
+  }
+}
+
+long WindowPid(Display* display, Window window) {
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32 && count == 1) {
+    pid = *reinterpret_cast<long*>(data);
+  }
+  if (data) XFree(data);
+  return pid;
+}
+
+int WatchMaps(Display* display) {
+  // A window may be gone by the time its pid is read.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  SayReady(display);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MapNotify && !event.xmap.override_redirect) {
+      std::printf("map %lu %ld\n", event.xmap.window, WindowPid(display, event.xmap.window));
+    } else if (event.type == UnmapNotify) {
+      std::printf("unmap %lu\n", event.xunmap.window);
+    } else if (event.type == DestroyNotify) {
+      std::printf("destroy %lu\n", event.xdestroywindow.window);
+    }
+    std::fflush(stdout);
   }
 }
 
@@ -80,6 +122,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "grab") == 0) {
     return HoldGrab(display, std::atoi(argv[2]), argv[3][0]);
   }
-  std::fputs("usage: x11_helper primary TEXT | grab MODIFIERS KEY\n", stderr);
+  if (argc == 2 && std::strcmp(argv[1], "maps") == 0) return WatchMaps(display);
+  std::fputs("usage: x11_helper primary TEXT | grab MODIFIERS KEY | maps\n", stderr);
   return 1;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -14,6 +15,7 @@
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/shell/main_frame.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/posted_payload.h"
 #include "lexiscope/shell/shell_log.h"
@@ -68,6 +70,16 @@ CCommonWndLogic::CCommonWndLogic(CLexiscopeApp& app, const WindowTraits& traits)
   const QSize size = ToLogical(ScaledSize(traits_.baseSize, ScreenDpi()));
   setMinimumSize(size);
   resize(size);
+  // The tray menu's Exit, also where there is no tray. Queued: the windows close on it.
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  QObject::connect(quit, &QShortcut::activated, this, [this] {
+    QTimer::singleShot(0, this, [app = &app_] {
+      if (CMainFrame* frame = app->MainFrame())
+        frame->OnCommand(ID_APP_EXIT);
+      else
+        app->QuitEventLoop();
+    });
+  });
 }
 
 CCommonWndLogic::Kind CCommonWndLogic::WindowKind() const {
@@ -111,16 +123,18 @@ void CCommonWndLogic::Create() {
   setWindowIcon(ProgramIcon());
   // 6.
   RestoreWindowPlacement();
+  // 8.
+  AfterShow();
+  // 9. One client handler serves every browser from start-up on.
+  // 10. The embedded browser puts its view in (web security stays on). Before the window is
+  // shown: a view added to a shown window makes Qt replace its native window for the GL
+  // surface, and the window would blink.
+  pageAddress_ = TakePageAddress();
+  app_.Hooks().windowCreated(*this);
   // 7.
   showNormal();
   raise();
   update();
-  // 8.
-  AfterShow();
-  // 9. One client handler serves every browser from start-up on.
-  // 10. The embedded browser puts its view in (web security stays on).
-  pageAddress_ = TakePageAddress();
-  app_.Hooks().windowCreated(*this);
   // 11.
   thePageState.RefreshSharedBrowser();
   // 12.

@@ -2,9 +2,9 @@
 import assert from 'node:assert/strict';
 
 import { scenarioGroup } from './lib/group.mjs';
-import { waitFor, waitForReady } from './lib/launcher.mjs';
+import { waitForReady } from './lib/launcher.mjs';
 import * as requires from './lib/requires.mjs';
-import { canDrive, ownPrimary, pressKeys } from './lib/x11.mjs';
+import { canDrive, ownPrimary, pressKeys, waitForDefaultViewLookup } from './lib/x11.mjs';
 
 const group = scenarioGroup('x11', { display: 'x11' });
 let program;
@@ -28,18 +28,7 @@ group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous vi
   const selection = await ownPrimary('māja');
   try {
     pressKeys('ctrl+shift+t');
-    await waitFor(async () => {
-      for (const page of await program.openPages()) {
-        if (!page.url().startsWith('lexiscope://default/')) continue;
-        const shown = await page.evaluate(() => {
-          const input = document.getElementById('search-input');
-          const results = document.getElementById('dictionary-results');
-          return { input: input ? input.value : null, results: results ? results.textContent : '' };
-        }).catch(() => null);
-        if (shown && shown.input === 'māja' && shown.results.includes('house')) return true;
-      }
-      return false;
-    }, 'a default-view page with "māja" in search-input and its entry in dictionary-results');
+    await waitForDefaultViewLookup(program, 'māja', 'house');
   } finally {
     selection.stop();
   }

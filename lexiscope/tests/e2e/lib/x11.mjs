@@ -36,3 +36,20 @@ export function pressKeys(combination) {
   const result = spawnSync('xdotool', ['key', combination], { encoding: 'utf8' });
   if (result.status !== 0) throw new Error(`xdotool key ${combination}: ${result.stderr || result.error}`);
 }
+
+// Waits for a default-view page that shows the hot key's lookup of word: the word in its
+// search box and meaning in its results.
+export function waitForDefaultViewLookup(program, word, meaning) {
+  return waitFor(async () => {
+    for (const page of await program.openPages()) {
+      if (!page.url().startsWith('lexiscope://default/')) continue;
+      const shown = await page.evaluate(() => {
+        const input = document.getElementById('search-input');
+        const results = document.getElementById('dictionary-results');
+        return { input: input ? input.value : null, results: results ? results.textContent : '' };
+      }).catch(() => null);
+      if (shown && shown.input === word && shown.results.includes(meaning)) return true;
+    }
+    return false;
+  }, `a default-view page with "${word}" in search-input and "${meaning}" in dictionary-results`);
+}

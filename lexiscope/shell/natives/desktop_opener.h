@@ -1,0 +1,25 @@
+// The desktop's opener (xdg-open), started without waiting for it: on desktops it does not
+// know it runs the opened application in the foreground and returns only when that exits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Lexiscope {
+
+// How the opener ended: 0 when it succeeded, its exit status on an error exit, or 128 plus
+// the signal when a signal ended it.
+using OpenerEnded = std::function<void(int status)>;
+
+// Starts xdg-open with target as its one argument, in a session of its own so that it
+// outlives the program. False when it could not be started (errno says why); otherwise
+// onEnded, when given, is called on a thread of its own once the opener has ended.
+bool StartDesktopOpener(const std::string& target, OpenerEnded onEnded = {});
+
+// What the user is told when there is no opener, and a caption for it, in the interface
+// language (1062 Latvian, 1063 Lithuanian, else English).
+std::u16string NoOpenerText(uint32_t language);
+std::u16string NoOpenerCaption(uint32_t language);
+
+}  // namespace Lexiscope
