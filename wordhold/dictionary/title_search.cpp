@@ -241,7 +241,15 @@ void Dictionary::Collect(int64_t from, uint32_t maxCount, std::vector<std::u16st
       titleStart = i + 1;
       ++collected;
     }
-    if (titleStart == 0) return;  // a title longer than the window
+    if (titleStart == 0) {
+      // A title longer than the window is read whole, so that none after it is out of reach.
+      ScannedTitle whole = ScanTitles(at);
+      if (whole.start != at || whole.title.empty()) return;
+      titles->push_back(std::move(whole.title));
+      ++collected;
+      at = whole.end + kUnitSize;
+      continue;
+    }
     at += kUnitSize * static_cast<int64_t>(titleStart);
   }
 }
