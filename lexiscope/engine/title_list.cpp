@@ -202,7 +202,8 @@ std::shared_ptr<const CAutocompleteData> CAutocompleteData::Build(char16_t keyLe
   const int32_t start = FindTitle(data->titles_, high, key, lcid);
   int32_t first = -1;
   int32_t last = 0;
-  FindTitleRange(data->titles_, key, &first, &last, start, high, lcid);
+  // Only the first title under the letter is wanted: the walk over the rest is left out.
+  FindTitleRange(data->titles_, key, &first, &last, start, start, lcid);
   data->defaultIndex_ = std::min(first != 0 ? first + 1 : first, high);
   return data;
 }
