@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -85,9 +86,23 @@ void WriteFileKey(const std::vector<uint8_t>& key, std::initializer_list<SecretT
   }
 }
 
+std::vector<std::string> PeerPinning() {
+  int cpu = -1;
+  if (const char* peer = std::getenv("BENCH_PEER_CPU"); peer && *peer) {
+    cpu = std::atoi(peer);
+  } else if (const char* own = std::getenv("BENCH_CPU"); own && *own) {
+    const long count = sysconf(_SC_NPROCESSORS_ONLN);
+    cpu = static_cast<int>((std::atoi(own) + 1) % (count > 0 ? count : 1));
+  }
+  if (cpu < 0) return {};
+  return {"taskset", "-c", std::to_string(cpu)};
+}
+
 double RunSdcv(const std::string& dataDir, const std::string& home,
                const std::vector<std::u16string>& words) {
-  std::vector<std::string> args = {"sdcv", "-n", "-e", "-x", "-0", "-1", "--data-dir", dataDir};
+  std::vector<std::string> args = PeerPinning();
+  for (const char* arg : {"sdcv", "-n", "-e", "-x", "-0", "-1", "--data-dir"}) args.push_back(arg);
+  args.push_back(dataDir);
   for (const std::u16string& word : words) args.push_back(Utf16ToUtf8(word));
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -103,7 +118,7 @@ double RunSdcv(const std::string& dataDir, const std::string& home,
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
   const auto start = std::chrono::steady_clock::now();
-  const int spawned = posix_spawnp(&child, "sdcv", &actions, nullptr, argv.data(), env.data());
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;

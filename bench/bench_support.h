@@ -70,9 +70,14 @@ CallTimes Summarize(std::vector<double> micros);
 // Sets the counters p50_us, p95_us and mean_us of the times.
 void ReportCallTimes(benchmark::State& state, std::vector<double> micros);
 
-// Runs sdcv once, exact and non-interactive, on the StarDict dictionaries in dataDir with the
-// words as one batch, output discarded, with home as its home and cache folder so that no
-// dictionary or cache of the user takes part; returns the wall time in microseconds, or -1.
+// The command words that run a peer program on a processor of its own: "taskset -c N" with N
+// from BENCH_PEER_CPU, or else the processor after BENCH_CPU; none when neither is set.
+std::vector<std::string> PeerPinning();
+
+// Runs sdcv once (pinned by PeerPinning), exact and non-interactive, on the StarDict dictionaries
+// in dataDir with the words as one batch, output discarded, with home as its home and cache folder
+// so that no dictionary or cache of the user takes part; returns the wall time in microseconds, or
+// -1.
 double RunSdcv(const std::string& dataDir, const std::string& home,
                const std::vector<std::u16string>& words);
 

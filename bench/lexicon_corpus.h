@@ -117,9 +117,9 @@ inline bool HaveProgram(const char* name) {
   return false;
 }
 
-// hfst-optimized-lookup over the known words (read kPeerRounds times) on the minimised
-// transducer of the same list: the child's CPU time, less that of a run on empty input (start
-// and load).
+// hfst-optimized-lookup in its fast mode (-f) over the known words (read kPeerRounds times) on
+// the minimised transducer of the same list: the child's CPU time, less that of a run on empty
+// input (start and load).
 inline void HfstOptimizedLookupKnown(benchmark::State& state) {
   Corpus& corpus = TheCorpus();
   if (!corpus.ok) return state.SkipWithError("could not build the lexicon");
@@ -141,8 +141,8 @@ inline void HfstOptimizedLookupKnown(benchmark::State& state) {
   }
   for (auto _ : state) {
     const double full =
-        RunTimed({"hfst-optimized-lookup", "-q", hfstol.string()}, corpus.dir / "known.txt");
-    const double idle = RunTimed({"hfst-optimized-lookup", "-q", hfstol.string()}, empty);
+        RunTimed({"hfst-optimized-lookup", "-q", "-f", hfstol.string()}, corpus.dir / "known.txt");
+    const double idle = RunTimed({"hfst-optimized-lookup", "-q", "-f", hfstol.string()}, empty);
     if (full < 0 || idle < 0) return state.SkipWithError("hfst-optimized-lookup failed");
     state.SetIterationTime(std::max(full - idle, 1e-9));
   }

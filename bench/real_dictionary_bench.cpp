@@ -6,9 +6,11 @@
 // The German profile "1031-1033" holds deu-eng, de-en and the reverse of eng-deu; its opposite
 // "1033-1031" holds eng-deu and the reverses of the other two. sdcv reads the StarDict forms of
 // the same three (the reverse one written from the same articles), dictd their dictd forms.
-// Every call of ours is timed alone (p50/p95/p99/worst), after one untimed round. sdcv answers a
-// batch of thousands of words in one run, so its figure is (batch - empty batch) / words, a mean;
-// dictd answers DEFINE requests over one connection, each timed alone.
+// Every side measures first look-ups: each side warms up on other words, then looks up every
+// measured word once, each timed alone, and the ratios set p50 against p50 and p99 against p99.
+// sdcv runs once per word (less its run without a word); dictd answers DEFINE requests over one
+// connection. The peers run pinned to a processor other than ours (PeerPinning). Phrases are
+// timed for us only: the reverse peer does other work for them than our reverse set does.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -38,6 +40,7 @@
 #include "common/guids.h"
 #include "common/handshake.h"
 #include "common/secrets.h"
+#include "lexiscope/engine/title_list.h"
 #include "platform/com_ptr.h"
 #include "platform/locale.h"
 
@@ -56,6 +59,10 @@ constexpr LCID kGerman = 1031;
 constexpr LCID kEnglish = 1033;
 constexpr char16_t kSuffix[] = u"3F1C2B7A-95D4-4E0B-8A61-0C2D9E4F7B13";
 constexpr size_t kWordsPerKind = 3000;
+constexpr size_t kWarmupWords = 1000;  // other words, looked up before the measured ones
+constexpr size_t kPeerRunWords = 300;  // words given to sdcv one process each
+constexpr size_t kFreshWords = 100;    // misses each looked up by a new profile manager
+constexpr size_t kHeadwordSample = 200;
 constexpr size_t kTitleCount = 100;  // titles asked of GetTitles, a screenful and more
 constexpr size_t kTwoLetterPrefixes = 200;
 constexpr size_t kThreeLetterPrefixes = 300;
@@ -113,9 +120,11 @@ class Dictd {
     // dictd gives up root before it writes its files: its pid file goes where anyone may
     // write, and it keeps no log.
     const std::string pidFile = "/tmp/ondrix-bench-dictd-" + std::to_string(getpid()) + ".pid";
-    std::vector<std::string> args = {
-        "dictd",      "-d",   "nodetach", "-c", conf, "-p", std::to_string(kDictdPort),
-        "--pid-file", pidFile};
+    std::vector<std::string> args = PeerPinning();
+    for (const std::string& arg :
+         {std::string("dictd"), std::string("-d"), std::string("nodetach"), std::string("-c"), conf,
+          std::string("-p"), std::to_string(kDictdPort), std::string("--pid-file"), pidFile})
+      args.push_back(arg);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -123,7 +132,7 @@ class Dictd {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "dictd", &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     for (int attempt = 0; pid_ != 0 && attempt < 600 && fd_ < 0; ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -264,6 +273,11 @@ struct Setup {
       // Words that a DICT request would have to escape are left out for all three.
       if (word.find_first_of("\"\\") != std::string::npos) continue;
       const bool phrase = word.find(' ') != std::string::npos;
+      if (headwords.size() < kHeadwordSample) headwords.push_back(Utf8ToUtf16(word));
+      if (!phrase && warmups.size() < kWarmupWords) {
+        warmups.push_back(Utf8ToUtf16(word));
+        continue;
+      }
       if (mixed.size() < kWordsPerKind) mixed.push_back(Utf8ToUtf16(word));
       auto& kind = phrase ? phrases : singles;
       if (kind.size() < kWordsPerKind) kind.push_back(Utf8ToUtf16(word));
@@ -330,7 +344,7 @@ struct Setup {
   std::vector<SharedLibrary> libraries;
   ComPtr<IProfileManager2> manager;
   std::unordered_set<std::string> titles;
-  std::vector<std::u16string> singles, phrases, mixed, misses;
+  std::vector<std::u16string> singles, phrases, mixed, misses, warmups, headwords;
   std::map<std::u16string, size_t> one;
   std::vector<std::u16string> onePrefixes, twoPrefixes, threePrefixes;
   double coldFirstMs = 0;
@@ -349,7 +363,7 @@ bool Skipped(benchmark::State& state) {
 }
 
 // The peers' figures per kind of word, for the ratios of ours.
-std::map<std::string, double> sdcvMeanUs, dictdP50Us;
+std::map<std::string, CallTimes> sdcvTimes, dictdTimes;
 
 double ThreadCpuMicros() {
   timespec t{};
@@ -381,54 +395,61 @@ const std::vector<std::u16string>& WordsOf(const std::string& kind) {
   return The().misses;
 }
 const char* const kKinds[] = {"single", "phrase", "mixed", "miss"};
+// The kinds compared with the peers: single words, found or not.
+const char* const kPeerKinds[] = {"single", "miss"};
 
 double RunSdcv(const std::vector<std::u16string>& words) {
   return Bench::RunSdcv(The().folder + "/stardict/de", The().folder, words);
 }
 
+// sdcv, one process per word: its time less the median of its runs without a word, per word.
 void BM_Sdcv(benchmark::State& state) {
   if (Skipped(state)) return;
-  const std::string kind = kKinds[state.range(0)];
+  const std::string kind = kPeerKinds[state.range(0)];
   state.SetLabel(kind);
-  const auto& words = WordsOf(kind);
-  RunSdcv(words);  // its files into the cache, as ours are
-  double batch = 0, empty = 0;
-  int runs = 0;
+  const auto& all = WordsOf(kind);
+  const std::vector<std::u16string> words(all.begin(),
+                                          all.begin() + std::min(kPeerRunWords, all.size()));
+  RunSdcv(The().warmups);  // its files into the cache, as ours are
+  std::vector<double> empty, micros;
   for (auto _ : state) {
-    const double startup = RunSdcv({});
-    const double whole = RunSdcv(words);
-    if (startup < 0 || whole < 0) return state.SkipWithError("sdcv did not run");
-    empty += startup;
-    batch += whole;
-    ++runs;
+    for (int i = 0; i < 31; ++i) empty.push_back(RunSdcv({}));
+    const double start = Summarize(empty).p50;
+    for (const std::u16string& word : words) {
+      const double whole = RunSdcv({word});
+      if (whole < 0 || start < 0) return state.SkipWithError("sdcv did not run");
+      micros.push_back(std::max(whole - start, 0.0));
+    }
   }
-  const double perLookup = (batch - empty) / runs / static_cast<double>(words.size());
-  sdcvMeanUs[kind] = perLookup;
-  state.counters["mean_us"] = perLookup;
-  state.counters["startup_ms"] = empty / runs / 1000;
+  const CallTimes times = Summarize(micros);
+  sdcvTimes[kind] = times;
+  Report(state, times);
+  state.counters["startup_ms"] = Summarize(empty).p50 / 1000;
 }
-BENCHMARK(BM_Sdcv)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sdcv)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Dictd(benchmark::State& state) {
   if (Skipped(state)) return;
-  const std::string kind = kKinds[state.range(0)];
+  const std::string kind = kPeerKinds[state.range(0)];
   state.SetLabel(kind);
   static Dictd* dictd = new Dictd(The().folder);  // ended at exit by its destructor below
   static const struct Ender {
     ~Ender() { delete dictd; }
   } ender;
   if (!dictd->Ready()) return state.SkipWithError("dictd did not start");
-  const auto& words = WordsOf(kind);
-  std::vector<std::string> utf8;
-  for (const std::u16string& word : words) utf8.push_back(Utf16ToUtf8(word));
+  const auto utf8 = [](const std::vector<std::u16string>& words) {
+    std::vector<std::string> out;
+    for (const std::u16string& word : words) out.push_back(Utf16ToUtf8(word));
+    return out;
+  };
   std::vector<double> micros;
   size_t found = 0;
-  for (const std::string& word : utf8) {
+  for (const std::string& word : utf8(The().warmups)) {
     bool hit = false;
     dictd->Define(word, &hit);
   }
   for (auto _ : state) {
-    for (const std::string& word : utf8) {
+    for (const std::string& word : utf8(WordsOf(kind))) {
       bool hit = false;
       const auto start = Clock::now();
       if (!dictd->Define(word, &hit)) return state.SkipWithError("dictd did not answer");
@@ -437,13 +458,13 @@ void BM_Dictd(benchmark::State& state) {
     }
   }
   const CallTimes times = Summarize(micros);
-  dictdP50Us[kind] = times.p50;
+  dictdTimes[kind] = times;
   Report(state, times);
   state.counters["found_share"] = static_cast<double>(found) / micros.size();
 }
-BENCHMARK(BM_Dictd)->DenseRange(0, 3)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dictd)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// LookupEx with flags 0 over the kind's words, each call timed.
+// LookupEx with flags 0: warmed up on other words, then each of the kind's words once, timed.
 void BM_LookupEx(benchmark::State& state) {
   if (Skipped(state)) return;
   const std::string kind = kKinds[state.range(0)];
@@ -451,8 +472,7 @@ void BM_LookupEx(benchmark::State& state) {
   const auto& words = WordsOf(kind);
   std::vector<double> micros, cpuMicros;
   size_t withEntries = 0;
-  // One round untimed, as the peers get: every word's pages in memory.
-  for (const std::u16string& word : words) {
+  for (const std::u16string& word : The().warmups) {
     BStr result;
     The().manager->LookupEx(BStr(word).Get(), 0, result.Put());
   }
@@ -473,13 +493,38 @@ void BM_LookupEx(benchmark::State& state) {
   Report(state, times);
   ReportCpu(state, Summarize(cpuMicros));
   state.counters["found_share"] = static_cast<double>(withEntries) / micros.size();
-  if (sdcvMeanUs.count(kind)) {
-    state.counters["p50_over_sdcv"] = times.p50 / sdcvMeanUs[kind];
-    state.counters["mean_over_sdcv"] = times.mean / sdcvMeanUs[kind];
+  if (sdcvTimes.count(kind)) {
+    state.counters["p50_over_sdcv"] = times.p50 / sdcvTimes[kind].p50;
+    state.counters["p99_over_sdcv"] = times.p99 / sdcvTimes[kind].p99;
   }
-  if (dictdP50Us.count(kind)) state.counters["p50_over_dictd"] = times.p50 / dictdP50Us[kind];
+  if (dictdTimes.count(kind)) {
+    state.counters["p50_over_dictd"] = times.p50 / dictdTimes[kind].p50;
+    state.counters["p99_over_dictd"] = times.p99 / dictdTimes[kind].p99;
+  }
 }
-BENCHMARK(BM_LookupEx)->DenseRange(0, 3)->Iterations(2)->Unit(benchmark::kMillisecond);
+// One iteration: a second would look the same words up again.
+BENCHMARK(BM_LookupEx)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A miss as a fresh process meets it: a new profile manager loads the profile and looks the
+// word up; against sdcv's run with the word less its run without one.
+void BM_FreshMiss(benchmark::State& state) {
+  if (Skipped(state)) return;
+  const auto& misses = The().misses;
+  std::vector<double> micros;
+  for (auto _ : state) {
+    for (size_t i = 0; i < std::min(kFreshWords, misses.size()); ++i) {
+      const auto start = Clock::now();
+      ComPtr<IProfileManager2> manager = Setup::NewManager();
+      BStr result;
+      manager->LookupEx(BStr(misses[i]).Get(), 0, result.Put());
+      micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+  }
+  const CallTimes times = Summarize(micros);
+  Report(state, times);
+  if (sdcvTimes.count("miss")) state.counters["p50_over_sdcv"] = times.p50 / sdcvTimes["miss"].p50;
+}
+BENCHMARK(BM_FreshMiss)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The profile's GetTitles for prefixes of one, two and three letters.
 void BM_ProfileGetTitles(benchmark::State& state) {
@@ -533,6 +578,79 @@ void BM_ColdFirstLookup(benchmark::State& state) {
   state.counters["rss_added_mib"] = (The().rssLoadedKiB - The().rssBeforeKiB) / 1024.0;
 }
 BENCHMARK(BM_ColdFirstLookup)->Iterations(1);
+
+// The profile's whole title list, as the browser's autocomplete holds it.
+class ProfileTitles : public Lexiscope::TitleSource {
+ public:
+  bool GetTitles(std::u16string* text) override {
+    ComPtr<IDictionaryReader2> reader;
+    BStr titles;
+    LONG position = 0;
+    if (The().manager.As(IID_IDictionaryReader2, &reader) != S_OK ||
+        reader->GetTitles(BStr(u"").Get(), 0x7FFFFFFF, &position, titles.Put()) != S_OK ||
+        !titles.Get())
+      return false;
+    *text = titles.Str();
+    return true;
+  }
+};
+
+// Start to the first proposal: with no cache (the export), then as every later start meets it,
+// with a valid cache (its key made from the description and the files, then the list read and
+// one proposal). Then proposals for random headwords of the profile.
+void BM_TitleListStart(benchmark::State& state) {
+  if (Skipped(state)) return;
+  ProfileTitles source;
+  Lexiscope::TitleListInputs inputs;
+  inputs.source = &source;
+  inputs.lcid = kGerman;
+  inputs.alphabet = std::u16string(Lexiscope::BuiltInAlphabet(kGerman));
+  inputs.profileId = kProfile;
+  inputs.localDataFolder = The().folder;
+  std::vector<fs::path> files;
+  for (const Member& member : kGermanMembers)
+    for (const char* extension : {".oxidx", ".oxrev", ".oxdic"})
+      files.emplace_back(The().folder + "/ours/" + member.name + extension);
+  const auto key = [&] {
+    ComPtr<IDictionaryReader2> reader;
+    BStr description;
+    The().manager.As(IID_IDictionaryReader2, &reader);
+    reader->GetDescription(description.Put());
+    return Lexiscope::TitleListValidityKey(description.View(), files);
+  };
+  fs::remove(Lexiscope::TitleListCachePath(inputs.localDataFolder, inputs.profileId));
+  const auto propose = [&](Lexiscope::TitleList& list, std::u16string_view word) {
+    int32_t index = 0;
+    std::u16string result;
+    bool found = false;
+    list.Autocomplete(inputs, word, static_cast<int32_t>(word.size()), &index, &result, &found);
+    return found && Ondrix::ToLowerText(result).starts_with(Ondrix::ToLowerText(word));
+  };
+  double exportMs = 0, startMs = 0;
+  int proposals = 0, titles = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    inputs.validityKey = key();
+    Lexiscope::TitleList first;
+    first.Load(true, inputs);
+    propose(first, u"Haus");
+    exportMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    start = Clock::now();
+    inputs.validityKey = key();
+    Lexiscope::TitleList later;
+    later.Load(true, inputs);
+    propose(later, u"Haus");
+    startMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    titles = later.Current() ? later.Current()->Count() : 0;
+    for (const std::u16string& word : The().headwords) proposals += propose(later, word);
+  }
+  state.counters["no_cache_ms"] = exportMs;
+  state.counters["cached_start_ms"] = startMs;
+  state.counters["titles"] = titles;
+  state.counters["headwords_proposed"] = proposals;
+  state.counters["headwords"] = static_cast<double>(The().headwords.size());
+}
+BENCHMARK(BM_TitleListStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,6 +20,7 @@ constexpr std::u16string_view kReverseMarker = u"*Rev";
 constexpr std::u16string_view kReverseTypeSuffix = u"_reverse";
 // Title lists start this many titles before the first match.
 constexpr uint32_t kTitleContext = 5;
+constexpr auto kSetCheckInterval = std::chrono::milliseconds(500);
 // The reader's attributes go right after this opening of each entry.
 constexpr std::u16string_view kEntryOpening = u"<entry ";
 constexpr uint64_t kMaxScore = 100;
@@ -133,6 +134,11 @@ COXDictionaryDataHandlerMain::~COXDictionaryDataHandlerMain() = default;
 
 Ondrix::Dictionary* COXDictionaryDataHandlerMain::OpenSet() {
   if (!location_) return nullptr;
+  // A replaced file set is noticed within kSetCheckInterval; the calls in between, as the
+  // many of one lookup or one title list are, cost no stat.
+  const auto now = std::chrono::steady_clock::now();
+  if (set_ && now - setCheckedAt_ < kSetCheckInterval) return set_.get();
+  setCheckedAt_ = now;
   if (set_ && set_->FilesUnchanged()) return set_.get();
   set_.reset();
   auto set = std::make_unique<Ondrix::Dictionary>(fileCipher_);

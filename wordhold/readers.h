@@ -2,6 +2,7 @@
 // reader and editor, and the web dictionary reader.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -55,6 +56,8 @@ class COXDictionaryDataHandlerMain : public Ondrix::ComClass<IDictionaryReader2>
   // schedule would cost most of each call; null when the key is missing or unusable.
   std::shared_ptr<const Ondrix::BlowfishContext> fileCipher_;
   std::unique_ptr<Ondrix::Dictionary> set_;
+  // When set_'s files were last found unchanged: a burst of calls checks them once.
+  std::chrono::steady_clock::time_point setCheckedAt_;
 };
 
 class COXDictionaryDataHandlerUserCSV

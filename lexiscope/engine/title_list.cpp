@@ -202,7 +202,8 @@ std::shared_ptr<const CAutocompleteData> CAutocompleteData::Build(char16_t keyLe
   const int32_t start = FindTitle(data->titles_, high, key, lcid);
   int32_t first = -1;
   int32_t last = 0;
-  FindTitleRange(data->titles_, key, &first, &last, start, high, lcid);
+  // Only the first title under the letter is wanted: the walk over the rest is left out.
+  FindTitleRange(data->titles_, key, &first, &last, start, start, lcid);
   data->defaultIndex_ = std::min(first != 0 ? first + 1 : first, high);
   return data;
 }
@@ -227,7 +228,9 @@ void FindTitleRange(const TitleArray& titles, std::u16string_view key, int32_t* 
                     int32_t* last, int32_t start, int32_t high, LCID lcid) {
   *first = *last = start;
   if (titles.empty()) return;
-  while (*first > 0) {
+  const int32_t lowest = std::max(0, start - kMaxTitlesPerPrefix);
+  const int32_t highest = std::min(high, start + std::min(high - start, kMaxTitlesPerPrefix));
+  while (*first > lowest) {
     const std::u16string_view title = titles[*first];
     const int r = Compare(lcid, Ondrix::NORM_IGNORECASE, key,
                           title.substr(0, std::min(key.size(), title.size())));
@@ -235,7 +238,7 @@ void FindTitleRange(const TitleArray& titles, std::u16string_view key, int32_t* 
     --*first;
   }
   std::u16string folded;
-  while (*last < high && !titles[*last].empty()) {
+  while (*last < highest && !titles[*last].empty()) {
     const std::u16string_view title = titles[*last];
     FoldInto(lcid, title, std::min(key.size(), title.size()), &folded);
     const int r = Compare(lcid, Ondrix::NORM_IGNORECASE, key, folded);
@@ -284,12 +287,12 @@ void Autocomplete(const CAutocompleteData* data, std::u16string_view alphabet, L
 }
 
 std::string TitleListValidityKey(std::u16string_view description,
-                                 const std::vector<std::filesystem::path>& userFiles) {
+                                 const std::vector<std::filesystem::path>& files) {
   Ondrix::MD5_CTX context;
   Ondrix::MD5Init(&context);
   const std::string utf8 = Ondrix::Utf16ToUtf8(description);
   Ondrix::MD5Update(&context, reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size());
-  for (const auto& file : userFiles) {
+  for (const auto& file : files) {
     std::string stamp = "\n" + file.string() + "\t";
     struct stat st;
     if (stat(file.c_str(), &st) == 0)
@@ -367,19 +370,22 @@ void TitleList::Load(bool force, const TitleListInputs& inputs) {
   if (!force && data_) return;
   const std::filesystem::path cache = TitleListCachePath(inputs.localDataFolder, inputs.profileId);
   std::u16string titles;
+  // The validity key covers everything the list is made of, so a cache that matches it serves
+  // whether or not the list was marked stale.
   bool fromCache = false;
-  if (!cache.empty() && !stale_) {
+  if (!cache.empty()) {
     std::string bytes;
     fromCache = Ondrix::ReadWholeFile(cache, kMaxTitleListCacheBytes, &bytes, nullptr) &&
                 DecodeTitleListCache(bytes, inputs.validityKey, &titles);
   }
   if (!fromCache) {
     std::u16string exported;
-    if (!inputs.source || !inputs.source->GetTitles(&exported) || exported.empty() ||
-        exported[0] == 0) {
+    if (!inputs.source || !inputs.source->GetTitles(&exported)) {
       LogEvent(kTitleListCom);
       return;
     }
+    // A profile without titles has an empty list, which autocomplete answers with the word.
+    if (exported.empty()) exported.push_back(u'\0');
     if (!cache.empty()) {
       std::string error;
       if (!Ondrix::ReplaceFileAtomically(cache, EncodeTitleListCache(exported, inputs.validityKey),

@@ -60,7 +60,8 @@ using TitleArray = std::vector<std::u16string_view>;
 // (where an equal title was found, or where the search ended). Cost: O(log n) comparisons.
 int32_t FindTitle(const TitleArray& titles, int32_t high, std::u16string_view key, LCID lcid);
 // Widens start to the neighbouring titles that share key as a prefix, ignoring case
-// (backwards) and, forwards, also Baltic diacritics. Cost: O(k) comparisons for k titles.
+// (backwards) and, forwards, also Baltic diacritics, by at most kMaxTitlesPerPrefix titles
+// each way. Cost: O(k) comparisons for k titles.
 void FindTitleRange(const TitleArray& titles, std::u16string_view key, int32_t* first,
                     int32_t* last, int32_t start, int32_t high, LCID lcid);
 
@@ -89,10 +90,11 @@ struct TitleListInputs {
   std::string validityKey;                // TitleListValidityKey of the profile
 };
 
-// A digest of the profile description and the size and modification time of each user
-// dictionary file it names: when it changes, a cached title list is out of date.
+// A digest of the profile description and the size and modification time of each file the
+// profile's dictionaries are read from (file sets and user dictionaries): when it changes, a
+// cached title list is out of date.
 std::string TitleListValidityKey(std::u16string_view description,
-                                 const std::vector<std::filesystem::path>& userFiles);
+                                 const std::vector<std::filesystem::path>& files);
 
 // The cache file of a profile, or empty for an id that is not digits and "-" only.
 std::filesystem::path TitleListCachePath(const std::filesystem::path& localDataFolder,
@@ -103,16 +105,20 @@ std::string EncodeTitleListCache(std::u16string_view titles, std::string_view va
 // the length does not match.
 bool DecodeTitleListCache(std::string_view bytes, std::string_view validityKey,
                           std::u16string* titles);
-// The largest cache file read back.
-inline constexpr size_t kMaxTitleListCacheBytes = size_t{64} << 20;
+// The largest cache file read back: a profile of several million titles.
+inline constexpr size_t kMaxTitleListCacheBytes = size_t{256} << 20;
+// The most titles one prefix request walks over on either side of where its search landed:
+// what bounds the time of a keystroke's proposal in a profile of millions of titles.
+inline constexpr int32_t kMaxTitlesPerPrefix = 250000;
 
 // A translator's title list and its stale flag.
 class TitleList {
  public:
-  // Builds the list when forced or when there is none. A stale list (or a cache whose key,
-  // header or length does not match) is exported again from the source and the cache
-  // rewritten; otherwise the cache serves. Failures are logged (LogEvent) and keep the old
-  // list; a cache that cannot be written is logged and the exported list used all the same.
+  // Builds the list when forced or when there is none. A cache whose validity key matches
+  // serves, stale or not; otherwise (or when its header or length does not match) the list is
+  // exported again from the source and the cache rewritten. An empty export is an empty list.
+  // Failures are logged (LogEvent) and keep the old list; a cache that cannot be written is
+  // logged and the exported list used all the same.
   void Load(bool force, const TitleListInputs& inputs);
   // Autocomplete over the current list (nothing changes when there is none).
   void Autocomplete(const TitleListInputs& inputs, std::u16string_view word, int32_t prefixLength,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <set>
 #include <vector>
 
 #include "common/handshake.h"
@@ -14,6 +15,7 @@
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/shell_services.h"
 #include "platform/locale.h"
+#include "platform/registry.h"
 
 namespace Lexiscope {
 
@@ -27,7 +29,11 @@ constexpr std::u16string_view kAnalyzeError = u"COM error during analyze";
 constexpr std::u16string_view kDescriptionError =
     u"COM error while preparing description information";
 const std::u16string kFakeDicStateKey = std::u16string(kSettingsKey) + u"\\FakeDicState";
-constexpr LONG kMaxTitles = 250000;
+// The whole profile goes into its title list: each reader's answer is bounded by its own
+// titles, not by a count.
+constexpr LONG kAllTitles = 0x7FFFFFFF;
+constexpr std::u16string_view kDictionariesKey = u"Software\\Ondrix\\Dictionaries\\";
+constexpr std::u16string_view kReverseMark = u"*Rev";
 
 std::u16string Decimal(int64_t value) {
   const std::string text = std::to_string(value);
@@ -55,7 +61,7 @@ class ReaderTitleSource : public TitleSource {
     BStr start(u"");
     BStr titles;
     LONG position = 0;
-    if (FAILED(reader_->GetTitles(start.Get(), kMaxTitles, &position, titles.Put())) ||
+    if (FAILED(reader_->GetTitles(start.Get(), kAllTitles, &position, titles.Put())) ||
         !titles.Get())
       return false;
     *text = titles.Str();
@@ -65,6 +71,33 @@ class ReaderTitleSource : public TitleSource {
  private:
   IDictionaryReader2* reader_;
 };
+
+// The files a profile's dictionaries are read from, as their registry records name them (both
+// hives, each dictionary once): a file set's index and data files, or a user dictionary.
+std::vector<std::filesystem::path> ProfileDataFiles(std::u16string_view profileId) {
+  const std::u16string profileKey = std::u16string(kDictionariesKey) + std::u16string(profileId);
+  std::set<std::u16string> ids;
+  for (Ondrix::RegRoot hive : {Ondrix::RegRoot::LocalMachine, Ondrix::RegRoot::CurrentUser}) {
+    Ondrix::RegKey key;
+    std::vector<std::u16string> names;
+    if (Ondrix::RegKey::Open(hive, profileKey, Ondrix::RegAccess::Read, &key) == 0 &&
+        key.SubKeyNames(&names) == 0)
+      ids.insert(names.begin(), names.end());
+  }
+  std::vector<std::filesystem::path> files;
+  for (const std::u16string& id : ids) {
+    std::u16string url;
+    if (ReadRegistryStringUserFirst(profileKey + u"\\" + id, u"URL", &url) != kRegistryOk ||
+        url.empty())
+      continue;
+    if (url.size() > kReverseMark.size() && url.ends_with(kReverseMark))
+      url.resize(url.size() - kReverseMark.size());
+    const std::string base = Ondrix::Utf16ToUtf8(url);
+    for (const char* extension : {"", ".oxidx", ".oxrev", ".oxdic"})
+      files.emplace_back(base + extension);
+  }
+  return files;
+}
 
 }  // namespace
 
@@ -436,10 +469,11 @@ TitleListInputs CTranslator::TitleInputs(TitleSource* source) {
   if (CAppState* state = TheAppState())
     inputs.localDataFolder = Ondrix::Utf16ToUtf8(state->GetLocalDataFolder());
   if (source) {
-    // The key changes with the description and with the user dictionary files it names.
+    // The key changes with the description and with every file the profile's dictionaries
+    // are read from, so that a valid cache can serve from the first start on.
     std::u16string description;
     GetDescription(&description);
-    std::vector<std::filesystem::path> files;
+    std::vector<std::filesystem::path> files = ProfileDataFiles(id_);
     if (Xml::DocPtr doc = Xml::ParseXml(description, nullptr)) {
       for (xmlNode* node :
            Xml::SelectNodes(doc.get(), nullptr, "/description/resource[@type='user']")) {

@@ -73,9 +73,11 @@ bool Dictionary::Open(const std::string& location) {
   data_.Close();
   if (!cipher_) return false;
   location_ = location;
-  // Mapped: a set is kept open between calls, which check FilesUnchanged first.
-  index_.Open(location + indexExtension_, true);
-  data_.Open(location + std::string(DataFileExtension), true);
+  // Read by pread, not mapped: a set is kept open between calls that check FilesUnchanged
+  // only now and then, and a mapped file shrunk in place meanwhile would fault; the few small
+  // reads of a lookup also cost less than faulting their pages into a mapping.
+  index_.Open(location + indexExtension_);
+  data_.Open(location + std::string(DataFileExtension));
   return ReadHeaders();
 }
 

@@ -33,10 +33,11 @@ struct EntryRef {
   uint8_t sense = 0;
 };
 
-// A title of the title area and the byte position where it starts.
+// A title of the title area (or its first units), where it starts and where its U+0000 is.
 struct ScannedTitle {
   std::u16string title;
   int64_t start = 0;
+  int64_t end = 0;
 };
 
 // The cipher keyed with the dictionary file key, to share read-only among instances; null
@@ -78,9 +79,10 @@ class Dictionary {
   // collection.
   size_t FindTitles(std::u16string_view query, uint32_t maxCount, uint32_t contextCount,
                     std::vector<std::u16string>* titles, uint32_t* position);
-  // The title around byte position p of the title area; empty when the 1 KiB window around p
-  // holds no terminator in its second half. Cost: one window read.
-  ScannedTitle ScanTitles(int64_t p);
+  // The title around byte position p of the title area (p on a U+0000 belongs to the title
+  // it ends), at most its first headUnits units; empty outside the area or on a failed read.
+  // Cost: one window read, more only for a title longer than half a window.
+  ScannedTitle ScanTitles(int64_t p, size_t headUnits = SIZE_MAX);
 
   // The entry texts of word (exact match, lookup records only), in ascending data offset,
   // each with highlight="true" before the nr attribute of every sense that led to it.

@@ -1,5 +1,6 @@
 // The title search over the title area: binary search over byte positions, walk back to the
-// first title of the matching run, step back over context titles, collect forward.
+// first title of the matching run, step back over context titles, collect forward. Every
+// title a step looks at is found from its real start, whatever its length.
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -12,7 +13,7 @@ namespace Ondrix {
 namespace {
 
 constexpr int64_t kUnitSize = 2;
-constexpr int64_t kProbeWindow = 1024;     // the window of ScanTitles
+constexpr int64_t kProbeWindow = 1024;     // the windows of ScanTitles
 constexpr int64_t kProbeHalfWindow = 512;  // the window starts this far before the probe
 constexpr int64_t kGallopStart = 1024;     // the first probe of the walk back, before the hit
 constexpr int64_t kHeadWindow = 512;       // windows that find the title at or after a position
@@ -49,44 +50,78 @@ bool Dictionary::HasPrefix(std::u16string_view title, std::u16string_view query)
          Compare(title.substr(0, query.size()), query) == CSTR_EQUAL;
 }
 
-ScannedTitle Dictionary::ScanTitles(int64_t p) {
+ScannedTitle Dictionary::ScanTitles(int64_t p, size_t headUnits) {
   if (((p - titleStart_) & 1) != 0) ++p;
-  if (p < titleStart_ || p > titleEnd_) return {};
+  if (p < titleStart_ || p >= titleEnd_) return {};
+  std::u16string& units = scratchUnits_;
+  // The window around p serves most probes whole; a title longer than its halves is followed
+  // window by window to its real start and end, so that no piece of a title passes for one.
   const int64_t window = std::max(p - kProbeHalfWindow, titleStart_);
-  std::u16string units;
   if (!ReadUnits(index_, readBuffer_, window, std::min(kProbeWindow, titleEnd_ - window), &units))
     return {};
-
-  const size_t n = units.size();
+  const auto at = [](int64_t from, size_t unit) {
+    return from + kUnitSize * static_cast<int64_t>(unit);
+  };
   const size_t c = static_cast<size_t>((p - window) / kUnitSize);
-  size_t start = 0;
-  for (size_t i = c; i-- > 1;) {
-    if (units[i] == u'\0') {
-      start = i + 1;
-      break;
-    }
+  int64_t start = titleStart_;
+  bool startFound = window == titleStart_;
+  if (const size_t zero = std::u16string_view(units).substr(0, c).rfind(u'\0');
+      zero != std::u16string::npos) {
+    start = at(window, zero + 1);
+    startFound = true;
   }
-  // A window without a terminator in its second half cannot place the title safely.
-  if (units.find(u'\0', n / 2) == std::u16string::npos) return {};
-  const size_t end = std::min(n, units.find(u'\0', start));
-  return {units.substr(start, end - start), window + kUnitSize * static_cast<int64_t>(start)};
+  int64_t end = titleEnd_;
+  bool endFound = false;
+  if (const size_t zero = units.find(u'\0', c); zero != std::u16string::npos) {
+    end = at(window, zero);
+    endFound = true;
+  } else if (window + kProbeWindow >= titleEnd_) {
+    endFound = true;
+  }
+  for (int64_t to = window; !startFound;) {
+    const int64_t from = std::max(to - kProbeWindow, titleStart_);
+    if (!ReadUnits(index_, readBuffer_, from, to - from, &units)) return {};
+    const size_t zero = units.rfind(u'\0');
+    if (zero != std::u16string::npos) start = at(from, zero + 1);
+    startFound = zero != std::u16string::npos || from == titleStart_;
+    to = from;
+  }
+  for (int64_t from = window + kProbeWindow; !endFound && from < titleEnd_;) {
+    if (!ReadUnits(index_, readBuffer_, from, std::min(kProbeWindow, titleEnd_ - from), &units))
+      return {};
+    const size_t zero = units.find(u'\0');
+    if (zero != std::u16string::npos) {
+      end = at(from, zero);
+      endFound = true;
+    }
+    from += kUnitSize * static_cast<int64_t>(units.size());
+  }
+  ScannedTitle scanned;
+  scanned.start = start;
+  scanned.end = end;
+  const int64_t headEnd =
+      headUnits >= static_cast<size_t>(end - start) / kUnitSize ? end : at(start, headUnits);
+  if (!ReadUnits(index_, readBuffer_, start, headEnd - start, &scanned.title)) return {};
+  return scanned;
 }
 
 int64_t Dictionary::BinarySearch(std::u16string_view query) {
   int64_t lo = titleStart_, hi = titleEnd_;
   if (lo > hi) return -1;
   std::optional<std::pair<int64_t, int64_t>> previous;
+  // A head this much longer than the query orders the title against it like the whole title.
+  const size_t headUnits = query.size() + kProbeHalfWindow / kUnitSize;
   for (;;) {
     // lo never falls and hi only falls, so a repeated pair means the search is stuck.
     if (previous == std::pair(lo, hi)) return -1;
     previous = std::pair(lo, hi);
-    const ScannedTitle probe = ScanTitles((lo + hi) / 2);
+    const ScannedTitle probe = ScanTitles((lo + hi) / 2, headUnits);
     if (probe.title.empty()) return -1;
     if (HasPrefix(probe.title, query)) return probe.start;
     if (Compare(query, probe.title) == CSTR_LESS_THAN)
       hi = probe.start - kUnitSize;
     else
-      lo = probe.start + kUnitSize * static_cast<int64_t>(probe.title.size());
+      lo = probe.end;
     if (lo > hi) return -1;
   }
 }
@@ -206,7 +241,15 @@ void Dictionary::Collect(int64_t from, uint32_t maxCount, std::vector<std::u16st
       titleStart = i + 1;
       ++collected;
     }
-    if (titleStart == 0) return;  // a title longer than the window
+    if (titleStart == 0) {
+      // A title longer than the window is read whole, so that none after it is out of reach.
+      ScannedTitle whole = ScanTitles(at);
+      if (whole.start != at || whole.title.empty()) return;
+      titles->push_back(std::move(whole.title));
+      ++collected;
+      at = whole.end + kUnitSize;
+      continue;
+    }
     at += kUnitSize * static_cast<int64_t>(titleStart);
   }
 }

@@ -1,6 +1,6 @@
 // The keyed file cipher shared among dictionary instances: a set opened with it reads as one
 // opened with the key bytes, an unusable key keys none, and the main reader, which keys it once
-// per Init, still sees a replaced set at its next call.
+// per Init, still sees a replaced set once its files are checked again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -153,7 +153,7 @@ class MainReaderFileCipher : public RegisteredWordhold {
   std::vector<uint8_t> key_ = RandomKey();
 };
 
-TEST_F(MainReaderFileCipher, AReplacedSetIsSeenAtTheNextCall) {
+TEST_F(MainReaderFileCipher, AReplacedSetIsSeenWithinTheCheckInterval) {
   const std::string base = BuildSet(dir_.Path(), "set", kFirstSource, key_);
   fs::create_directory(dir_.Path() / "next");
   const std::string next = BuildSet(dir_.Path() / "next", "set", kSecondSource, key_);
@@ -161,7 +161,9 @@ TEST_F(MainReaderFileCipher, AReplacedSetIsSeenAtTheNextCall) {
   ASSERT_NE(Lookup(reader.Get(), u"māja"), u"");
 
   ReplaceSet(next, base);
-  EXPECT_EQ(Lookup(reader.Get(), u"māja"), u"") << "the old set's entry is gone";
+  // A set is checked at most every half second, so the replacement shows within that.
+  EXPECT_TRUE(ReaderTesting::Eventually([&] { return Lookup(reader.Get(), u"māja").empty(); }))
+      << "the old set's entry is gone";
   EXPECT_NE(Lookup(reader.Get(), u"upe").find(u"<t>upe</t>"), std::u16string::npos);
   BStr out;
   LONG position = 0;
@@ -171,7 +173,9 @@ TEST_F(MainReaderFileCipher, AReplacedSetIsSeenAtTheNextCall) {
   EXPECT_EQ(out.Str(), u"<resource id=\"F2\" type=\"main\" order=\"2\"/>");
 
   fs::remove(base + ".oxidx");
-  EXPECT_EQ(reader->Lookup(BStr(u"upe").Get(), out.Put()), E_ABORT) << "a removed set aborts";
+  EXPECT_TRUE(ReaderTesting::Eventually([&] {
+    return reader->Lookup(BStr(u"upe").Get(), out.Put()) == E_ABORT;
+  })) << "a removed set aborts";
 }
 
 // The cipher is keyed at Init: a new key setting counts from the next Init on, and an unusable

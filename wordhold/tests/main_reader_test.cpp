@@ -392,7 +392,7 @@ TEST_F(MainReader, GoneSetAborts) {
   for (IDictionaryReader2* r : {reader.Get(), unbound.Get()}) {
     BStr out;
     LONG position = 0;
-    EXPECT_EQ(r->GetDescription(out.Put()), E_ABORT);
+    EXPECT_TRUE(ReaderTesting::Eventually([&] { return r->GetDescription(out.Put()) == E_ABORT; }));
     EXPECT_EQ(r->GetTitles(BStr(u"t").Get(), 10, &position, out.Put()), E_ABORT);
     EXPECT_EQ(r->Search(BStr(u"two").Get(), 10, out.Put()), E_ABORT);
     EXPECT_EQ(r->Lookup(BStr(u"two").Get(), out.Put()), E_ABORT);
@@ -469,7 +469,9 @@ TEST_F(MainReader, ChangedSetAnswersAsAFreshOpen) {
     Init(fresh.Get(), U16(base));
     const Answer want = ask(fresh.Get());
     EXPECT_FALSE(want == before) << row.name << ": the change must show";
-    const Answer got = ask(kept.Get());
+    Answer got;
+    EXPECT_TRUE(ReaderTesting::Eventually([&] { return (got = ask(kept.Get())) == want; }))
+        << row.name;
     EXPECT_EQ(got.lookup, want.lookup) << row.name;
     EXPECT_EQ(Shown(got.entries), Shown(want.entries)) << row.name;
     EXPECT_EQ(got.titles, want.titles) << row.name;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "common/handshake.h"
 #include "common/secrets.h"
@@ -14,6 +16,18 @@
 #include "platform/testing/test_support.h"
 
 namespace ReaderTesting {
+
+// Whether done() holds within a generous time, asked again and again: an open file set is
+// checked for changes at most every half second.
+template <typename Done>
+bool Eventually(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
 
 // The library, relative to the test program's folder.
 #ifndef ONDRIX_WORDHOLD_LIBRARY

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <random>
 
 #include "platform/locale.h"
 #include "wordhold/dictionary/dictionary.h"
@@ -118,14 +120,11 @@ TEST_F(TitleSearch, EdgeCases) {
        0,
        {u"e", u"é"},
        kUntouched},
-      {"a 600-unit title blinds the probe", "long-title", u"c", 10, 5, {}, kUntouched},
-      {"the collection stops at a 600-unit title",
-       "long-title",
-       u"",
-       10,
-       5,
-       {u"a", u"b", u"c"},
-       kUntouched},
+      {"a probe inside a 600-unit title finds its start", "long-title", u"c", 10, 5,
+       Utf16(Fixtures().at("long-title")), 2},
+      {"a title after a 600-unit one", "long-title", u"o", 2, 1, {u"n", u"o"}, 1},
+      {"the collection reads a 600-unit title whole and goes on", "long-title", u"", 10, 5,
+       Utf16(Fixtures().at("long-title")), kUntouched},
       {"maxCount 0 still sets the position", "letters", u"c", 0, 5, {}, 4},
       {"an empty title area", "empty", u"", 10, 5, {}, kUntouched},
       {"a 511-unit title inside the run", "long-in-run", u"a", 3, 5, Slice("long-in-run", 0, 3),
@@ -188,6 +187,103 @@ TEST_F(TitleSearch, LongRunsMatchAReferenceWalk) {
       }
     }
   }
+}
+
+// A set whose title area holds exactly these titles, in this order, repeats included: built
+// from filler titles of the same total length, then the area is overwritten.
+std::string RawAreaSet(const std::filesystem::path& folder, const std::string& name,
+                       const std::vector<std::u16string>& titles, const std::vector<uint8_t>& key) {
+  std::u16string area;
+  for (const auto& t : titles) area += t + u'\0';
+  std::vector<std::string> filler;
+  for (size_t left = area.size(); left > 0;) {
+    // Three distinct letters, padded: every filler title is 3 to 200 units plus its terminator.
+    const size_t n = filler.size();
+    std::string title = {static_cast<char>('a' + n / 676), static_cast<char>('a' + n / 26 % 26),
+                         static_cast<char>('a' + n % 26)};
+    size_t units = std::min<size_t>(left, 201);
+    if (left - units > 0 && left - units < 4) units -= 4;
+    title.resize(units - 1, 'x');
+    filler.push_back(title);
+    left -= units;
+  }
+  const std::string location = BuildSet(folder, name, TitlesSource(filler), key);
+  std::fstream index(location + ".oxidx", std::ios::binary | std::ios::in | std::ios::out);
+  EXPECT_EQ(ReadU32At(location + ".oxidx", 4), area.size() * 2) << name;
+  index.seekp(static_cast<std::streamoff>(8));
+  for (char16_t unit : area) {
+    index.put(static_cast<char>(unit & 0xFF));
+    index.put(static_cast<char>(unit >> 8));
+  }
+  EXPECT_TRUE(index.good()) << name;
+  return location;
+}
+
+// Title areas with long titles and runs of matching titles, searched for prefixes of their
+// titles, against a linear scan: the list starts up to five titles before the first title
+// with the prefix and the position names that title.
+TEST_F(TitleSearch, MatchesALinearScanOverGeneratedAreas) {
+  std::vector<std::vector<std::u16string>> areas;
+  {
+    std::vector<std::u16string> area(100, u"b");
+    area.push_back(u"c" + std::u16string(419, u'd'));
+    for (const char16_t* t : {u"cz", u"d1", u"d2", u"e000"}) area.push_back(t);
+    areas.push_back(area);
+  }
+  std::mt19937 random(54);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (int round = 0; round < 10; ++round) {
+    // Sorted runs over a few letters: titles of 1 to 4 letters, some of 100 to 500 units
+    // (longer than the halves of a probe's window, short enough to be collected), repeats kept.
+    std::vector<std::u16string> area;
+    const int count = pick(100, 500);
+    for (int i = 0; i < count; ++i) {
+      std::u16string title;
+      const int length = pick(0, 5) == 0 ? pick(100, 500) : pick(1, 4);
+      for (int k = 0; k < length; ++k) title.push_back(static_cast<char16_t>(u'a' + pick(0, 3)));
+      if (pick(0, 3) == 0) title.insert(0, static_cast<size_t>(pick(1, 3)), title[0]);
+      area.push_back(title);
+    }
+    std::sort(area.begin(), area.end());
+    areas.push_back(area);
+  }
+
+  TempDir dir;
+  int queries = 0;
+  for (size_t a = 0; a < areas.size(); ++a) {
+    const std::vector<std::u16string>& area = areas[a];
+    const std::string name = "area" + std::to_string(a);
+    Dictionary dictionary(key_);
+    ASSERT_TRUE(dictionary.Open(RawAreaSet(dir.Path(), name, area, key_)));
+    std::vector<std::u16string> wanted = {u"d", u"ab", u"bz", u"dddd", u"e"};
+    for (size_t i = 0; i < area.size(); i += 5)
+      for (size_t length : {1, 2, 3, 5}) wanted.push_back(area[i].substr(0, length));
+    for (const std::u16string& query : wanted) {
+      size_t first = 0;
+      while (first < area.size() && area[first].rfind(query, 0) != 0) ++first;
+      for (uint32_t maxCount : {1u, 6u, 20u}) {
+        std::vector<std::u16string> want;
+        uint32_t wantPosition = kUntouched;
+        if (first < area.size()) {
+          const size_t listStart = first >= 5 ? first - 5 : 0;
+          if (first > 0) wantPosition = static_cast<uint32_t>(first - listStart);
+          for (size_t i = listStart; i < std::min(area.size(), listStart + maxCount); ++i)
+            want.push_back(area[i]);
+        }
+        std::vector<std::u16string> got;
+        uint32_t position = kUntouched;
+        dictionary.FindTitles(query, maxCount, 5, &got, &position);
+        ++queries;
+        EXPECT_EQ(got, want) << name << " query " << Utf16ToUtf8(query) << " max " << maxCount;
+        EXPECT_EQ(position, wantPosition)
+            << name << " query " << Utf16ToUtf8(query) << " max " << maxCount;
+        if (HasFailure()) return;
+      }
+    }
+  }
+  EXPECT_GT(queries, 3000);
 }
 
 TEST_F(TitleSearch, ScanTitlesFindsTheTitleAroundAPosition) {

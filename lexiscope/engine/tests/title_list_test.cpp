@@ -267,7 +267,7 @@ class OpenWatch {
   int fd_;
 };
 
-TEST(TitleList, CacheServesUntilTheListIsStale) {
+TEST(TitleList, CacheServesWhileItsKeyMatches) {
   CacheFixture f;
   TitleList list;
   list.Load(false, f.inputs);
@@ -292,8 +292,16 @@ TEST(TitleList, CacheServesUntilTheListIsStale) {
   EXPECT_EQ(f.source.calls, 1);
   EXPECT_EQ(fresh.Current()->Count(), 5);
 
-  // The dictionaries changed: a forced load exports again and replaces the file.
+  // Marked stale, but nothing the key covers changed: the cache still serves.
+  list.MarkStale();
+  list.Load(true, f.inputs);
+  EXPECT_EQ(f.source.calls, 1);
+  EXPECT_FALSE(list.IsStale());
+
+  // The dictionaries changed, and with them the key: a forced load exports again and
+  // replaces the file.
   f.source.titles_ = {u"apple", u"apply", u"banana", u"house", u"housed", u"housing"};
+  f.inputs.validityKey = "key-2";
   list.MarkStale();
   list.Load(false, f.inputs);
   EXPECT_EQ(f.source.calls, 1) << "not forced: the old list stays";
@@ -351,17 +359,28 @@ TEST(TitleList, FailuresAreLoggedAndKeepWhatWorks) {
   f.source.fail = true;
   list.Load(false, f.inputs);
   EXPECT_FALSE(list.Current());
+  EXPECT_EQ(f.logged, std::vector<std::u16string>{u"COM error while preparing title list"});
+
+  // An empty export is an empty list, not a failure: autocomplete answers with the word.
   f.source.fail = false;
   f.source.titles_.clear();
   list.Load(true, f.inputs);
-  EXPECT_FALSE(list.Current()) << "an empty export is a failure too";
-  EXPECT_EQ(f.logged, std::vector<std::u16string>(2, u"COM error while preparing title list"));
+  ASSERT_TRUE(list.Current());
+  EXPECT_EQ(list.Current()->Count(), 0);
+  EXPECT_EQ(f.Complete(list, u" Haus"), "Haus");
+  EXPECT_EQ(f.logged.size(), 1u);
+  TitleList cached;
+  cached.Load(false, f.inputs);
+  EXPECT_EQ(f.source.calls, 2) << "the empty list is cached too";
+  EXPECT_EQ(f.Complete(cached, u"Haus"), "Haus");
 
   f.source.titles_ = kEnglish;
-  list.Load(false, f.inputs);
+  f.inputs.validityKey = "key-2";
+  list.Load(true, f.inputs);
   ASSERT_TRUE(list.Current());
   list.MarkStale();
   f.source.fail = true;
+  f.inputs.validityKey = "key-3";
   list.Load(true, f.inputs);
   EXPECT_EQ(list.Current()->Count(), 5) << "the old list stays";
   EXPECT_TRUE(list.IsStale());

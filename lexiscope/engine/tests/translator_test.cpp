@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +14,7 @@
 
 #include "common/md5.h"
 #include "common/secrets.h"
+#include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/registry_settings.h"
@@ -322,6 +328,78 @@ TEST_F(TranslatorTest, ForcedTitleListReloadServesANewWord) {
   EXPECT_NE(complete(u"abz"), u"abz");
   ASSERT_EQ(translator->LoadTitleList(true), kEngineOk);
   EXPECT_EQ(complete(u"abz"), u"abz");
+}
+
+// Each start builds a new translator, whose first profile switch loads its list forced.
+TEST_F(TranslatorTest, ASecondStartReadsTheTitleCacheAndLeavesItAlone) {
+  Ondrix::Testing::TempDir home;
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string savedValue = saved ? saved : "";
+  setenv("XDG_DATA_HOME", home.Path().string().c_str(), 1);
+  CAppState appState;
+  ASSERT_EQ(appState.InitFolders(), 0);
+  SetTheAppState(&appState);
+  const std::filesystem::path set = home.Path() / "lv-en";
+  const auto writeSet = [&](const std::string& bytes) {
+    std::ofstream(set.string() + ".oxidx", std::ios::binary | std::ios::trunc) << bytes;
+  };
+  writeSet("index");
+  SeedRegistry({{true, u"Software\\Ondrix\\Dictionaries\\1062-1033\\d1", u"URL", REG_SZ,
+                 SzBytes(Ondrix::Utf8ToUtf16(set.string()))}});
+  state_->titlesReply = std::u16string(u"abc\0abd\0\0", 9);
+  const std::filesystem::path cache =
+      Ondrix::Utf16ToUtf8(appState.GetLocalDataFolder()) + "1062-1033.oxc";
+  const auto start = [&] {
+    auto translator = Make();
+    EXPECT_TRUE(translator->IsTitleListStale());
+    EXPECT_EQ(translator->LoadTitleList(true), kEngineOk);
+    int32_t index = 0;
+    std::u16string result;
+    bool found = false;
+    translator->Autocomplete(u"abd", 3, &index, &result, &found);
+    EXPECT_EQ(result, u"abd");
+  };
+  const auto stamp = [&] {
+    struct stat st {};
+    EXPECT_EQ(stat(cache.c_str(), &st), 0);
+    return std::pair(st.st_ino, st.st_mtim.tv_nsec + st.st_mtim.tv_sec * 1000000000LL);
+  };
+
+  start();
+  EXPECT_EQ(state_->titleCalls, 1);
+  const auto written = stamp();
+  start();
+  EXPECT_EQ(state_->titleCalls, 1) << "the second start reads the cache";
+  EXPECT_EQ(stamp(), written) << "and does not rewrite it";
+
+  // A file set replaced on disk changes the key: the next start exports again.
+  writeSet("a longer index");
+  start();
+  EXPECT_EQ(state_->titleCalls, 2);
+  EXPECT_NE(stamp(), written);
+  EXPECT_TRUE(log_.Entries().empty());
+
+  SetTheAppState(nullptr);
+  if (saved)
+    setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(TranslatorTest, AnEmptyTitleListAnswersWithTheTypedWord) {
+  auto translator = Make();
+  state_->titlesReply = std::u16string(1, u'\0');
+  ASSERT_EQ(translator->LoadTitleList(true), kEngineOk);
+  for (std::u16string_view word : {u"Haus", u"x"}) {
+    int32_t index = 5;
+    std::u16string result;
+    bool found = false;
+    translator->Autocomplete(word, static_cast<int32_t>(word.size()), &index, &result, &found);
+    EXPECT_EQ(result, word);
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(found);
+  }
+  EXPECT_TRUE(log_.Entries().empty()) << "an empty list is no error";
 }
 
 TEST_F(TranslatorTest, UsageCountIsWrittenBackOnlyWhenUsedAndNotZero) {

@@ -67,6 +67,7 @@ class RecordingManager
     return Reply(State().description, description);
   }
   HRESULT GetTitles(BSTR, LONG, LONG* position, BSTR* titles) override {
+    ++State().titleCalls;
     if (position) *position = 0;
     return Reply(State().titlesReply, titles);
   }

@@ -27,6 +27,7 @@ struct RecordingProfileManagerState {
   std::u16string searchReply;
 
   int creations = 0;
+  int titleCalls = 0;
   std::vector<std::u16string> loadedProfiles;
   std::vector<std::pair<std::u16string, ULONG>> lookups;  // word, flags
   std::vector<std::u16string> enableAnswers;
