@@ -153,6 +153,9 @@ var MESSAGE_TABLE = {
                       "Pranešimo išsiųsti nepavyko"],
   text_commentSuccess: ["Thank you for your comment", "Paldies par komentāru",
                         "Ačiū už komentarą"],
+  text_addFailed: ["The translation could not be added to the dictionary",
+                   "Tulkojumu neizdevās pievienot vārdnīcai",
+                   "Vertimo nepavyko pridėti į žodyną"],
   text_mandatoryField: ["This field is required", "Šis lauks ir obligāts",
                         "Šis laukas privalomas"],
   text_grammarWelcomeHtml: ["<p>Enter a word to see all its forms.</p>",
@@ -637,7 +640,7 @@ var PAGE_FUNCTIONS = [
   "disableONLDICTranslations", "editExistingUserDict", "deleteExistingUserDict",
   "exportExistingUserDict", "createNewUserDict", "importExistingUserDict", "initDictionary",
   "registerLanguagePair", "setDirection", "reverseDirection", "getSystemList",
-  "getOnlDicSystemList", "historyBack", "historyForward"
+  "getOnlDicSystemList", "historyBack", "historyForward", "userWordNotAdded"
 ];
 
 function addPageFunctionDefaults(prototype) {
