@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "wordhold/dictionary/dictionary.h"
 
 namespace {
@@ -17,11 +18,8 @@ constexpr uint8_t kFuzzKey[] = {0x0F, 0x1E, 0x2D, 0x3C, 0x4B, 0x5A, 0x69, 0x78,
                                 0x87, 0x96, 0xA5, 0xB4, 0xC3, 0xD2, 0xE1, 0xF0};
 
 const std::string& Base() {
-  static const std::string base = [] {
-    char folder[] = "/tmp/fuzz-dictionary-XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
-    return std::string(folder) + "/set";
-  }();
+  static const std::string base =
+      (Ondrix::FuzzSupport::MakeScratchFolder("dictionary") / "set").string();
   return base;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "grammar/engine/exports.h"
 #include "platform/registry.h"
 
@@ -22,9 +23,7 @@ constexpr size_t kErrorBufferSize = 1788;
 uint16_t Engine() {
   static uint16_t id = [] {
     // An empty registry of our own: the engine reads the lexicon beside the program.
-    const auto registry = std::filesystem::temp_directory_path() /
-                          ("ondrix-fuzz-grammar-" + std::to_string(getpid()));
-    std::filesystem::create_directories(registry);
+    const auto registry = Ondrix::FuzzSupport::MakeScratchFolder("grammar");
     setenv("ONDRIX_REGISTRY_DIR", registry.c_str(), 1);
     Ondrix::RegistryCloseStores();
     char name[40];

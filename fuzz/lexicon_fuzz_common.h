@@ -8,18 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "tools/lexicon-build/lexicon_builder.h"
 
 namespace Ondrix::FuzzSupport {
 
 inline const std::filesystem::path& ScratchDir() {
-  static const std::filesystem::path dir = [] {
-    const std::filesystem::path base =
-        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    auto d = base / ("ondrix-fuzz-lexicon-" + std::to_string(getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
+  static const std::filesystem::path dir = MakeScratchFolder("lexicon", true);
   return dir;
 }
 

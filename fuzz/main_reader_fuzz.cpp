@@ -1,7 +1,8 @@
 // The main reader over a dictionary file set built from any source text: its description
 // values go into every entry it returns, and its searches merge the records of every item.
 // Title lists, searches and lookups never crash; searches keep to their count and scores; a
-// looked-up entry that is well-formed XML stays so with the reader's attributes in it.
+// lookup's entries are well-formed XML together whatever the set holds (a broken entry is
+// left out alone).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -52,8 +53,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OxdicBuild::DictionarySource source;
   std::string error;
+  // Unchecked entries: sets from older builds reach the reader too.
   if (!OxdicBuild::ParseDictionarySource(
-          std::string_view(reinterpret_cast<const char*>(data), size), &source, &error))
+          std::string_view(reinterpret_cast<const char*>(data), size), &source, &error, false))
     return 0;
   OxdicBuild::FileSetBytes bytes;
   if (!OxdicBuild::BuildFileSet(source, kFileKey, 0, &bytes, &error)) return 0;
@@ -70,11 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VARIANT_BOOL opened = VARIANT_FALSE;
   if (reader->Init(BStr(Utf8ToUtf16(base)).Get(), &opened) != S_OK || !opened) return 0;
 
-  // The set as the reader reads it, for the entries before the reader's attributes go in.
-  Dictionary set(MakeFileCipher(kFileKey));
-  if (!set.Open(base)) __builtin_trap();
-  const bool wellFormedSource = FuzzSupport::WellFormed(set.ReadDescription());
-
   // The first titles of the set, and their pairs as multi-item searches.
   BStr titles;
   LONG position = 0;
@@ -88,14 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < words.size(); ++i) {
     BStr entries;
     if (reader->Lookup(BStr(words[i]).Get(), entries.Put()) != S_OK) __builtin_trap();
-    if (wellFormedSource) {
-      bool wellFormedEntries = true;
-      for (const std::u16string& entry : set.LookupXml(words[i]))
-        wellFormedEntries = wellFormedEntries && FuzzSupport::WellFormed(u"<r>" + entry + u"</r>");
-      if (wellFormedEntries &&
-          !FuzzSupport::WellFormed(u"<r>" + std::u16string(entries.View()) + u"</r>"))
-        __builtin_trap();
-    }
+    if (!FuzzSupport::WellFormed(u"<r>" + std::u16string(entries.View()) + u"</r>"))
+      __builtin_trap();
     BStr hits;
     const std::u16string query = u"2\t" + words[i] + u"\t" + words[(i + 1) % words.size()];
     if (reader->Search(BStr(query).Get(), kMaxHits, hits.Put()) != S_OK) __builtin_trap();

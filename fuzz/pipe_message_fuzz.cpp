@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   thePageState.Update([](PageStateValues& values) { values = PageStateValues(); });
   PipeMessageActions actions;
   int activations = 0;
-  actions.activateRunningInstance = [&] { ++activations; };
+  actions.showWindow = [&] { ++activations; };
   actions.defaultLanguage = [] { return std::u16string(u"1063"); };
   {
     Testing::ScopedFakeBrowser browser;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "flexana/russian_word_forms.h"
+#include "fuzz/scratch_folder.h"
 #include "platform/paths.h"
 
 using namespace Ondrix;
@@ -21,9 +22,7 @@ void (*setScript)(const uint8_t*, size_t) = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder =
-      std::filesystem::temp_directory_path() / ("ondrix-fuzz-russian-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  folder = Ondrix::FuzzSupport::MakeScratchFolder("russian");
   std::filesystem::copy_file(ProgramFolder() / "libmorphrus_script.so", folder / "libmorphrus.so",
                              std::filesystem::copy_options::overwrite_existing);
   void* library = dlopen((folder / "libmorphrus.so").c_str(), RTLD_NOW | RTLD_LOCAL);

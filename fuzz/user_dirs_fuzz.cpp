@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "platform/paths.h"
 
 namespace {
@@ -16,10 +17,9 @@ namespace {
 // A private config folder and home for the whole run.
 const std::string& ConfigFile() {
   static const std::string file = [] {
-    char folder[] = "/tmp/ondrix-fuzz-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    setenv("XDG_CONFIG_HOME", folder, 1);
-    setenv("HOME", folder, 1);
+    const std::string folder = Ondrix::FuzzSupport::MakeScratchFolder("user-dirs").string();
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("HOME", folder.c_str(), 1);
     unsetenv("XDG_DOCUMENTS_DIR");
     unsetenv("XDG_DOWNLOAD_DIR");
     return std::string(folder) + "/user-dirs.dirs";

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "flexana/tests/test_word_forms.h"
+#include "fuzz/scratch_folder.h"
 #include "fuzz/word_forms_operations.h"
 
 using namespace Ondrix;
@@ -21,9 +22,7 @@ constexpr size_t kOperations = 8;
 // A property table beside the engine, so that its readings join the fuzzed analyses.
 std::filesystem::path DataFolder() {
   static const std::filesystem::path folder = [] {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("ondrix-fuzz-wordforms-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const auto dir = Ondrix::FuzzSupport::MakeScratchFolder("wordforms");
     const std::u16string text = u"\uFEFFzzz zzx n0msn00000000000000000000000 a b c";
     for (const LCID lcid : kLanguages) {
       std::ofstream file(dir / (std::to_string(lcid) + ".txt"), std::ios::binary);

@@ -57,10 +57,12 @@ class FileDescriptor {
   int fd_;
 };
 
+constexpr char kTempAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view kTempExtension = ".tmp";
+
 // Creates ".<name>.<random>.tmp" beside target. O_EXCL with a fresh random name does what
 // mkstemp does, but lets the kernel apply the umask to kNewFileMode.
 int CreateTempBeside(const fs::path& target, mode_t mode, fs::path* tempPath) {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     unsigned char random[kTempSuffixLength];
@@ -70,8 +72,9 @@ int CreateTempBeside(const fs::path& target, mode_t mode, fs::path* tempPath) {
       return -1;
     }
     std::string suffix;
-    for (unsigned char r : random) suffix += kAlphabet[r % (sizeof kAlphabet - 1)];
-    *tempPath = folder / ("." + target.filename().string() + "." + suffix + ".tmp");
+    for (unsigned char r : random) suffix += kTempAlphabet[r % (sizeof kTempAlphabet - 1)];
+    *tempPath =
+        folder / ("." + target.filename().string() + "." + suffix + std::string(kTempExtension));
     const int fd =
         open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -100,7 +103,37 @@ bool FitsFileSizeLimit(int fd, size_t count) {
   return static_cast<uint64_t>(at) + count <= static_cast<uint64_t>(limit.rlim_cur);
 }
 
+// Whether name is ".<targetName>.<suffix>.tmp" as CreateTempBeside makes it.
+bool IsTempNameOf(std::string_view name, std::string_view targetName) {
+  const size_t size = 1 + targetName.size() + 1 + kTempSuffixLength + kTempExtension.size();
+  if (name.size() != size || name[0] != '.' || name.substr(1, targetName.size()) != targetName ||
+      name[1 + targetName.size()] != '.' || !name.ends_with(kTempExtension))
+    return false;
+  const std::string_view suffix = name.substr(2 + targetName.size(), kTempSuffixLength);
+  return suffix.find_first_not_of(kTempAlphabet) == std::string_view::npos;
+}
+
 }  // namespace
+
+size_t RemoveStaleTempFiles(const fs::path& target) noexcept {
+  try {
+    const std::string targetName = target.filename().string();
+    if (targetName.empty()) return 0;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      const fs::path& path = it->path();
+      if (!IsTempNameOf(path.filename().string(), targetName)) continue;
+      struct stat status;
+      if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && unlink(path.c_str()) == 0)
+        ++removed;
+    }
+    return removed;
+  } catch (...) {
+    return 0;
+  }
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   if (!FitsFileSizeLimit(fd, bytes.size())) {

@@ -49,6 +49,12 @@ ONDRIX_API bool ReplaceFileAtomically(const std::filesystem::path& target, std::
                                       std::string* error, unsigned newFileMode = 0644,
                                       bool keepOldMode = true);
 
+// Removes the temporary files that ReplaceFileAtomically and CreateFileAtomically leave beside
+// target when the process is killed mid-write (".<name>.<8 of a-z0-9>.tmp", regular files
+// only); nothing else is touched. Call it while holding target's FileUpdateLock, so that no
+// writer of ours is still using one. Returns how many were removed.
+ONDRIX_API size_t RemoveStaleTempFiles(const std::filesystem::path& target) noexcept;
+
 // Creates target with bytes only when nothing is there yet: the content is written to a
 // temporary file beside it, flushed and then linked into place, so that target never exists
 // half-written and an existing file of that name is never touched. A new file gets 0644 less

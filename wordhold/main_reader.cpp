@@ -2,12 +2,16 @@
 // searches and lookups, each call on the set as it stands on disk.
 #include <algorithm>
 #include <limits>
+#include <optional>
 
+#include "common/log_text.h"
 #include "common/secrets.h"
 #include "common/xml_text.h"
 #include "platform/com_ptr.h"
+#include "platform/eventlog.h"
 #include "platform/locale.h"
 #include "wordhold/dictionary/dictionary.h"
+#include "wordhold/dictionary/entry_attributes.h"
 #include "wordhold/readers.h"
 
 using Ondrix::BstrText;
@@ -21,8 +25,11 @@ constexpr std::u16string_view kReverseTypeSuffix = u"_reverse";
 // Title lists start this many titles before the first match.
 constexpr uint32_t kTitleContext = 5;
 constexpr auto kSetCheckInterval = std::chrono::milliseconds(500);
-// The reader's attributes go right after this opening of each entry.
-constexpr std::u16string_view kEntryOpening = u"<entry ";
+// Where a dropped entry is reported: the browser program's event-log source.
+constexpr std::u16string_view kEventSource = u"Ondrix Dictionary";
+constexpr DWORD kEventId = 0xC0020001;
+// Texts from the set are cut in reports; a hostile one must not flood the log.
+constexpr size_t kMaxReportedText = 100;
 constexpr uint64_t kMaxScore = 100;
 constexpr char16_t kItemSeparator = u'\t';
 constexpr char16_t kResultSeparator = u'\t';
@@ -126,6 +133,14 @@ std::vector<Hit> ScoreRecords(std::vector<Ondrix::IndexRecord> records, uint32_t
 
 // A new BSTR for an out argument, or E_OUTOFMEMORY with the argument untouched.
 using Ondrix::ReturnText;
+
+void ReportDroppedEntry(std::u16string_view dictionary, std::u16string_view word) {
+  Ondrix::ReportEventText(std::u16string(kEventSource), Ondrix::EVENTLOG_INFORMATION_TYPE, kEventId,
+                          u"Dictionary entry not shown: an entry of \"" +
+                              Ondrix::LogText(dictionary, kMaxReportedText) + u"\" for \"" +
+                              Ondrix::LogText(word, kMaxReportedText) +
+                              u"\" is not well-formed XML");
+}
 
 }  // namespace
 
@@ -258,13 +273,16 @@ HRESULT COXDictionaryDataHandlerMain::Lookup(BSTR lookFor, BSTR* result) {
   return GuardedComCall([&] {
     Ondrix::Dictionary* const set = OpenSet();
     if (!set) return E_ABORT;
-    const std::u16string attributes =
-        u"resource_id=\"" + id_ + u"\" type=\"" + type_ + u"\" order=\"" + order_ + u"\" ";
+    const Ondrix::EntryAttributes attributes{id_, type_, order_};
     std::u16string reply;
-    for (std::u16string& entry : set->LookupXml(BstrText(lookFor))) {
-      const size_t at = entry.find(kEntryOpening);
-      if (at != std::u16string::npos) entry.insert(at + kEntryOpening.size(), attributes);
-      reply += entry;
+    for (const std::u16string& entry : set->LookupXml(BstrText(lookFor))) {
+      // One broken entry must not make the whole lookup document unreadable.
+      if (const std::optional<std::u16string> shown =
+              Ondrix::SetEntryAttributes(entry, attributes)) {
+        reply += *shown;
+      } else {
+        ReportDroppedEntry(id_, BstrText(lookFor));
+      }
     }
     return ReturnText(reply, result);
   });

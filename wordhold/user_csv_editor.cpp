@@ -118,9 +118,11 @@ HRESULT COXDictionaryDataHandlerUserCSV::AddTranslation(BSTR path, BSTR word, BS
     fs::path file;
     Ondrix::FileUpdateLock lock;
     CsvFile csv;
-    if (!Ondrix::ToResolvedFilePath(Ondrix::BstrView(path), &file) || !lock.Acquire(file, true) ||
-        !ReadCsvFile(file, &csv))
+    if (!Ondrix::ToResolvedFilePath(Ondrix::BstrView(path), &file) || !lock.Acquire(file, true))
       return S_OK;
+    // Under the lock no edit of ours is writing one: any left is from a killed one.
+    Ondrix::RemoveStaleTempFiles(file);
+    if (!ReadCsvFile(file, &csv)) return S_OK;
     const UserCsvRecord wanted = RecordOf(word, translation, comment);
     // A record that is already there, whole, is not written twice.
     Ondrix::CsvRecordReader reader(csv.bytes, csv.separator);
@@ -146,9 +148,11 @@ HRESULT COXDictionaryDataHandlerUserCSV::DeleteTranslation(BSTR path, BSTR word,
     fs::path file;
     Ondrix::FileUpdateLock lock;
     CsvFile csv;
-    if (!Ondrix::ToResolvedFilePath(Ondrix::BstrView(path), &file) || !lock.Acquire(file, true) ||
-        !ReadCsvFile(file, &csv))
+    if (!Ondrix::ToResolvedFilePath(Ondrix::BstrView(path), &file) || !lock.Acquire(file, true))
       return S_OK;
+    // Under the lock no edit of ours is writing one: any left is from a killed one.
+    Ondrix::RemoveStaleTempFiles(file);
+    if (!ReadCsvFile(file, &csv)) return S_OK;
     Ondrix::CsvRecordReader reader(csv.bytes, csv.separator);
     // Not there: the file is not touched.
     if (!SeekRecord(&reader, RecordOf(word, translation, comment))) return S_OK;

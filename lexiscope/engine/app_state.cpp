@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/shell_services.h"
 #include "platform/locale.h"
@@ -172,7 +173,10 @@ bool CAppState::Save() {
   number(u"FontSize", static_cast<DWORD>(v.fontSize));
   number(u"MTEnabled", static_cast<DWORD>(v.mtEnabled));
   if (transaction.Status() == ERROR_SUCCESS && transaction.Commit() != ERROR_SUCCESS) ok = false;
-  values_->settingsChanged = false;
+  // A failed save (a full disk, a registry that cannot be written) keeps the settings marked
+  // as changed: the next save writes them all again.
+  values_->settingsChanged = !ok;
+  if (!ok) LogEvent(kSettingsNotSavedEvent);
   return ok;
 }
 

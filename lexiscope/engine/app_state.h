@@ -19,6 +19,9 @@ inline constexpr std::u16string_view kBuiltInMTServiceUrl = u"https://mt.ondrix.
 
 // The settings document's banner feed: there is no banner service for this program.
 inline constexpr std::u16string_view kBannerUrl = u"";
+// The event-log entry of a save that could not write every setting.
+inline constexpr std::u16string_view kSettingsNotSavedEvent =
+    u"Settings not saved: the registry could not be written; the next save tries again";
 
 // The Office, Internet Explorer and browser integration steps of Load and Save. The default
 // does nothing; the integration supplies the real one.
@@ -47,7 +50,8 @@ class CAppState {
   std::unique_lock<std::recursive_mutex> LockSettings() const;
 
   // Writes every setting to HKCU, whatever the settings-changed flag says, then clears it.
-  // True when every write succeeded; after a failure the remaining writes are still made.
+  // True when every write succeeded; after a failure the remaining writes are still made, the
+  // event log gets kSettingsNotSavedEvent and the flag stays set.
   bool Save();
 
   // Program, documents and local-data folders, each ending in "/"; the local-data folder is

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "common/log_text.h"
 #include "platform/eventlog.h"
 
 namespace Lexiscope {
@@ -13,12 +14,14 @@ std::atomic<EventLogSink*>& Sink() {
 }
 
 void WriteEntry(std::u16string_view text) {
+  // Entries often carry page arguments or dictionary texts; the log takes only their start.
+  const std::u16string entry = Ondrix::LogText(text);
   if (EventLogSink* sink = Sink().load()) {
-    sink->Write(text);
+    sink->Write(entry);
     return;
   }
   Ondrix::ReportEventText(std::u16string(kEventSource), Ondrix::EVENTLOG_INFORMATION_TYPE, kEventId,
-                          std::u16string(text));
+                          entry);
 }
 
 }  // namespace

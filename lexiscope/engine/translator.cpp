@@ -415,8 +415,11 @@ int CTranslator::AddTranslation(std::u16string_view dicId, std::u16string_view w
   VARIANT_BOOL success = VARIANT_FALSE;
   if (FAILED(editor_->AddTranslation(BStr(dicId).Get(), BStr(word).Get(), BStr(translation).Get(),
                                      BStr(comment).Get(), &success)) ||
-      success != VARIANT_TRUE)
+      success != VARIANT_TRUE) {
     LogEvent(u"COM error while adding new translation");
+    // The caller tells the user: the word is not in the dictionary.
+    return kEngineFailed;
+  }
   return kEngineOk;
 }
 

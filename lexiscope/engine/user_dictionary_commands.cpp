@@ -173,8 +173,11 @@ int UserWord(CCommandProcessor& processor, const CommandArgs& args) {
     }
     if (!theTranslationEngine ||
         theTranslationEngine->AddUserTranslation(location, UrlDecodeUtf8(s[3]), UrlDecodeUtf8(s[4]),
-                                                 UrlDecodeUtf8(s[5])) != kEngineOk)
+                                                 UrlDecodeUtf8(s[5])) != kEngineOk) {
+      // The form stays, with the user's text, and says so; nothing changed to reload.
+      Shell()->RunPageScript(std::u16string(kUserWordNotAddedScript));
       return kFailed;
+    }
     return ReloadAndLookUp(processor);
   }
   if (s[0] == u"delete") {

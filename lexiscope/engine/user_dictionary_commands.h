@@ -24,6 +24,9 @@ std::vector<FileDialogFilter> ParseDialogFilters(std::u16string_view text);
 // The script that reopens the dictionary settings of a profile in the page.
 std::u16string DicSettingsScript(std::u16string_view profileId);
 
+// The page function that tells the user an added translation could not be written.
+inline constexpr std::u16string_view kUserWordNotAddedScript = u"View.userWordNotAdded();";
+
 // Each returns 0 or 31. An empty profile id means the current profile.
 int CreateUserDictionary(std::u16string_view location, std::u16string_view profileId);
 // Asks for a new file; *location receives the chosen path. Cancel gives 31.

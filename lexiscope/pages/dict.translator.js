@@ -499,6 +499,11 @@ if (COMPACT_PAGE) {
     return status;
   }
 
+  // The native side could not write the translation; the form keeps what the user typed.
+  D.userWordNotAdded = function () {
+    formStatus().text(MessageBag.text_addFailed);
+  };
+
   function sendReport(url, direction, word, translation, button) {
     var status = formStatus();
     if (!isServiceAddress(url)) {

@@ -161,6 +161,9 @@ var MESSAGE_TABLE = {
                          "Paslauga nenustatyta"],
   text_commentSuccess: ["Thank you for your comment", "Paldies par komentāru",
                         "Ačiū už komentarą"],
+  text_addFailed: ["The translation could not be added to the dictionary",
+                   "Tulkojumu neizdevās pievienot vārdnīcai",
+                   "Vertimo nepavyko pridėti į žodyną"],
   text_mandatoryField: ["This field is required", "Šis lauks ir obligāts",
                         "Šis laukas privalomas"],
   text_grammarWelcomeHtml: ["<p>Enter a word to see all its forms.</p>",
@@ -685,7 +688,7 @@ var PAGE_FUNCTIONS = [
   "disableONLDICTranslations", "editExistingUserDict", "deleteExistingUserDict",
   "exportExistingUserDict", "createNewUserDict", "importExistingUserDict", "initDictionary",
   "registerLanguagePair", "setDirection", "reverseDirection", "getSystemList",
-  "getOnlDicSystemList", "historyBack", "historyForward"
+  "getOnlDicSystemList", "historyBack", "historyForward", "userWordNotAdded"
 ];
 
 function addPageFunctionDefaults(prototype) {

@@ -89,7 +89,6 @@ CLexiscopeApp::~CLexiscopeApp() {
 CLexiscopeApp* CLexiscopeApp::Instance() { return theApp; }
 
 int CLexiscopeApp::Run(int& argc, char** argv) {
-  InstallSignalHandlers();
   const bool started = InitInstance(argc, argv);
   // Without a main frame the event loop would end at once.
   if (started && frame_ && !quitRequested_) QApplication::exec();
@@ -121,6 +120,9 @@ bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
     case InstanceState::First:
       break;
   }
+  // Only now: a second start keeps the default SIGTERM, which ends it even while it waits on
+  // the running instance.
+  InstallSignalHandlers();
 
   // 5. The command line. 6. The client handler belongs to the embedded browser.
   CCustomCommandLineInfo commandLine;

@@ -9,6 +9,7 @@
 
 #include "common/xml_text.h"
 #include "platform/locale.h"
+#include "wordhold/dictionary/entry_attributes.h"
 
 namespace Ondrix::OxdicBuild {
 
@@ -55,7 +56,7 @@ struct PendingRecord {
 
 class Parser {
  public:
-  explicit Parser(DictionarySource* out) : out_(out) {}
+  Parser(DictionarySource* out, bool checkEntries) : out_(out), checkEntries_(checkEntries) {}
 
   bool Parse(std::string_view text, std::string* error) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -134,6 +135,11 @@ class Parser {
       }
       if (!labels_.emplace(std::string(fields[1]), out_->entries.size()).second) {
         *problem = "label defined twice: \"" + std::string(fields[1]) + "\"";
+        return false;
+      }
+      // The reader sets its attributes on the root, so nothing else can be shown.
+      if (checkEntries_ && !IsEntryElement(fields[2])) {
+        *problem = "the entry is not one well-formed \"entry\" element";
         return false;
       }
       out_->entries.emplace_back(fields[2]);
@@ -245,6 +251,7 @@ class Parser {
   std::unordered_map<std::string, size_t> labels_;
   std::vector<PendingRecord> pending_;
   bool haveLcid_ = false;
+  bool checkEntries_ = true;
 };
 
 // splitmix64: a small generator whose sequence is the same on every platform.
@@ -276,9 +283,10 @@ std::u16string PseudoWord(Random& random, std::u16string_view letters, size_t mi
 
 }  // namespace
 
-bool ParseDictionarySource(std::string_view text, DictionarySource* out, std::string* error) {
+bool ParseDictionarySource(std::string_view text, DictionarySource* out, std::string* error,
+                           bool checkEntries) {
   *out = DictionarySource();
-  Parser parser(out);
+  Parser parser(out, checkEntries);
   return parser.Parse(text, error);
 }
 

@@ -34,8 +34,11 @@ struct DictionarySource {
 //   lcid ID | description XML | entry LABEL XML
 //   fwd|rev TITLE DISPLAY LABEL SENSE MEMBER GROUP WEIGHT LOOKUP
 //   simple HEADWORD TRANSLATION[; TRANSLATION...]
-// On bad input returns false and *error names the line ("line 7: ...").
-bool ParseDictionarySource(std::string_view text, DictionarySource* out, std::string* error);
+// On bad input returns false and *error names the line ("line 7: ..."). An entry must be one
+// well-formed `entry` element unless checkEntries is false (sets as older builds made them,
+// for the readers' tests).
+bool ParseDictionarySource(std::string_view text, DictionarySource* out, std::string* error,
+                           bool checkEntries = true);
 
 // How real dictionaries differ from evenly spread single words: the share of titles that are
 // phrases of two words, and the share that begin with one letter ("k"), in percent.

@@ -30,6 +30,7 @@
 #include "vocatree/tests/fake_reader/fake_reader.h"
 #include "wordhold/tests/dictionary_fixtures.h"
 #include "wordhold/tests/reader_fixture.h"
+#include "wordhold/tests/unchecked_set.h"
 
 namespace {
 
@@ -139,15 +140,15 @@ class ProfileLookupTest : public ::testing::Test {
     ASSERT_EQ(FakeMorphology::Register(), S_OK);
     ASSERT_EQ(FakeReader::Register(), S_OK);
     ReaderTesting::StoreSuffix();
-    const std::vector<uint8_t> fileKey = RandomKey();
-    StoreFileKey(fileKey);
+    fileKey_ = RandomKey();
+    StoreFileKey(fileKey_);
     SeedRegistry(
         {RegistrySeed(false, std::u16string(Ondrix::kSecretsKey), Ondrix::kLookupHashPrefix.data(),
                       Ondrix::REG_SZ, SzBytes(kHashPrefix))});
 
-    main_ = Ondrix::Utf8ToUtf16(BuildSet(dir_.Path(), "d1", kMainSource, fileKey));
+    main_ = Ondrix::Utf8ToUtf16(BuildSet(dir_.Path(), "d1", kMainSource, fileKey_));
     const std::u16string opposite =
-        Ondrix::Utf8ToUtf16(BuildSet(dir_.Path(), "o1", kOppositeSource, fileKey));
+        Ondrix::Utf8ToUtf16(BuildSet(dir_.Path(), "o1", kOppositeSource, fileKey_));
     const std::filesystem::path csv = dir_.Path() / "u1.csv";
     std::ofstream(csv, std::ios::binary) << "\xEF\xBB\xBFword;translation;comment\r\n"
                                          << "vanduo;water;\r\nnamas;building;\r\n";
@@ -343,6 +344,7 @@ class ProfileLookupTest : public ::testing::Test {
   FakeReaderState* readers_ = nullptr;
   SpellerScript speller_;
   Ondrix::SpellerFactory previousSpeller_;
+  std::vector<uint8_t> fileKey_;
   std::u16string main_;
   std::u16string csv_;
   ComPtr<IDictionaryManager2> dictionaryManager_;
@@ -450,6 +452,35 @@ TEST_F(ProfileLookupTest, DocumentsTable) {
         << c.name << ": query \"" << Utf16ToUtf8(c.query) << "\", flags " << c.flags;
     EXPECT_TRUE(ParsesAsXml(actual)) << c.name << ": " << Utf16ToUtf8(actual);
   }
+}
+
+// A dictionary whose entries for a word are broken or careless, beside the good ones: the
+// broken entry is left out alone and every other dictionary's entry still shows.
+TEST_F(ProfileLookupTest, ABrokenEntryLeavesTheOtherEntriesOfTheWordShown) {
+  constexpr char kCarelessSource[] =
+      "lcid\t1063\n"
+      "description\t<resource id=\"b1\" type=\"main\" order=\"2\"/>\n"
+      "entry\ttwice\t<entry type=\"x\" type=\"y\"><t>namas twice</t></entry>\n"
+      "entry\ttight\t<entry><t>namas tight</t></entry>\n"
+      "entry\theld\t<entry resource_id=\"d1\" order=\"0\"><t>namas held</t></entry>\n"
+      "fwd\tnamas\tnamas\ttwice\t0\t1\t1\t50\t1\n"
+      "fwd\tnamas\tnamas\ttight\t0\t2\t1\t50\t1\n"
+      "fwd\tnamas\tnamas\theld\t0\t3\t1\t50\t1\n";
+  const std::u16string careless =
+      Ondrix::Utf8ToUtf16(BuildUncheckedSet(dir_.Path(), "b1", kCarelessSource, fileKey_));
+  AddDictionary(kProfile, u"b1", careless, kMainHandler);
+  const Manager m = NewManager();
+  const std::u16string actual = LookupEx(m, u"namas", 0);
+  EXPECT_TRUE(ParsesAsXml(actual)) << Utf16ToUtf8(actual);
+  for (const std::u16string& shown :
+       {ReaderEntries(u"d1", u"namas"), ReaderEntries(u"u1", u"namas"),
+        std::u16string(u"<entry resource_id=\"b1\" type=\"main\" order=\"2\"><t>namas tight</t>"
+                       u"</entry><entry resource_id=\"b1\" type=\"main\" order=\"2\"><t>namas "
+                       u"held</t></entry>")}) {
+    EXPECT_NE(actual.find(shown), std::u16string::npos) << Utf16ToUtf8(shown) << "\nnot in\n"
+                                                        << Utf16ToUtf8(actual);
+  }
+  EXPECT_EQ(actual.find(u"namas twice"), std::u16string::npos) << Utf16ToUtf8(actual);
 }
 
 TEST_F(ProfileLookupTest, WithoutThePrefixSettingTheRootHasNoHash) {

@@ -3,6 +3,7 @@
 // and the answers when the set is gone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/locale.h"
 #include "wordhold/tests/dictionary_fixtures.h"
 #include "wordhold/tests/reader_fixture.h"
+#include "wordhold/tests/unchecked_set.h"
 #include "wordhold/tests/user_csv_fixture.h"
 
 namespace {
@@ -54,9 +56,11 @@ constexpr char kWordsSource[] =
     "entry\tfirst\t<entry lang=\"lv\"><t>first</t></entry>\n"
     "entry\tsecond\t<entry ><t>second</t></entry>\n"
     "entry\tbare\t<item><t>bare</t></item>\n"
+    "entry\tempty\t<entry/>\n"
     "fwd\ttwo\ttwo\tfirst\t0\t1\t1\t50\t1\n"
     "fwd\ttwo\ttwo\tsecond\t0\t2\t1\t50\t1\n"
     "fwd\tbare\tbare\tbare\t0\t3\t2\t50\t1\n"
+    "fwd\tempty\tempty\tempty\t0\t5\t4\t50\t1\n"
     "fwd\thidden\thidden\tfirst\t0\t4\t3\t50\t0\n"
     "rev\trev-one\trev-one\tfirst\t0\t1\t1\t50\t1\n"
     "rev\trev-two\trev-two\tsecond\t0\t2\t2\t50\t1\n";
@@ -83,7 +87,8 @@ class MainReader : public RegisteredWordhold {
     key_ = Ondrix::Testing::RandomKey();
     const fs::path& dir = folder_->Path();
     scoring_ = Ondrix::Testing::BuildSet(dir, "scoring", kScoringSource, key_);
-    words_ = Ondrix::Testing::BuildSet(dir, "words", kWordsSource, key_);
+    // Its "item" entry is one that the builder no longer writes.
+    words_ = Ondrix::Testing::BuildUncheckedSet(dir, "words", kWordsSource, key_);
     noOrder_ = Ondrix::Testing::BuildSet(dir, "noorder", kNoOrderSource, key_);
     titles_ =
         Ondrix::Testing::BuildSet(dir, "titles", Ondrix::Testing::TitlesSource({"a", "b"}), key_);
@@ -246,13 +251,14 @@ TEST_F(MainReader, ObjectWithoutProfileInterfaceIsIgnored) {
 
 TEST_F(MainReader, LookupInsertsTheDescriptionValues) {
   const auto reader = Opened(words_);
-  const std::u16string attributes = u"resource_id=\"W1\" type=\"main\" order=\"2\" ";
+  const std::u16string attributes = u"resource_id=\"W1\" type=\"main\" order=\"2\"";
   struct Row {
     std::u16string word, expected;
   };
   const Row rows[] = {
-      {u"two", u"<entry " + attributes + u"lang=\"lv\"><t>first</t></entry><entry " + attributes +
+      {u"two", u"<entry " + attributes + u" lang=\"lv\"><t>first</t></entry><entry " + attributes +
                    u"><t>second</t></entry>"},
+      {u"empty", u"<entry " + attributes + u"/>"},
       {u"bare", u"<item><t>bare</t></item>"},
       {u"hidden", u""},
       {u"none", u""},
@@ -261,6 +267,64 @@ TEST_F(MainReader, LookupInsertsTheDescriptionValues) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(Shown(Lookup(reader.Get(), row.word)), Shown(row.expected)) << Shown(row.word);
+}
+
+// Entries as a careless or hostile source holds them: each is shown with the reader's values
+// set on its root, or left out alone with an event-log line.
+TEST_F(MainReader, LookupSetsTheValuesThroughTheTreeAndLeavesOutBrokenEntries) {
+  struct Row {
+    const char* word;
+    const char* entry;
+    std::u16string shown;  // empty: left out
+  };
+  const std::u16string values = u"resource_id=\"H&amp;1\" type=\"main\" order=\"4\"";
+  const Row rows[] = {
+      {"held", "<entry type=\"evil\" resource_id=\"x\" order=\"9\" lang=\"lv\"><t>held</t></entry>",
+       u"<entry " + values + u" lang=\"lv\"><t>held</t></entry>"},
+      {"tight", "<entry><t>tight</t></entry>", u"<entry " + values + u"><t>tight</t></entry>"},
+      {"spaced", "<entry   type = 'x' ><t>a &amp; b</t></entry>",
+       u"<entry " + values + u"><t>a &amp; b</t></entry>"},
+      {"twice", "<entry a=\"1\" a=\"2\"><t>twice</t></entry>", u""},
+      {"open", "<entry ><t>open</t>", u""},
+      {"two roots", "<entry ><t>one</t></entry><entry ><t>two</t></entry>", u""},
+      {"entity", "<!DOCTYPE entry [<!ENTITY e \"x\">]><entry >&e;</entry>", u""},
+      {"undeclared", "<entry >&nbsp;</entry>", u""},
+      {"script", "<entry onload=\"x()\"><t><![CDATA[</t></entry><script>]]></t></entry>",
+       u"<entry " + values + u" onload=\"x()\"><t><![CDATA[</t></entry><script>]]></t></entry>"},
+  };
+  std::string source =
+      "lcid\t1062\ndescription\t<resource id=\"H&amp;1\" type=\"main\" order=\"4\"/>\n";
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const std::string label = "e" + std::to_string(i);
+    source += "entry\t" + label + "\t" + rows[i].entry + "\n";
+    source += "fwd\t" + std::string(rows[i].word) + "\t" + rows[i].word + "\t" + label + "\t0\t" +
+              std::to_string(i + 1) + "\t" + std::to_string(i + 1) + "\t50\t1\n";
+    // Every entry under one word too.
+    source += "fwd\tall\tall\t" + label + "\t0\t" + std::to_string(i + 100) + "\t100\t50\t1\n";
+  }
+  const std::string hostile =
+      Ondrix::Testing::BuildUncheckedSet(folder_->Path(), "hostile", source, key_);
+  Ondrix::Testing::TempDir logFolder;
+  const std::string log = (logFolder.Path() / "events.log").string();
+  setenv("ONDRIX_EVENTLOG_FILE", log.c_str(), 1);
+  const auto reader = Opened(hostile);
+  std::u16string all;
+  int dropped = 0;
+  for (const Row& row : rows) {
+    EXPECT_EQ(Shown(Lookup(reader.Get(), U16(row.word))), Shown(row.shown)) << row.word;
+    all += row.shown;
+    dropped += row.shown.empty() ? 1 : 0;
+  }
+  EXPECT_EQ(Shown(Lookup(reader.Get(), u"all")), Shown(all));
+  unsetenv("ONDRIX_EVENTLOG_FILE");
+  const std::string events = Ondrix::Testing::ReadFileBytes(log);
+  size_t lines = 0;
+  for (size_t at = 0; (at = events.find('\n', at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, static_cast<size_t>(dropped * 2)) << events;
+  EXPECT_NE(events.find("Ondrix Dictionary\t4\t0xC0020001\tDictionary entry not shown: an entry "
+                        "of \"H&amp;1\" for \"twice\" is not well-formed XML\n"),
+            std::string::npos)
+      << events;
 }
 
 TEST_F(MainReader, ReverseLocationReadsTheReverseIndex) {
@@ -273,7 +337,7 @@ TEST_F(MainReader, ReverseLocationReadsTheReverseIndex) {
   EXPECT_EQ(Description(reader.Get()), u"<resource id=\"W1\" type=\"main\" order=\"2\"/>");
 
   const auto forward = Opened(words_);
-  EXPECT_EQ(Bars(GetTitles(forward.Get(), u"", 10).text), u"bare|two||");
+  EXPECT_EQ(Bars(GetTitles(forward.Get(), u"", 10).text), u"bare|empty|two||");
 }
 
 TEST_F(MainReader, InitLocations) {
@@ -302,12 +366,12 @@ TEST_F(MainReader, InitLocations) {
 TEST_F(MainReader, DescriptionValuesKeepTheirPreviousValueWhenMissing) {
   const auto fresh = Opened(noOrder_);
   EXPECT_EQ(Lookup(fresh.Get(), u"word"),
-            u"<entry resource_id=\"N1\" type=\"dict\" order=\"\" ><t>word</t></entry>");
+            u"<entry resource_id=\"N1\" type=\"dict\" order=\"\"><t>word</t></entry>");
 
   const auto reused = Opened(scoring_);
   EXPECT_EQ(Init(reused.Get(), U16(noOrder_)), VARIANT_TRUE);
   EXPECT_EQ(Lookup(reused.Get(), u"word"),
-            u"<entry resource_id=\"N1\" type=\"dict\" order=\"3\" ><t>word</t></entry>");
+            u"<entry resource_id=\"N1\" type=\"dict\" order=\"3\"><t>word</t></entry>");
 }
 
 TEST_F(MainReader, FailedOpenKeepsTheLocation) {
@@ -384,7 +448,7 @@ TEST_F(MainReader, NothingIsServedBeforeTheHandshake) {
 TEST_F(MainReader, GoneSetAborts) {
   const fs::path dir = folder_->Path() / "gone";
   fs::create_directory(dir);
-  const std::string location = Ondrix::Testing::BuildSet(dir, "set", kWordsSource, key_);
+  const std::string location = Ondrix::Testing::BuildUncheckedSet(dir, "set", kWordsSource, key_);
   const auto reader = Opened(location);
   const auto unbound = CreateEnabled(CLSID_OXDictionaryDataHandlerMain);
   fs::remove(location + ".oxidx");
@@ -460,7 +524,7 @@ TEST_F(MainReader, ChangedSetAnswersAsAFreshOpen) {
   for (const Row& row : rows) {
     fs::remove_all(dir);
     fs::create_directory(dir);
-    const std::string base = Ondrix::Testing::BuildSet(dir, "set", kWordsSource, key_);
+    const std::string base = Ondrix::Testing::BuildUncheckedSet(dir, "set", kWordsSource, key_);
     const auto kept = Opened(base);
     const Answer before = ask(kept.Get());
     ASSERT_EQ(before.lookup, S_OK) << row.name;

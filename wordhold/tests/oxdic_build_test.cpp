@@ -38,6 +38,15 @@ TEST(OxdicBuild, RefusesABadLineNamingItAndWritesNothing) {
       {"simple without translation", "simple\tmāja\t ; ", "missing field"},
       {"unknown directive", "word\tmāja", "unknown directive"},
       {"ill-formed UTF-8", "simple\tm\xC3\tx", "UTF-8"},
+      // The reader sets its attributes on the root: nothing else can be shown.
+      {"entry without a root entry element", "entry\ty\t<item>y</item>", "\"entry\" element"},
+      {"entry written <entry> with a duplicate attribute",
+       "entry\ty\t<entry a=\"1\" a=\"2\">y</entry>", "\"entry\" element"},
+      {"entry not closed", "entry\ty\t<entry >y", "\"entry\" element"},
+      {"two entries on one line", "entry\ty\t<entry/><entry/>", "\"entry\" element"},
+      {"entry declaring entities",
+       "entry\ty\t<!DOCTYPE entry [<!ENTITY e \"x\">]><entry>&e;</entry>", "\"entry\" element"},
+      {"entry in a namespace", "entry\ty\t<entry xmlns=\"urn:x\"/>", "\"entry\" element"},
   };
   TempDir dir;
   for (const Row& row : rows) {

@@ -321,6 +321,33 @@ TEST_F(UserCsvEditor, DeleteOfAnAbsentRecordChangesNothing) {
   EXPECT_EQ(ReadBytes(csv), std::string(kHeader) + "\xFF;bad;\r\n");
 }
 
+// A delete killed between writing its temporary file and renaming it leaves that file; the
+// next edit of the dictionary removes it, and only what has exactly that form.
+TEST_F(UserCsvEditor, TheNextEditRemovesTemporaryFilesLeftByAKilledOne) {
+  const fs::path csv = Csv(std::string(kHeader) + "dog;suns;\r\ncat;ka\xC4\xB7is;\r\n");
+  const std::vector<std::string> stale = {".mine.csv.a1b2c3d4.tmp", ".mine.csv.zzzzzzzz.tmp"};
+  const std::vector<std::string> kept = {"mine.csv.a1b2c3d4.tmp",   ".mine.csv.tmp",
+                                         ".mine.csv.A1B2C3D4.tmp",  ".mine.csv.a1b2c3d.tmp",
+                                         ".mine.csv.a1b2c3d45.tmp", ".other.csv.a1b2c3d4.tmp",
+                                         ".mine.csv.a1b2-3d4.tmp",  ".mine.csv.a1b2c3d4.tmpx"};
+  for (const std::string& name : stale) WriteBytes(dir_.Path() / name, "half");
+  for (const std::string& name : kept) WriteBytes(dir_.Path() / name, "keep");
+  // A folder of that form is not ours either.
+  fs::create_directory(dir_.Path() / ".mine.csv.folder00.tmp");
+
+  EXPECT_EQ(Delete(csv, u"dog", u"suns"), VARIANT_TRUE);
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir_.Path() / name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(ReadBytes(dir_.Path() / name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(dir_.Path() / ".mine.csv.folder00.tmp"));
+  // An add cleans up too.
+  WriteBytes(dir_.Path() / stale[0], "half");
+  EXPECT_EQ(Add(csv, u"owl", u"pūce"), VARIANT_TRUE);
+  EXPECT_FALSE(fs::exists(dir_.Path() / stale[0]));
+  EXPECT_EQ(ReadBytes(csv), std::string(kHeader) +
+                                "cat;ka\xC4\xB7is;\r\nowl;p\xC5\xAB"
+                                "ce;\r\n");
+}
+
 TEST_F(UserCsvEditor, NullArguments) {
   const BStr text(u"x");
   VARIANT_BOOL success;

@@ -15,6 +15,7 @@
 #include "common/md5.h"
 #include "common/secrets.h"
 #include "lexiscope/engine/registry_settings.h"
+#include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "platform/locale.h"
 #include "platform/testing/test_support.h"
@@ -203,10 +204,13 @@ TEST(CAppState, SaveGoesOnAfterAFailedWriteAndReportsIt) {
   ASSERT_TRUE(state.GetSettingsChanged());
   FailingStore store(u"AutoTransl");
   SetSettingsStore(&store);
+  Testing::ScopedEventLogCapture log;
   const bool saved = state.Save();
   SetSettingsStore(nullptr);
   EXPECT_FALSE(saved);
-  EXPECT_FALSE(state.GetSettingsChanged());
+  // Logged, and still marked as changed for the next save.
+  EXPECT_EQ(log.Entries(), std::vector<std::u16string>{std::u16string(kSettingsNotSavedEvent)});
+  EXPECT_TRUE(state.GetSettingsChanged());
 
   const char16_t* written[] = {u"LaunchOnStartUp",   u"SaveHistory",       u"HK_Enabled",
                                u"OnlDic_Enabled",    u"HK_Flags",          u"HK_VirtualKey",
@@ -224,6 +228,14 @@ TEST(CAppState, SaveGoesOnAfterAFailedWriteAndReportsIt) {
   EXPECT_EQ(zoom, u"0");
   EXPECT_EQ(ReadRegistryDword(RegRoot::CurrentUser, kKey, u"FontSize", &value), kRegistryOk);
   EXPECT_EQ(value, 90u);
+
+  // The next save, with the registry writable again, writes what was missed.
+  state.SetAutoTransl(false);
+  EXPECT_TRUE(state.Save());
+  EXPECT_FALSE(state.GetSettingsChanged());
+  EXPECT_EQ(ReadRegistryDword(RegRoot::CurrentUser, kKey, u"AutoTransl", &value), kRegistryOk);
+  EXPECT_EQ(value, 0u);
+  EXPECT_EQ(log.Entries().size(), 1u);
 }
 
 // Sets environment variables for the object's lifetime.

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/log_text.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "platform/testing/test_support.h"
 
@@ -21,6 +22,25 @@ TEST(EventLog, CaptureSinkTakesEachEntryWhole) {
   LogEvent(u"");
   EXPECT_EQ(capture.Entries(), (std::vector<std::u16string>{u"Unsupported dictionary command: ",
                                                             u"No current translator", u""}));
+}
+
+TEST(EventLog, LongTextsAreCutToTheirStartOnACharacterBoundary) {
+  Testing::ScopedEventLogCapture capture;
+  // What one page call can hand over: twenty million characters.
+  const std::u16string huge = u"Link not opened: " + std::u16string(20'000'000, u'x');
+  LogEvent(huge);
+  // A character outside the basic plane straddling the cut stays whole or goes whole.
+  std::u16string straddling(Ondrix::kMaxLogTextLength - 1, u'a');
+  straddling += u"\U0001F600tail";
+  ReportErrorEvent(straddling);
+  const std::u16string exact(Ondrix::kMaxLogTextLength, u'b');
+  LogEvent(exact);
+
+  const std::vector<std::u16string> entries = capture.Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0], huge.substr(0, Ondrix::kMaxLogTextLength) + u"\u2026");
+  EXPECT_EQ(entries[1], std::u16string(Ondrix::kMaxLogTextLength - 1, u'a') + u"\u2026");
+  EXPECT_EQ(entries[2], exact);
 }
 
 // Two threads writing at once leave complete lines in the platform's file sink, with the

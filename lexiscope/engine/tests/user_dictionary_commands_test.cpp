@@ -91,6 +91,19 @@ TEST_F(UserDictionaryCommands, AddToAListedDictionaryDecodesThenReloadsAndLooksU
   EXPECT_EQ(manager_->lookups.back().first, u"acs");
 }
 
+TEST_F(UserDictionaryCommands, AFailedAddIsLoggedAndToldToThePageWithoutAReload) {
+  theLookupState.SetSelection(u"ac");
+  manager_->addSucceeds = false;
+  EXPECT_EQ(Run(u"oxdic://userword/add/" + Encoded(DefaultDictionary()) + u"/x/w/t/c/"), 31);
+  EXPECT_EQ(manager_->editCalls, (Calls{{u"create", DefaultDictionary(), u""},
+                                        {u"add", u"user-dic", u"w", u"t", u"c"}}));
+  EXPECT_TRUE(Logged(u"COM error while adding new translation"));
+  const auto calls = Take();
+  EXPECT_EQ(Scripts(calls), std::vector<std::string>{U8(kUserWordNotAddedScript)});
+  EXPECT_EQ(Count(calls, "post"), 0u);
+  EXPECT_TRUE(manager_->lookups.empty());
+}
+
 TEST_F(UserDictionaryCommands, AddRefusesLocationsTheProfileDoesNotList) {
   for (const std::u16string location :
        {MyDictionaries() + u"other.txt", std::u16string(u"/etc/passwd"),

@@ -1,6 +1,5 @@
 // libglotter.so: our stand-in for the keyboard-language switcher library. It answers from its
-// conf file; the test variants leave out one export or answer language 0. The export names
-// hold "@", so the assembler needs them quoted.
+// conf file; the test variants leave out one export or answer language 0.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,16 +33,27 @@ int32_t CopyOut(const std::basic_string<Char>& text, Char* buffer, int32_t size)
 
 }  // namespace
 
-ONDRIX_EXTERN_C int32_t InitLanguageSwitcher(int32_t) __asm__("\"_InitLanguageSwitcher@4\"");
-ONDRIX_EXTERN_C int32_t ShowLanguageSwitcher() __asm__("\"_ShowLanguageSwitcher@0\"");
-ONDRIX_EXTERN_C int32_t GetProductLanguage() __asm__("\"_GetProductLanguage@0\"");
-ONDRIX_EXTERN_C int32_t GetResoursePath(char*, int32_t) __asm__("\"_GetResoursePath@8\"");
-ONDRIX_EXTERN_C int32_t GetProductTitle(char*, int32_t) __asm__("\"_GetProductTitle@8\"");
-ONDRIX_EXTERN_C int32_t GetProductWebsite(char*, int32_t) __asm__("\"_GetProductWebsite@8\"");
-ONDRIX_EXTERN_C int32_t GetProductEmail(char*, int32_t) __asm__("\"_GetProductEmail@8\"");
-ONDRIX_EXTERN_C int32_t GetProductCopyright(char*, int32_t) __asm__("\"_GetProductCopyright@8\"");
-ONDRIX_EXTERN_C int32_t GetProductName(char*, int32_t) __asm__("\"_GetProductName@8\"");
-ONDRIX_EXTERN_C int32_t GetProductType(char*, int32_t) __asm__("\"_GetProductType@8\"");
+// The export names hold "@": GCC hands the label to the assembler, which needs it quoted;
+// clang takes it as the symbol name itself, quotes included, so it gets it bare.
+#ifdef __clang__
+#define GLOTTER_EXPORT_NAME(name) __asm__(name)
+#else
+#define GLOTTER_EXPORT_NAME(name) __asm__("\"" name "\"")
+#endif
+
+ONDRIX_EXTERN_C int32_t InitLanguageSwitcher(int32_t)
+    GLOTTER_EXPORT_NAME("_InitLanguageSwitcher@4");
+ONDRIX_EXTERN_C int32_t ShowLanguageSwitcher() GLOTTER_EXPORT_NAME("_ShowLanguageSwitcher@0");
+ONDRIX_EXTERN_C int32_t GetProductLanguage() GLOTTER_EXPORT_NAME("_GetProductLanguage@0");
+ONDRIX_EXTERN_C int32_t GetResoursePath(char*, int32_t) GLOTTER_EXPORT_NAME("_GetResoursePath@8");
+ONDRIX_EXTERN_C int32_t GetProductTitle(char*, int32_t) GLOTTER_EXPORT_NAME("_GetProductTitle@8");
+ONDRIX_EXTERN_C int32_t GetProductWebsite(char*, int32_t)
+    GLOTTER_EXPORT_NAME("_GetProductWebsite@8");
+ONDRIX_EXTERN_C int32_t GetProductEmail(char*, int32_t) GLOTTER_EXPORT_NAME("_GetProductEmail@8");
+ONDRIX_EXTERN_C int32_t GetProductCopyright(char*, int32_t)
+    GLOTTER_EXPORT_NAME("_GetProductCopyright@8");
+ONDRIX_EXTERN_C int32_t GetProductName(char*, int32_t) GLOTTER_EXPORT_NAME("_GetProductName@8");
+ONDRIX_EXTERN_C int32_t GetProductType(char*, int32_t) GLOTTER_EXPORT_NAME("_GetProductType@8");
 
 // The program never calls these; they exist because the binding looks every name up.
 int32_t InitLanguageSwitcher(int32_t) { return 1; }
@@ -76,8 +86,8 @@ int32_t GetProductType(char* buffer, int32_t size) {
 }
 
 #ifndef GLOTTER_NO_CONFIG_STRING
-ONDRIX_EXTERN_C int32_t GetConfigStringW(const char*, char16_t*, int32_t,
-                                         int32_t) __asm__("\"_GetConfigStringW@16\"");
+ONDRIX_EXTERN_C int32_t GetConfigStringW(const char*, char16_t*, int32_t, int32_t)
+    GLOTTER_EXPORT_NAME("_GetConfigStringW@16");
 int32_t GetConfigStringW(const char* key, char16_t* buffer, int32_t size, int32_t index) {
   if (!key) return 0;
   try {

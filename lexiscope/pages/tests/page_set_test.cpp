@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <set>
 
+#include "lexiscope/engine/user_dictionary_commands.h"
+
 namespace Lexiscope {
 namespace {
 
@@ -125,6 +127,7 @@ const char* const kMessageKeys[] = {"title",
                                     "text_reportSuccess",
                                     "text_reportFailed",
                                     "text_commentSuccess",
+                                    "text_addFailed",
                                     "text_mandatoryField",
                                     "text_grammarWelcomeHtml",
                                     "text_grammarUnavailable",
@@ -805,6 +808,13 @@ TEST_F(PageSetTest, AddFormSendsTheEncodedTranslation) {
   EXPECT_TRUE(CallsOf("setInputLanguage").contains("1033|"));
   EXPECT_TRUE(CallsOf("setInputLanguage").contains("1062|"));
   Screenshot(window.get(), "full-add-form");
+
+  // The engine could not write it: the form says so and keeps what was typed.
+  Eval(window.get(), QString::fromStdU16String(std::u16string(kUserWordNotAddedScript)) + " true");
+  EXPECT_TRUE(
+      WaitTrue(window.get(), "$('#ud-report-status').text() === MessageBag.text_addFailed"));
+  EXPECT_EQ(Eval(window.get(), "$('#new-translation').val()"), QString::fromUtf8("nams & co"));
+  Screenshot(window.get(), "full-add-failed");
 }
 
 TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {

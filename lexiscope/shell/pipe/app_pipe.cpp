@@ -1,5 +1,6 @@
 #include "lexiscope/shell/pipe/app_pipe.h"
 
+#include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/lexiscope_app.h"
 #include "lexiscope/shell/main_frame.h"
 #include "lexiscope/shell/pipe/lookup_script.h"
@@ -70,10 +71,29 @@ std::shared_ptr<AppPipe> AppPipe::Install(CLexiscopeApp& app, std::function<void
 
 void AppPipe::ActivateRunningInstance() { Lexiscope::ActivateRunningInstance(socketPath_, raise_); }
 
+void AppPipe::PostShowWindow() {
+  CMainFrame* frame = app_.MainFrame();
+  // A flood of show-window messages queues one task, not one each.
+  if (!frame || showQueued_->exchange(true)) return;
+  frame->PostTask([&app = app_, raise = raise_, frame, queued = showQueued_] {
+    queued->store(false);
+    if (app.GetActiveViewKind() != kDefaultView) frame->OnCommand(ID_OPEN_PREVIOUS_VIEW);
+    CBrowserWindow* window = app.GetActiveViewKind() == kCompactView   ? app.CompactWindow()
+                             : app.GetActiveViewKind() == kDefaultView ? app.DefaultWindow()
+                                                                       : nullptr;
+    if (!window) return;
+    window->raise();
+    window->activateWindow();
+    if (raise) raise(window->winId());
+  });
+}
+
 void AppPipe::StartServer() {
   if (server_) return;
   PipeMessageActions actions;
-  actions.activateRunningInstance = [this] { ActivateRunningInstance(); };
+  // In the process itself: a connection back to our own socket would hold a second slot
+  // while it waits.
+  actions.showWindow = [this] { PostShowWindow(); };
   actions.defaultLanguage = AppDefaultLanguage;
   PipeServerOptions options;
   options.socketPath = socketPath_;

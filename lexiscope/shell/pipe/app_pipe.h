@@ -2,6 +2,7 @@
 // running instance starts last at start-up and stops before the browser goes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ class AppPipe {
   const std::string& SocketPath() const { return socketPath_; }
 
   void ActivateRunningInstance();
+  // Opens the previous view and raises the active window, on the main frame's queue.
+  void PostShowWindow();
   void StartServer();
   void StopServer();
 
@@ -34,6 +37,7 @@ class AppPipe {
   std::function<void(uint64_t)> raise_;
   std::string socketPath_;
   std::unique_ptr<PipeServer> server_;
+  std::shared_ptr<std::atomic<bool>> showQueued_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace Lexiscope

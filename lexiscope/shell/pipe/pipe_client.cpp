@@ -2,10 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -17,6 +20,19 @@ namespace Lexiscope {
 namespace {
 
 constexpr auto kBusyRetryStep = std::chrono::milliseconds(20);
+
+// Waits until fd is ready for events, up to the deadline; false when it is not by then.
+bool WaitReady(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd watched{fd, events, 0};
+    const int ready =
+        poll(&watched, 1, static_cast<int>(std::clamp<int64_t>(left.count(), 0, INT_MAX)));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
 
 }  // namespace
 
@@ -62,24 +78,29 @@ PipeConnection PipeConnection::Connect(const std::string& socketPath,
   return connection;
 }
 
-std::optional<std::u16string> PipeConnection::Exchange(std::string_view messageBytes) {
+std::optional<std::u16string> PipeConnection::Exchange(std::string_view messageBytes,
+                                                       std::chrono::milliseconds patience) {
   if (fd_ < 0) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   ssize_t sent;
   do {
-    sent = send(fd_, messageBytes.data(), messageBytes.size(), MSG_NOSIGNAL);
-  } while (sent < 0 && errno == EINTR);
+    if (!WaitReady(fd_, POLLOUT, deadline)) return std::nullopt;
+    sent = send(fd_, messageBytes.data(), messageBytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  } while (sent < 0 && (errno == EINTR || errno == EAGAIN));
   if (sent != static_cast<ssize_t>(messageBytes.size())) return std::nullopt;
   std::vector<uint8_t> buffer(kMaxPipeMessageBytes);
   ssize_t received;
   do {
-    received = recv(fd_, buffer.data(), buffer.size(), 0);
-  } while (received < 0 && errno == EINTR);
+    if (!WaitReady(fd_, POLLIN, deadline)) return std::nullopt;
+    received = recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+  } while (received < 0 && (errno == EINTR || errno == EAGAIN));
   if (received <= 0) return std::nullopt;
   return DecodePipeMessage(buffer.data(), static_cast<size_t>(received));
 }
 
-std::optional<std::u16string> PipeConnection::Send(std::u16string_view message) {
-  return Exchange(EncodePipeMessage(message));
+std::optional<std::u16string> PipeConnection::Send(std::u16string_view message,
+                                                   std::chrono::milliseconds patience) {
+  return Exchange(EncodePipeMessage(message), patience);
 }
 
 uint64_t ParseWindowId(std::u16string_view reply) {

@@ -13,6 +13,9 @@ namespace Lexiscope {
 
 // How long a busy server (a full listen queue) is waited for.
 inline constexpr std::chrono::milliseconds kPipeBusyPatience{5000};
+// How long a reply is waited for: longer than the server's own waits for a window and for a
+// slot freed by its read time-out.
+inline constexpr std::chrono::milliseconds kPipeReplyPatience{30000};
 
 // A connected socket, closed by the destructor.
 class PipeConnection {
@@ -31,11 +34,13 @@ class PipeConnection {
   static PipeConnection Connect(const std::string& socketPath,
                                 std::chrono::milliseconds patience = kPipeBusyPatience);
 
-  // Sends the bytes as one message and reads the reply text; nothing when either fails or
-  // the server ends the connection.
-  std::optional<std::u16string> Exchange(std::string_view messageBytes);
+  // Sends the bytes as one message and reads the reply text; nothing when either fails, the
+  // server ends the connection, or no reply comes within patience.
+  std::optional<std::u16string> Exchange(std::string_view messageBytes,
+                                         std::chrono::milliseconds patience = kPipeReplyPatience);
   // The same for a text, sent with its U+0000.
-  std::optional<std::u16string> Send(std::u16string_view message);
+  std::optional<std::u16string> Send(std::u16string_view message,
+                                     std::chrono::milliseconds patience = kPipeReplyPatience);
 
  private:
   int fd_ = -1;

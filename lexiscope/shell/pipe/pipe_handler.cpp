@@ -26,7 +26,7 @@ void PrintDetectedLanguage(const std::u16string& name) {
 void HandlePipeMessage(std::u16string_view text, const PipeMessageActions& actions) {
   // The prefix alone has no closing "/" to remove; it is taken as the show-window form.
   if (text == kShowWindowMessage || text == kDetectPrefix) {
-    if (actions.activateRunningInstance) actions.activateRunningInstance();
+    if (actions.showWindow) actions.showWindow();
     return;
   }
   std::u16string script;

@@ -16,8 +16,8 @@ inline constexpr std::u16string_view kShowWindowMessage = u"oxdic://translatewor
 inline constexpr std::u16string_view kNullMessage = u"oxdic://null/";
 
 struct PipeMessageActions {
-  // Shows and raises the running window (the server as a client of its own socket).
-  std::function<void()> activateRunningInstance;
+  // Shows and raises the window; called on a connection thread, so it only posts the work.
+  std::function<void()> showWindow;
   // The settings' default language, for an empty LastSourceLanguage.
   std::function<std::u16string()> defaultLanguage;
 };

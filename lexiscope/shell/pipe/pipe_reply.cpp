@@ -12,7 +12,7 @@ namespace Lexiscope {
 namespace {
 
 constexpr auto kReplyWaitStep = std::chrono::milliseconds(100);
-constexpr int kMaxWindowWaitSteps = 100;
+constexpr int kMaxWaitSteps = 100;
 
 }  // namespace
 
@@ -20,11 +20,13 @@ std::u16string BuildPipeReply(PipeWindows& windows, const std::atomic<bool>& sto
   if (windows.ActiveViewKind() != kDefaultView) {
     auto opened = std::make_shared<Ondrix::ManualResetEvent>();
     windows.OpenPreviousView([opened] { opened->Set(); });
-    while (!stopping.load() && !opened->WaitFor(kReplyWaitStep)) {
+    // Bounded too: a busy window must not hold the connection's slot for good.
+    for (int step = 0; step < kMaxWaitSteps && !stopping.load() && !opened->WaitFor(kReplyWaitStep);
+         ++step) {
     }
   }
   for (int step = 0;
-       step < kMaxWindowWaitSteps && windows.ActiveViewKind() == kNoActiveView && !stopping.load();
+       step < kMaxWaitSteps && windows.ActiveViewKind() == kNoActiveView && !stopping.load();
        ++step) {
     std::this_thread::sleep_for(kReplyWaitStep);
   }

@@ -23,8 +23,8 @@ class PipeWindows {
   virtual void OpenPreviousView(std::function<void()> done) = 0;
 };
 
-// Waits for the previous view and then for a window, each in 100 ms steps that also watch
-// stopping, at most 100 steps for the window; the id in decimal, or "0".
+// Waits for the previous view and then for a window, each in at most 100 steps of 100 ms that
+// also watch stopping; the id in decimal, or "0".
 std::u16string BuildPipeReply(PipeWindows& windows, const std::atomic<bool>& stopping);
 
 }  // namespace Lexiscope

@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,12 @@ int Listen(const std::string& path) {
 }
 
 bool IsOurUid(const ucred& peer) { return peer.uid == geteuid(); }
+
+bool SetTimeout(int fd, int option, std::chrono::milliseconds patience) {
+  const auto ms = std::max<int64_t>(patience.count(), 1);
+  const timeval value{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>(ms % 1000 * 1000)};
+  return setsockopt(fd, SOL_SOCKET, option, &value, sizeof value) == 0;
+}
 
 ssize_t SendAll(int fd, const std::string& bytes) {
   ssize_t sent;
@@ -116,6 +124,11 @@ void PipeServer::ServerLoop(int listenFd) {
       }
       continue;
     }
+    if (!SetTimeout(fd, SO_RCVTIMEO, options_.readTimeout) ||
+        !SetTimeout(fd, SO_SNDTIMEO, options_.readTimeout)) {
+      close(fd);
+      continue;
+    }
     ucred peer{};
     socklen_t size = sizeof peer;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || !options_.acceptPeer(peer)) {
@@ -144,7 +157,8 @@ void PipeServer::Serve(Connection* connection) {
   try {
     std::vector<uint8_t> buffer(kMaxPipeMessageBytes);
     for (;;) {
-      // MSG_TRUNC gives the packet's real length, so an oversize message is seen as such.
+      // MSG_TRUNC gives the packet's real length, so an oversize message is seen as such. The
+      // read time-out ends the wait with EAGAIN, which ends the connection.
       const ssize_t received = recv(connection->fd, buffer.data(), buffer.size(), MSG_TRUNC);
       if (received < 0 && errno == EINTR) continue;
       if (received <= 0 || static_cast<size_t>(received) > buffer.size()) break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/socket.h>
+#include <chrono>
 
 #include <atomic>
 #include <condition_variable>
@@ -33,6 +34,9 @@ struct PipeServerOptions {
   std::function<bool(const ucred& peer)> acceptPeer;
   // Connection threads alive at once; further clients wait in the listen queue.
   size_t maxConnections = 255;
+  // A connection that sends no message for this long, or does not take its reply, is ended,
+  // so that idle clients cannot hold every slot.
+  std::chrono::milliseconds readTimeout{5000};
 };
 
 // "<runtime folder>/<pipeName>", empty when the name is empty, holds a "/", or the runtime

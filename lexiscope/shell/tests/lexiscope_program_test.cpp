@@ -1,9 +1,13 @@
 // The lexiscope program as a person starts it: real processes on the offscreen platform, seen
 // through the shell log, the event log and the registry.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,11 +15,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "lexiscope/shell/pipe/pipe_client.h"
+#include "lexiscope/shell/pipe/pipe_handler.h"
+#include "lexiscope/shell/pipe/pipe_message.h"
+#include "lexiscope/shell/pipe/pipe_server.h"
+#include "lexiscope/shell/single_instance.h"
+#include "platform/locale.h"
 #include "platform/testing/scratch.h"
 #include "platform/testing/test_support.h"
 
@@ -351,6 +361,115 @@ TEST(LexiscopeProgram, AClientLeftConnectedDoesNotHoldUpTheEnd) {
   program.Terminate();
   EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0);
   EXPECT_FALSE(idle.Send(u"oxdic://null/").has_value());
+}
+
+// A connection to the program's socket, retried until the server listens.
+PipeConnection ConnectToProgram(const UserWorld& world) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    PipeConnection connection = PipeConnection::Connect(SocketPath(world));
+    if (connection.IsOpen() || std::chrono::steady_clock::now() > end) return connection;
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+// The next reply on a connection whose message was sent by hand.
+std::optional<std::u16string> ReadReply(const PipeConnection& connection) {
+  pollfd watched{connection.Fd(), POLLIN, 0};
+  if (poll(&watched, 1, static_cast<int>(std::chrono::milliseconds(kPatience).count())) != 1)
+    return std::nullopt;
+  std::string buffer(kMaxPipeMessageBytes, '\0');
+  const ssize_t received = recv(connection.Fd(), buffer.data(), buffer.size(), 0);
+  if (received <= 0) return std::nullopt;
+  return DecodePipeMessage(reinterpret_cast<const uint8_t*>(buffer.data()),
+                           static_cast<size_t>(received));
+}
+
+TEST(LexiscopeProgram, AFloodOfShowWindowMessagesLeavesThePipeAnswering) {
+  UserWorld world;
+  Program program(world, {"silent"});
+  std::string output;
+  ASSERT_EQ(SendToProgram(world, {"oxdic://null/"}, &output), 0) << output;
+  // 600 clients at once, more than the server's connection slots, none waiting for its reply.
+  const std::string showWindow = EncodePipeMessage(kShowWindowMessage);
+  std::vector<PipeConnection> flood;
+  for (int i = 0; i < 600; ++i) {
+    flood.push_back(ConnectToProgram(world));
+    ASSERT_TRUE(flood.back().IsOpen()) << i;
+    ASSERT_EQ(send(flood.back().Fd(), showWindow.data(), showWindow.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(showWindow.size()))
+        << i;
+  }
+  // A lookup handed over meanwhile is answered.
+  std::thread lookup([&] {
+    EXPECT_EQ(SendToProgram(world, {"oxdic://translatewordwithdetect/house/"}, &output), 0)
+        << output;
+  });
+  int answered = 0;
+  for (PipeConnection& connection : flood) {
+    if (const auto reply = ReadReply(connection); reply && ParseWindowId(*reply) != 0) ++answered;
+    connection = PipeConnection();
+  }
+  lookup.join();
+  EXPECT_EQ(answered, 600);
+  EXPECT_GT(ParseWindowId(Ondrix::Utf8ToUtf16(output.substr(0, output.find('\n')))), 0u) << output;
+  EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
+  program.Terminate();
+  EXPECT_EQ(program.Wait(), 0);
+}
+
+TEST(LexiscopeProgram, IdleClientsHoldingEverySlotDoNotBlockASecondStart) {
+  UserWorld world;
+  Program first(world, {"silent"});
+  // Connected ahead of the second start, so they hold all 255 slots, and never say anything.
+  std::vector<PipeConnection> idle;
+  for (int i = 0; i < 255; ++i) {
+    idle.push_back(ConnectToProgram(world));
+    ASSERT_TRUE(idle.back().IsOpen()) << i;
+  }
+  Program second(world, {"compact"});
+  EXPECT_EQ(second.Wait(), 1);
+  // Served, not given up on: its message opened the window before the reply.
+  EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
+  EXPECT_TRUE(first.Running());
+  first.Terminate();
+  EXPECT_EQ(first.Wait(), 0);
+}
+
+TEST(LexiscopeProgram, ASecondStartWaitingOnItsExchangeEndsOnSigterm) {
+  UserWorld world;
+  // The running instance: the lock held here, and a server that never replies.
+  const InstanceNames names = MakeInstanceNames(CurrentUserName());
+  const std::filesystem::path lockPath = world.Path("run") / (names.lock + ".lock");
+  const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+  class Stuck : public PipeMessageHandler {
+   public:
+    std::u16string BuildReply(const std::atomic<bool>& stopping) override {
+      asked.store(true);
+      while (!stopping.load()) std::this_thread::sleep_for(10ms);
+      return u"0";
+    }
+    void Handle(std::u16string_view) override {}
+    std::atomic<bool> asked{false};
+  };
+  auto handler = std::make_shared<Stuck>();
+  PipeServerOptions options;
+  options.socketPath = SocketPath(world);
+  options.handler = handler;
+  PipeServer server(std::move(options));
+  ASSERT_TRUE(server.Start());
+
+  Program second(world, {});
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (!handler->asked.load() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(handler->asked.load());
+  second.Terminate();
+  EXPECT_EQ(second.Wait(), 128 + SIGTERM);
+  server.Stop();
+  close(lock);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class PipeHandlerTest : public ::testing::Test {
     thePageState.SetLastSourceLanguage(u"1063");
     browser_ = std::make_unique<Testing::ScopedFakeBrowser>();
     browser_->Browser().SetMainFrameUrl(u"lexiscope://default/");
-    actions_.activateRunningInstance = [this] { ++activations_; };
+    actions_.showWindow = [this] { ++activations_; };
     actions_.defaultLanguage = [] { return std::u16string(u"1062"); };
   }
   ~PipeHandlerTest() override {

@@ -164,6 +164,49 @@ TEST_F(PipeServerTest, ClientsBeyondTheLimitWaitInTheQueue) {
   EXPECT_EQ(server.LiveConnections(), 2u);
 }
 
+TEST_F(PipeServerTest, IdleClientsAreDroppedAfterTheReadTimeOutSoQueuedOnesGetTheirTurn) {
+  PipeServerOptions options = Options();
+  options.maxConnections = 2;
+  options.readTimeout = 300ms;
+  PipeServer server(std::move(options));
+  ASSERT_TRUE(server.Start());
+  // One never says anything; the other goes quiet after its first message.
+  PipeConnection silent = PipeConnection::Connect(SocketPath());
+  PipeConnection quiet = PipeConnection::Connect(SocketPath());
+  ASSERT_TRUE(quiet.Send(u"once").has_value());
+  PipeConnection queued = PipeConnection::Connect(SocketPath());
+  ASSERT_TRUE(queued.IsOpen());
+  const auto reply = queued.Send(u"queued", 30s);
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(handler_->Texts(), (std::vector<std::u16string>{u"once", u"queued"}));
+  // The server ended both idle connections.
+  char byte;
+  EXPECT_EQ(recv(silent.Fd(), &byte, 1, 0), 0);
+  EXPECT_EQ(recv(quiet.Fd(), &byte, 1, 0), 0);
+}
+
+TEST_F(PipeServerTest, AClientGivesUpOnAServerThatNeverReplies) {
+  // Builds its reply only when the server stops.
+  class SilentHandler : public CountingHandler {
+   public:
+    std::u16string BuildReply(const std::atomic<bool>& stopping) override {
+      while (!stopping.load()) std::this_thread::sleep_for(10ms);
+      return u"late";
+    }
+  };
+  PipeServerOptions options = Options();
+  options.handler = std::make_shared<SilentHandler>();
+  PipeServer server(std::move(options));
+  ASSERT_TRUE(server.Start());
+  PipeConnection connection = PipeConnection::Connect(SocketPath());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(connection.Send(u"oxdic://null/", 200ms).has_value());
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, 200ms);
+  EXPECT_LT(waited, 20s);
+  server.Stop();
+}
+
 TEST_F(PipeServerTest, AStaleSocketIsReplacedAndStopJoinsIdleConnectionsWithinASecond) {
   // A stale socket file from an earlier run is replaced.
   {

@@ -93,6 +93,10 @@ class RecordingManager
     State().editCalls.push_back(
         {u"add", std::u16string(BstrView(id)), std::u16string(BstrView(word)),
          std::u16string(BstrView(translation)), std::u16string(BstrView(comment))});
+    if (!State().addSucceeds) {
+      if (success) *success = VARIANT_FALSE;
+      return S_OK;
+    }
     return Succeed(success);
   }
   HRESULT DeleteTranslation(BSTR id, BSTR word, BSTR translation, BSTR comment,

@@ -16,6 +16,7 @@ struct RecordingProfileManagerState {
   std::u16string profiles = u"<profiles/>";
 
   bool loadSucceeds = true;
+  bool addSucceeds = true;
   HRESULT lookupResult = S_OK;
   bool lookupGivesText = true;
   std::u16string lookupReply;

@@ -1,0 +1,103 @@
+#include "wordhold/dictionary/entry_attributes.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <memory>
+#include <mutex>
+
+#include "common/xml_text.h"
+#include "platform/locale.h"
+
+namespace Ondrix {
+namespace {
+
+// No network, no entity substitution, no messages on the standard error stream.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+using DocPtr = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+const xmlChar* Chars(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+DocPtr Parse(const std::string& utf8) {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+  if (utf8.size() > static_cast<size_t>(INT_MAX)) return DocPtr(nullptr, &xmlFreeDoc);
+  return DocPtr(
+      xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", kParseOptions),
+      &xmlFreeDoc);
+}
+
+// The attribute text decoded as the parser reads it; the raw text when it is not valid
+// attribute text (the serializer then escapes it).
+std::string AttributeValueUtf8(std::u16string_view text) {
+  const std::string raw = Utf16ToUtf8(ReplaceNonXmlCharacters(text));
+  if (raw.find('"') == std::string::npos) {
+    const DocPtr doc = Parse("<a v=\"" + raw + "\"/>");
+    if (doc && xmlDocGetRootElement(doc.get())) {
+      if (xmlChar* value = xmlGetProp(xmlDocGetRootElement(doc.get()), Chars("v"))) {
+        std::string decoded(reinterpret_cast<const char*>(value));
+        xmlFree(value);
+        return decoded;
+      }
+    }
+  }
+  return raw;
+}
+
+// Sets the attribute, replacing any of that name, and moves it to the front of the list.
+bool SetFirst(xmlNode* element, const char* name, std::u16string_view value) {
+  xmlUnsetProp(element, Chars(name));
+  xmlAttr* attribute = xmlNewProp(element, Chars(name), Chars(AttributeValueUtf8(value).c_str()));
+  if (!attribute) return false;
+  if (element->properties == attribute) return true;
+  if (attribute->prev) attribute->prev->next = attribute->next;
+  if (attribute->next) attribute->next->prev = attribute->prev;
+  attribute->prev = nullptr;
+  attribute->next = element->properties;
+  element->properties->prev = attribute;
+  element->properties = attribute;
+  return true;
+}
+
+// The parsed entry; null when it is not one well-formed element, or declares a document type.
+DocPtr ParseEntry(const std::string& utf8) {
+  DocPtr doc = Parse(utf8);
+  if (doc && (doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc.get()))) doc.reset();
+  return doc;
+}
+
+bool IsEntryRoot(const xmlNode* root) {
+  return !root->ns && xmlStrEqual(root->name, Chars("entry"));
+}
+
+}  // namespace
+
+bool IsEntryElement(std::string_view utf8) {
+  const DocPtr doc = ParseEntry(std::string(utf8));
+  return doc && IsEntryRoot(xmlDocGetRootElement(doc.get()));
+}
+
+std::optional<std::u16string> SetEntryAttributes(std::u16string_view entry,
+                                                 const EntryAttributes& values) {
+  const DocPtr doc = ParseEntry(Utf16ToUtf8(entry));
+  if (!doc) return std::nullopt;
+  xmlNode* root = xmlDocGetRootElement(doc.get());
+  if (IsEntryRoot(root)) {
+    // Set in reverse, each going to the front.
+    if (!SetFirst(root, "order", values.order) || !SetFirst(root, "type", values.type) ||
+        !SetFirst(root, "resource_id", values.resourceId))
+      return std::nullopt;
+  }
+  // With an encoding the serializer writes characters as they are, not as references.
+  if (!doc->encoding) doc->encoding = xmlStrdup(Chars("UTF-8"));
+  const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(),
+                                                                    &xmlBufferFree);
+  if (!doc->encoding || !buffer || xmlNodeDump(buffer.get(), doc.get(), root, 0, 0) < 0)
+    return std::nullopt;
+  return Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                                      static_cast<size_t>(xmlBufferLength(buffer.get()))));
+}
+
+}  // namespace Ondrix
