@@ -108,7 +108,6 @@ TEST_F(PageNativesTest, PagesStartFromTheEnginesSettingsDocument) {
 }
 
 TEST_F(PageNativesTest, TypedSlashesAndBackslashesLeaveTheLookup) {
-  settings_["Autotranslate"] = false;
   state_->SetAutoTransl(false);
   auto window = Open(kDefaultView, kFullPage);
   Testing::TakeQueuedCommands();
@@ -172,7 +171,6 @@ TEST_F(PageNativesTest, StylesheetLinksQueueTheirCommands) {
 // The add form's Add: the command carries the looked-up word and the form's fields as encoded
 // segments, and the engine's dispatcher reads each of them back whole.
 TEST_F(PageNativesTest, AddFormQueuesTheUserWordWithEncodedSegments) {
-  settings_["Autotranslate"] = false;
   state_->SetAutoTransl(false);
   auto window = Open(kDefaultView, kFullPage);
   // Letters beyond ASCII come as an input method puts them in.
@@ -183,12 +181,10 @@ TEST_F(PageNativesTest, AddFormQueuesTheUserWordWithEncodedSegments) {
   ShowResult(window.get(),
              RenderPage(381, QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/adduserword.xml"),
                         {"ReportUrl=" + stub_.BaseUrl() + "/report"}));
-  ClickOn(window.get(), "#new-translation");
-  Testing::TypeText(window->View(), "nams & ");
+  TypeIntoField(window.get(), "#new-translation", "nams & ");
   Eval(window.get(), QString::fromUtf8("$('#new-translation').val($('#new-translation').val() + "
                                        "'ēka'); true"));
-  ClickOn(window.get(), "#new-comment");
-  Testing::TypeText(window->View(), "a/b %");
+  TypeIntoField(window.get(), "#new-comment", "a/b %");
   Testing::TakeQueuedCommands();
   ClickOn(window.get(), "#btn-add");
   std::vector<std::u16string> commands;

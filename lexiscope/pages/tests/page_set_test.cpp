@@ -785,10 +785,8 @@ TEST_F(PageSetTest, AddFormSendsTheEncodedTranslation) {
       WaitTrue(window.get(), "$('#ud-report-status').text() === MessageBag.text_mandatoryField"));
   EXPECT_TRUE(CallsOf("editUserDictionary").isEmpty());
   // Focusing the fields switches the input language to the target and back.
-  ClickOn(window.get(), "#new-translation");
-  Testing::TypeText(window->View(), QString::fromUtf8("nams & co"));
-  ClickOn(window.get(), "#new-comment");
-  Testing::TypeText(window->View(), "a/b");
+  TypeIntoField(window.get(), "#new-translation", QString::fromUtf8("nams & co"));
+  TypeIntoField(window.get(), "#new-comment", "a/b");
   ClickOn(window.get(), "#btn-add");
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("editUserDictionary").isEmpty(); }));
   const QString path = Eval(window.get(), "$('#ud-custom-dicts').val()");
@@ -849,8 +847,7 @@ TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {
   ClickOn(window.get(), "#btn-report");
   EXPECT_TRUE(
       WaitTrue(window.get(), "$('#ud-report-status').text() === MessageBag.text_mandatoryField"));
-  ClickOn(window.get(), "#new-translation-report");
-  Testing::TypeText(window->View(), "apple");
+  TypeIntoField(window.get(), "#new-translation-report", "apple");
   ClickOn(window.get(), "#btn-report");
   EXPECT_TRUE(
       WaitTrue(window.get(), "$('#ud-report-status').text() === MessageBag.text_reportSuccess"));
