@@ -19,6 +19,7 @@
 #include <set>
 
 #include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/shell/client_page.h"
 #include "lexiscope/shell/client_view.h"
