@@ -23,6 +23,8 @@ namespace Lexiscope {
 namespace {
 
 constexpr int kPatienceMs = static_cast<int>(Testing::kXPatience.count());
+// The program's first page: a sanitized web engine starting on a loaded machine.
+constexpr int kStartPatienceMs = 3 * kPatienceMs;
 
 std::string WindowId(QWidget* window) { return std::to_string(window->winId()); }
 
@@ -89,7 +91,7 @@ class RunningProgram {
   std::string ShellLog() const { return Ondrix::Testing::ReadFileBytes(Path("shell.log")); }
   bool WaitForLine(const std::string& text) const {
     return Testing::WaitFor([&] { return ShellLog().find(text) != std::string::npos; },
-                            kPatienceMs);
+                            kStartPatienceMs);
   }
   // SIGTERM, then the exit status; -1 when it did not end in time.
   int Terminate() {
