@@ -11,8 +11,11 @@ function(ondrix_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ondrix_testing GTest::gtest GTest::gtest_main
                                         GTest::gmock)
+  # Listing the cases of a sanitized program on a loaded machine can take longer than the
+  # default 5 s, and a listing that times out stops the whole run.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS ${ARG_MODULE})
   # gtest_discover_tests drops the escapes of list values, so further labels and the
   # environment are set by a file that CTest reads after the discovered tests.

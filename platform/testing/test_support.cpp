@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,11 +49,39 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return s.str();
 }
 
+MergedEnvironment::MergedEnvironment(const Environment& values) {
+  Environment merged;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view text = *entry;
+    const size_t equals = text.find('=');
+    if (equals != std::string_view::npos)
+      merged[std::string(text.substr(0, equals))] = std::string(text.substr(equals + 1));
+  }
+  for (const auto& [name, value] : values) merged[name] = value;
+  for (const auto& [name, value] : merged) texts_.push_back(name + "=" + value);
+  for (std::string& text : texts_) pointers_.push_back(text.data());
+  pointers_.push_back(nullptr);
+}
+
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
+                   const Environment& environment, const posix_spawn_file_actions_t* actions) {
+  MergedEnvironment merged(environment);
+  std::vector<std::string> argText = {program};
+  argText.insert(argText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& text : argText) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), merged.Entries()) != 0) return -1;
+  return pid;
+}
+
 namespace {
 
 // inputFd is the program's standard input; -1 gives it /dev/null.
 int RunProgramFrom(int inputFd, const std::string& name, const std::vector<std::string>& args,
-                   std::string* output) {
+                   std::string* output, const Environment& environment = {}) {
+  MergedEnvironment merged(environment);
   const std::string program = (BinDir() / name).string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -72,7 +101,7 @@ int RunProgramFrom(int inputFd, const std::string& name, const std::vector<std::
     dup2(fds[1], 1);
     dup2(fds[1], 2);
     close(fds[0]);
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), merged.Entries());
     _exit(127);
   }
   close(fds[1]);
@@ -89,8 +118,9 @@ int RunProgramFrom(int inputFd, const std::string& name, const std::vector<std::
 
 }  // namespace
 
-int RunProgram(const std::string& name, const std::vector<std::string>& args, std::string* output) {
-  return RunProgramFrom(-1, name, args, output);
+int RunProgram(const std::string& name, const std::vector<std::string>& args, std::string* output,
+               const Environment& environment) {
+  return RunProgramFrom(-1, name, args, output, environment);
 }
 
 int RunProgramWithInput(const std::string& name, const std::vector<std::string>& args,

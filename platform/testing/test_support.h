@@ -1,8 +1,11 @@
 // Test support: temporary folders, isolated registries and checks of registered servers.
 #pragma once
 
+#include <spawn.h>
+
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,10 +22,34 @@ std::string HexBytes(std::string_view bytes);
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
-// Runs a built program (BinDir() / name) with arguments, no shell; returns its exit status
-// (-1 when it could not run) and fills *output with its standard output and error.
+// Variables for a child's environment, by name.
+using Environment = std::map<std::string, std::string>;
+
+// The calling process's environment with the given variables merged in: each replaces the
+// caller's variable of that name (a child given both would read the caller's first copy).
+class MergedEnvironment {
+ public:
+  explicit MergedEnvironment(const Environment& values);
+  // NAME=value texts with a null at the end, for exec and posix_spawn.
+  char** Entries() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<char*> pointers_;
+};
+
+// Starts a program (a path, or a name looked up on PATH) with arguments and the caller's
+// environment merged with environment; its process id, or -1 when it could not start.
+// actions may redirect its descriptors.
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
+                   const Environment& environment,
+                   const posix_spawn_file_actions_t* actions = nullptr);
+
+// Runs a built program (BinDir() / name) with arguments, no shell, in the caller's environment
+// merged with environment; returns its exit status (-1 when it could not run) and fills
+// *output with its standard output and error.
 int RunProgram(const std::string& name, const std::vector<std::string>& args,
-               std::string* output = nullptr);
+               std::string* output = nullptr, const Environment& environment = {});
 // The same with input as the program's standard input (instead of /dev/null).
 int RunProgramWithInput(const std::string& name, const std::vector<std::string>& args,
                         const std::string& input, std::string* output = nullptr);

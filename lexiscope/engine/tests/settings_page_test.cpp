@@ -11,7 +11,6 @@
 #include "common/secrets.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/engine_startup.h"
-#include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
@@ -227,11 +226,6 @@ TEST(SettingsPageThroughEngineHost, PagesAndTheDictionarySwitchOfANamedProfile) 
   EXPECT_EQ(DictionaryEnabled(u"1062-1033"), 0);
   EXPECT_EQ(DictionaryEnabled(u"1033-1062"), 1);
 
-  // What the pages show needs the options page itself, not its stand-in.
-  std::u16string optionsPage;
-  ResourceFacility::Instance().LoadTextResource("XSL", kOptionsPageXsl, &optionsPage);
-  if (optionsPage.find(u"hotKeyBox") == std::u16string::npos)
-    GTEST_SKIP() << "the options page is still a stand-in";
   EXPECT_NE(pages[0].second.find(R"(id="hotKeyBox" name="hotKeyBox" value="Shift+Ctrl+T")"),
             std::string::npos)
       << pages[0].second;

@@ -108,7 +108,6 @@ TEST_F(PageNativesTest, PagesStartFromTheEnginesSettingsDocument) {
 }
 
 TEST_F(PageNativesTest, TypedSlashesAndBackslashesLeaveTheLookup) {
-  settings_["Autotranslate"] = false;
   state_->SetAutoTransl(false);
   auto window = Open(kDefaultView, kFullPage);
   Testing::TakeQueuedCommands();
@@ -149,10 +148,11 @@ TEST_F(PageNativesTest, StylesheetLinksQueueTheirCommands) {
   };
   const QString data = QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/");
   const Case cases[] = {
-      {381, data + "misspelled-links.xml", ".dic-suggestions a", u"oxdic://processselectionex/",
-       u"ābols"},
-      {381, data + "main-order.xml", "#btn-inflection", u"oxdic://processselectionex/", u"ābols"},
-      {377, QStringLiteral(LEXISCOPE_PAGE_TEST_DATA "/grammar/two-analyses.xml"),
+      {kTranslationPageXsl, data + "misspelled-links.xml", ".dic-suggestions a",
+       u"oxdic://processselectionex/", u"ābols"},
+      {kTranslationPageXsl, data + "main-order.xml", "#btn-inflection",
+       u"oxdic://processselectionex/", u"ābols"},
+      {kGrammarPageXsl, QStringLiteral(LEXISCOPE_PAGE_TEST_DATA "/grammar/two-analyses.xml"),
        ".grammar-header a:last-of-type", u"oxdic://processselectionex/book/v/", u"book"},
   };
   for (const Case& c : cases) {
@@ -160,8 +160,9 @@ TEST_F(PageNativesTest, StylesheetLinksQueueTheirCommands) {
     ASSERT_FALSE(html.isEmpty());
     const QString json =
         QString::fromUtf8(QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact));
-    Eval(window.get(), c.page == 377 ? "View.inflectionRetrieved(" + json + "[0]); true"
-                                     : "View.translationsRetrieved(" + json + "[0], true); true");
+    Eval(window.get(), c.page == kGrammarPageXsl
+                           ? "View.inflectionRetrieved(" + json + "[0]); true"
+                           : "View.translationsRetrieved(" + json + "[0], true); true");
     Testing::TakeQueuedCommands();
     ClickOn(window.get(), QString::fromLatin1(c.selector));
     WaitForCommand(c.command);
@@ -172,7 +173,6 @@ TEST_F(PageNativesTest, StylesheetLinksQueueTheirCommands) {
 // The add form's Add: the command carries the looked-up word and the form's fields as encoded
 // segments, and the engine's dispatcher reads each of them back whole.
 TEST_F(PageNativesTest, AddFormQueuesTheUserWordWithEncodedSegments) {
-  settings_["Autotranslate"] = false;
   state_->SetAutoTransl(false);
   auto window = Open(kDefaultView, kFullPage);
   // Letters beyond ASCII come as an input method puts them in.
@@ -180,15 +180,13 @@ TEST_F(PageNativesTest, AddFormQueuesTheUserWordWithEncodedSegments) {
   Eval(window.get(), QString::fromUtf8("$('#search-input').val(\"it's ēka\"); true"));
   Testing::PressKey(window->View(), Qt::Key_Return);
   WaitForCommand(u"oxdic://processselectionex/");
-  ShowResult(window.get(),
-             RenderPage(381, QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/adduserword.xml"),
-                        {"ReportUrl=" + stub_.BaseUrl() + "/report"}));
-  ClickOn(window.get(), "#new-translation");
-  Testing::TypeText(window->View(), "nams & ");
+  ShowResult(window.get(), RenderPage(kTranslationPageXsl,
+                                      QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/adduserword.xml"),
+                                      {"ReportUrl=" + stub_.BaseUrl() + "/report"}));
+  TypeIntoField(window.get(), "#new-translation", "nams & ");
   Eval(window.get(), QString::fromUtf8("$('#new-translation').val($('#new-translation').val() + "
                                        "'ēka'); true"));
-  ClickOn(window.get(), "#new-comment");
-  Testing::TypeText(window->View(), "a/b %");
+  TypeIntoField(window.get(), "#new-comment", "a/b %");
   Testing::TakeQueuedCommands();
   ClickOn(window.get(), "#btn-add");
   std::vector<std::u16string> commands;

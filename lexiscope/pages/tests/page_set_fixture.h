@@ -19,6 +19,7 @@
 #include <set>
 
 #include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/shell/client_page.h"
 #include "lexiscope/shell/client_view.h"
@@ -178,10 +179,28 @@ class PageSetTest : public ::testing::Test {
     Testing::Click(window->View(), Testing::CentreOf(window->Page(), selector));
   }
 
-  // Focuses the input by a click, types and presses the key.
-  void TypeInto(PageWindow* window, const QString& text, Qt::Key key = Qt::Key_unknown) {
-    ClickOn(window, "#search-input");
+  // Keys reach the page asynchronously: waits until the field's text ends with what was typed,
+  // so that a script run after it sees what a person would.
+  static void WaitForTyped(PageWindow* window, const QString& selector, const QString& typed) {
+    const QString arguments = QString::fromUtf8(
+        QJsonDocument(QJsonArray{selector, typed}).toJson(QJsonDocument::Compact));
+    EXPECT_TRUE(WaitTrue(window,
+                         "(function(a) { var f = document.querySelector(a[0]);"
+                         " return !!f && f.value.endsWith(a[1]); })(" +
+                             arguments + ")"))
+        << selector.toStdString() << " never showed " << typed.toStdString();
+  }
+
+  // Focuses a field by a click, types, and waits until the field shows it.
+  void TypeIntoField(PageWindow* window, const QString& selector, const QString& text) {
+    ClickOn(window, selector);
     Testing::TypeText(window->View(), text);
+    WaitForTyped(window, selector, text);
+  }
+
+  // Types into the search input, then presses the key.
+  void TypeInto(PageWindow* window, const QString& text, Qt::Key key = Qt::Key_unknown) {
+    TypeIntoField(window, "#search-input", text);
     if (key != Qt::Key_unknown) Testing::PressKey(window->View(), key);
   }
 

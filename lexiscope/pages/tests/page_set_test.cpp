@@ -707,14 +707,14 @@ TEST_F(PageSetTest, StylesheetOutputFindsEveryCallItMakes) {
   };
   const QString report = "ReportUrl=" + stub_.BaseUrl() + "/report";
   const Fixture fixtures[] = {
-      {"main", 381, data + "main-order.xml", {report}, false},
-      {"misspelled", 381, data + "misspelled-links.xml", {report}, false},
-      {"adduserword", 381, data + "adduserword.xml", {report}, false},
-      {"qdr", 381, data + "qdr-enabled.xml", {report}, false},
-      {"comment", 381, data + "user-comment.xml", {report}, false},
-      {"compact", 381, data + "compact-samples.xml", {"compact=true"}, true},
+      {"main", kTranslationPageXsl, data + "main-order.xml", {report}, false},
+      {"misspelled", kTranslationPageXsl, data + "misspelled-links.xml", {report}, false},
+      {"adduserword", kTranslationPageXsl, data + "adduserword.xml", {report}, false},
+      {"qdr", kTranslationPageXsl, data + "qdr-enabled.xml", {report}, false},
+      {"comment", kTranslationPageXsl, data + "user-comment.xml", {report}, false},
+      {"compact", kTranslationPageXsl, data + "compact-samples.xml", {"compact=true"}, true},
       {"wordforms",
-       377,
+       kGrammarPageXsl,
        QStringLiteral(LEXISCOPE_PAGE_TEST_DATA "/grammar/two-analyses.xml"),
        {},
        false},
@@ -737,8 +737,9 @@ TEST_F(PageSetTest, StylesheetOutputFindsEveryCallItMakes) {
     const QString json =
         QString::fromUtf8(QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact));
     const QString inject =
-        f.page == 377 ? QStringLiteral("View.inflectionRetrieved(%1[0]); true").arg(json)
-                      : QStringLiteral("View.translationsRetrieved(%1[0], true); true").arg(json);
+        f.page == kGrammarPageXsl
+            ? QStringLiteral("View.inflectionRetrieved(%1[0]); true").arg(json)
+            : QStringLiteral("View.translationsRetrieved(%1[0], true); true").arg(json);
     console_.clear();
     Eval(window, inject);
     const int links = Eval(window, "$('#results a[onclick]').length").toInt();
@@ -770,7 +771,8 @@ TEST_F(PageSetTest, StylesheetOutputFindsEveryCallItMakes) {
   Eval(full.get(),
        "View.translationsRetrieved(" +
            QString::fromUtf8(
-               QJsonDocument(QJsonArray{RenderPage(381, data + "user-comment.xml", {report})})
+               QJsonDocument(
+                   QJsonArray{RenderPage(kTranslationPageXsl, data + "user-comment.xml", {report})})
                    .toJson(QJsonDocument::Compact)) +
            "[0], true); ShowCommentContexMenu('u1', 'w', 'a%20b%0Ac'); true");
   dispatcher_->Clear();
@@ -783,7 +785,7 @@ TEST_F(PageSetTest, StylesheetOutputFindsEveryCallItMakes) {
 TEST_F(PageSetTest, AddFormSendsTheEncodedTranslation) {
   auto window = Open(kDefaultView, kFullPage);
   const QString html =
-      RenderPage(381, QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/adduserword.xml"),
+      RenderPage(kTranslationPageXsl, QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/adduserword.xml"),
                  {"ReportUrl=" + stub_.BaseUrl() + "/report"});
   Eval(window.get(),
        "View.translationsRetrieved(" +
@@ -796,10 +798,8 @@ TEST_F(PageSetTest, AddFormSendsTheEncodedTranslation) {
       WaitTrue(window.get(), "$('#ud-report-status').text() === MessageBag.text_mandatoryField"));
   EXPECT_TRUE(CallsOf("editUserDictionary").isEmpty());
   // Focusing the fields switches the input language to the target and back.
-  ClickOn(window.get(), "#new-translation");
-  Testing::TypeText(window->View(), QString::fromUtf8("nams & co"));
-  ClickOn(window.get(), "#new-comment");
-  Testing::TypeText(window->View(), "a/b");
+  TypeIntoField(window.get(), "#new-translation", QString::fromUtf8("nams & co"));
+  TypeIntoField(window.get(), "#new-comment", "a/b");
   ClickOn(window.get(), "#btn-add");
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("editUserDictionary").isEmpty(); }));
   const QString path = Eval(window.get(), "$('#ud-custom-dicts').val()");
@@ -827,9 +827,9 @@ TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {
   TypeInto(window.get(), "abols zals", Qt::Key_Return);
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); }));
   const QString report = "ReportUrl=" + base + "/report";
-  ShowResult(window.get(),
-             RenderPage(381, QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/main-order.xml"),
-                        {report, "OnlDicEnabled=false"}));
+  ShowResult(window.get(), RenderPage(kTranslationPageXsl,
+                                      QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/main-order.xml"),
+                                      {report, "OnlDicEnabled=false"}));
   // Usage examples come from the context service, without active content.
   EXPECT_TRUE(WaitTrue(window.get(),
                        "$('#context-panel .context-results').text()"
@@ -863,14 +863,13 @@ TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {
             "<b>house</b>|undefined");
 
   // A report needs its text; then it is posted with the application's id.
-  ShowResult(
-      window.get(),
-      RenderPage(381, QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/reporttrans.xml"), {report}));
+  ShowResult(window.get(),
+             RenderPage(kTranslationPageXsl,
+                        QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/reporttrans.xml"), {report}));
   ClickOn(window.get(), "#btn-report");
   EXPECT_TRUE(
       WaitTrue(window.get(), "$('#ud-report-status').text() === MessageBag.text_mandatoryField"));
-  ClickOn(window.get(), "#new-translation-report");
-  Testing::TypeText(window->View(), "apple");
+  TypeIntoField(window.get(), "#new-translation-report", "apple");
   ClickOn(window.get(), "#btn-report");
   EXPECT_TRUE(
       WaitTrue(window.get(), "$('#ud-report-status').text() === MessageBag.text_reportSuccess"));

@@ -85,10 +85,9 @@ TEST_F(ServicePagesTest, FeedbackNeedsACommentAndIsSentOnce) {
   ClickOn(window.get(), "#involve-comment");
   Testing::PressKey(window->View(), Qt::Key_A, Qt::ControlModifier);
   Testing::TypeText(window->View(), "Works well");
-  ClickOn(window.get(), "#involve-name");
-  Testing::TypeText(window->View(), "Anna");
-  ClickOn(window.get(), "#involve-email");
-  Testing::TypeText(window->View(), "anna@example.org");
+  WaitForTyped(window.get(), "#involve-comment", "Works well");
+  TypeIntoField(window.get(), "#involve-name", "Anna");
+  TypeIntoField(window.get(), "#involve-email", "anna@example.org");
   ClickOn(window.get(), "#involve-send");
   EXPECT_TRUE(
       WaitTrue(window.get(), "$('#involve-status').text() === MessageBag.text_commentSuccess"));
@@ -271,6 +270,7 @@ TEST_F(ServicePagesTest, ARecognitionPollsUntilItsTextComes) {
   ClickOn(window.get(), "#ocr-result");
   Testing::PressKey(window->View(), Qt::Key_End, Qt::ControlModifier);
   Testing::TypeText(window->View(), "& more");
+  WaitForTyped(window.get(), "#ocr-result", "& more");
   EXPECT_TRUE(WaitFor([&] { return CallsOf("setOCRStatus").last().contains("\\n& more\""); }))
       << CallsOf("setOCRStatus").last().toStdString();
   ClickOn(window.get(), "#ocr-translate");

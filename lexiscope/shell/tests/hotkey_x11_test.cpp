@@ -36,6 +36,7 @@
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/testing/fake_browser.h"
 #include "lexiscope/shell/tests/gui_fixture.h"
+#include "lexiscope/tests/support/x_session.h"
 #include "platform/locale.h"
 #include "platform/testing/test_support.h"
 
@@ -57,13 +58,12 @@ std::string U8(std::u16string_view s) { return Ondrix::Utf16ToUtf8(s); }
 // A child process with its standard output on a pipe; killed and reaped by the destructor.
 class Child {
  public:
-  explicit Child(const std::vector<std::string>& args, int keepFd = -1) {
+  explicit Child(const std::vector<std::string>& args) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
     std::vector<std::string> copy = args;
     std::vector<char*> argv;
     for (std::string& arg : copy) argv.push_back(arg.data());
@@ -81,7 +81,7 @@ class Child {
     if (out_ >= 0) close(out_);
   }
   // The first line of its output, or "" after the time-out.
-  std::string ReadLine(std::chrono::milliseconds patience = 10s) {
+  std::string ReadLine(std::chrono::milliseconds patience = Testing::kXPatience) {
     std::string line;
     const auto end = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < end) {
@@ -100,7 +100,8 @@ class Child {
   int out_ = -1;
 };
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience = 10s) {
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds patience = Testing::kXPatience) {
   const auto end = std::chrono::steady_clock::now() + patience;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -162,11 +163,16 @@ class HotKeyTest : public ::testing::Test {
   }
   void Start() {
     app_.CreateMainFrame();
-    Pump(100ms);
+    QCoreApplication::sendPostedEvents();
+  }
+  // The settings changed: the frame is told, and handles it now, as its event loop would.
+  void UpdateSettings() {
+    PostToMainFrame(WM_UPDATEINTERNALVARS, nullptr, 0);
+    QCoreApplication::sendPostedEvents();
   }
   // Pressed once the selection is served; true when a new script or selection appears.
   bool PressAndWait(std::initializer_list<KeySym> keys, std::u16string_view selection,
-                    std::chrono::milliseconds patience = 10s) {
+                    std::chrono::milliseconds patience = Testing::kXPatience) {
     const size_t before = browser_.Browser().Scripts().size();
     theLookupState.SetSelection(u"-");
     keyboard_.Chord(keys);
@@ -233,16 +239,16 @@ TEST_F(HotKeyTest, ACombinationTakenByAnotherClientLeavesTheFlagClear) {
   Child holder({(Ondrix::Testing::BinDir() / "x11_helper").string(), "grab", "6", "T"});
   ASSERT_EQ(holder.ReadLine(), "ready");
   Start();
+  EXPECT_TRUE(WaitFor([&] {
+    for (const std::u16string& entry : log.Entries()) {
+      if (U8(entry).find("could not be registered") != std::string::npos) return true;
+    }
+    return false;
+  }));
   EXPECT_FALSE(hotKey_->Registered());
-  bool logged = false;
-  for (const std::u16string& entry : log.Entries()) {
-    logged = logged || U8(entry).find("could not be registered") != std::string::npos;
-  }
-  EXPECT_TRUE(logged);
   // Another combination is still free.
   state_.SetHKVirtualKey('D');
-  PostToMainFrame(WM_UPDATEINTERNALVARS, nullptr, 0);
-  Pump(100ms);
+  UpdateSettings();
   EXPECT_TRUE(hotKey_->Registered());
 }
 
@@ -251,8 +257,7 @@ TEST_F(HotKeyTest, AfterTheSettingChangesTheNewKeyFiresAndTheOldOneDoesNot) {
   ASSERT_EQ(owner.ReadLine(), "ready");
   Start();
   state_.SetHKVirtualKey('D');
-  PostToMainFrame(WM_UPDATEINTERNALVARS, nullptr, 0);
-  Pump(100ms);
+  UpdateSettings();
   ASSERT_TRUE(hotKey_->Registered());
 
   EXPECT_FALSE(PressAndWait({XK_Control_L, XK_Shift_L, XK_t}, u"namas", 1s));
@@ -262,8 +267,7 @@ TEST_F(HotKeyTest, AfterTheSettingChangesTheNewKeyFiresAndTheOldOneDoesNot) {
             std::vector<std::u16string>{u"View.translateText(\"1063\",\"namas\", true);"});
   // Switched off, nothing is grabbed.
   state_.SetHKEnabled(false);
-  PostToMainFrame(WM_UPDATEINTERNALVARS, nullptr, 0);
-  Pump(100ms);
+  UpdateSettings();
   EXPECT_FALSE(hotKey_->Registered());
 }
 
@@ -292,66 +296,11 @@ TEST(RaiseX11Window, AMinimisedWindowIsRestoredAndRaised) {
 }  // namespace
 }  // namespace Lexiscope
 
-namespace {
-
-// Xvfb on a free display with a window manager, for the whole run.
-class X11Session {
- public:
-  bool Start() {
-    int ready[2];
-    if (pipe(ready) != 0) return false;
-    xvfb_ = std::make_unique<Lexiscope::Child>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"},
-        ready[1]);
-    close(ready[1]);
-    std::string number;
-    pollfd watched{ready[0], POLLIN, 0};
-    char c;
-    while (poll(&watched, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') {
-      number.push_back(c);
-    }
-    close(ready[0]);
-    if (number.empty()) return false;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    windowManager_ =
-        std::make_unique<Lexiscope::Child>(std::vector<std::string>{"openbox", "--sm-disable"});
-    // The manager is in place once it names its check window on the root.
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    bool managed = false;
-    for (int i = 0; i < 200 && !managed; ++i) {
-      Atom type;
-      int format;
-      unsigned long items, after;
-      unsigned char* data = nullptr;
-      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
-                         &type, &format, &items, &after, &data);
-      managed = items > 0;
-      if (data) XFree(data);
-      if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    XCloseDisplay(display);
-    return managed;
-  }
-
- private:
-  std::unique_ptr<Lexiscope::Child> xvfb_;
-  std::unique_ptr<Lexiscope::Child> windowManager_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   bool listing = false;
   for (int i = 1; i < argc; ++i) listing = listing || std::strstr(argv[i], "list_tests");
-  X11Session session;
-  if (!listing && !session.Start()) {
-    std::fputs("cannot start Xvfb with openbox\n", stderr);
-    return 1;
-  }
+  Lexiscope::Testing::XSession session;
+  if (!listing && !session.Start()) return 1;
   return RUN_ALL_TESTS();
 }

@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -28,8 +27,6 @@
 #include "platform/locale.h"
 #include "platform/testing/scratch.h"
 #include "platform/testing/test_support.h"
-
-extern char** environ;
 
 namespace Lexiscope {
 namespace {
@@ -54,7 +51,7 @@ class UserWorld {
   std::string ShellLog() const { return ReadFileBytes(Path("shell.log")); }
   std::string EventLog() const { return ReadFileBytes(Path("events.log")); }
 
-  std::map<std::string, std::string> Environment() const {
+  Ondrix::Testing::Environment Environment() const {
     return {{"ONDRIX_REGISTRY_DIR", Path("reg")},
             {"XDG_RUNTIME_DIR", Path("run")},
             {"XDG_DATA_HOME", Path("data")},
@@ -69,10 +66,7 @@ class UserWorld {
 
   // Runs tools/reg against this registry.
   int Reg(std::vector<std::string> args, std::string* output = nullptr) const {
-    setenv("ONDRIX_REGISTRY_DIR", Path("reg").c_str(), 1);
-    const int status = Ondrix::Testing::RunProgram("reg", args, output);
-    unsetenv("ONDRIX_REGISTRY_DIR");
-    return status;
+    return Ondrix::Testing::RunProgram("reg", args, output, {{"ONDRIX_REGISTRY_DIR", Path("reg")}});
   }
   void SetDword(const std::string& name, int value) const {
     ASSERT_EQ(Reg({"add", "HKCU\\Software\\Ondrix\\Lexiscope", "/v", name, "/t", "REG_DWORD", "/d",
@@ -93,28 +87,12 @@ class UserWorld {
 
 class Program {
  public:
-  Program(const UserWorld& world, const std::vector<std::string>& args) {
-    std::map<std::string, std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-      const std::string text = *entry;
-      const size_t equals = text.find('=');
-      if (equals != std::string::npos)
-        environment[text.substr(0, equals)] = text.substr(equals + 1);
-    }
-    for (const auto& [name, value] : world.Environment()) environment[name] = value;
-    std::vector<std::string> envText;
-    for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& text : envText) envp.push_back(text.data());
-    envp.push_back(nullptr);
-    std::string path = (BinDir() / "lexiscope").string();
-    std::vector<std::string> argText = {path};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& text : argText) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-      pid_ = -1;
+  // extra: variables of this start only, over the world's.
+  Program(const UserWorld& world, const std::vector<std::string>& args,
+          const Ondrix::Testing::Environment& extra = {}) {
+    Ondrix::Testing::Environment environment = world.Environment();
+    for (const auto& [name, value] : extra) environment[name] = value;
+    pid_ = Ondrix::Testing::StartProgram((BinDir() / "lexiscope").string(), args, environment);
   }
   ~Program() {
     if (pid_ > 0 && !status_) {
@@ -196,11 +174,9 @@ TEST(LexiscopeProgram, TheCommandLineChoosesTheFirstWindow) {
 TEST(LexiscopeProgram, WithTheSampleRegistrationTheEngineStartsCleanly) {
   UserWorld world;
   std::string output;
-  setenv("ONDRIX_REGISTRY_DIR", world.Path("reg").c_str(), 1);
   const int setup = Ondrix::Testing::RunProgram(
       (Ondrix::Testing::SourceDir() / "scripts" / "setup-user").string(), {BinDir().string()},
-      &output);
-  unsetenv("ONDRIX_REGISTRY_DIR");
+      &output, {{"ONDRIX_REGISTRY_DIR", world.Path("reg")}});
   ASSERT_EQ(setup, 0) << output;
   world.SetText("HKCU\\Software\\Ondrix\\Lexiscope", "DefaultProfile", "1062-1033");
   Program program(world, {"silent", "dictionary"});
@@ -219,9 +195,7 @@ TEST(LexiscopeProgram, TheLatvianInterfaceTakesTitleFromItsPack) {
   UserWorld world;
   const auto conf = world.Path("glotter.conf");
   std::ofstream(conf) << "language\t1062\nproduct-name\tDeskaras\n";
-  setenv("ONDRIX_GLOTTER_CONF", conf.c_str(), 1);
-  Program program(world, {"silent", "dictionary"});
-  unsetenv("ONDRIX_GLOTTER_CONF");
+  Program program(world, {"silent", "dictionary"}, {{"ONDRIX_GLOTTER_CONF", conf}});
   EXPECT_TRUE(WaitForLine(world,
                           "window shown default 915x508 Ondrixo Deskaras v\xC4\x81rdn\xC4\xAB"
                           "ca\n"))

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,10 +19,12 @@
 #include "lexiscope/tests/support/x_session.h"
 #include "platform/testing/test_support.h"
 
-extern char** environ;
-
 namespace Lexiscope {
 namespace {
+
+constexpr int kPatienceMs = static_cast<int>(Testing::kXPatience.count());
+// The program's first page: a sanitized web engine starting on a loaded machine.
+constexpr int kStartPatienceMs = 3 * kPatienceMs;
 
 std::string WindowId(QWidget* window) { return std::to_string(window->winId()); }
 
@@ -38,19 +39,29 @@ int WindowInfo(QWidget* window, const std::string& field) {
   return InfoField(Testing::RunForOutput({"xwininfo", "-id", WindowId(window)}), field);
 }
 
-void SaveScreenshot(const QRect& area, const std::string& name, size_t* colourCount) {
-  const QImage shot = QGuiApplication::primaryScreen()
-                          ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                          .toImage();
-  ASSERT_FALSE(shot.isNull());
-  const std::string path = std::string(LEXISCOPE_SCREENSHOT_DIR) + "/" + name + ".png";
-  EXPECT_TRUE(shot.save(QString::fromStdString(path)));
-  // The page and the window manager's frame are drawn: more than a blank area.
+size_t ColourCount(const QImage& shot) {
   std::set<QRgb> colours;
   for (int y = 0; y < shot.height(); y += 4) {
     for (int x = 0; x < shot.width(); x += 4) colours.insert(shot.pixel(x, y));
   }
-  *colourCount = colours.size();
+  return colours.size();
+}
+
+// Waits until a screenshot of the area shows the page and the window manager's frame drawn,
+// more than a blank area; the last one taken is saved under the name.
+bool ShowsMoreThanABlankArea(const QRect& area, const std::string& name) {
+  QImage shot;
+  const bool drawn = Testing::WaitFor(
+      [&] {
+        shot = QGuiApplication::primaryScreen()
+                   ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                   .toImage();
+        return !shot.isNull() && ColourCount(shot) > 3;
+      },
+      kPatienceMs);
+  const std::string path = std::string(LEXISCOPE_SCREENSHOT_DIR) + "/" + name + ".png";
+  EXPECT_TRUE(shot.save(QString::fromStdString(path))) << path;
+  return drawn;
 }
 
 // The lexiscope program on the test's X server, with its own registry and folders.
@@ -61,27 +72,14 @@ class RunningProgram {
       std::filesystem::create_directories(dir_.Path() / sub);
     }
     std::filesystem::permissions(dir_.Path() / "run", std::filesystem::perms::owner_all);
-    std::vector<std::string> envText;
-    for (char** entry = environ; *entry; ++entry) envText.emplace_back(*entry);
-    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"ONDRIX_REGISTRY_DIR", Path("reg")},
-             {"XDG_RUNTIME_DIR", Path("run")},
-             {"XDG_DATA_HOME", Path("data")},
-             {"XDG_CONFIG_HOME", Path("config")},
-             {"ONDRIX_SHELL_LOG", Path("shell.log")},
-             {"ONDRIX_EVENTLOG_FILE", Path("events.log")},
-             {"ONDRIX_MESSAGEBOX_ANSWER", "ok"}}) {
-      envText.push_back(name + "=" + value);
-    }
-    std::vector<char*> envp;
-    for (std::string& text : envText) envp.push_back(text.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argText = {(Ondrix::Testing::BinDir() / "lexiscope").string()};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& text : argText) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    pid_ = Ondrix::Testing::StartProgram((Ondrix::Testing::BinDir() / "lexiscope").string(), args,
+                                         {{"ONDRIX_REGISTRY_DIR", Path("reg")},
+                                          {"XDG_RUNTIME_DIR", Path("run")},
+                                          {"XDG_DATA_HOME", Path("data")},
+                                          {"XDG_CONFIG_HOME", Path("config")},
+                                          {"ONDRIX_SHELL_LOG", Path("shell.log")},
+                                          {"ONDRIX_EVENTLOG_FILE", Path("events.log")},
+                                          {"ONDRIX_MESSAGEBOX_ANSWER", "ok"}});
   }
   ~RunningProgram() {
     if (pid_ > 0) {
@@ -92,7 +90,8 @@ class RunningProgram {
   std::string Path(const char* name) const { return (dir_.Path() / name).string(); }
   std::string ShellLog() const { return Ondrix::Testing::ReadFileBytes(Path("shell.log")); }
   bool WaitForLine(const std::string& text) const {
-    return Testing::WaitFor([&] { return ShellLog().find(text) != std::string::npos; }, 60000);
+    return Testing::WaitFor([&] { return ShellLog().find(text) != std::string::npos; },
+                            kStartPatienceMs);
   }
   // SIGTERM, then the exit status; -1 when it did not end in time.
   int Terminate() {
@@ -123,7 +122,8 @@ class WindowX11Test : public ::testing::Test, protected Testing::BrowserWindowFi
  protected:
   static bool Exposed(QWidget* window) {
     return Testing::WaitFor(
-        [window] { return window->windowHandle() && window->windowHandle()->isExposed(); });
+        [window] { return window->windowHandle() && window->windowHandle()->isExposed(); },
+        kPatienceMs);
   }
 };
 
@@ -148,12 +148,12 @@ TEST_F(WindowX11Test, StaysAboveFollowsThePin) {
   CBrowserWindow* window = OpenLoaded(kCompactView);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(Exposed(window));
-  EXPECT_TRUE(Testing::WaitFor([window] { return StaysAbove(window); }));
+  EXPECT_TRUE(Testing::WaitFor([window] { return StaysAbove(window); }, kPatienceMs));
   window->HandleAppMessage(WM_TOGGLEPIN, nullptr, 0);
   EXPECT_FALSE(state_.GetCompactViewPinned());
-  EXPECT_TRUE(Testing::WaitFor([window] { return !StaysAbove(window); }));
+  EXPECT_TRUE(Testing::WaitFor([window] { return !StaysAbove(window); }, kPatienceMs));
   window->HandleAppMessage(WM_TOGGLEPIN, nullptr, 0);
-  EXPECT_TRUE(Testing::WaitFor([window] { return StaysAbove(window); }));
+  EXPECT_TRUE(Testing::WaitFor([window] { return StaysAbove(window); }, kPatienceMs));
   EXPECT_TRUE(window->isVisible());
 
   CBrowserWindow* fresh = OpenLoaded(kDefaultView);
@@ -168,10 +168,9 @@ TEST_F(WindowX11Test, ScreenshotsOfBothWindows) {
     CBrowserWindow* window = OpenLoaded(kind);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Exposed(window));
-    Testing::Pump(1500);
-    size_t colours = 0;
-    SaveScreenshot(window->frameGeometry(), "window-" + std::string(window->ViewName()), &colours);
-    EXPECT_GT(colours, 3u) << window->ViewName();
+    EXPECT_TRUE(ShowsMoreThanABlankArea(window->frameGeometry(),
+                                        "window-" + std::string(window->ViewName())))
+        << window->ViewName();
   }
 }
 
@@ -184,37 +183,34 @@ TEST(WindowX11Program, TheProgramsCompactWindowOnTheXServer) {
   const size_t at = log.find(shown);
   ASSERT_NE(at, std::string::npos) << log;
   const std::string title = log.substr(at + shown.size(), log.find('\n', at) - at - shown.size());
+  // Mapped, and kept above as CompactViewPinned is on by default. Looked up by name each
+  // time: a window may be re-created while it opens.
   std::string info;
-  ASSERT_TRUE(Testing::WaitFor([&] {
-    info = Testing::RunForOutput({"xwininfo", "-name", title});
-    return info.find("IsViewable") != std::string::npos;
-  })) << title
-      << "\n"
-      << info;
+  std::string state;
+  ASSERT_TRUE(Testing::WaitFor(
+      [&] {
+        info = Testing::RunForOutput({"xwininfo", "-name", title});
+        const size_t id = info.find("Window id: ");
+        if (info.find("IsViewable") == std::string::npos || id == std::string::npos) return false;
+        const std::string windowId = info.substr(id + 11, info.find(' ', id + 11) - id - 11);
+        state = Testing::RunForOutput({"xprop", "-id", windowId, "_NET_WM_STATE"});
+        return state.find("_NET_WM_STATE_ABOVE") != std::string::npos;
+      },
+      kPatienceMs))
+      << title << "\n"
+      << info << state;
   EXPECT_EQ(InfoField(info, "Width"), 550);
   EXPECT_EQ(InfoField(info, "Height"), 280);
-  // CompactViewPinned is on by default.
-  const size_t id = info.find("Window id: ");
-  ASSERT_NE(id, std::string::npos);
-  const std::string windowId = info.substr(id + 11, info.find(' ', id + 11) - id - 11);
-  EXPECT_TRUE(Testing::WaitFor([&] {
-    return Testing::RunForOutput({"xprop", "-id", windowId, "_NET_WM_STATE"})
-               .find("_NET_WM_STATE_ABOVE") != std::string::npos;
-  }));
-  Testing::Pump(1500);
   const QRect client(InfoField(info, "Absolute upper-left X"),
                      InfoField(info, "Absolute upper-left Y"), 550, 280);
-  size_t colours = 0;
-  SaveScreenshot(client.adjusted(-8, -30, 8, 8), "program-compact", &colours);
-  EXPECT_GT(colours, 3u);
+  EXPECT_TRUE(ShowsMoreThanABlankArea(client.adjusted(-8, -30, 8, 8), "program-compact"));
 
   EXPECT_EQ(program.Terminate(), 0);
   // Closing at shutdown kept the placement.
   std::string output;
-  setenv("ONDRIX_REGISTRY_DIR", program.Path("reg").c_str(), 1);
   Ondrix::Testing::RunProgram(
-      "reg", {"query", "HKCU\\Software\\Ondrix\\Lexiscope", "/v", "CompactWndPlacement"}, &output);
-  unsetenv("ONDRIX_REGISTRY_DIR");
+      "reg", {"query", "HKCU\\Software\\Ondrix\\Lexiscope", "/v", "CompactWndPlacement"}, &output,
+      {{"ONDRIX_REGISTRY_DIR", program.Path("reg")}});
   EXPECT_NE(output.find("REG_BINARY    2C000000"), std::string::npos) << output;
 }
 

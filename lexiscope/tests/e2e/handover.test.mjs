@@ -100,7 +100,7 @@ group.test('SIGTERM ends the program with status 0', async () => {
 });
 
 group.test('a product name with " and \\ still gives a settings document that the pages parse',
-  { skip: requires.settings }, async () => {
+  async () => {
     const product = 'Ondrixo "Deskaras" \\ e2e';
     fs.writeFileSync(group.fixture.glotterConf, glotterConfText({ serviceUrl: group.fixture.serviceUrl, product }));
     program = await group.launch();

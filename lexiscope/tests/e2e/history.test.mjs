@@ -8,7 +8,7 @@ import { waitFor, waitForReady } from './lib/launcher.mjs';
 import { search, waitForText } from './lib/pages.mjs';
 import * as requires from './lib/requires.mjs';
 
-const group = scenarioGroup('history', { skip: requires.firstMissing(requires.pageSet, requires.settings) });
+const group = scenarioGroup('history', { skip: requires.firstMissing(requires.pageSet) });
 const expected = ['akmens (LV-EN)', 'māja (LV-EN)'];
 
 // Opens the history list with its button and returns its entries as shown.

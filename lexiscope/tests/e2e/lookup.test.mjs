@@ -7,7 +7,7 @@ import { waitFor, waitForReady } from './lib/launcher.mjs';
 import { inputText, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
 import * as requires from './lib/requires.mjs';
 
-const group = scenarioGroup('lookup', { skip: requires.pageSet });
+const group = scenarioGroup('lookup', { skip: requires.firstMissing(requires.pageSet) });
 let program;
 let full;
 

@@ -14,7 +14,7 @@ import * as requires from './lib/requires.mjs';
 // What the stand-in service hands out as the translated document.
 const translatedLetter = 'PK\u0003\u0004 e2e translated letter\n';
 const group = scenarioGroup('services', {
-  skip: requires.firstMissing(requires.pageSet, requires.settings, requires.natives),
+  skip: requires.firstMissing(requires.pageSet),
   services: { routes: ['GET\t/Download.aspx\te2e-letter.docx'], files: { 'e2e-letter.docx': translatedLetter } },
 });
 let program;

@@ -8,7 +8,7 @@ import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
 import * as requires from './lib/requires.mjs';
 
-const group = scenarioGroup('settings', { skip: requires.firstMissing(requires.pageSet, requires.settings) });
+const group = scenarioGroup('settings', { skip: requires.firstMissing(requires.pageSet) });
 const dictionaryKey = (profile) => `HKCU\\Software\\Ondrix\\Dictionaries\\${profile}\\ondrix-lv-en`;
 let program;
 let page;

@@ -51,7 +51,7 @@ group.test('a second start ends with status 1 while the first keeps running', as
 });
 
 group.test('tools/pipesend "oxdic://null/" answers the window\'s id',
-  { skip: requires.pipe }, async () => {
+  { skip: requires.firstMissing(requires.pipe) }, async () => {
     const result = spawnSync(tool('pipesend'), ['oxdic://null/'], { env: first.fixture.env(), encoding: 'utf8' });
     assert.equal(result.status, 0, result.stderr);
     assert.match(result.stdout.trim(), /^[1-9][0-9]*$/);

@@ -12,7 +12,7 @@ import { fullPageFromWelcome, search, shownText, waitForInput, waitForText } fro
 import { tool } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
-const group = scenarioGroup('userdict', { skip: requires.firstMissing(requires.pageSet, requires.settings, requires.natives) });
+const group = scenarioGroup('userdict', { skip: requires.firstMissing(requires.pageSet) });
 let program;
 let settings;
 
@@ -64,7 +64,7 @@ group.test('the add-ins category shows its three boxes', async () => {
 });
 
 group.test('a message on the socket while the settings page shows brings back the welcome page',
-  { skip: requires.pipe }, async () => {
+  { skip: requires.firstMissing(requires.pipe) }, async () => {
     const sent = spawnSync(tool('pipesend'), ['oxdic://null/'], { env: group.fixture.env(), encoding: 'utf8' });
     assert.equal(sent.status, 0, sent.stderr);
     await welcomePage();

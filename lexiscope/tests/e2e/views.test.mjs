@@ -9,7 +9,7 @@ import { clickClosing, fullPageFromWelcome, search, shownText, waitForInput, wai
 import * as requires from './lib/requires.mjs';
 
 // The pin starts off (it is on by default), so that the first click pins.
-const group = scenarioGroup('views', { skip: requires.pageSet, fixture: { settings: { CompactViewPinned: 0 } } });
+const group = scenarioGroup('views', { skip: requires.firstMissing(requires.pageSet), fixture: { settings: { CompactViewPinned: 0 } } });
 let program;
 
 group.test('the compact button opens the compact window on the current word, and full view returns', async () => {

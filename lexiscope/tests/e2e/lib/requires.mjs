@@ -1,33 +1,26 @@
-// What a scenario needs of the program, by the tools that come with it: each is false when
-// present, else the reason to skip (node:test skips on any other value, null included).
-import fs from 'node:fs';
-import path from 'node:path';
+// What a scenario needs besides the program: the tools built with it and the programs that
+// scripts/install-deps installs. Each need is false when present, else the reason.
+//
+// Under CTest (make test sets ONDRIX_E2E_STRICT) and CI a missing need fails the group with its
+// reason: node:test counts a skipped test as passed, so a machine without the tools would
+// otherwise pass the suite without running it. Only a run by hand outside them skips.
+import { toolExists } from './paths.mjs';
 
-import { sourceDir, toolExists } from './paths.mjs';
+export const strict = process.env.CI === 'true' || process.env.ONDRIX_E2E_STRICT === '1';
 
-// The page set comes with tools/svcstub, after the natives and the windows it uses.
-export const pageSet = toolExists('svcstub') ? false
-  : 'tools/svcstub is not built: the page set, natives and windows are not there yet';
+// The page set, the natives and the windows are served with tools/svcstub.
+export const pageSet = toolExists('svcstub') ? false : 'tools/svcstub is not built';
 
-// The named pipe and the hot key come with tools/pipesend.
-export const pipe = toolExists('pipesend') ? false
-  : 'tools/pipesend is not built: no pipe and hot key yet';
+// The named pipe and the hot key are driven with tools/pipesend.
+export const pipe = toolExists('pipesend') ? false : 'tools/pipesend is not built';
 
-// The settings page comes with the settings natives (the history among them).
-function placeholder(file) {
-  try {
-    return fs.readFileSync(path.join(sourceDir, file), 'utf8').startsWith('// Placeholder');
-  } catch {
-    return true;
-  }
-}
-export const settings = placeholder('lexiscope/pages/dict.settings.js')
-  ? 'the settings page and natives are not there yet' : false;
-
-// The user-dictionary, external-resource and clipboard natives.
-export const natives = fs.existsSync(path.join(sourceDir, 'lexiscope/shell/natives/user_dictionary_natives.cpp'))
-  ? false : 'the user-dictionary and external-resource natives are not there yet';
-
+// The first reason among the needs, or false when all are present: the value for a group's or
+// a test's skip option. Strict, it throws instead, which fails the test file with the reason.
 export function firstMissing(...needs) {
-  return needs.find((need) => need) || false;
+  const reason = needs.find((need) => need) || false;
+  if (reason && strict) {
+    throw new Error(`the end-to-end tests cannot run: ${reason} `
+      + '(build every target and run scripts/install-deps)');
+  }
+  return reason;
 }
