@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lexiscope/engine/tests/command_fixture.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 namespace Lexiscope {
 namespace {

@@ -2,11 +2,11 @@
 // to the page about to load, open the settings views and pin a browser window on top.
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/command_processor.h"
-#include "lexiscope/shell/escape_js.h"
 #include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
 #include "lexiscope/shell/page_state.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/escape_js.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 namespace Lexiscope {
 namespace {
