@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <utility>
+
+#include "lexiscope/vocabulary/url_segment.h"
 
 namespace Lexiscope {
 
@@ -205,10 +208,7 @@ class ArgumentReader {
       char16_t unit = 0;
       for (int i = 0; i < 4; ++i) {
         char16_t h = text_[pos_++];
-        int digit = h >= u'0' && h <= u'9'   ? h - u'0'
-                    : h >= u'a' && h <= u'f' ? h - u'a' + 10
-                    : h >= u'A' && h <= u'F' ? h - u'A' + 10
-                                             : -1;
+        const int digit = HexDigitValue(h);
         if (digit < 0) return std::nullopt;
         unit = static_cast<char16_t>(unit * 16 + digit);
       }
