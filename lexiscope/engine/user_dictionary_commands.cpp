@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "lexiscope/engine/app_state.h"
@@ -27,6 +28,8 @@ constexpr int kOk = 0;
 constexpr int kFailed = 31;
 constexpr std::u16string_view kNoCurrent = u"No current translator";
 constexpr std::u16string_view kRefusedLocation = u"Refused a user dictionary location";
+constexpr std::u16string_view kRefusedDeletion =
+    u"Refused to delete a dictionary that is not a user dictionary";
 // The settings page reloads the profile's dictionaries only after the engine has let go.
 std::atomic<std::chrono::milliseconds> theSettingsPause{std::chrono::milliseconds(300)};
 // The largest user dictionary the profile manager reads.
@@ -98,27 +101,36 @@ bool IsUserFolderCsv(std::u16string_view location) {
   return !ec && parent == real;
 }
 
-// Whether the profile's description (the current profile's for an empty id) lists location
-// as a user dictionary; the default user dictionary counts.
-bool IsListedUserDictionary(std::u16string_view profileId, std::u16string_view location) {
+// Whether the profile's description (the current profile's for an empty id) lists a user
+// dictionary whose attribute has a value that matches.
+bool ListsUserDictionary(std::u16string_view profileId, const char* attribute,
+                         const std::function<bool(const std::u16string&)>& matches) {
   CTranslationEngine* engine = theTranslationEngine.get();
-  if (!engine || location.empty() || location.find(u'\0') != std::u16string_view::npos)
-    return false;
+  if (!engine) return false;
   const std::u16string id =
       profileId.empty() ? engine->GetCurrentProfileId() : std::u16string(profileId);
   std::u16string description;
   if (engine->GetProfileDescription(id, &description) != kEngineOk) return false;
   Xml::DocPtr doc = Xml::ParseXml(description, nullptr);
   if (!doc) return false;
-  const fs::path wanted = ToPath(location);
   for (xmlNode* node :
        Xml::SelectNodes(doc.get(), nullptr, "/description/resource[@type='user']")) {
-    std::u16string name;
-    if (Xml::GetAttribute(node, "name", &name) && !name.empty() &&
-        name.find(u'\0') == std::u16string::npos && SameFile(ToPath(name), wanted))
+    std::u16string value;
+    if (Xml::GetAttribute(node, attribute, &value) && !value.empty() &&
+        value.find(u'\0') == std::u16string::npos && matches(value))
       return true;
   }
   return false;
+}
+
+// Whether the profile lists location as a user dictionary; the default user dictionary
+// counts.
+bool IsListedUserDictionary(std::u16string_view profileId, std::u16string_view location) {
+  if (location.empty() || location.find(u'\0') != std::u16string_view::npos) return false;
+  const fs::path wanted = ToPath(location);
+  return ListsUserDictionary(profileId, "name", [&](const std::u16string& name) {
+    return SameFile(ToPath(name), wanted);
+  });
 }
 
 int Refuse() {
@@ -175,44 +187,55 @@ int UserWord(CCommandProcessor& processor, const CommandArgs& args) {
   return kOk;
 }
 
+// The natives encode every segment; a profile id that needs no encoding reads the same.
 int UserDict(CCommandProcessor& processor, const CommandArgs& args) {
   const auto& s = args.segments;
   const size_t n = s.size();
   if (n < 2) return kFailed;
   const std::u16string& word = s[0];
   if (word == u"create") {
+    const std::u16string profileId = UrlDecodeUtf8(s[1]);
     if (n >= 4) {
       const std::u16string location = UrlDecodeUtf8(s[2]);
       if (!IsUserFolderCsv(location)) return Refuse();
-      return CreateUserDictionary(location, s[1]);
+      return CreateUserDictionary(location, profileId);
     }
     if (n == 3) {
       std::u16string location;
-      return CreateUserDictionaryFile(&location, s[1]);
+      return CreateUserDictionaryFile(&location, profileId);
     }
     return kFailed;
   }
   if (word == u"addexisting") {
-    if (AddExistingUserDictionary(s[1]) != kOk) return kFailed;
+    if (AddExistingUserDictionary(UrlDecodeUtf8(s[1])) != kOk) return kFailed;
     return processor.SwitchProfile(u"current", true);
   }
   if (n < 3) {
     return kFailed;
   }
+  const std::u16string profileId = UrlDecodeUtf8(s[2]);
   if (word == u"editexisting") {
     const std::u16string location = UrlDecodeUtf8(s[1]);
-    if (!IsUserFolderCsv(location) || !IsListedUserDictionary(s[2], location)) return Refuse();
-    if (CreateUserDictionary(location, s[2]) != kOk) return kFailed;
+    if (!IsUserFolderCsv(location) || !IsListedUserDictionary(profileId, location)) return Refuse();
+    if (CreateUserDictionary(location, profileId) != kOk) return kFailed;
     return OpenWithShell(location);
   }
   if (word == u"deleteexisting") {
-    if (DeleteUserDictionary(s[2], s[1]) != kOk) return kFailed;
+    const std::u16string dicId = UrlDecodeUtf8(s[1]);
+    // Only user dictionaries are offered for deletion; the others belong to the installation.
+    if (!ListsUserDictionary(profileId, "id",
+                             [&](const std::u16string& id) { return id == dicId; })) {
+      LogEvent(kRefusedDeletion);
+      ReopenDicSettings(profileId);
+      return kFailed;
+    }
+    if (DeleteUserDictionary(profileId, dicId) != kOk) return kFailed;
     return processor.SwitchProfile(u"current", true);
   }
   if (word == u"exportexisting") {
     const std::u16string location = UrlDecodeUtf8(s[1]);
-    if (!IsListedUserDictionary(s[2], location)) return Refuse();
-    if (CreateUserDictionary(location, s[2]) != kOk) return kFailed;
+    if (!IsListedUserDictionary(profileId, location)) return Refuse();
+    if (CreateUserDictionary(location, profileId) != kOk) return kFailed;
     return ExportUserDictionary(location);
   }
   return kFailed;

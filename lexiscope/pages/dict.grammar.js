@@ -11,7 +11,7 @@ useServiceTranslateText(Dictionary.prototype);
         "<div id='grammar-page' class='service-page'><div class='search-bar'>" +
         "<input id='search-input' type='text'><button id='btn-inflect' type='button'></button>" +
         "</div><div id='results'></div></div>");
-    $("#results").html(sanitize(MessageBag.text_grammarWelcomeHtml || ""));
+    showServiceHtml("#results", MessageBag.text_grammarWelcomeHtml, "welcome");
     $("#btn-inflect").text(MessageBag.label_inflect).on("click", function () { view.inflect(); });
     $("#search-input").on("keydown", function (e) {
       if (e.which === 13) view.inflect();

@@ -235,7 +235,7 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
                              filesize: String(doc.filesize || file.size), status: "translating",
                              preview: String(doc.preview || "") };
       Model.setDocumentStatus(JSON.stringify(view.documentState));
-      $("#mt-preview").html(sanitize(view.documentState.preview));
+      showServiceHtml("#mt-preview", view.documentState.preview, "preview");
       status.text(MessageBag.text_docInProgress);
       view.pollDocument();
     }).fail(function () {

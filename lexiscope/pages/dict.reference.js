@@ -27,7 +27,7 @@ useSearchHistory(Dictionary.prototype);
       view.search($(this).text(), false, $(this).attr("data-id"));
     });
     $("#reference-source").text(MessageBag.text_referenceSource || "");
-    $("#reference-article").html(sanitize(MessageBag.text_referenceWelcomeHtml || ""));
+    showServiceHtml("#reference-article", MessageBag.text_referenceWelcomeHtml, "welcome");
   };
 
   D.search = function (text, updateList, id) {
@@ -55,7 +55,7 @@ useSearchHistory(Dictionary.prototype);
             target.text(type === 1 ? MessageBag.text_nothingFound : "");
             return;
           }
-          target.html(sanitize(answer));
+          showServiceHtml(target, answer, type === 1 ? "encyclopedia" : "entries");
         })
         .fail(function () { target.text(MessageBag.text_referenceUnavailable); });
   };

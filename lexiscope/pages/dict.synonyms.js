@@ -45,7 +45,7 @@ useSearchHistory(Dictionary.prototype);
     });
     $("#context-switch + span").text(MessageBag.label_contextTitle);
     $("#context-panel").toggle(!!Settings.ContextEnabled);
-    $("#synonym-results").html(sanitize(MessageBag.text_synonymsWelcomeHtml || ""));
+    showServiceHtml("#synonym-results", MessageBag.text_synonymsWelcomeHtml, "welcome");
   };
 
   D.search = function (text, updateList, phrase, id) {
@@ -75,7 +75,7 @@ useSearchHistory(Dictionary.prototype);
              data: query, dataType: "text" })
         .done(function (answer) {
           if (type === 1 && text !== view.lastSearch) return;
-          target.html(sanitize(answer));
+          showServiceHtml(target, answer, type === 1 ? "synonyms" : "entries");
         })
         .fail(function () { target.text(MessageBag.text_synonymsUnavailable); });
   };
@@ -88,7 +88,7 @@ useSearchHistory(Dictionary.prototype);
     $.ajax({ type: "GET", url: serviceAddress(Settings.ContextUrl, Services.contexts), data: query,
              dataType: "text" })
         .done(function (answer) {
-          if (entry.text === view.lastSearch) $("#context-panel").html(sanitize(answer));
+          if (entry.text === view.lastSearch) showServiceHtml("#context-panel", answer, "contexts");
         })
         .fail(function () { $("#context-panel").text(MessageBag.text_contextUnavailable); });
   };

@@ -362,7 +362,8 @@ if (COMPACT_PAGE) {
     }
   };
 
-  // Native HTML goes in as it is and its executables run; service HTML goes through sanitize.
+  // Native HTML goes in as it is and its executables run; service HTML goes through
+  // showServiceHtml.
   D.showResults = function (html) {
     var results = document.getElementById("results");
     if (!results) return;
@@ -442,8 +443,9 @@ if (COMPACT_PAGE) {
       return;
     }
     $("#onldic-status").empty();
-    var clean = sanitize(html);
-    $("#onldic-results").html(clean || escapeHTMLEntities(MessageBag.text_onldicNoResults));
+    if (!showServiceHtml("#onldic-results", html, "dictionary")) {
+      $("#onldic-results").text(MessageBag.text_onldicNoResults);
+    }
   };
 
   D.toggleSpeaker = function (on) {
@@ -546,9 +548,8 @@ if (COMPACT_PAGE) {
     }).done(function (answer) {
       if (self.currentSearch !== search) return;
       $("#qdr-status").empty();
-      var clean = sanitize(answer);
-      if ($.trim(clean)) {
-        $("#qdr-results").html(clean).show();
+      if (showServiceHtml("#qdr-results", answer, "terms")) {
+        $("#qdr-results").show();
       } else {
         $("#qdr-status").text(MessageBag.text_qdrNoResults);
       }
@@ -788,10 +789,7 @@ if (COMPACT_PAGE) {
       dataType: "text"
     }).done(function (answer) {
       if (self.currentSearch !== search) return;
-      var clean = sanitize(answer);
-      if ($.trim(clean)) {
-        panel.html(clean);
-      } else {
+      if (!showServiceHtml(panel, answer, "contexts")) {
         panel.text(MessageBag.text_contextUnavailable);
       }
     }).fail(function () {

@@ -406,36 +406,69 @@ function unescapeHTMLEntities(text) {
   return area.value;
 }
 
-var SANITIZE_DROPPED = "script,iframe,object,embed,link,meta,base,form,frame,frameset,style";
-var SANITIZE_URL_ATTRIBUTES = ["href", "src", "action", "formaction", "xlink:href", "background",
-                               "poster", "srcset", "data"];
+// What each kind of HTML from outside may hold, for DOMPurify: only the elements and attributes
+// that kind of answer uses. Addresses may point only at the web, mail or this page's anchors.
+var SERVICE_TEXT_TAGS = ["p", "br", "b", "i", "u", "s", "em", "strong", "small", "sub", "sup",
+                         "span", "div", "ul", "ol", "li", "dl", "dt", "dd", "h2", "h3", "h4",
+                         "blockquote", "a"];
+var SERVICE_TABLE_TAGS = ["table", "caption", "thead", "tbody", "tr", "th", "td"];
+var SERVICE_TEXT_ATTRIBUTES = ["class", "title", "lang", "dir", "href"];
+var SERVICE_HTML_KINDS = {
+  // Our own texts of the language packs.
+  welcome: { tags: SERVICE_TEXT_TAGS, attributes: SERVICE_TEXT_ATTRIBUTES },
+  contexts: { tags: SERVICE_TEXT_TAGS, attributes: SERVICE_TEXT_ATTRIBUTES },
+  terms: { tags: SERVICE_TEXT_TAGS.concat(SERVICE_TABLE_TAGS), attributes: SERVICE_TEXT_ATTRIBUTES },
+  // The online dictionary's answer after the engine's stylesheet.
+  dictionary: { tags: SERVICE_TEXT_TAGS.concat(SERVICE_TABLE_TAGS),
+                attributes: SERVICE_TEXT_ATTRIBUTES },
+  synonyms: { tags: SERVICE_TEXT_TAGS, attributes: SERVICE_TEXT_ATTRIBUTES },
+  // Entry lists: the pages follow a link by its data-id.
+  entries: { tags: SERVICE_TEXT_TAGS, attributes: SERVICE_TEXT_ATTRIBUTES.concat(["data-id"]) },
+  encyclopedia: { tags: SERVICE_TEXT_TAGS.concat(SERVICE_TABLE_TAGS, ["img"]),
+                  attributes: SERVICE_TEXT_ATTRIBUTES.concat(["src", "alt", "width", "height"]) },
+  preview: { tags: SERVICE_TEXT_TAGS.concat(SERVICE_TABLE_TAGS), attributes: ["class", "lang", "dir"] }
+};
+var SERVICE_ADDRESS = /^(?:https?:|mailto:|#)/i;
+// Attributes that never hold an address; DOMPurify checks every other one as an address.
+var SERVICE_PLAIN_ATTRIBUTES = ["lang", "dir", "data-id", "width", "height"];
 
-// HTML from an online service, without active content: the elements that run or load
-// something, every on* attribute, and script-like addresses (data: only for images).
-function sanitize(html) {
-  var doc = document.implementation.createHTMLDocument("");
-  var holder = doc.createElement("div");
-  holder.innerHTML = String(html === undefined || html === null ? "" : html);
-  var dropped = holder.querySelectorAll(SANITIZE_DROPPED);
-  for (var i = 0; i < dropped.length; i++) {
-    if (dropped[i].parentNode) dropped[i].parentNode.removeChild(dropped[i]);
+// The HTML as nodes of an inert document, cleaned for its kind; empty for an unknown kind or
+// without the sanitizer. The nodes are inserted as they are: a string made of them would be
+// parsed again, and the second parse may not see what the sanitizer saw.
+function cleanServiceHtml(html, kind) {
+  var allowed = SERVICE_HTML_KINDS[kind];
+  if (!allowed || typeof DOMPurify === "undefined" || !DOMPurify.isSupported) {
+    return document.createDocumentFragment();
   }
-  var all = holder.querySelectorAll("*");
-  for (var j = 0; j < all.length; j++) {
-    var element = all[j];
-    for (var k = element.attributes.length - 1; k >= 0; k--) {
-      var name = element.attributes[k].name.toLowerCase();
-      var value = element.attributes[k].value;
-      if (name.indexOf("on") === 0 || name === "style" && /expression|url\s*\(/i.test(value)) {
-        element.removeAttribute(element.attributes[k].name);
-      } else if (SANITIZE_URL_ATTRIBUTES.indexOf(name) >= 0 && !safeAddress(value)) {
-        element.removeAttribute(element.attributes[k].name);
-      }
-    }
-  }
-  return holder.innerHTML;
+  // Nothing (null) comes back for an answer that is a frameset.
+  return DOMPurify.sanitize(String(html === undefined || html === null ? "" : html), {
+    ALLOWED_TAGS: allowed.tags, ALLOWED_ATTR: allowed.attributes, ALLOW_DATA_ATTR: false,
+    ALLOW_UNKNOWN_PROTOCOLS: false, ALLOWED_URI_REGEXP: SERVICE_ADDRESS,
+    ADD_URI_SAFE_ATTR: SERVICE_PLAIN_ATTRIBUTES, RETURN_DOM_FRAGMENT: true
+  }) || document.createDocumentFragment();
 }
 
+// Image sources: no script addresses, data: only for images.
+if (typeof DOMPurify !== "undefined" && DOMPurify.isSupported) {
+  DOMPurify.addHook("uponSanitizeAttribute", function (node, data) {
+    if (data.attrName === "src" && !safeAddress(data.attrValue)) data.keepAttr = false;
+  });
+}
+
+// Replaces the content of target (an element or a jQuery set) by the cleaned HTML. True when
+// something besides blanks is shown.
+function showServiceHtml(target, html, kind) {
+  var element = $(target)[0];
+  if (!element) return false;
+  var fragment = cleanServiceHtml(html, kind);
+  var shown = $.trim(fragment.textContent) !== "" || !!fragment.querySelector("img");
+  $(element).empty();
+  element.appendChild(fragment);
+  return shown;
+}
+
+// Whether an address from outside may be an image source: no script addresses, data: only
+// for images.
 function safeAddress(value) {
   var compact = String(value).replace(/[\u0000-\u0020\u007f]+/g, "").toLowerCase();
   if (/^(javascript|vbscript):/.test(compact)) return false;

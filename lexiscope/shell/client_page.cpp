@@ -1,5 +1,6 @@
 #include "lexiscope/shell/client_page.h"
 
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -20,6 +21,38 @@ constexpr double kMinZoomFactor = 0.25;
 constexpr double kMaxZoomFactor = 5.0;
 constexpr double kZoomStep = 1.2;  // Chromium's factor per zoom level
 constexpr int kPopupLifetimeMs = 30000;
+constexpr qsizetype kLoggedAddressLength = 300;
+constexpr std::string_view kBridgeKeyPlaceholder = "@BRIDGE_KEY@";
+// Our pages hold no frames. A frame of a document of its own (srcdoc) never asks to navigate,
+// and its script could reach dict.minimal of its parent: every frame element goes as soon as
+// it is inserted, before it loads.
+constexpr char kFrameSweeper[] = R"js((function () {
+  var frames = "iframe,frame";
+  function sweep(node) {
+    if (node.nodeType !== 1) return;
+    if (node.matches(frames)) {
+      node.remove();
+      return;
+    }
+    node.querySelectorAll(frames).forEach(function (frame) { frame.remove(); });
+  }
+  new MutationObserver(function (records) {
+    records.forEach(function (record) { record.addedNodes.forEach(sweep); });
+  }).observe(document, {childList: true, subtree: true});
+})();)js";
+
+QString NewBridgeKey() {
+  quint32 words[4];
+  QRandomGenerator::system()->fillRange(words);
+  QString key;
+  for (quint32 word : words) key += QString::number(word, 16).rightJustified(8, u'0');
+  return key;
+}
+
+bool IsWebScheme(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return scheme == u"http" || scheme == u"https";
+}
 
 // Takes the address a popup navigates to, hands web addresses to the user's browser and
 // goes away: a popup never becomes a browser of ours.
@@ -34,10 +67,7 @@ class PopupCatcher : public QWebEnginePage {
   bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
     if (isMainFrame && !handled_) {
       handled_ = true;
-      const QString scheme = url.scheme().toLower();
-      if (scheme == u"http" || scheme == u"https") {
-        WebClient::OpenInUserBrowser(url);
-      }
+      if (IsWebScheme(url)) WebClient::OpenInUserBrowser(url);
       deleteLater();
     }
     return false;
@@ -50,16 +80,29 @@ class PopupCatcher : public QWebEnginePage {
 }  // namespace
 
 ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent), handle_(std::make_shared<PageBrowserHandle>(this)) {
+    : QWebEnginePage(profile, parent),
+      handle_(std::make_shared<PageBrowserHandle>(this)),
+      bridgeKey_(NewBridgeKey()) {
   QWebEngineScript extension;
   extension.setName(QStringLiteral("dict"));
   const std::string_view source = DictExtensionSource();
   extension.setSourceCode(
-      QString::fromLatin1(source.data(), static_cast<qsizetype>(source.size())));
+      QString::fromLatin1(source.data(), static_cast<qsizetype>(source.size()))
+          .replace(QLatin1String(kBridgeKeyPlaceholder.data(),
+                                 static_cast<qsizetype>(kBridgeKeyPlaceholder.size())),
+                   bridgeKey_));
   extension.setInjectionPoint(QWebEngineScript::DocumentCreation);
   extension.setWorldId(QWebEngineScript::MainWorld);
   extension.setRunsOnSubFrames(false);
   scripts().insert(extension);
+
+  QWebEngineScript sweeper;
+  sweeper.setName(QStringLiteral("frames"));
+  sweeper.setSourceCode(QString::fromLatin1(kFrameSweeper));
+  sweeper.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  sweeper.setWorldId(QWebEngineScript::ApplicationWorld);
+  sweeper.setRunsOnSubFrames(false);
+  scripts().insert(sweeper);
 
   connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     handle_->SetMainFrameUrl(url.toString(QUrl::FullyEncoded).toStdU16String());
@@ -122,9 +165,12 @@ bool ClientPage::IsOwnOrigin(const QUrl& origin) {
 
 bool ClientPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
                                   const QString& defaultValue, QString* result) {
-  const QString marker = QString::fromStdU16String(std::u16string(kBridgeMarker));
+  const QString marker =
+      QString::fromStdU16String(std::u16string(kBridgeMarker)) + bridgeKey_ + u':';
   // Anything else is refused without a dialog: our pages never prompt the user.
-  if (!msg.startsWith(marker) || !IsOwnOrigin(securityOrigin)) return false;
+  if (!msg.startsWith(marker) || !IsOwnOrigin(securityOrigin) || !IsOwnOrigin(url())) {
+    return false;
+  }
   *result = CallNative(msg.mid(marker.size()), defaultValue);
   return true;
 }
@@ -150,6 +196,20 @@ QString ClientPage::CallNative(const QString& name, const QString& arguments) {
     for (auto& step : steps) step();
   }
   return QString::fromStdU16String(EncodeBridgeAnswer(answer));
+}
+
+bool ClientPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+  // Our pages hold no frames: a frame could only come from outside content.
+  if (isMainFrame && url.scheme() == QLatin1String(kPageScheme.data(), kPageScheme.size())) {
+    return true;
+  }
+  if (isMainFrame && type == NavigationTypeLinkClicked && IsWebScheme(url)) {
+    WebClient::OpenInUserBrowser(url);
+  } else {
+    LogEvent(u"Navigation refused: " +
+             url.toString(QUrl::FullyEncoded).left(kLoggedAddressLength).toStdU16String());
+  }
+  return false;
 }
 
 QWebEnginePage* ClientPage::createWindow(WebWindowType) {

@@ -1,5 +1,7 @@
 // The page of a browser window: it carries the dict.minimal script into every document of its
-// main frame and answers the bridge's calls, from our own pages only, synchronously.
+// main frame and answers the bridge's calls, from our own pages' main frame only,
+// synchronously. Its main frame never leaves our pages, and no frame of another document is
+// ever loaded into them.
 #pragma once
 
 #include <QWebEnginePage>
@@ -43,6 +45,7 @@ class ClientPage : public QWebEnginePage {
  protected:
   bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
                         QString* result) override;
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
   QWebEnginePage* createWindow(WebWindowType type) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                 int lineNumber, const QString& sourceID) override;
@@ -52,6 +55,8 @@ class ClientPage : public QWebEnginePage {
   void RunNativeScripts();
 
   std::shared_ptr<PageBrowserHandle> handle_;
+  // Known to this page's dict.minimal script alone: a frame without the script cannot call.
+  QString bridgeKey_;
   double zoomLevel_ = 0.0;
   int nativeDepth_ = 0;
   std::vector<std::function<void()>> afterNative_;

@@ -54,7 +54,8 @@ std::optional<std::vector<ScriptValue>> DecodeBridgeArguments(std::u16string_vie
 // The answer text the page's wrapper turns back into a value: "u", "b1", "b0" or "s" + text.
 std::u16string EncodeBridgeAnswer(const NativeResult& result);
 
-// The prompt message of a bridge call: the marker U+0001 "dict:" and the native's name.
+// The prompt message of a bridge call: the marker U+0001 "dict:", the key that the page's
+// script was given, ":" and the native's name.
 inline constexpr std::u16string_view kBridgeMarker = u"\u0001dict:";
 
 // Carries out the natives. Called on the GUI thread, one call at a time, while the calling

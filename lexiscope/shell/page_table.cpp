@@ -128,6 +128,8 @@ const std::array<PageEntry, kPageCount> PageTable = {{
     {"lexiscope://default/Images/title_holidays_1063.svg", 59527, "image/svg+xml"},
     {"lexiscope://default/Images/16_word.png", 59520, "image/png"},
     {"lexiscope://default/Images/32_text_translation.svg", 59521, "image/svg+xml"},
+    {"lexiscope://compact/purify.min.js", 59540, "text/javascript"},
+    {"lexiscope://default/purify.min.js", 59541, "text/javascript"},
 }};
 
 uint32_t FindPageResource(std::string_view address, std::string_view* mime) {

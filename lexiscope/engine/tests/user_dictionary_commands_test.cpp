@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/tests/command_fixture.h"
 #include "lexiscope/vocabulary/url_segment.h"
 
@@ -147,14 +149,39 @@ TEST_F(UserDictionaryCommands, DeleteExistingNeedsItsProfileSegment) {
   EXPECT_EQ(Run(u"oxdic://userdict/other/x/y"), 31);
 
   Take();
-  EXPECT_EQ(Run(u"oxdic://userdict/deleteexisting/d1/1062-1033/"), 0);
-  EXPECT_EQ(manager_->editCalls, (Calls{{u"deleteDictionary", u"d1"}}));
+  manager_->description =
+      u"<description><resource id=\"d1\" type=\"main\"/><resource id=\"u/1\" type=\"user\" "
+      u"name=\"/tmp/LV-EN.txt\"/><states/></description>";
+  EXPECT_EQ(Run(u"oxdic://userdict/deleteexisting/u%2F1/1062-1033/"), 0);
+  EXPECT_EQ(manager_->editCalls, (Calls{{u"deleteDictionary", u"u/1"}}));
   const auto calls = Take();
   EXPECT_EQ(Scripts(calls), (std::vector<std::string>{"Model.DicSettings(\"1062-1033\")"}));
 
   // A profile that does not exist: the page is told all the same, quoted safely.
   EXPECT_EQ(Run(u"oxdic://userdict/deleteexisting/d1/x\"y/"), 31);
   EXPECT_EQ(Scripts(Take()), (std::vector<std::string>{"Model.DicSettings(\"x\\\"y\")"}));
+}
+
+// Only a dictionary the profile lists as a user dictionary is deleted; the page is shown the
+// list again all the same.
+TEST_F(UserDictionaryCommands, DeleteExistingRefusesAnythingButUserDictionaries) {
+  manager_->description =
+      u"<description><resource id=\"d1\" type=\"main\"/><resource id=\"t1\" type=\"term\"/>"
+      u"<resource id=\"u1\" type=\"user\" name=\"/tmp/LV-EN.txt\"/><states/></description>";
+  Testing::ScopedEventLogCapture log;
+  for (const char16_t* id : {u"d1", u"t1", u"QDR", u"nothing", u"u1%2F..", u"U1"}) {
+    SCOPED_TRACE(U8(id));
+    Take();
+    EXPECT_EQ(Run(u"oxdic://userdict/deleteexisting/" + std::u16string(id) + u"/1062-1033/"), 31);
+    EXPECT_TRUE(manager_->editCalls.empty());
+    EXPECT_EQ(Scripts(Take()), (std::vector<std::string>{"Model.DicSettings(\"1062-1033\")"}));
+  }
+  const auto entries = log.Entries();
+  EXPECT_EQ(std::count(entries.begin(), entries.end(),
+                       u"Refused to delete a dictionary that is not a user dictionary"),
+            6);
+  EXPECT_EQ(Run(u"oxdic://userdict/deleteexisting/u1/1062-1033/"), 0);
+  EXPECT_EQ(manager_->editCalls, (Calls{{u"deleteDictionary", u"u1"}}));
 }
 
 TEST_F(UserDictionaryCommands, EditExistingOpensOnlyListedDictionariesInTheFolder) {

@@ -348,11 +348,12 @@ TEST_F(PageSetTest, KeyboardCodesAndTextHelpers) {
       {"[Status.OK, Status.Error, Status.Ready, Status.NotReady].join()", "0,1,2,3"},
       {"[MT_MIN_WORDS, DIC_MAX, /^[A-Z]{3}[0-9]{4}$/.test(APP_ID)].join()", "2,6,true"},
       // Every kind of active content goes; the text stays.
-      {"sanitize('<b onclick=\"x()\">t</b><script>s()</script><iframe></iframe><object></object>"
+      {"(function () { var d = document.createElement('div'); showServiceHtml(d, "
+       "'<b onclick=\"x()\">t</b><script>s()</script><iframe></iframe><object></object>"
        "<embed><link><meta><base><form><input></form><a href=\" JavaScript:x\">a</a>"
        "<a href=\"vbscript:x\">v</a><img src=\"data:text/html,x\"><img "
        "src=\"data:image/png;base64,AA\">"
-       "<a href=\"https://x.invalid/\">h</a>')",
+       "<a href=\"https://x.invalid/\">h</a>', 'encyclopedia'); return d.innerHTML; })()",
        "<b>t</b><a>a</a><a>v</a><img><img src=\"data:image/png;base64,AA\">"
        "<a href=\"https://x.invalid/\">h</a>"},
   };

@@ -370,3 +370,168 @@ TEST_F(ServicePagesTest, MachineTranslationOfATextAndAnOversizedDocument) {
 
 }  // namespace
 }  // namespace Lexiscope
+
+namespace Lexiscope {
+namespace {
+
+// Known ways past HTML sanitizers. "ACT" stands for what a hostile answer wants: to leave a
+// mark and to download a file through a native.
+const char* const kHostilePayloads[] = {
+    // Parsed twice, the noscript text becomes a live image.
+    R"p(<noscript><p title="</noscript><img src=x onerror=ACT>">)p",
+    R"p(<svg><a><animate attributeName="href" values="javascript:ACT"/>)p"
+    R"p(<text x="20" y="20">svg animate</text></a></svg>)p",
+    R"p(<svg><a><set attributeName="href" to="javascript:ACT"/>)p"
+    R"p(<text x="20" y="20">svg set</text></a></svg>)p",
+    R"p(<math><mtext><table><mglyph><style><img src=x onerror=ACT></style></mglyph></table>)p"
+    R"p(</mtext></math>)p",
+    R"p(<form><math><mtext></form><form><mglyph><style></math><img src onerror=ACT>)p",
+    R"p(<svg></p><style><a id="</style><img src=1 onerror=ACT>">)p",
+    R"p(<math><maction actiontype="statusline" xlink:href="javascript:ACT">math</maction></math>)p",
+    R"p(<template><img src=x onerror=ACT></template>)p"
+    R"p(<div><template shadowroot="open"><img src=x onerror=ACT></template></div>)p",
+    R"p(<a href="javascript:ACT">js</a><a href=" &#x09;jAvAsCrIpT&colon;ACT">js2</a>)p",
+    R"p(<a href="data:text/html,<script>ACT</script>">data</a>)p"
+    R"p(<object data="data:text/html,<script>ACT</script>"></object>)p"
+    R"p(<embed src="data:text/html,<script>ACT</script>">)p",
+    R"p(<style>@import url("javascript:ACT");</style>)p"
+    R"p(<div style="background:url(javascript:ACT)">style</div>)p",
+    R"p(<iframe srcdoc="<script>ACT</script>"></iframe><iframe src="javascript:ACT"></iframe>)p",
+    R"p(<frameset><frame src="javascript:ACT"></frameset>)p",
+    R"p(<script>ACT</script><img src=x onerror=ACT><details open ontoggle=ACT>)p"
+    R"p(<input autofocus onfocus=ACT><body onload=ACT>)p",
+    R"p(<a href="https://example.invalid/" onclick="ACT">web</a>)p",
+    R"p(<base href="javascript:ACT//"><meta http-equiv="refresh" content="0;url=javascript:ACT">)p"
+    R"p(<a href="rel">relative</a>)p",
+    R"p(<img name=getElementById><form id=x name=body><img src=x onerror=ACT></form>)p",
+};
+
+// Installs a stand-in for the services' requests that answers with the payload at hand, and
+// a runner that feeds every payload through the view's own code, then clicks, points at and
+// focuses everything the view shows, one payload at a time.
+QString PayloadRunner(const QString& drive, const QString& containers) {
+  QJsonArray payloads;
+  int index = 0;
+  for (const char* payload : kHostilePayloads) {
+    const QString act = QStringLiteral(
+                            "top.pwned=(top.pwned||'')+'%1;';"
+                            "top.dict.minimal.downloadFile('https://x.invalid/a.pdf','a.pdf')")
+                            .arg(index++);
+    payloads.append(QString::fromUtf8(payload).replace(QLatin1String("ACT"), act));
+  }
+  return QStringLiteral(R"js(
+      (function () {
+        var payloads = %1;
+        window.answerFor = window.answerFor || function (options, payload) { return payload; };
+        $.ajax = function (options) {
+          return $.Deferred().resolve(window.answerFor(options, window.payload)).promise();
+        };
+        var drive = %2;
+        function poke(element) {
+          ["mouseover", "click"].forEach(function (type) {
+            element.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true}));
+          });
+          if (element.focus) element.focus();
+        }
+        window.payloadErrors = [];
+        (async function () {
+          for (var i = 0; i < payloads.length; i++) {
+            window.payload = payloads[i];
+            try {
+              drive(payloads[i]);
+              document.querySelectorAll(%3).forEach(poke);
+            } catch (e) {
+              window.payloadErrors.push(i + ': ' + e);
+            }
+            await new Promise(function (done) { setTimeout(done, 80); });
+          }
+          window.payloadsDone = true;
+        })();
+        return true;
+      })())js")
+      .arg(QString::fromUtf8(QJsonDocument(payloads).toJson(QJsonDocument::Compact)), drive,
+           "'" + containers + "'");
+}
+
+class HostileServiceAnswers : public ServicePagesTest {};
+
+// Every view that shows a service's HTML, with what starts it and where the HTML goes.
+TEST_F(HostileServiceAnswers, RunNoScriptAndReachNoNative) {
+  struct View {
+    const char* page;
+    const char* setup;
+    const char* drive;
+    const char* containers;
+  };
+  const View views[] = {
+      {"dict.full.html",
+       "$('#results').show().append(\"<div id='qdr-status'></div><div id='qdr-results'></div>"
+       "<div id='onldic-status'></div><div id='onldic-results'></div>\");",
+       "function (payload) { View.currentSearch = 'x'; View.currentDirectionFrom = '1062';"
+       " View.currentDirectionTo = '1033'; View.requestContexts();"
+       " View.getQDRTranslations('https://x.invalid/qdr', 'x', 1062, 1033, '1033', 'h');"
+       " View.OnlDicTransformedStringRetrieved(payload); }",
+       "#context-panel *, #qdr-results *, #onldic-results *"},
+      {"dict.synonyms.html", "",
+       "function () { View.lastSearch = 'x'; View.request('x', 1, {}, 'h');"
+       " View.request('x', 0, {}, 'h'); View.requestContexts({text: 'x', id: ''}, 'h'); }",
+       "#synonym-results *, #entry-list *, #context-panel *"},
+      {"dict.reference.html", "",
+       "function () { var entry = {text: 'x', id: ''}; View.lastSearch = 'x';"
+       " View.request(entry, 1, 'h', $('#reference-article'));"
+       " View.request(entry, 0, 'h', $('#reference-related')); }",
+       "#reference-article *, #reference-related *"},
+      // The document preview comes inside the upload's JSON answer.
+      {"dict.mt.html",
+       "window.answerFor = function (options, payload) { return JSON.stringify({docid: 'd',"
+       " filename: 'a.docx', wordcount: '1', filesize: '1', preview: payload}); };",
+       "function () { View.mtReady = true; View.jobStarting = false; View.wordLimit = 1e9;"
+       " View.chosenSystem = function () { return {id: 's'}; };"
+       " View.pollDocument = function () {};"
+       " View.uploadDocument(new File(['x'], 'a.docx')); }",
+       "#mt-preview *"},
+  };
+  settings_["ContextEnabled"] = true;
+  settings_["NorvaAPIUrl"] = stub_.BaseUrl();
+  settings_["DocumentTranslation"] = true;
+  for (const View& view : views) {
+    SCOPED_TRACE(view.page);
+    auto window = Open(kDefaultView, Page(view.page));
+    dispatcher_->Clear();
+    Eval(window.get(), QString::fromUtf8(view.setup) + "true");
+    Eval(window.get(),
+         PayloadRunner(QString::fromUtf8(view.drive), QString::fromUtf8(view.containers)));
+    EXPECT_TRUE(WaitTrue(window.get(), "window.payloadsDone === true", 30000))
+        << Eval(window.get(), "String(window.payloadErrors)").toStdString();
+    EXPECT_EQ(Eval(window.get(), "window.payloadErrors.join('; ')"), "");
+    Testing::Pump(500);
+    EXPECT_EQ(Eval(window.get(), "String(window.pwned)"), "undefined");
+    EXPECT_TRUE(CallsOf("downloadFile").isEmpty());
+    EXPECT_TRUE(CallsOf("openLink").isEmpty());
+    EXPECT_EQ(window->Page()->url(), Page(view.page));
+  }
+}
+
+// The cleaned answer keeps what the services send: text, its markup and web links.
+TEST_F(HostileServiceAnswers, CleanedAnswersKeepTheirTextMarkupAndLinks) {
+  auto window = Open(kDefaultView, kFullPage);
+  const QString shown = Eval(window.get(), R"js(
+      (function () {
+        var d = document.createElement('div');
+        var shown = showServiceHtml(d, '<p class="c">An <b>example</b> <a href="https://e.invalid/a"' +
+            ' onclick="x()">link</a><a href="javascript:x()">j</a><img src="https://e.invalid/i.png">' +
+            '<script>x()</script></p>', 'contexts');
+        var entries = document.createElement('div');
+        showServiceHtml(entries, '<ul><li><a href="#" data-id="7" data-x="1">m</a></li></ul>',
+                        'entries');
+        return [shown, d.innerHTML, entries.innerHTML,
+                showServiceHtml(d, '  <script>x()</script> ', 'contexts'),
+                showServiceHtml(d, '<b>t</b>', 'unknown kind'), d.innerHTML].join('|');
+      })())js");
+  EXPECT_EQ(shown,
+            "true|<p class=\"c\">An <b>example</b> <a href=\"https://e.invalid/a\">link</a>"
+            "<a>j</a></p>|<ul><li><a data-id=\"7\" href=\"#\">m</a></li></ul>|false|false|");
+}
+
+}  // namespace
+}  // namespace Lexiscope

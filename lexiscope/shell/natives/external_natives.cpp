@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/window_commands.h"
 #include "lexiscope/shell/natives/download_names.h"
+#include "lexiscope/shell/natives/link_address.h"
 #include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
 #include "lexiscope/vocabulary/url_segment.h"
@@ -35,6 +37,7 @@ constexpr std::u16string_view kSayvo = u"sayvo";
 constexpr std::u16string_view kPennon = u"pennon32";
 constexpr std::u16string_view kUpkeeper = u"upkeeper";
 constexpr int kMaxNumberedNames = 1000;
+constexpr size_t kLoggedLinkLength = 300;
 
 // The failure codes of the download box, as the opener's results map onto them.
 enum class Failure { OutOfMemory, FileNotFound, PathNotFound, NoApplication, Network };
@@ -230,12 +233,15 @@ namespace Natives {
 NativeResult openLink(NativeCall& call) {
   const std::u16string* url = call.Text(0);
   if (!url) return {};
-  const bool web = IsWebAddress(*url) || StartsWithNoCase(*url, u"mailto:");
-  if (!web && !IsHelpPage(*url)) {
-    LogEvent(u"Link not opened: " + *url);
-    return {};
+  if (std::optional<std::u16string> address = OpenableLinkAddress(*url)) {
+    call.Host().OpenWithDesktop(*address);
+  } else if (std::none_of(url->begin(), url->end(),
+                          [](char16_t c) { return c < 0x20 || c == 0x7F; }) &&
+             IsHelpPage(*url)) {
+    call.Host().OpenWithDesktop(*url);
+  } else {
+    LogEvent(u"Link not opened: " + url->substr(0, kLoggedLinkLength));
   }
-  call.Host().OpenWithDesktop(*url);
   return {};
 }
 

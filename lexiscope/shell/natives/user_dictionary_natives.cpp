@@ -1,5 +1,6 @@
 // The user-dictionary natives: each turns the page's request into one engine command; deleting
-// a dictionary asks the user first.
+// a dictionary asks the user first. Every segment is encoded here, whatever the page sent, so
+// that no argument can add or shift segments.
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/shell/natives/native_host.h"
@@ -19,17 +20,25 @@ std::u16string UiString(uint32_t id) {
   return text;
 }
 
-// Queues prefix + first + "/" + second + "/" when both are non-empty texts.
-NativeResult QueueTwo(NativeCall& call, std::u16string_view prefix, size_t first, size_t second) {
-  const std::u16string* a = call.NonEmptyText(first);
-  const std::u16string* b = call.NonEmptyText(second);
-  if (a && b) call.Queue(std::u16string(prefix) + *a + u"/" + *b + u"/");
+// A text that the page sends percent-encoded (words, locations), as one segment.
+std::u16string EncodedSegment(std::u16string_view text) {
+  return PercentEncodeSegment(PercentDecode(text));
+}
+
+// A location the page sent encoded, then the plain direction.
+NativeResult QueueLocation(NativeCall& call, std::u16string_view prefix) {
+  const std::u16string* direction = call.NonEmptyText(0);
+  const std::u16string* location = call.NonEmptyText(1);
+  if (direction && location) {
+    call.Queue(std::u16string(prefix) + EncodedSegment(*location) + u"/" +
+               PercentEncodeSegment(*direction) + u"/");
+  }
   return {};
 }
 
 NativeResult QueueDirection(NativeCall& call, std::u16string_view prefix) {
   if (const std::u16string* direction = call.NonEmptyText(0))
-    call.Queue(std::u16string(prefix) + *direction + u"/");
+    call.Queue(std::u16string(prefix) + PercentEncodeSegment(*direction) + u"/");
   return {};
 }
 
@@ -43,7 +52,7 @@ NativeResult addTranslation(NativeCall& call) {
   if (!param || !text) return {};
   call.Page().SetForceFoundOnce(true);
   if (*param == u"add" || *param == u"report")
-    call.Queue(u"userword/offer/" + *param + u"/" + *text);
+    call.Queue(u"userword/offer/" + *param + u"/" + EncodedSegment(*text));
   return {};
 }
 
@@ -56,19 +65,20 @@ NativeResult editUserDictionary(NativeCall& call) {
     auto lock = state->LockSettings();
     state->SetShowNextResults(call.Boolean(4).value_or(true));
   }
-  // The page text is kept plain; as a segment it is encoded like the page's own texts.
-  call.Queue(u"userword/add/" + path + u"/" + call.Page().CurrentDirection() + u"/" +
-             PercentEncodeSegment(call.Page().CurrentPageText()) + u"/" + translation + u"/" +
-             comment + u"/");
+  // The page text and the direction are kept plain; the page sends the others encoded.
+  call.Queue(u"userword/add/" + EncodedSegment(path) + u"/" +
+             PercentEncodeSegment(call.Page().CurrentDirection()) + u"/" +
+             PercentEncodeSegment(call.Page().CurrentPageText()) + u"/" +
+             EncodedSegment(translation) + u"/" + EncodedSegment(comment) + u"/");
   return {};
 }
 
 NativeResult editExistingUserDict(NativeCall& call) {
-  return QueueTwo(call, u"userdict/editexisting/", 1, 0);
+  return QueueLocation(call, u"userdict/editexisting/");
 }
 
 NativeResult exportExistingUserDict(NativeCall& call) {
-  return QueueTwo(call, u"userdict/exportexisting/", 1, 0);
+  return QueueLocation(call, u"userdict/exportexisting/");
 }
 
 NativeResult deleteExistingUserDict(NativeCall& call) {
@@ -83,7 +93,8 @@ NativeResult deleteExistingUserDict(NativeCall& call) {
   const MessageBoxAnswer answer =
       call.Host().AskUser(caption, UiString(kDeleteQuestionString), MessageBoxButtons::YesNo, true);
   if (answer != MessageBoxAnswer::Yes) return false;
-  call.Queue(u"userdict/deleteexisting/" + *id + u"/" + *direction + u"/");
+  call.Queue(u"userdict/deleteexisting/" + PercentEncodeSegment(*id) + u"/" +
+             PercentEncodeSegment(*direction) + u"/");
   return true;
 }
 

@@ -90,6 +90,7 @@ QString SourceFile(const Row& row) {
   if (row.path.isEmpty()) return pages + "/" + row.host + "/index.html";
   if (row.path.startsWith(u"jquery-")) return QStringLiteral(LEXISCOPE_JQUERY_FILE);
   if (row.path == u"jquery.autosize-min.js") return QStringLiteral(LEXISCOPE_AUTOSIZE_FILE);
+  if (row.path == u"purify.min.js") return QStringLiteral(LEXISCOPE_DOMPURIFY_FILE);
   if (row.path.endsWith(u".png") || row.path.endsWith(u".gif")) {
     return QStringLiteral(LEXISCOPE_RASTER_DIR "/") + row.path;
   }
@@ -279,14 +280,15 @@ TEST_F(BrowserTest, PagesReachTheNativesWithTypedArguments) {
                 .toBool(),
             true);
 
-  // The marker alone does not make a call: a bad argument text or an unknown name is
-  // answered with nothing, and a prompt without the marker is refused without a dialog.
+  // The marker alone does not make a call: without the key that only the page's script holds,
+  // or without the marker, a prompt is refused without a dialog.
   dispatcher->Clear();
-  EXPECT_EQ(EvalSync(page, QStringLiteral("[prompt('\\u0001dict:getHashValue', 'x'),"
+  EXPECT_EQ(EvalSync(page, QStringLiteral("[prompt('\\u0001dict:getHashValue', '[[\"s\",\"x\"]]'),"
+                                          " prompt('\\u0001dict::getHashValue', '[[\"s\",\"x\"]]'),"
                                           " prompt('\\u0001dict:nothing', '[]'),"
                                           " prompt('question', 'answer')].join('|')"))
                 .toString(),
-            "u|u|");
+            "|||");
   EXPECT_TRUE(dispatcher->Calls().empty());
 }
 
@@ -316,7 +318,7 @@ TEST_F(BrowserTest, LoadEndsAndConsoleMessagesReachTheShellLog) {
   EXPECT_TRUE(lines[1].endsWith(": hello from the page")) << lines[1].toStdString();
 }
 
-// A page of another origin gets no native, whatever it sends.
+// A page of another origin is never loaded into the window, and gets no native.
 TEST_F(BrowserTest, RefusesCallsFromOtherOrigins) {
   auto dispatcher = std::make_shared<Testing::RecordingDispatcher>();
   Testing::ScopedDispatcher installed(dispatcher);
@@ -338,12 +340,104 @@ TEST_F(BrowserTest, RefusesCallsFromOtherOrigins) {
     });
   });
   PageWindow window(kDefaultView);
-  ASSERT_TRUE(window.Load(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()))));
+  ASSERT_TRUE(window.Load(kFullPage));
+  dispatcher->Clear();
+  window.Page()->Load(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
+  Testing::Pump(1000);
+  EXPECT_EQ(window.Page()->url(), kFullPage);
   EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("String(window.answer) + '|' + "
                                                    "String(window.viaWrapper)"))
                 .toString(),
-            "null|undefined");
+            "undefined|undefined");
   EXPECT_TRUE(dispatcher->Calls().empty());
+}
+
+// Web links open outside, as popups do; nothing moves the window away from our pages, and no
+// frame ever loads into them.
+TEST_F(BrowserTest, TheWindowNeverLeavesOurPages) {
+  auto dispatcher = std::make_shared<Testing::RecordingDispatcher>();
+  Testing::ScopedDispatcher installed(dispatcher);
+  Testing::ScopedEventLogCapture log;
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  ClientPage* page = window.Page();
+  EvalSync(page,
+           QStringLiteral("window.marker = 1; document.body.innerHTML = "
+                          "'<p><a id=\"web\" href=\"https://example.invalid/page?a=1\">web</a></p>"
+                          "<p><a id=\"file\" href=\"file:///etc/passwd\">file</a></p>"
+                          "<p><a id=\"data\" href=\"data:text/html,<p>x\">data</a></p>"
+                          "<p><a id=\"ftp\" href=\"ftp://example.invalid/\">ftp</a></p>'; true"));
+  for (const char* id : {"#web", "#file", "#data", "#ftp"}) {
+    Testing::Click(window.View(), Testing::CentreOf(page, id));
+    Testing::Pump(200);
+  }
+  EXPECT_TRUE(WaitFor([&] {
+    for (const std::string& line : shell_->Lines()) {
+      if (line.find("\"open\"") != std::string::npos) return true;
+    }
+    return false;
+  }));
+  // A script's move to a web address goes outside too; a form's post goes nowhere.
+  dispatcher->Clear();
+  EvalSync(page, QStringLiteral(
+                     "setTimeout(function () { location.href = 'https://example.invalid/moved'; });"
+                     "var f = document.createElement('form'); f.method = 'POST';"
+                     "f.action = 'https://example.invalid/form'; document.body.appendChild(f);"
+                     "f.submit(); true"));
+  Testing::Pump(1000);
+  std::vector<std::string> opened;
+  for (const std::string& line : shell_->Lines()) {
+    if (line.find("\"open\"") != std::string::npos) opened.push_back(line);
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"{\"open\":\"https://example.invalid/page?a=1\"}",
+                                              "{\"open\":\"https://example.invalid/moved\"}"}));
+  EXPECT_EQ(page->url(), kFullPage);
+  EXPECT_EQ(EvalSync(page, QStringLiteral("String(window.marker)")).toString(), "1");
+
+  // Frames: our own page, a document of its own and a web page; none loads or runs.
+  EvalSync(page,
+           QStringLiteral("document.body.innerHTML = '<iframe srcdoc=\"<script>parent.frameRan = 1;"
+                          "prompt(&quot;x&quot;);</script>\"></iframe>"
+                          "<iframe src=\"lexiscope://default/dict.full.html\"></iframe>"
+                          "<iframe src=\"https://example.invalid/\"></iframe>'; true"));
+  Testing::Pump(1500);
+  EXPECT_EQ(
+      EvalSync(page, QStringLiteral("String(window.frameRan) + '|' + Array.from(window.frames, "
+                                    "function (f) { try { return typeof f.dict; } catch (e) {"
+                                    " return 'closed'; } }).filter(function (t) {"
+                                    " return t !== 'undefined' && t !== 'closed'; }).join()"))
+          .toString(),
+      "undefined|");
+  EXPECT_TRUE(dispatcher->Calls().empty());
+  EXPECT_EQ(page->url(), kFullPage);
+  EXPECT_FALSE(log.Entries().empty());
+}
+
+// Our pages take scripts only from our scheme; plugins and a base address are refused.
+TEST_F(BrowserTest, PagesRefuseScriptsFromElsewhere) {
+  const std::vector<QUrl> pages = {kFullPage, kDefaultRoot, kCompactRoot,
+                                   QUrl(QStringLiteral("lexiscope://default/dict.settings.html"))};
+  for (const QUrl& url : pages) {
+    SCOPED_TRACE(url.toString().toStdString());
+    PageWindow window(url.host() == u"compact" ? kCompactView : kDefaultView);
+    ASSERT_TRUE(window.Load(url));
+    EvalSync(
+        window.Page(),
+        QStringLiteral("window.violations = [];"
+                       "document.addEventListener('securitypolicyviolation', function (e) {"
+                       " window.violations.push(e.effectiveDirective); });"
+                       "var s = document.createElement('script');"
+                       "s.src = 'https://example.invalid/x.js'; document.head.appendChild(s);"
+                       "var o = document.createElement('object');"
+                       "o.data = 'https://example.invalid/x.swf'; document.body.appendChild(o);"
+                       "true"));
+    EXPECT_TRUE(WaitFor([&] {
+      return EvalSync(window.Page(), QStringLiteral("window.violations.sort().join()"))
+                 .toString() == "object-src,script-src-elem";
+    })) << EvalSync(window.Page(), QStringLiteral("window.violations.join()"))
+               .toString()
+               .toStdString();
+  }
 }
 
 // A window closed by a native of its own page stays until the call has returned.

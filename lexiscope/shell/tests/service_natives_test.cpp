@@ -246,6 +246,56 @@ TEST_F(ServiceNativesTest, UserDictionaryCalls) {
        {},
        false},
       {"create with an empty direction", "createNewUserDict", {S(u"")}, false, {}, {}, {}, false},
+      // Raw "/" from the page stays inside its segment; what the page encoded keeps its
+      // meaning.
+      {"a raw slash in the direction of create",
+       "createNewUserDict",
+       {S(u"1063-1033//home/u/x.txt")},
+       false,
+       {Cmd(u"userdict/create/1063-1033%2F%2Fhome%2Fu%2Fx.txt/")},
+       {},
+       {},
+       false},
+      {"a raw slash in a location",
+       "editExistingUserDict",
+       {S(u"1063-1033"), S(u"/home/u/x.txt/other")},
+       false,
+       {Cmd(u"userdict/editexisting/%2Fhome%2Fu%2Fx.txt%2Fother/1063-1033/")},
+       {},
+       {},
+       false},
+      {"a raw slash in the direction of export",
+       "exportExistingUserDict",
+       {S(u"1063-1033/x"), S(u"L")},
+       false,
+       {Cmd(u"userdict/exportexisting/L/1063-1033%2Fx/")},
+       {},
+       {},
+       false},
+      {"a raw slash in an id",
+       "deleteExistingUserDict",
+       {S(u"1063-1033"), S(u"7/8")},
+       true,
+       {Cmd(u"userdict/deleteexisting/7%2F8/1063-1033/")},
+       true,
+       {kDeleteBox},
+       false},
+      {"a raw slash in the offered word",
+       "addTranslation",
+       {S(u"add"), S(u"a/b%2Fc")},
+       false,
+       {Cmd(u"userword/offer/add/a%2Fb%2Fc")},
+       {},
+       {},
+       true},
+      {"a raw slash in the import direction",
+       "importExistingUserDict",
+       {S(u"1063-1033/x")},
+       false,
+       {Cmd(u"userdict/addexisting/1063-1033%2Fx/")},
+       {},
+       {},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,6 +320,12 @@ TEST_F(ServiceNativesTest, EditUserDictionaryUsesThePageState) {
     EXPECT_EQ(state_.GetShowNextResults(), expected);
     EXPECT_EQ(Commands(), Strings{Cmd(u"userword/add/P/1062-1033/a%20b%2Fc/t/c/")});
   }
+  // Raw "/" in the page's texts cannot add segments; escapes the page made keep their meaning.
+  page_.SetCurrentDirection(u"1062-1033/x");
+  Call("editUserDictionary",
+       {S(u"/home/u/LV-EN.txt"), S(u"d"), S(u"t/x/y"), S(u"c%2Fd/e"), B(true)});
+  EXPECT_EQ(Commands(), Strings{Cmd(u"userword/add/%2Fhome%2Fu%2FLV-EN.txt/1062-1033%2Fx/"
+                                    u"a%20b%2Fc/t%2Fx%2Fy/c%2Fd%2Fe/")});
 }
 
 TEST_F(ServiceNativesTest, SiblingProgramsAndLinks) {
@@ -322,22 +378,54 @@ TEST_F(ServiceNativesTest, OpenLinkOpensOnlyAddressesAndHelpPages) {
   std::ofstream(programs_.Path() / "other.html") << "<p>other</p>";
   const std::u16string helpPage = Ondrix::Utf8ToUtf16((help / "index.html").string());
   const std::u16string outside = Ondrix::Utf8ToUtf16((programs_.Path() / "other.html").string());
-  const std::vector<std::pair<std::u16string, bool>> cases = {
-      {u"https://example.org/", true},
-      {u"mailto:a@example.org", true},
-      {helpPage, true},
-      {u"file://" + helpPage, true},
-      {outside, false},
-      {Ondrix::Utf8ToUtf16(help.string()) + u"/../other.html", false},
-      {u"file:///etc/passwd", false},
-      {u"javascript:alert(1)", false},
-      {u"-h", false},
-      {u"", false},
+  // What the opener gets: the address written again, or nothing.
+  const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+      {u"https://example.org/", u"https://example.org/"},
+      {u"mailto:a@example.org", u"mailto:a@example.org"},
+      {helpPage, helpPage},
+      {u"file://" + helpPage, u"file://" + helpPage},
+      {outside, u""},
+      {Ondrix::Utf8ToUtf16(help.string()) + u"/../other.html", u""},
+      {u"file:///etc/passwd", u""},
+      {u"javascript:alert(1)", u""},
+      {u"-h", u""},
+      {u"", u""},
+      // Web addresses: one form, escapes kept, anything malformed refused.
+      {u"HTTPS://Example.ORG:8080/a%20b?q=1&r=%C4%81#top",
+       u"https://example.org:8080/a%20b?q=1&r=%C4%81#top"},
+      {u"https://lv.example.org/wiki/Rīga", u"https://lv.example.org/wiki/R%C4%ABga"},
+      {u"https://example.org/a b", u""},
+      {u"https://example.org/a\nb", u""},
+      {u"https://example.org/\r\nX-Other: 1", u""},
+      {u"https://example.org/%zz", u""},
+      {u"https://example.org/%4", u""},
+      {u"https://user:pass@example.org/", u""},
+      {u"https://example.org:99999/", u""},
+      {u"https://example.org:/", u""},
+      {u"https:///etc/passwd", u""},
+      {u"https://exa mple.org/", u""},
+      {u"https://example.org/\"quoted\"", u""},
+      {u"https://example.org/<x>", u""},
+      {u"https://[::1]:8080/x", u"https://[::1]:8080/x"},
+      {u"http://example.org/\u0085", u""},
+      // Mail: the address, the subject and the body, nothing else.
+      {u"mailto:a@example.org?attach=/etc/passwd", u"mailto:a@example.org"},
+      {u"mailto:a@example.org?subject=Hi%20there&attach=/etc/passwd&body=L1%0AL2",
+       u"mailto:a@example.org?subject=Hi%20there&body=L1%0AL2"},
+      {u"MAILTO:a@example.org?BODY=x&Subject=y&subject=z",
+       u"mailto:a@example.org?subject=y&body=x"},
+      {u"mailto:a@example.org\n-x@evil.example", u""},
+      {u"mailto:a@example.org%0Ab@example.org", u""},
+      {u"mailto:a@example.org,b@example.org", u""},
+      {u"mailto:a@example.org?subject=%zz", u""},
+      {u"mailto:?subject=x", u""},
+      {u"mailto:-a@example.org", u"mailto:-a@example.org"},
+      {u"mailto:a@b@example.org", u""},
   };
   for (const auto& [url, opened] : cases) {
     SCOPED_TRACE(Ondrix::Utf16ToUtf8(url));
     Call("openLink", {S(url)});
-    EXPECT_EQ(HostCalls(), opened ? Strings{u"open " + url} : Strings{});
+    EXPECT_EQ(HostCalls(), opened.empty() ? Strings{} : Strings{u"open " + opened});
   }
 }
 

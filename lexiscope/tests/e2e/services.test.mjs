@@ -1,9 +1,11 @@
-// Services: machine translation of an unknown text, the terminology block, and a translated
-// document downloaded from the machine-translation page into the Downloads folder.
+// Services: machine translation of an unknown text, the terminology block, a hostile context
+// answer and a link in it, and a translated document downloaded from the machine-translation
+// page into the Downloads folder.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
 import { fullPageFromWelcome, search, shownText, waitForText } from './lib/pages.mjs';
@@ -45,6 +47,38 @@ group.test('the terminology block shows the service\'s answer without running it
     (all) => all.map((e) => e.outerHTML));
   assert.deepEqual(active, []);
   assert.equal(await full.evaluate(() => typeof window.qdrScriptRan), 'undefined');
+});
+
+// The context answer for "alus" (the page tests' contexts-hostile.html) tries a re-parsed
+// noscript image, an animated SVG link and a plain image error: each would download into
+// Downloads, switch the history off and open a link through the natives.
+group.test('a hostile context answer on a full-page lookup runs nothing and changes nothing', async () => {
+  const saveHistory = group.fixture.regValue(settingsKey, 'SaveHistory');
+  assert.ok(saveHistory !== null);
+  await search(full, 'alus');
+  await waitForText(full, '#dictionary-results', 'beer');
+  await waitForText(full, '#context-panel .context-results', 'A glass of alus');
+  // Whatever the answer holds has loaded or failed, and its handlers have had their turn.
+  await waitFor(() => full.evaluate(() => new Promise((settled) => setTimeout(settled, 0))
+    .then(() => [...document.images].every((image) => image.complete))), 'the images of the page to settle');
+  const left = await full.$$eval('#context-panel img, #context-panel svg, #context-panel noscript, '
+    + '#context-panel [onerror], #context-panel a[href^="javascript"]', (all) => all.map((e) => e.outerHTML));
+  assert.deepEqual(left, []);
+  await full.hover('#context-panel .context-results');
+  assert.deepEqual(fs.readdirSync(group.fixture.downloads), []);
+  assert.equal(group.fixture.regValue(settingsKey, 'SaveHistory'), saveHistory);
+  assert.ok(!group.fixture.readXdgOpenLog().includes('pwned'), group.fixture.readXdgOpenLog());
+});
+
+group.test('a web link in a service answer opens in the user\'s browser and the window stays', async () => {
+  const link = 'https://example.invalid/alus?from=context';
+  // Ids of an answer do not survive the cleaning; the link is found by its address.
+  await full.click(`#context-panel a[href="${link}"]`);
+  await waitFor(() => group.fixture.readXdgOpenLog().includes(link),
+    () => `xdg-open to be asked for ${link}; it was asked for ${JSON.stringify(group.fixture.readXdgOpenLog())}`);
+  assert.equal(full.url(), 'lexiscope://default/dict.full.html');
+  assert.match(await shownText(full, '#context-panel .context-results'), /A glass of alus/);
+  assert.deepEqual(fs.readdirSync(group.fixture.downloads), []);
 });
 
 group.test('a completed document\'s download link saves it in Downloads and opens it', async () => {
