@@ -19,7 +19,7 @@
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/engine/translation_engine.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
 #include "platform/sync.h"
 

@@ -18,10 +18,10 @@
 #include "lexiscope/shell/client_page.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/native_host.h"
-#include "lexiscope/shell/url_segment.h"
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/shell/web_engine.h"
 #include "lexiscope/tests/support/page_test.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/testing/scratch.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "lexiscope/engine/shell_services.h"
-#include "lexiscope/shell/language_detector.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/pipe/pipe_client.h"
 #include "lexiscope/shell/pipe/pipe_handler.h"
 #include "lexiscope/shell/pipe/pipe_reply.h"
 #include "lexiscope/shell/pipe/pipe_server.h"
 #include "lexiscope/shell/testing/fake_browser.h"
+#include "lexiscope/vocabulary/language_detector.h"
 #include "platform/testing/scratch.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "lexiscope/shell/escape_js.h"
-#include "lexiscope/shell/language_detector.h"
+#include "lexiscope/vocabulary/escape_js.h"
+#include "lexiscope/vocabulary/language_detector.h"
 
 namespace {
 

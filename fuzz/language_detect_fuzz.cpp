@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "lexiscope/shell/escape_js.h"
-#include "lexiscope/shell/language_detector.h"
+#include "lexiscope/vocabulary/escape_js.h"
+#include "lexiscope/vocabulary/language_detector.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string text(size / 2, u'\0');

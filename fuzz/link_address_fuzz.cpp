@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "lexiscope/shell/natives/link_address.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/well_formed_utf16.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 namespace {
 

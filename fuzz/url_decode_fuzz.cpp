@@ -7,7 +7,7 @@
 
 #include "fuzz/well_formed_utf16.h"
 #include "lexiscope/engine/url_decode.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::u16string& reading : Utf16Readings(data, size)) {

@@ -17,7 +17,7 @@
 #include "lexiscope/engine/speech_commands.h"
 #include "lexiscope/engine/translation_engine.h"
 #include "lexiscope/engine/url_decode.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
 
 namespace Lexiscope {

@@ -12,9 +12,9 @@
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/translation_engine.h"
 #include "lexiscope/engine/url_decode.h"
-#include "lexiscope/shell/escape_js.h"
-#include "lexiscope/shell/language_detector.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/escape_js.h"
+#include "lexiscope/vocabulary/language_detector.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 namespace Lexiscope {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lexiscope/shell/app_messages.h"
-#include "lexiscope/shell/posted_payload.h"
+#include "lexiscope/vocabulary/app_messages.h"
+#include "lexiscope/vocabulary/posted_payload.h"
 #include "platform/wintypes.h"
 
 namespace Lexiscope {

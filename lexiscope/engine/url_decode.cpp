@@ -1,19 +1,9 @@
 #include "lexiscope/engine/url_decode.h"
 
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
 
 namespace Lexiscope {
-namespace {
-
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::u16string UrlDecodeUtf8(std::u16string_view source) {
   std::string bytes;
   bytes.reserve(source.size());
@@ -29,7 +19,7 @@ std::u16string UrlDecodeUtf8(std::u16string_view source) {
     ++i;
     int halves[2] = {0, 0};
     for (int& half : halves) {
-      const int value = i < source.size() ? HexValue(source[i]) : -1;
+      const int value = i < source.size() ? HexDigitValue(source[i]) : -1;
       if (value >= 0) {
         half = value;
         ++i;

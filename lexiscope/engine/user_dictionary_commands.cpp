@@ -14,7 +14,7 @@
 #include "lexiscope/engine/translation_engine.h"
 #include "lexiscope/engine/url_decode.h"
 #include "lexiscope/engine/xml/dom.h"
-#include "lexiscope/shell/escape_js.h"
+#include "lexiscope/vocabulary/escape_js.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/paths.h"

@@ -19,7 +19,7 @@
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/qt_text.h"
 #include "lexiscope/shell/shell_log.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "lexiscope/shell/app_messages.h"
-#include "lexiscope/shell/posted_payload.h"
+#include "lexiscope/vocabulary/app_messages.h"
+#include "lexiscope/vocabulary/posted_payload.h"
 
 namespace Lexiscope {
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <utility>
+
+#include "lexiscope/vocabulary/url_segment.h"
 
 namespace Lexiscope {
 
@@ -170,6 +173,18 @@ class ArgumentReader {
     return number;
   }
 
+  // The character a JSON escape of one letter stands for ("\n" is a line feed); none for a
+  // letter JSON does not know.
+  static std::optional<char16_t> SingleCharacterEscape(char16_t letter) {
+    static constexpr std::pair<char16_t, char16_t> kEscapes[] = {
+        {u'"', u'"'},  {u'\\', u'\\'}, {u'/', u'/'},  {u'b', u'\b'},
+        {u'f', u'\f'}, {u'n', u'\n'},  {u'r', u'\r'}, {u't', u'\t'},
+    };
+    for (const auto& [written, meant] : kEscapes)
+      if (written == letter) return meant;
+    return std::nullopt;
+  }
+
   std::optional<std::u16string> ReadString() {
     if (!Take(u'"')) return std::nullopt;
     std::u16string text;
@@ -182,49 +197,22 @@ class ArgumentReader {
         continue;
       }
       if (pos_ >= text_.size()) return std::nullopt;
-      switch (text_[pos_++]) {
-        case u'"':
-          text.push_back(u'"');
-          break;
-        case u'\\':
-          text.push_back(u'\\');
-          break;
-        case u'/':
-          text.push_back(u'/');
-          break;
-        case u'b':
-          text.push_back(u'\b');
-          break;
-        case u'f':
-          text.push_back(u'\f');
-          break;
-        case u'n':
-          text.push_back(u'\n');
-          break;
-        case u'r':
-          text.push_back(u'\r');
-          break;
-        case u't':
-          text.push_back(u'\t');
-          break;
-        case u'u': {
-          if (text_.size() - pos_ < 4) return std::nullopt;
-          char16_t unit = 0;
-          for (int i = 0; i < 4; ++i) {
-            char16_t h = text_[pos_++];
-            int digit = h >= u'0' && h <= u'9'   ? h - u'0'
-                        : h >= u'a' && h <= u'f' ? h - u'a' + 10
-                        : h >= u'A' && h <= u'F' ? h - u'A' + 10
-                                                 : -1;
-            if (digit < 0) return std::nullopt;
-            unit = static_cast<char16_t>(unit * 16 + digit);
-          }
-          text.push_back(unit);
-          break;
-        }
-        default:
-          return std::nullopt;
+      const char16_t escape = text_[pos_++];
+      if (escape != u'u') {
+        const std::optional<char16_t> meant = SingleCharacterEscape(escape);
+        if (!meant) return std::nullopt;
+        text.push_back(*meant);
+        continue;
       }
+      if (text_.size() - pos_ < 4) return std::nullopt;
+      char16_t unit = 0;
+      for (int i = 0; i < 4; ++i) {
+        char16_t h = text_[pos_++];
+        const int digit = HexDigitValue(h);
+        if (digit < 0) return std::nullopt;
+        unit = static_cast<char16_t>(unit * 16 + digit);
+      }
+      text.push_back(unit);
     }
     return std::nullopt;
   }

@@ -14,7 +14,7 @@
 #include "lexiscope/engine/testing/recording_handlers.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/engine/url_decode.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
 
 namespace Lexiscope {

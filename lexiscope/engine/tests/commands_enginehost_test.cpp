@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
 #include "platform/testing/scratch.h"
 #include "platform/testing/test_support.h"

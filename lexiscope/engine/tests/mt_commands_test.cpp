@@ -12,7 +12,7 @@
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/testing/loopback_http_server.h"
 #include "lexiscope/engine/tests/assist_fixture.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/registry.h"
 #include "platform/sync.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lexiscope/engine/tests/assist_fixture.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 namespace Lexiscope {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "lexiscope/shell/app_messages.h"
+#include "lexiscope/vocabulary/app_messages.h"
 
 namespace Lexiscope {
 namespace {

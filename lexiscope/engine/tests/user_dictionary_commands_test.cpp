@@ -11,7 +11,7 @@
 
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/tests/command_fixture.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 namespace Lexiscope {
 namespace {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "lexiscope/vocabulary/escape_js.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
 
 namespace Lexiscope::Xml {
@@ -36,11 +38,6 @@ bool IsScriptWhitespace(char16_t c) {
     default:
       return c >= 0x2000 && c <= 0x200A;
   }
-}
-
-bool StaysUnescaped(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_' || c == '.';
 }
 
 // Per-transform data of the module: the compact-sample number.
@@ -173,21 +170,9 @@ std::u16string_view TrimScriptWhitespace(std::u16string_view text) {
 }
 
 std::string EncodeStringForPage(std::u16string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  // Utf16ToUtf8 writes a lone surrogate as U+FFFD.
-  const std::string utf8 = Ondrix::Utf16ToUtf8(TrimScriptWhitespace(text));
-  std::string out;
-  out.reserve(utf8.size() * 3);
-  for (unsigned char c : utf8) {
-    if (StaysUnescaped(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
+  const std::u16string encoded = PercentEncodeSegment(TrimScriptWhitespace(text));
+  // Percent-encoding leaves only ASCII.
+  return std::string(encoded.begin(), encoded.end());
 }
 
 std::u16string ReplaceApostrophes(std::u16string_view text) {
@@ -206,43 +191,6 @@ std::u16string RemoveFirstIco(std::u16string_view text) {
   std::u16string out(text);
   const size_t at = out.find(u".ico");
   if (at != std::u16string::npos) out.erase(at, 4);
-  return out;
-}
-
-std::u16string EscapeScriptLiteral(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char16_t c : text) {
-    switch (c) {
-      case u'\\':
-        out += u"\\\\";
-        break;
-      case u'\'':
-        out += u"\\'";
-        break;
-      case u'"':
-        out += u"\\\"";
-        break;
-      case u'\r':
-        out += u"\\r";
-        break;
-      case u'\n':
-        out += u"\\n";
-        break;
-      case 0x2028:
-        out += u"\\u2028";
-        break;
-      case 0x2029:
-        out += u"\\u2029";
-        break;
-      // Inside a script element "</script" would end the script whatever the quotes.
-      case u'<':
-        out += u"\\x3C";
-        break;
-      default:
-        out += c;
-    }
-  }
   return out;
 }
 

@@ -22,9 +22,6 @@ std::string EncodeStringForPage(std::u16string_view text);
 std::u16string ReplaceApostrophes(std::u16string_view text);
 // Without its first ".ico".
 std::u16string RemoveFirstIco(std::u16string_view text);
-// Escaped for a script string literal in either kind of quotes, also inside a script
-// element ("<" is written as an escape).
-std::u16string EscapeScriptLiteral(std::u16string_view text);
 // The collator's sort key for lcid as lower-case hex; empty when there is none.
 std::string CollationKeyHex(unsigned lcid, std::u16string_view text);
 

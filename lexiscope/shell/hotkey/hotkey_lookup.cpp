@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "lexiscope/engine/lookup_state.h"
-#include "lexiscope/shell/escape_js.h"
-#include "lexiscope/shell/language_detector.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/pipe/lookup_script.h"
+#include "lexiscope/vocabulary/escape_js.h"
+#include "lexiscope/vocabulary/language_detector.h"
 
 namespace Lexiscope {
 

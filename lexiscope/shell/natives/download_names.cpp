@@ -1,6 +1,6 @@
 #include "lexiscope/shell/natives/download_names.h"
 
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/paths.h"
 
 namespace Lexiscope {

@@ -23,7 +23,7 @@
 #include "lexiscope/shell/natives/link_address.h"
 #include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/paths.h"

@@ -1,6 +1,6 @@
 #include "lexiscope/shell/natives/link_address.h"
 
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
 
 namespace Lexiscope {

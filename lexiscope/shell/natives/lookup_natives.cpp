@@ -5,12 +5,12 @@
 
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/engine/lookup_state.h"
-#include "lexiscope/shell/escape_js.h"
-#include "lexiscope/shell/language_detector.h"
 #include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
 #include "lexiscope/shell/page_state.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/escape_js.h"
+#include "lexiscope/vocabulary/language_detector.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 namespace Lexiscope {
 namespace {

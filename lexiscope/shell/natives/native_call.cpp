@@ -5,8 +5,8 @@
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/shell/browser_handle.h"
-#include "lexiscope/shell/escape_js.h"
 #include "lexiscope/shell/page_state.h"
+#include "lexiscope/vocabulary/escape_js.h"
 
 namespace Lexiscope {
 

@@ -1,9 +1,9 @@
 #include "lexiscope/shell/natives/settings_dialog.h"
 
 #include "lexiscope/engine/command_processor.h"
-#include "lexiscope/shell/escape_js.h"
 #include "lexiscope/shell/natives/native_call.h"
 #include "lexiscope/shell/page_state.h"
+#include "lexiscope/vocabulary/escape_js.h"
 
 namespace Lexiscope {
 

@@ -6,7 +6,7 @@
 #include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
 #include "lexiscope/shell/page_state.h"
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 namespace Lexiscope {
 namespace {

@@ -1,4 +1,4 @@
-#include "lexiscope/shell/posted_payload.h"
+#include "lexiscope/vocabulary/posted_payload.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "lexiscope/shell/app_messages.h"
 #include "lexiscope/shell/main_frame_post.h"
 #include "lexiscope/shell/testing/recording_main_frame.h"
+#include "lexiscope/vocabulary/app_messages.h"
 
 namespace Lexiscope {
 namespace {

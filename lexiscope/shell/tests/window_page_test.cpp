@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "lexiscope/engine/lookup_state.h"
-#include "lexiscope/shell/posted_payload.h"
 #include "lexiscope/shell/tests/browser_window_fixture.h"
 #include "lexiscope/shell/windows/browser_windows.h"
+#include "lexiscope/vocabulary/posted_payload.h"
 
 namespace Lexiscope {
 namespace {

@@ -17,11 +17,11 @@
 #include "lexiscope/shell/lexiscope_app.h"
 #include "lexiscope/shell/main_frame.h"
 #include "lexiscope/shell/page_state.h"
-#include "lexiscope/shell/posted_payload.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/tray_menu.h"
-#include "lexiscope/shell/url_segment.h"
 #include "lexiscope/shell/windows/window_placement.h"
+#include "lexiscope/vocabulary/posted_payload.h"
+#include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
 #include "platform/registry.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "lexiscope/shell/app_messages.h"
+#include "lexiscope/vocabulary/app_messages.h"
 
 namespace Lexiscope {
 

@@ -7,8 +7,8 @@
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/shell_services.h"
-#include "lexiscope/shell/escape_js.h"
 #include "lexiscope/shell/page_state.h"
+#include "lexiscope/vocabulary/escape_js.h"
 
 namespace Lexiscope {
 namespace {

@@ -6,9 +6,9 @@
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/shell_services.h"
-#include "lexiscope/shell/escape_js.h"
 #include "lexiscope/shell/lexiscope_app.h"
 #include "lexiscope/shell/page_state.h"
+#include "lexiscope/vocabulary/escape_js.h"
 
 namespace Lexiscope {
 namespace {

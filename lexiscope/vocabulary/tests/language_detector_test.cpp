@@ -1,4 +1,4 @@
-#include "lexiscope/shell/language_detector.h"
+#include "lexiscope/vocabulary/language_detector.h"
 
 #include <gtest/gtest.h>
 

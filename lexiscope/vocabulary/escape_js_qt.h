@@ -1,9 +1,9 @@
-// EscapeJsString for the shell's QString texts (header-only, QtCore).
+// EscapeJsString for QString texts (header-only, QtCore), as the shell holds them.
 #pragma once
 
 #include <QString>
 
-#include "lexiscope/shell/escape_js.h"
+#include "lexiscope/vocabulary/escape_js.h"
 
 namespace Lexiscope {
 

@@ -1,4 +1,4 @@
-#include "lexiscope/shell/posted_payload.h"
+#include "lexiscope/vocabulary/posted_payload.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // The only file that sees the detector library.
-#include "lexiscope/shell/language_detector.h"
+#include "lexiscope/vocabulary/language_detector.h"
 
 #include <cstdio>  // the detector's header uses FILE without including it
 

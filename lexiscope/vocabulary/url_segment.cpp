@@ -1,4 +1,4 @@
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 #include <string>
 
@@ -10,13 +10,6 @@ namespace {
 bool IsUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '_' || c == '.';
-}
-
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -47,8 +40,8 @@ std::u16string PercentDecode(std::u16string_view text) {
   size_t literalStart = 0;
   for (size_t i = 0; i + 2 < text.size(); ++i) {
     if (text[i] != u'%') continue;
-    const int high = HexValue(text[i + 1]);
-    const int low = HexValue(text[i + 2]);
+    const int high = HexDigitValue(text[i + 1]);
+    const int low = HexDigitValue(text[i + 2]);
     if (high < 0 || low < 0) continue;
     bytes += Ondrix::Utf16ToUtf8(text.substr(literalStart, i - literalStart));
     bytes += static_cast<char>(high * 16 + low);
@@ -57,6 +50,13 @@ std::u16string PercentDecode(std::u16string_view text) {
   }
   bytes += Ondrix::Utf16ToUtf8(text.substr(literalStart));
   return Ondrix::Utf8ToUtf16(bytes);
+}
+
+int HexDigitValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
 }
 
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {

@@ -1,4 +1,4 @@
-#include "lexiscope/shell/url_segment.h"
+#include "lexiscope/vocabulary/url_segment.h"
 
 #include <gtest/gtest.h>
 

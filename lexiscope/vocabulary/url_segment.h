@@ -18,6 +18,9 @@ std::u16string PercentEncodeSegment(std::u16string_view text);
 // text PercentEncodeSegment makes. Cost: O(n).
 std::u16string PercentDecode(std::u16string_view text);
 
+// The value of one hexadecimal digit (either case), or -1 for any other character.
+int HexDigitValue(char16_t c);
+
 // Whether text starts with prefix (given in lower case), ASCII letters compared without case;
 // for address schemes.
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix);

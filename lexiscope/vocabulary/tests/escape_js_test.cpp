@@ -1,4 +1,4 @@
-#include "lexiscope/shell/escape_js.h"
+#include "lexiscope/vocabulary/escape_js.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
-#include "lexiscope/shell/escape_js_qt.h"
+#include "lexiscope/vocabulary/escape_js_qt.h"
 #include "platform/testing/test_support.h"
 
 namespace Lexiscope {
@@ -84,6 +85,29 @@ TEST(EscapeJsString, QStringAdapterGivesTheSameText) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(EscapeJsString(ToQString(row.input)), ToQString(row.expected));
+  }
+}
+
+// The stylesheets' literal form keeps every character: evaluated between either kind of
+// quotes it gives the input back, and a script element around it cannot be closed early.
+TEST(EscapeScriptLiteral, EvaluatesBackToTheTextInEitherQuotes) {
+  int argc = 1;
+  char name[] = "escape_js_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  QJSEngine engine;
+  std::vector<std::u16string> inputs = {u"</script><script>alert(1)</script>", u"it's \"q\"",
+                                        u"a\r\nb\\", u"\u2028\u2029"};
+  for (const Row& row : kRows) inputs.push_back(row.input);
+  for (const std::u16string& input : inputs) {
+    SCOPED_TRACE("input " + Units(input));
+    const std::u16string escaped = EscapeScriptLiteral(input);
+    EXPECT_EQ(escaped.find(u'<'), std::u16string::npos);
+    for (char16_t quote : {u'"', u'\''}) {
+      const QJSValue value = engine.evaluate(quote + ToQString(escaped) + quote);
+      ASSERT_TRUE(value.isString()) << value.toString().toStdString();
+      EXPECT_EQ(value.toString(), ToQString(input));
+    }
   }
 }
 
