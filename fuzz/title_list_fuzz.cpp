@@ -1,9 +1,13 @@
 // A title-list cache file of any content, then the title text it holds (or the raw bytes
 // when it is refused) through Build and one autocomplete: never a read beyond the text, and
-// the answer is a title of the list.
+// the answer is a title of the list. The same bytes read from a file give the same answer.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -12,7 +16,22 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::u16string titles;
-  if (!Lexiscope::DecodeTitleListCache(bytes, "fuzz-key", &titles)) {
+  const bool decoded = Lexiscope::DecodeTitleListCache(bytes, "fuzz-key", &titles);
+  // One file per process, removed at exit.
+  static const struct CacheFile {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("title-list-fuzz-" + std::to_string(getpid()));
+    ~CacheFile() {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  } file;
+  std::ofstream(file.path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+  std::u16string read;
+  if (Lexiscope::ReadTitleListCache(file.path, "fuzz-key", &read) != decoded ||
+      (decoded && read != titles))
+    std::abort();
+  if (!decoded) {
     titles.assign(size / 2, u'\0');
     for (size_t i = 0; i < titles.size(); ++i)
       titles[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));

@@ -1,10 +1,17 @@
 #include "lexiscope/engine/title_list.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "common/md5.h"
 #include "lexiscope/engine/event_log.h"
@@ -43,10 +50,43 @@ const std::u16string kTitleListIo = u"IO error while preparing title list";
 constexpr char kCacheMagic[4] = {'O', 'X', 'T', 'L'};
 constexpr uint32_t kCacheVersion = 1;
 constexpr size_t kMaxKeyBytes = 256;
+constexpr size_t kMaxCacheHeaderBytes = sizeof kCacheMagic + 4 + 4 + kMaxKeyBytes + 4;
 constexpr unsigned kCacheFileMode = 0600;
 
 uint8_t MaskAt(size_t offset) {
   return static_cast<uint8_t>(0x5A ^ (offset * 167) ^ (offset >> 8) ^ (offset >> 16));
+}
+
+// XORs bytes (the payload from its offset 0) with the mask, in place; the same call scrambles
+// and unscrambles. Within a block of 256 bytes from a multiple of 256 the shifted terms of the
+// mask are constant and the product's low byte repeats, so whole blocks take a table and one
+// constant eight bytes at a time.
+void ScrambleInPlace(unsigned char* bytes, size_t count) {
+  static const auto kBlockMask = [] {
+    unsigned char masks[256];
+    for (size_t j = 0; j < 256; ++j) masks[j] = MaskAt(j) ^ MaskAt(0);
+    std::array<uint64_t, 32> words;
+    std::memcpy(words.data(), masks, sizeof masks);
+    return words;
+  }();
+  size_t offset = 0;
+  for (; count - offset >= 256; offset += 256) {
+    const uint64_t constant = uint64_t{MaskAt(offset)} * 0x0101010101010101u;
+    unsigned char* block = bytes + offset;
+    for (size_t k = 0; k < kBlockMask.size(); ++k) {
+      uint64_t word;
+      std::memcpy(&word, block + 8 * k, 8);
+      word ^= kBlockMask[k] ^ constant;
+      std::memcpy(block + 8 * k, &word, 8);
+    }
+  }
+  for (; offset < count; ++offset) bytes[offset] ^= MaskAt(offset);
+}
+
+// The payload is little-endian UTF-16.
+void ToLittleEndian(std::u16string* text) {
+  if constexpr (std::endian::native == std::endian::big)
+    for (char16_t& c : *text) c = static_cast<char16_t>((c >> 8) | (c << 8));
 }
 
 void PutU32(std::string* out, uint32_t v) {
@@ -183,12 +223,26 @@ std::u16string FoldBalticCharacters(LCID lcid, std::u16string_view text, size_t 
 std::shared_ptr<const CAutocompleteData> CAutocompleteData::Build(char16_t keyLetter, LCID lcid,
                                                                   const char16_t* text,
                                                                   size_t sizeBytes) {
+  if (!text || sizeBytes < sizeof(char16_t) || text[0] == 0)
+    return std::shared_ptr<CAutocompleteData>(new CAutocompleteData());
+  return FromText(keyLetter, lcid, std::u16string(text, sizeBytes / sizeof(char16_t)), sizeBytes);
+}
+
+std::shared_ptr<const CAutocompleteData> CAutocompleteData::Build(char16_t keyLetter, LCID lcid,
+                                                                  std::u16string text) {
+  const size_t sizeBytes = text.size() * sizeof(char16_t);
+  return FromText(keyLetter, lcid, std::move(text), sizeBytes);
+}
+
+std::shared_ptr<const CAutocompleteData> CAutocompleteData::FromText(char16_t keyLetter, LCID lcid,
+                                                                     std::u16string&& text,
+                                                                     size_t sizeBytes) {
   std::shared_ptr<CAutocompleteData> data(new CAutocompleteData());
-  if (!text || sizeBytes < sizeof(char16_t) || text[0] == 0) return data;
-  const size_t units = sizeBytes / sizeof(char16_t);
-  data->text_.assign(text, units);
+  if (text.empty() || text[0] == 0) return data;
+  data->text_ = std::move(text);
   data->size_ = static_cast<uint32_t>(std::min<size_t>(sizeBytes, UINT32_MAX));
   const std::u16string_view all(data->text_);
+  data->titles_.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), u'\0')));
   size_t pos = 0;
   while (pos < all.size() && all[pos] != 0 && data->titles_.size() < INT32_MAX) {
     size_t end = all.find(u'\0', pos);
@@ -327,42 +381,106 @@ std::string EncodeTitleListCache(std::u16string_view titles, std::string_view va
   out.append(validityKey);
   const size_t payloadBytes = (titles.size() + 1) * 2;
   PutU32(&out, static_cast<uint32_t>(payloadBytes));
-  out.reserve(out.size() + payloadBytes);
-  size_t offset = 0;
-  const auto put = [&](char16_t c) {
-    out.push_back(static_cast<char>((c & 0xFF) ^ MaskAt(offset++)));
-    out.push_back(static_cast<char>((c >> 8) ^ MaskAt(offset++)));
-  };
-  for (char16_t c : titles) put(c);
-  put(0);
+  std::u16string payload(titles);
+  payload.push_back(u'\0');
+  ToLittleEndian(&payload);
+  const size_t header = out.size();
+  out.append(reinterpret_cast<const char*>(payload.data()), payloadBytes);
+  ScrambleInPlace(reinterpret_cast<unsigned char*>(out.data() + header), payloadBytes);
   return out;
 }
 
-bool DecodeTitleListCache(std::string_view bytes, std::string_view validityKey,
-                          std::u16string* titles) {
+namespace {
+
+// Consumes the header from bytes; false when its magic, version or key does not match.
+bool TakeCacheHeader(std::string_view* bytes, std::string_view validityKey,
+                     uint32_t* payloadBytes) {
   validityKey = validityKey.substr(0, kMaxKeyBytes);
-  if (bytes.substr(0, sizeof kCacheMagic) != std::string_view(kCacheMagic, sizeof kCacheMagic))
+  if (bytes->substr(0, sizeof kCacheMagic) != std::string_view(kCacheMagic, sizeof kCacheMagic))
     return false;
-  bytes.remove_prefix(sizeof kCacheMagic);
+  bytes->remove_prefix(sizeof kCacheMagic);
   uint32_t version = 0;
   uint32_t keyBytes = 0;
-  if (!GetU32(&bytes, &version) || version != kCacheVersion || !GetU32(&bytes, &keyBytes) ||
-      keyBytes != validityKey.size() || bytes.substr(0, keyBytes) != validityKey)
+  if (!GetU32(bytes, &version) || version != kCacheVersion || !GetU32(bytes, &keyBytes) ||
+      keyBytes != validityKey.size() || bytes->substr(0, keyBytes) != validityKey)
     return false;
-  bytes.remove_prefix(keyBytes);
+  bytes->remove_prefix(keyBytes);
+  return GetU32(bytes, payloadBytes) && *payloadBytes % 2 == 0 && *payloadBytes >= 2;
+}
+
+// Unscrambles a payload read into text; false unless it ends with the list's empty title.
+bool FinishPayload(std::u16string* text) {
+  ScrambleInPlace(reinterpret_cast<unsigned char*>(text->data()), text->size() * 2);
+  ToLittleEndian(text);
+  return text->back() == 0;
+}
+
+// A fresh buffer of many megabytes faults in page by page, which costs more than filling it;
+// in huge pages it takes a few hundred faults instead of tens of thousands.
+void AdviseHugePages(void* buffer, size_t bytes) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<uintptr_t>(buffer) + page - 1) & ~(page - 1);
+  const auto end = (reinterpret_cast<uintptr_t>(buffer) + bytes) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+bool PreadAll(int fd, char* out, size_t count, off_t offset) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = pread(fd, out + done, count - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DecodeTitleListCache(std::string_view bytes, std::string_view validityKey,
+                          std::u16string* titles) {
   uint32_t payloadBytes = 0;
-  if (!GetU32(&bytes, &payloadBytes) || payloadBytes != bytes.size() || payloadBytes % 2 != 0 ||
-      payloadBytes < 2)
+  if (!TakeCacheHeader(&bytes, validityKey, &payloadBytes) || payloadBytes != bytes.size())
     return false;
   std::u16string text(payloadBytes / 2, u'\0');
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto lo = static_cast<uint8_t>(bytes[2 * i] ^ MaskAt(2 * i));
-    const auto hi = static_cast<uint8_t>(bytes[2 * i + 1] ^ MaskAt(2 * i + 1));
-    text[i] = static_cast<char16_t>(lo | (hi << 8));
-  }
-  // A whole list ends with its empty title.
-  if (text.back() != 0) return false;
+  std::memcpy(text.data(), bytes.data(), payloadBytes);
+  if (!FinishPayload(&text)) return false;
   *titles = std::move(text);
+  return true;
+}
+
+bool ReadTitleListCache(const std::filesystem::path& path, std::string_view validityKey,
+                        std::u16string* titles) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  // Not const: the text is moved out below, never copied.
+  auto text = [&]() -> std::optional<std::u16string> {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<uint64_t>(st.st_size) > kMaxTitleListCacheBytes)
+      return std::nullopt;
+    const auto fileBytes = static_cast<size_t>(st.st_size);
+    std::string head(std::min(fileBytes, kMaxCacheHeaderBytes), '\0');
+    if (!PreadAll(fd, head.data(), head.size(), 0)) return std::nullopt;
+    std::string_view rest = head;
+    uint32_t payloadBytes = 0;
+    if (!TakeCacheHeader(&rest, validityKey, &payloadBytes)) return std::nullopt;
+    const size_t headerBytes = head.size() - rest.size();
+    if (headerBytes + payloadBytes != fileBytes) return std::nullopt;
+    // Read straight into the list's own text: no second copy of a file of many megabytes.
+    std::u16string payload;
+    payload.reserve(payloadBytes / 2);
+    AdviseHugePages(payload.data(), payloadBytes);
+    payload.resize(payloadBytes / 2);
+    if (!PreadAll(fd, reinterpret_cast<char*>(payload.data()), payloadBytes,
+                  static_cast<off_t>(headerBytes)) ||
+        !FinishPayload(&payload))
+      return std::nullopt;
+    return payload;
+  }();
+  close(fd);
+  if (!text) return false;
+  *titles = std::move(*text);
   return true;
 }
 
@@ -374,9 +492,7 @@ void TitleList::Load(bool force, const TitleListInputs& inputs) {
   // whether or not the list was marked stale.
   bool fromCache = false;
   if (!cache.empty()) {
-    std::string bytes;
-    fromCache = Ondrix::ReadWholeFile(cache, kMaxTitleListCacheBytes, &bytes, nullptr) &&
-                DecodeTitleListCache(bytes, inputs.validityKey, &titles);
+    fromCache = ReadTitleListCache(cache, inputs.validityKey, &titles);
   }
   if (!fromCache) {
     std::u16string exported;
@@ -397,8 +513,7 @@ void TitleList::Load(bool force, const TitleListInputs& inputs) {
   }
   const std::u16string_view alphabet = inputs.alphabet;
   const char16_t key = alphabet.empty() ? u'\0' : alphabet[alphabet.size() / 2];
-  data_ =
-      CAutocompleteData::Build(key, inputs.lcid, titles.data(), titles.size() * sizeof(char16_t));
+  data_ = CAutocompleteData::Build(key, inputs.lcid, std::move(titles));
   stale_ = false;
 }
 

@@ -30,9 +30,13 @@ class CAutocompleteData {
   // Builds from a title text (each title ended by U+0000, the list by an empty title) of
   // sizeBytes bytes; never reads beyond them, so a last title without its terminator ends
   // there. The default index is the first title under keyLetter.
-  // Cost: O(n) for the copy and walk, plus O(log n + k) comparisons for the key letter.
+  // Cost: O(n) for the copy (none when the text is taken over) and walk, plus O(log n + k)
+  // comparisons for the key letter.
   static std::shared_ptr<const CAutocompleteData> Build(char16_t keyLetter, LCID lcid,
                                                         const char16_t* text, size_t sizeBytes);
+  // The same from a title text it takes over, without copying it.
+  static std::shared_ptr<const CAutocompleteData> Build(char16_t keyLetter, LCID lcid,
+                                                        std::u16string text);
 
   CAutocompleteData(const CAutocompleteData&) = delete;
   CAutocompleteData& operator=(const CAutocompleteData&) = delete;
@@ -46,6 +50,9 @@ class CAutocompleteData {
 
  private:
   CAutocompleteData() = default;
+  // sizeBytes: what the caller gave, which may end in half a unit.
+  static std::shared_ptr<const CAutocompleteData> FromText(char16_t keyLetter, LCID lcid,
+                                                           std::u16string&& text, size_t sizeBytes);
 
   int32_t count_ = 0;
   std::u16string text_;
@@ -105,6 +112,10 @@ std::string EncodeTitleListCache(std::u16string_view titles, std::string_view va
 // the length does not match.
 bool DecodeTitleListCache(std::string_view bytes, std::string_view validityKey,
                           std::u16string* titles);
+// The same read from the cache file: false also when it is missing, not a regular file, larger
+// than kMaxTitleListCacheBytes or unreadable.
+bool ReadTitleListCache(const std::filesystem::path& path, std::string_view validityKey,
+                        std::u16string* titles);
 // The largest cache file read back: a profile of several million titles.
 inline constexpr size_t kMaxTitleListCacheBytes = size_t{256} << 20;
 // The most titles one prefix request walks over on either side of where its search landed:

@@ -353,6 +353,42 @@ TEST(TitleList, DamagedOrForeignCachesAreNeverUsed) {
   }
 }
 
+// Caches written by earlier versions must still read: the stored bytes are the little-endian
+// UTF-16 text with its closing U+0000, each byte XORed with a mask of its payload offset. The
+// payload here spans more than 64 KiB and ends inside a block of 256 bytes.
+TEST(TitleList, CacheBytesKeepTheStoredFormat) {
+  std::u16string text;
+  for (int i = 0; text.size() < 40000; ++i)
+    text += u"Stra\u00DFe " + Ondrix::Utf8ToUtf16(std::to_string(i)) + u"\u0436" + u'\0';
+  text += u'\0';
+  const std::string key = "stamp";
+  std::string expected("OXTL\x01\0\0\0\x05\0\0\0stamp", 17);
+  const size_t payloadBytes = (text.size() + 1) * 2;
+  ASSERT_NE(payloadBytes % 256, 0u);
+  for (int i = 0; i < 4; ++i) expected.push_back(static_cast<char>(payloadBytes >> (8 * i)));
+  for (size_t i = 0; i < payloadBytes; ++i) {
+    const char16_t unit = i / 2 < text.size() ? text[i / 2] : u'\0';
+    const auto plain = static_cast<uint8_t>(i % 2 == 0 ? unit & 0xFF : unit >> 8);
+    const auto mask = static_cast<uint8_t>(0x5A ^ (i * 167) ^ (i >> 8) ^ (i >> 16));
+    expected.push_back(static_cast<char>(plain ^ mask));
+  }
+  EXPECT_TRUE(EncodeTitleListCache(text, key) == expected);
+
+  TempDir dir{"stored"};
+  const fs::path file = dir.Path() / "1031-1033.oxc";
+  std::string error;
+  ASSERT_TRUE(Ondrix::ReplaceFileAtomically(file, expected, &error)) << error;
+  std::u16string read;
+  ASSERT_TRUE(ReadTitleListCache(file, key, &read));
+  EXPECT_TRUE(read == text + u'\0');
+  std::u16string decoded;
+  ASSERT_TRUE(DecodeTitleListCache(expected, key, &decoded));
+  EXPECT_TRUE(decoded == read);
+  EXPECT_FALSE(ReadTitleListCache(file, "other", &read));
+  EXPECT_FALSE(ReadTitleListCache(dir.Path() / "missing.oxc", key, &read));
+  EXPECT_FALSE(ReadTitleListCache(dir.Path(), key, &read)) << "a folder";
+}
+
 TEST(TitleList, FailuresAreLoggedAndKeepWhatWorks) {
   CacheFixture f;
   TitleList list;
