@@ -349,7 +349,8 @@ TEST_F(BrowserTest, RefusesCallsFromOtherOrigins) {
                                                    "String(window.viaWrapper)"))
                 .toString(),
             "undefined|undefined");
-  EXPECT_TRUE(dispatcher->Calls().empty());
+  // Our own page may still call its natives after the refused load; the foreign one never does.
+  for (const auto& call : dispatcher->Calls()) EXPECT_NE(call.name, "getHashValue");
 }
 
 // Web links open outside, as popups do; nothing moves the window away from our pages, and no

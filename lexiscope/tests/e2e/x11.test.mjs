@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 
 import { scenarioGroup } from './lib/group.mjs';
-import { waitForReady } from './lib/launcher.mjs';
+import { waitFor, waitForReady } from './lib/launcher.mjs';
 import * as requires from './lib/requires.mjs';
 import { canDrive, ownPrimary, pressKeys, waitForDefaultViewLookup } from './lib/x11.mjs';
 
