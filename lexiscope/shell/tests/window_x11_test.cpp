@@ -203,7 +203,8 @@ TEST(WindowX11Program, TheProgramsCompactWindowOnTheXServer) {
   EXPECT_EQ(InfoField(info, "Height"), 280);
   const QRect client(InfoField(info, "Absolute upper-left X"),
                      InfoField(info, "Absolute upper-left Y"), 550, 280);
-  EXPECT_TRUE(ShowsMoreThanABlankArea(client.adjusted(-8, -30, 8, 8), "program-compact"));
+  // The client area alone: the window manager's frame must not pass for a drawn page.
+  EXPECT_TRUE(ShowsMoreThanABlankArea(client, "program-compact"));
 
   EXPECT_EQ(program.Terminate(), 0);
   // Closing at shutdown kept the placement.
