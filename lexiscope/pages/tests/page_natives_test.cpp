@@ -18,31 +18,10 @@
 namespace Lexiscope {
 namespace {
 
-const char16_t* const kProfiles[] = {u"1062-1033", u"1033-1062", u"1063-1033", u"1033-1063"};
-
 class PageNativesTest : public PageSetTest {
  protected:
   void SetUp() override {
     PageSetTest::SetUp();
-    // The settings document and the history as the engine makes them, with every service
-    // address at svcstub.
-    const std::u16string base = stub_.BaseUrl().toStdU16String();
-    state_->SetMTPageUrl(base);
-    state_->SetContextServiceUrl(base);
-    state_->SetQdrUrl(base + u"/qdr");
-    state_->SetOCRApiUrl(base);
-    state_->SetLanguageApiUrl(base);
-    state_->SetDefaultLanguage(u"1062");
-    state_->SetDefaultProfile(u"1062-1033");
-    state_->SetCurrentProfile(u"1062-1033");
-    theProfileList.Clear();
-    for (const char16_t* id : kProfiles) {
-      ProfileRecord record;
-      record.id = id;
-      record.source = std::u16string(id).substr(0, 4);
-      record.target = std::u16string(id).substr(5);
-      theProfileList.Append(record);
-    }
     // Each entry stands long enough before the next to be kept.
     historyObject_ = std::make_unique<CTranslationHistory>([this] {
       clock_ += std::chrono::seconds(10);
@@ -68,7 +47,6 @@ class PageNativesTest : public PageSetTest {
     PageSetTest::TearDown();
     SetTheTranslationHistory(nullptr);
     historyObject_.reset();
-    theProfileList.Clear();
   }
 
   static bool Has(const std::vector<std::u16string>& commands, std::u16string_view command) {

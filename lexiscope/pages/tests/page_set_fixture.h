@@ -18,8 +18,12 @@
 #include <memory>
 #include <set>
 
+#include "common/md5.h"
+#include "common/secrets.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/page_stylesheets.h"
+#include "lexiscope/engine/profile_records.h"
+#include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/shell/client_page.h"
 #include "lexiscope/shell/client_view.h"
@@ -27,6 +31,7 @@
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/tests/support/page_test.h"
 #include "platform/testing/scratch.h"
+#include "platform/testing/test_support.h"
 #include "tools/svcstub/stub_server.h"
 
 // Readable failure messages for Qt texts.
@@ -56,6 +61,23 @@ const QString kShortTimers = QStringLiteral(
 
 inline QString Str(const std::u16string& text) { return QString::fromStdU16String(text); }
 
+// The settings document the pages are handed: the engine's own, which a test may change only
+// where the engine writes a key, so that a key renamed in the engine fails the tests that use it.
+class EngineSettingsDocument {
+ public:
+  void Reset(QJsonObject document) { document_ = std::move(document); }
+  QJsonValueRef operator[](const QString& key) {
+    if (!document_.contains(key)) {
+      ADD_FAILURE() << "the engine's settings document has no key " << key.toStdString();
+    }
+    return document_[key];
+  }
+  QByteArray Json() const { return QJsonDocument(document_).toJson(QJsonDocument::Compact); }
+
+ private:
+  QJsonObject document_;
+};
+
 struct PageCase {
   const char* name;
   int kind;
@@ -72,21 +94,22 @@ inline const PageCase kPages[] = {
 class PageSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state_ = std::make_unique<CAppState>();
-    SetTheAppState(state_.get());
-    thePageState.TakePendingWork();
-    Testing::TakeQueuedCommands();
     QString error;
     ASSERT_TRUE(stub_.LoadFixtures(QStringLiteral(LEXISCOPE_PAGE_TEST_DATA "/services"), &error))
         << error.toStdString();
     ASSERT_TRUE(stub_.Listen(0, &error)) << error.toStdString();
-    settings_ = DefaultSettings();
+    SeedReportUrl(stub_.BaseUrl().toStdU16String() + u"/report");
+    state_ = std::make_unique<CAppState>();
+    SetTheAppState(state_.get());
+    thePageState.TakePendingWork();
+    Testing::TakeQueuedCommands();
+    PointEngineAtStub();
+    ReloadSettings();
     dispatcher_ = std::make_shared<Testing::RecordingDispatcher>();
     dispatcher_->respond = [this](std::string_view name,
                                   const std::vector<ScriptValue>& args) -> NativeResult {
       if (name == "getDictionarySettings") {
-        return QString::fromUtf8(QJsonDocument(settings_).toJson(QJsonDocument::Compact))
-            .toStdU16String();
+        return QString::fromUtf8(settings_.Json()).toStdU16String();
       }
       if (name == "getTranslationHistory") return history_.toStdU16String();
       if (name == "getHashValue") return std::u16string(u"h4sh");
@@ -107,30 +130,57 @@ class PageSetTest : public ::testing::Test {
     for (QWidget* window : QApplication::topLevelWidgets()) window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetTheAppState(nullptr);
+    theProfileList.Clear();
   }
 
-  QJsonObject DefaultSettings() const {
-    const QString base = stub_.BaseUrl();
-    return QJsonObject{
-        {"UILang", "1033"},
-        {"Autotranslate", true},
-        {"LanguagePairs", QJsonArray{"1062-1033", "1033-1062", "1063-1033", "1033-1063"}},
-        {"LastProfile", "1062-1033"},
-        {"DefaultProf", "1062-1033"},
-        {"DefaultLang", "1062"},
-        {"MTUrl", base},
-        {"MTSystems", QJsonArray{}},
-        {"OnlDicSystems", QJsonArray{}},
-        {"ContextUrl", base},
-        {"ContextEnabled", false},
-        {"QDRUrl", base + "/qdr"},
-        {"ReportUrl", base + "/report"},
-        {"OcrAPIUrl", base},
-        {"OnlDicEnabled", false},
-        {"Holidays", QJsonObject{{"date", "2999-01-01"}, {"nameDay", "Anna, Annija"}}},
-        {"MTDocumentStatus", QJsonObject{{"docid", "d-17"}, {"status", "translating"}}},
-        {"UpdateCount", "3"},
-    };
+  // The report address is a signed registry value, read when the app state is made.
+  static void SeedReportUrl(const std::u16string& url) {
+    const std::u16string salt = u"pagesalt";
+    std::u16string digest;
+    Ondrix::MD5HexOfString(url + salt, &digest);
+    using Ondrix::Testing::RegistrySeed;
+    using Ondrix::Testing::SzBytes;
+    constexpr bool kUserHive = false;
+    Ondrix::Testing::SeedRegistry({RegistrySeed(kUserHive, std::u16string(Ondrix::kSecretsKey),
+                                                u"SignedValueSalt", Ondrix::REG_SZ, SzBytes(salt)),
+                                   RegistrySeed(kUserHive, std::u16string(kSettingsKey), u"Report",
+                                                Ondrix::REG_SZ, SzBytes(url + u"|" + digest))});
+  }
+
+  // The engine's settings with every service address at svcstub, Latvian to English first
+  // among four pairs, a name day to show and a document job running.
+  void PointEngineAtStub() {
+    const std::u16string base = stub_.BaseUrl().toStdU16String();
+    state_->SetMTPageUrl(base);
+    state_->SetContextServiceUrl(base);
+    state_->SetQdrUrl(base + u"/qdr");
+    state_->SetOCRApiUrl(base);
+    state_->SetLanguageApiUrl(base);
+    state_->SetDefaultLanguage(u"1062");
+    state_->SetDefaultProfile(u"1062-1033");
+    state_->SetCurrentProfile(u"1062-1033");
+    state_->SetAutoTransl(true);
+    state_->SetContextEnabled(false);
+    state_->SetOnlDicEnabled(false);
+    state_->SetHolidays(u"2999-01-01", u"Anna, Annija");
+    state_->SetDocumentStatus(u"{\"docid\":\"d-17\",\"status\":\"translating\"}");
+    theProfileList.Clear();
+    for (const char16_t* id : {u"1062-1033", u"1033-1062", u"1063-1033", u"1033-1063"}) {
+      ProfileRecord record;
+      record.id = id;
+      record.source = std::u16string(id).substr(0, 4);
+      record.target = std::u16string(id).substr(5);
+      theProfileList.Append(record);
+    }
+  }
+
+  // Takes the settings document from the engine again, after its settings changed.
+  void ReloadSettings() {
+    QJsonParseError error;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(Str(state_->GetSettingsJson()).toUtf8(), &error);
+    ASSERT_TRUE(document.isObject()) << error.errorString().toStdString();
+    settings_.Reset(document.object());
   }
 
   // Opens a page with the given scripts run before its own, and waits until its view is ready.
@@ -212,7 +262,7 @@ class PageSetTest : public ::testing::Test {
   Testing::ScopedRecordingShell shell_;
   std::unique_ptr<CAppState> state_;
   Svcstub::StubServer stub_;
-  QJsonObject settings_;
+  EngineSettingsDocument settings_;
   QString history_;
   QString holidays_;
   QString componentStatus_ = QStringLiteral("{\"pennon\":true,\"upkeeper\":true}");

@@ -2,6 +2,8 @@
 // engine, driven by real keys and clicks, with the online services played by svcstub.
 #include "lexiscope/pages/tests/page_set_fixture.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -575,6 +577,23 @@ TEST_F(PageSetTest, TerminologyAnswerIsShownWithoutItsScripts) {
       << posted.toStdString();
 }
 
+// A test may change only what the engine writes: a key it never writes, or one it renamed,
+// fails the test that sets it.
+TEST_F(PageSetTest, SettingsOverridesNeedAKeyTheEngineWrites) {
+  ::testing::TestPartResultArray failures;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    settings_["Autotranslate"] = false;
+    settings_["MTUrl"] = stub_.BaseUrl() + "/other";
+    settings_["UpdateCount"] = "3";
+  }
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_TRUE(std::string(failures.GetTestPartResult(0).message()).find("UpdateCount") !=
+              std::string::npos)
+      << failures.GetTestPartResult(0).message();
+}
+
 TEST_F(PageSetTest, WithoutTheUpdaterTheWelcomePageOffersNoUpdates) {
   componentStatus_ = QStringLiteral("{\"pennon\":true,\"upkeeper\":false}");
   auto window = Open(kDefaultView, kDefaultRoot);
@@ -587,7 +606,11 @@ TEST_F(PageSetTest, WelcomePageTilesNameDaysAndNotifications) {
   auto window = Open(kDefaultView, kDefaultRoot);
   EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days').is(':visible')"));
   EXPECT_EQ(Eval(window.get(), "$('#name-days').text()"), "Today's name days: Anna, Annija");
-  EXPECT_EQ(Eval(window.get(), "$('#tile-updates .tile-badge').text()"), "3");
+  // The engine gives the page no count of updates: the tile carries no badge.
+  EXPECT_EQ(Eval(window.get(),
+                 "$('#tile-updates .tile-badge').is(':visible') + '|' +"
+                 " $('#tile-updates .tile-badge').text()"),
+            "false|");
   // The running document job was asked about and is now complete.
   EXPECT_TRUE(WaitTrue(window.get(),
                        "$('#tile-doc .tile-state img').attr('src') ==="

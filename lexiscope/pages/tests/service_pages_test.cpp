@@ -22,24 +22,10 @@ class ServicePagesTest : public PageSetTest {
     Eval(window, "$('#search-input').val('" + text + "'); true");
     Testing::PressKey(window->View(), Qt::Key_Return);
   }
-  // The settings document as the engine makes it, with the stub for every service and
-  // Latvian as the default language: the pages read the keys the engine really writes.
+  // The engine's settings document with its context service switched on or off.
   void UseEngineSettings(bool contexts) {
-    const std::u16string base = stub_.BaseUrl().toStdU16String();
-    {
-      auto lock = state_->LockSettings();
-      state_->SetDefaultLanguage(u"1062");
-      state_->SetDefaultProfile(u"1062-1033");
-      state_->SetLanguageApiUrl(base);
-      state_->SetContextServiceUrl(base);
-      state_->SetOCRApiUrl(base);
-      state_->SetContextEnabled(contexts);
-    }
-    QJsonParseError error;
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(Str(state_->GetSettingsJson()).toUtf8(), &error);
-    ASSERT_TRUE(doc.isObject()) << error.errorString().toStdString();
-    settings_ = doc.object();
+    state_->SetContextEnabled(contexts);
+    ReloadSettings();
   }
   // A screenshot once the window's frame has caught up with the page.
   static void Shot(PageWindow* window, const QString& name) {
@@ -510,7 +496,6 @@ TEST_F(HostileServiceAnswers, RunNoScriptAndReachNoNative) {
        "#mt-preview *"},
   };
   settings_["ContextEnabled"] = true;
-  settings_["NorvaAPIUrl"] = stub_.BaseUrl();
   settings_["DocumentTranslation"] = true;
   for (const View& view : views) {
     SCOPED_TRACE(view.page);
