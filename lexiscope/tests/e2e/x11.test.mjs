@@ -34,32 +34,9 @@ group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous vi
   }
 });
 
-// The default-view page that shows the hot key's text with its entry in the results.
-function waitForHotKeyResult(word, entry) {
-  return waitFor(async () => {
-    for (const page of await program.openPages()) {
-      if (!page.url().startsWith('lexiscope://default/')) continue;
-      const shown = await page.evaluate(() => {
-        const input = document.getElementById('search-input');
-        const results = document.getElementById('dictionary-results');
-        const from = document.getElementById('direction-from');
-        const to = document.getElementById('direction-to');
-        return {
-          input: input ? input.value : null,
-          results: results ? results.textContent : '',
-          direction: from && to ? `${from.value}-${to.value}` : '',
-          focused: document.hasFocus() && document.activeElement === input,
-        };
-      }).catch(() => null);
-      if (shown && shown.input === word && shown.results.includes(entry)) return { page, shown };
-    }
-    return false;
-  }, `a default-view page with "${word}" in search-input and its entry in dictionary-results`);
-}
-
 group.test('the hot key over the Word forms page shows the translation in the last direction',
   { skip: noHotKey }, async () => {
-  const { page: full } = await waitForHotKeyResult('māja', 'house');
+  const { page: full } = await waitForDefaultViewLookup(program, 'māja', 'house');
   await full.click('#btn-home');
   const welcome = await program.page('default/', undefined, { exact: true });
   await waitForReady(welcome);
@@ -73,7 +50,7 @@ group.test('the hot key over the Word forms page shows the translation in the la
   const selection = await ownPrimary('galds');
   try {
     pressKeys('ctrl+shift+t');
-    const { shown } = await waitForHotKeyResult('galds', 'table');
+    const { shown } = await waitForDefaultViewLookup(program, 'galds', 'table');
     assert.equal(shown.direction, '1062-1033');
     assert.equal(shown.focused, true);
   } finally {

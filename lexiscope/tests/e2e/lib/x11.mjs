@@ -38,7 +38,8 @@ export function pressKeys(combination) {
 }
 
 // Waits for a default-view page that shows the hot key's lookup of word: the word in its
-// search box and meaning in its results.
+// search box and meaning in its results. Gives the page and what it showed, with the
+// direction and whether the search box has the keyboard focus.
 export function waitForDefaultViewLookup(program, word, meaning) {
   return waitFor(async () => {
     for (const page of await program.openPages()) {
@@ -46,9 +47,16 @@ export function waitForDefaultViewLookup(program, word, meaning) {
       const shown = await page.evaluate(() => {
         const input = document.getElementById('search-input');
         const results = document.getElementById('dictionary-results');
-        return { input: input ? input.value : null, results: results ? results.textContent : '' };
+        const from = document.getElementById('direction-from');
+        const to = document.getElementById('direction-to');
+        return {
+          input: input ? input.value : null,
+          results: results ? results.textContent : '',
+          direction: from && to ? `${from.value}-${to.value}` : '',
+          focused: document.hasFocus() && document.activeElement === input,
+        };
       }).catch(() => null);
-      if (shown && shown.input === word && shown.results.includes(meaning)) return true;
+      if (shown && shown.input === word && shown.results.includes(meaning)) return { page, shown };
     }
     return false;
   }, `a default-view page with "${word}" in search-input and "${meaning}" in dictionary-results`);
