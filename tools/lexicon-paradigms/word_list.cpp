@@ -43,7 +43,8 @@ bool Statement(const std::vector<std::string>& w, WordList* lexicon, std::string
     return true;
   }
   if (kind == "v") {
-    if (w.size() != 4 || !VerbForms(w[1], w[2], w[3], &forms)) {
+    if (w.size() != 4 || !VerbForms(w[1], w[2], w[3], &forms) ||
+        !ParticipleForms(w[1], w[2], w[3], &forms)) {
       *why =
           "a verb needs an infinitive in -ti, a present in -a, -ia, -i or -o and a past in "
           "-o or -ė";
