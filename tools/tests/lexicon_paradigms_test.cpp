@@ -35,7 +35,8 @@ TEST(LexiconParadigms, DeclinesTheListsAndTheDictionary) {
         "dviem dvi dviem dviejose\n");
   // ISO 8859-13: "mat\xEB" is "matė", a noun there and a verb form of the list: the list
   // wins over the dictionary for that form.
-  Write(dir.Path() / "lt.dic", "4\nnamas/D\nsavas/B\ngeras/BNQ\nmat\xEB/D\n");
+  // "matytas" is a dictionary adjective and a participle of the list: both stay.
+  Write(dir.Path() / "lt.dic", "5\nnamas/D\nsavas/B\ngeras/BNQ\nmat\xEB/D\nmatytas/BN\n");
   std::string out;
   ASSERT_EQ(RunProgram("lexicon-paradigms",
                        {"--hunspell", (dir.Path() / "lt.dic").string(), "--out",
@@ -50,7 +51,8 @@ TEST(LexiconParadigms, DeclinesTheListsAndTheDictionary) {
         Line("graži", "gražus", "a0fsnp0n"), Line("gražaus", "gražus", "a0msgp0n"),
         Line("gražių", "gražus", "a0fpgp0n"), Line("mačiau", "matyti", "vs0s00100i"),
         Line("matysime", "matyti", "vf0p00100i"), Line("dvi", "du", "m0fpn000c"),
-        Line("namo", "namas", "n0msg"), Line("gero", "geras", "a0msgp0n")}) {
+        Line("namo", "namas", "n0msg"), Line("gero", "geras", "a0msgp0n"),
+        Line("matytas", "matytas", "a0msnp0n")}) {
     EXPECT_NE(words.find(line), std::string::npos) << line;
   }
   // Participles, with the verb as their lemma: passive past and present, active past and
