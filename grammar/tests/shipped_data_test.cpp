@@ -172,6 +172,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"ar tu ateisi?", "Sakinys pradėtas mažąja raide(0,2) =Ar"},
       {"Tai namas.  jis didelis.", "Sakinys pradėtas mažąja raide(12,3) =Jis"},
       {"„labas“, – tarė jis.", "Sakinys pradėtas mažąja raide(1,5) =Labas"},
+      // As with the capitalisation rules, the main grammar waits for the capital.
+      {"tai gražus mergaitė.", "Sakinys pradėtas mažąja raide(0,3) =Tai"},
       // Not a sentence start, or not a word that a capital would begin.
       {"Jis gimė 1990 m. gruodžio mėnesį.", ""},
       {"Pvz. namas yra didelis.", ""},
