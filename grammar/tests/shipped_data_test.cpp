@@ -150,6 +150,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Atėjusi mama sėdėjo.", ""},
       {"Mačiau vaiką, skaitantį knygą.", ""},
       {"Nėra knygos, parašytos rašytojo.", ""},
+      {"Vyras, pamatęs moteris, nusišypsojo.", ""},
+      {"Mama, pamačiusi sūnus, apsidžiaugė.", ""},
       {"Lange matyti aukštas medis.", ""},
       {"Tai didelis gražus namas.", ""},
       {"Tai gražus miesto parkas.", ""},
