@@ -1,8 +1,8 @@
 // Fuzzes the chart parser and the rule actions: the input holds four parts separated by zero
 // bytes: the custom info and rebuild info of the agreement error rule, the text of its
 // condition, and a UTF-8 sentence. The end-to-end grammar is built with them, and the sentence
-// is checked through the engine with a morphology that reads every word as an adjective and
-// a noun.
+// is checked through the engine, which also holds the end-to-end capitalisation grammar, with
+// a morphology that reads every word as an adjective and a noun.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -43,20 +43,35 @@ class TwoReadings final : public CGenericMorphology {
   }
 };
 
+GrmBuild::RuleSet EndToEndDescription(const char* name) {
+  std::ifstream in(std::string(ONDRIX_GRAMMAR_FIXTURES "/e2e/") + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  GrmBuild::Description d;
+  std::string error;
+  if (!GrmBuild::ParseDescription(text.str(), name, &d, &error)) {
+    std::fprintf(stderr, "e2e grammar %s: %s\n", name, error.c_str());
+    std::abort();
+  }
+  return d.grammar;
+}
+
 const GrmBuild::RuleSet& EndToEndGrammar() {
-  static const GrmBuild::RuleSet grammar = [] {
-    std::ifstream in(ONDRIX_GRAMMAR_FIXTURES "/e2e/gramrules.desc", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    GrmBuild::Description d;
-    std::string error;
-    if (!GrmBuild::ParseDescription(text.str(), "gramrules.desc", &d, &error)) {
-      std::fprintf(stderr, "e2e grammar: %s\n", error.c_str());
-      std::abort();
-    }
-    return d.grammar;
-  }();
+  static const GrmBuild::RuleSet grammar = EndToEndDescription("gramrules.desc");
   return grammar;
+}
+
+// The capitalisation grammar as the end-to-end tests have it; with it the engine also checks
+// the sentence's first word.
+std::unique_ptr<CParseRules> EndToEndCapitalGrammar() {
+  std::string bytes, error;
+  if (!GrmBuild::BuildGrammarFile(EndToEndDescription("CAPrules.desc"), &bytes, &error)) {
+    std::fprintf(stderr, "e2e capitalisation grammar: %s\n", error.c_str());
+    std::abort();
+  }
+  const std::string path = FuzzSupport::WriteScratch(
+      "CAPrules.grm", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return std::make_unique<CParseRules>(path, kCapitalGrammarCodeFlag);
 }
 
 std::vector<std::string> Parts(const uint8_t* data, size_t size) {
@@ -76,6 +91,8 @@ std::vector<std::string> Parts(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CGramEngine engine(std::make_unique<TwoReadings>());
+  static const bool withCapitals = (engine.SetCapitalGrammar(EndToEndCapitalGrammar()), true);
+  (void)withCapitals;
   const std::vector<std::string> parts = Parts(data, size);
   GrmBuild::RuleSet g = EndToEndGrammar();
   for (auto& rule : g.rules) {

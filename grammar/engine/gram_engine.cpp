@@ -86,7 +86,10 @@ int CGramEngine::OpenRules(const char* path) {
 void CGramEngine::RunCheckSteps(CSentenceResult& result) {
   result.RunLocators(locators_);
   if (lexRules_) result.RunLexicalRules(*lexRules_, *morphology_);
-  if (capGrammar_) result.RunGrammar(*capGrammar_, *morphology_);
+  if (capGrammar_) {
+    result.RunGrammar(*capGrammar_, *morphology_);
+    result.CheckSentenceStart();
+  }
   if (mainGrammar_ && result.Errors().empty()) result.RunGrammar(*mainGrammar_, *morphology_);
 }
 

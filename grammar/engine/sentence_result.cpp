@@ -5,6 +5,7 @@
 #include "grammar/engine/lex_rules.h"
 #include "grammar/engine/locators.h"
 #include "grammar/engine/rule_actions.h"
+#include "grammar/engine/sentence_start.h"
 #include "grammar/engine/tokenizer.h"
 #include "grammar/morphology/ending_guesser.h"
 #include "grammar/morphology/generic_morphology.h"
@@ -82,6 +83,18 @@ int CSentenceResult::RunGrammar(CGrammar& grammar, CGenericMorphology& morpholog
   if (!nodes.empty()) charts_.push_back(std::move(chart));
   parsed_ = true;
   return 0;
+}
+
+void CSentenceResult::CheckSentenceStart() {
+  std::unique_ptr<CError> error = FindLowerCaseSentenceStart(tokens_);
+  if (!error) return;
+  for (const auto& earlier : errors_) {
+    if (earlier->Start() < error->Start() + error->Length() &&
+        error->Start() < earlier->Start() + earlier->Length()) {
+      return;
+    }
+  }
+  errors_.push_back(std::move(error));
 }
 
 void CSentenceResult::AddParseError(const CErrorNode& node, CGrammar& grammar) {

@@ -48,6 +48,8 @@ class CSentenceResult {
   size_t RunLocators(const std::vector<std::unique_ptr<CSimpleErrorLocator>>& locators);
   size_t RunLexicalRules(CLexRules& rules, CGenericMorphology& morphology);
   int RunGrammar(CGrammar& grammar, CGenericMorphology& morphology);
+  // Adds the error of a lower-case sentence start unless an earlier error marks that word.
+  void CheckSentenceStart();
   void AddParseError(const CErrorNode& node, CGrammar& grammar);
   void DeleteErrors();
 

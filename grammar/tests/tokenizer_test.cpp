@@ -1,8 +1,10 @@
-// The tokenizer: sentence ends, token kinds, gaps and the characters each sentence consumes.
+// The tokenizer: sentence ends, token kinds, gaps and the characters each sentence consumes;
+// the check of a sentence's first word that reads its tokens.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "grammar/engine/sentence_start.h"
 #include "grammar/engine/tokenizer.h"
 #include "test_engine.h"
 
@@ -107,6 +109,54 @@ TEST(Tokenizer, EachPatternGivesOneSpanPerText) {
   ASSERT_EQ(both.size(), 1u);
   EXPECT_EQ(both.begin()->first, 1u);
   EXPECT_EQ(both.begin()->second, 3u);
+}
+
+// The first word of a sentence, through the tokenizer: letters that no code page 1257 text
+// holds, and the code, flag, message and suggestion of the error.
+TEST(SentenceStart, TheFirstWordOfTheTokenizedSentence) {
+  const struct {
+    const char* text;
+    const char* error;  // "" when the sentence is left alone
+  } cases[] = {
+      {"labas rytas.",
+       "0+5 0x2010000 0 Sakinys pradėtas mažąja raide "
+       "{Rašykite didžiąja raide|Labas}"},
+      {"„šiandien“ – šalta?!",
+       "1+8 0x2010000 0 Sakinys pradėtas mažąja raide "
+       "{Rašykite didžiąja raide|Šiandien}"},
+      {"labas rytas…",
+       "0+5 0x2010000 0 Sakinys pradėtas mažąja raide "
+       "{Rašykite didžiąja raide|Labas}"},
+      {"ǆiaugsmas.",
+       "0+9 0x2010000 0 Sakinys pradėtas mažąja raide "
+       "{Rašykite didžiąja raide|ǅiaugsmas}"},
+      {"labas rytas.“",
+       "0+5 0x2010000 0 Sakinys pradėtas mažąja raide "
+       "{Rašykite didžiąja raide|Labas}"},
+      {"Labas rytas.", ""},
+      {"labas rytas", ""},
+      {"labas rytas,", ""},
+      {"μικρό σπίτι.", ""},
+      {"eBay yra.", ""},
+      {"x𝐀 yra.", ""},
+      {"v2 yra.", ""},
+      {"a) labas.", ""},
+      {"b. labas.", ""},
+      {"– labas.", ""},
+      {"[labas].", ""},
+      {"pvz. labas.", ""},
+      {"http://labas.lt.", ""},
+      {" ", ""},
+      {"", ""},
+  };
+  const CTokenizer& tokenizer = SharedEngine().Tokenizer();
+  for (const auto& c : cases) {
+    TokenList tokens;
+    tokenizer.Tokenize(std::make_shared<const std::u16string>(Utf8ToUtf16(c.text)), tokens);
+    ErrorList errors;
+    if (auto error = FindLowerCaseSentenceStart(tokens)) errors.push_back(std::move(error));
+    EXPECT_EQ(Describe(errors), c.error) << c.text;
+  }
 }
 
 }  // namespace

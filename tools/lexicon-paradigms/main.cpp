@@ -7,7 +7,8 @@
 //   nf2 LEMMA...        feminine -is nouns with the genitive plural in -ų
 //   a LEMMA...          adjectives           o LEMMA...    ordinal numerals
 //   c LEMMA...          cardinal numerals declined like adjectives
-//   v INFINITIVE PRESENT PAST               a verb by its infinitive and third persons
+//   v INFINITIVE PRESENT PAST               a verb by its infinitive and third persons,
+//                                           with its declined participles
 //   t TAGHEAD LEMMA F1 ... F24              a table of 24 forms (see paradigms.h)
 //   w TAGHEAD WORD...   words that do not change
 //   x LEMMA TAGHEAD FORM...                 single forms with one tag

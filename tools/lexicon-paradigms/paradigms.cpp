@@ -122,9 +122,12 @@ bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
   return true;
 }
 
-bool AdjectiveForms(const std::string& lemma, char partOfSpeech, char numeralType,
-                    std::vector<Form>* out) {
-  Declension m, f;
+namespace {
+
+// Both genders of an adjective in -as, -ias, -us or -is.
+bool AdjectiveDeclensions(const std::string& lemma, Declension* masculine, Declension* feminine) {
+  Declension& m = *masculine;
+  Declension& f = *feminine;
   if (EndsWith(lemma, "ias")) {
     const std::string s = Cut(lemma, "ias");
     const std::string h = Hardened(s);
@@ -157,10 +160,66 @@ bool AdjectiveForms(const std::string& lemma, char partOfSpeech, char numeralTyp
   } else {
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool AdjectiveForms(const std::string& lemma, char partOfSpeech, char numeralType,
+                    std::vector<Form>* out) {
+  Declension m, f;
+  if (!AdjectiveDeclensions(lemma, &m, &f)) return false;
   const std::string head(1, partOfSpeech);
   const std::string tail = partOfSpeech == 'a' ? "p0n" : std::string("000") + numeralType;
   AddDeclension(head + "0", 'm', m, tail, out);
   AddDeclension(head + "0", 'f', f, tail, out);
+  return true;
+}
+
+bool ParticipleForms(const std::string& infinitive, const std::string& present,
+                     const std::string& past, std::vector<Form>* out) {
+  if (!EndsWith(infinitive, "ti") || present.size() < 2 || past.size() < 2) return false;
+  const bool presentInIa = EndsWith(present, "ia");
+  const char presentVowel = present.back();
+  const bool pastInE = EndsWith(past, "ė");
+  if ((presentVowel != 'a' && presentVowel != 'o' && presentVowel != 'i') ||
+      (!pastInE && !EndsWith(past, "o"))) {
+    return false;
+  }
+  // Tense at position 1, voice at 11, and 'l' at 13 for a declined participle.
+  const auto add = [out](char tense, char voice, const Declension& m, const Declension& f) {
+    const std::string head = std::string("g") + tense;
+    const std::string tail = std::string("000000") + voice + "0l";
+    AddDeclension(head, 'm', m, tail, out);
+    AddDeclension(head, 'f', f, tail, out);
+  };
+  Declension m, f;
+  // Passive, past (-tas, -ta) and present (-mas, -ma): declined as adjectives in -as.
+  if (!AdjectiveDeclensions(Cut(infinitive, "ti") + "tas", &m, &f)) return false;
+  add('s', 'p', m, f);
+  if (!AdjectiveDeclensions(present + "mas", &m, &f)) return false;
+  add('p', 'p', m, f);
+  // Active past: -ęs, -usi from the past; "rašė" (present "rašo") softens to "rašiusi",
+  // "nešė" (present "neša") does not: "nešusi".
+  const std::string pastStem = past.substr(0, past.size() - (pastInE ? 2 : 1));
+  const std::string oblique = pastInE && (presentVowel == 'o' || presentVowel == 'i')
+                                  ? Softened(pastStem) + "ius"
+                                  : pastStem + "us";
+  m = {pastStem + "ęs",  oblique + "io",   oblique + "iam",   oblique + "į",  oblique + "iu",
+       oblique + "iame", pastStem + "ęs",  pastStem + "ę",    oblique + "ių", oblique + "iems",
+       oblique + "ius",  oblique + "iais", oblique + "iuose", pastStem + "ę"};
+  f = Stemmed(oblique, {"i", "ios", "iai", "ią", "ia", "ioje", "i", "ios", "ių", "ioms", "ias",
+                        "iomis", "iose", "ios"});
+  add('s', 'a', m, f);
+  // Active present: -antis, -anti ("rašo", "dirba"), -iantis ("baigia"), -intis ("turi").
+  const std::string p = presentInIa           ? Cut(present, "ia") + "ian"
+                        : presentVowel == 'i' ? present.substr(0, present.size() - 1) + "in"
+                                              : present.substr(0, present.size() - 1) + "an";
+  m = Stemmed(p, {"tis", "čio", "čiam", "tį", "čiu", "čiame", "tis", "tys", "čių", "tiems", "čius",
+                  "čiais", "čiuose", "tys"});
+  f = Stemmed(p, {"ti", "čios", "čiai", "čią", "čia", "čioje", "ti", "čios", "čių", "čioms", "čias",
+                  "čiomis", "čiose", "čios"});
+  add('p', 'a', m, f);
   return true;
 }
 

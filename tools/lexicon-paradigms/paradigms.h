@@ -28,6 +28,10 @@ bool AdjectiveForms(const std::string& lemma, char partOfSpeech, char numeralTyp
 // indicative present, past and future in both numbers and three persons.
 bool VerbForms(const std::string& infinitive, const std::string& present, const std::string& past,
                std::vector<Form>* out);
+// The declined participles of that verb: passive past (-tas) and present (-mas), active past
+// (-ęs, -usi) and present (-antis, -anti), both genders, with the infinitive as their lemma.
+bool ParticipleForms(const std::string& infinitive, const std::string& present,
+                     const std::string& past, std::vector<Form>* out);
 // A table of 24 forms (masculine singular n g d a i l, masculine plural, feminine singular,
 // feminine plural; "-" where there is none) with a tag head that the gender, number and case
 // fill at positions 2 to 4.

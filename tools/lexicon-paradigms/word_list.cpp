@@ -43,13 +43,18 @@ bool Statement(const std::vector<std::string>& w, WordList* lexicon, std::string
     return true;
   }
   if (kind == "v") {
-    if (w.size() != 4 || !VerbForms(w[1], w[2], w[3], &forms)) {
+    std::vector<Form> participles;
+    if (w.size() != 4 || !VerbForms(w[1], w[2], w[3], &forms) ||
+        !ParticipleForms(w[1], w[2], w[3], &participles)) {
       *why =
           "a verb needs an infinitive in -ti, a present in -a, -ia, -i or -o and a past in "
           "-o or -ė";
       return false;
     }
     lexicon->Add(w[1], forms);
+    // A participle is spelt as many a dictionary adjective or noun ("mokytas", "grotos"):
+    // both readings stay.
+    lexicon->Add(w[1], participles, WordList::Source::kBesideDictionary);
     return true;
   }
   if (kind == "t") {
@@ -86,19 +91,21 @@ bool LowerCaseWord(const std::u16string& word) {
 
 }  // namespace
 
-void WordList::Add(const std::string& lemma, const std::vector<Form>& forms, bool fromDictionary) {
+void WordList::Add(const std::string& lemma, const std::vector<Form>& forms, Source source) {
   for (const Form& f : forms) {
     // The lists decide about the words they hold: a dictionary form that is one of them
     // ("stovi", a verb of the lists, read as an adjective) is left out.
-    if (fromDictionary && listedSurfaces.count(f.surface)) continue;
-    if (!fromDictionary) listedSurfaces.insert(f.surface);
+    if (source == Source::kDictionary && listedSurfaces.count(f.surface)) continue;
+    if (source == Source::kList) listedSurfaces.insert(f.surface);
     // Marks the readings of this list, all of lower-case words, apart from the guesser's.
     std::string tag = f.tag;
     tag[kKnownWordPosition] = kKnownWord;
     std::string line = f.surface + "\t" + lemma + "\t" + tag + "\n";
     if (seen.insert(line).second) lines.push_back(std::move(line));
   }
-  if (!forms.empty()) lemmas.insert({forms.front().tag[0], lemma});
+  if (!forms.empty() && source != Source::kBesideDictionary) {
+    lemmas.insert({forms.front().tag[0], lemma});
+  }
 }
 
 bool ReadStatements(std::string_view text, const std::string& name, WordList* list,
@@ -139,7 +146,7 @@ size_t ReadHunspell(std::string_view bytes, WordList* lexicon) {
                           : EndsWith(lemma, "a") || EndsWith(lemma, "ė") ? 'f'
                                                                          : 0;
       if (gender && NounForms(lemma, gender, &forms)) {
-        lexicon->Add(lemma, forms, true);
+        lexicon->Add(lemma, forms, WordList::Source::kDictionary);
         ++added;
       }
     }
@@ -148,7 +155,7 @@ size_t ReadHunspell(std::string_view bytes, WordList* lexicon) {
     // possessive and pronoun stems.
     if (flags.find('B') != std::string::npos && flags.find('N') != std::string::npos &&
         !lexicon->lemmas.count({'a', lemma}) && AdjectiveForms(lemma, 'a', '0', &forms)) {
-      lexicon->Add(lemma, forms, true);
+      lexicon->Add(lemma, forms, WordList::Source::kDictionary);
       ++added;
     }
   }

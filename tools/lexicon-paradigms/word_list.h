@@ -19,7 +19,12 @@ struct WordList {
   std::set<std::pair<char, std::string>> lemmas;
   std::set<std::string> listedSurfaces;
 
-  void Add(const std::string& lemma, const std::vector<Form>& forms, bool fromDictionary = false);
+  enum class Source {
+    kList,              // decides about its surfaces: the dictionary's same forms are left out
+    kBesideDictionary,  // of a list, but the dictionary's same forms stay
+    kDictionary,
+  };
+  void Add(const std::string& lemma, const std::vector<Form>& forms, Source source = Source::kList);
 };
 
 // The statements of one list; false with "name:line: reason".

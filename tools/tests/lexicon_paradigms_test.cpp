@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/testing/test_support.h"
@@ -29,11 +30,13 @@ TEST(LexiconParadigms, DeclinesTheListsAndTheDictionary) {
   TempDir dir;
   Write(dir.Path() / "list.txt",
         "# comment\nnf mergaitė naktis\nnm žodis\na gražus\nv matyti mato matė\n"
+        "v nešti neša nešė\nv turėti turi turėjo\nv baigti baigia baigė\n"
         "t m0000000c du - - - - - - du dviejų dviem du dviem dviejuose - - - - - - dvi dviejų "
         "dviem dvi dviem dviejose\n");
   // ISO 8859-13: "mat\xEB" is "matė", a noun there and a verb form of the list: the list
   // wins over the dictionary for that form.
-  Write(dir.Path() / "lt.dic", "4\nnamas/D\nsavas/B\ngeras/BNQ\nmat\xEB/D\n");
+  // "matytas" is a dictionary adjective and a participle of the list: both stay.
+  Write(dir.Path() / "lt.dic", "5\nnamas/D\nsavas/B\ngeras/BNQ\nmat\xEB/D\nmatytas/BN\n");
   std::string out;
   ASSERT_EQ(RunProgram("lexicon-paradigms",
                        {"--hunspell", (dir.Path() / "lt.dic").string(), "--out",
@@ -48,8 +51,31 @@ TEST(LexiconParadigms, DeclinesTheListsAndTheDictionary) {
         Line("graži", "gražus", "a0fsnp0n"), Line("gražaus", "gražus", "a0msgp0n"),
         Line("gražių", "gražus", "a0fpgp0n"), Line("mačiau", "matyti", "vs0s00100i"),
         Line("matysime", "matyti", "vf0p00100i"), Line("dvi", "du", "m0fpn000c"),
-        Line("namo", "namas", "n0msg"), Line("gero", "geras", "a0msgp0n")}) {
+        Line("namo", "namas", "n0msg"), Line("gero", "geras", "a0msgp0n"),
+        Line("matytas", "matytas", "a0msnp0n")}) {
     EXPECT_NE(words.find(line), std::string::npos) << line;
+  }
+  // Participles, with the verb as their lemma: passive past and present, active past and
+  // present; "surface tag" pairs.
+  const struct {
+    const char* lemma;
+    const char* forms;
+  } participles[] = {
+      {"matyti",
+       "matytas gsmsn000000p0l matytoje gsfsl000000p0l matomi gpmpn000000p0l "
+       "matęs gsmsn000000a0l mačiusi gsfsn000000a0l mačiusių gsmpg000000a0l "
+       "matantis gpmsn000000a0l matančią gpfsa000000a0l"},
+      {"nešti", "nešusi gsfsn000000a0l neštas gsmsn000000p0l nešamos gpfsg000000p0l"},
+      {"turėti",
+       "turintys gpmpn000000a0l turimą gpmsa000000p0l turėjęs gsmsn000000a0l "
+       "turėjusiam gsmsd000000a0l"},
+      {"baigti", "baigiantis gpmsn000000a0l baigusi gsfsn000000a0l baigę gsmpn000000a0l"},
+  };
+  for (const auto& p : participles) {
+    std::istringstream forms(p.forms);
+    for (std::string surface, tag; forms >> surface >> tag;) {
+      EXPECT_NE(words.find(Line(surface, p.lemma, tag)), std::string::npos) << surface;
+    }
   }
   EXPECT_EQ(words.find("\tsavas\t"), std::string::npos) << "B alone is not an adjective";
   EXPECT_EQ(words.find("matė\tmatė\t"), std::string::npos) << "the list holds \"matė\"";
