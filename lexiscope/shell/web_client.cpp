@@ -87,6 +87,9 @@ ClientView* WebClient::CreateViewIn(QWidget* window, int kind, const QUrl& addre
   }
   auto* view = new ClientView(kind, window);
   layout->addWidget(view);
+  // Keys typed into the window go to the page from its first activation on, before any click.
+  window->setFocusProxy(view);
+  view->setFocus();
   if (!address.isEmpty()) view->load(address);
   return view;
 }

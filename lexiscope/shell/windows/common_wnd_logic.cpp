@@ -98,14 +98,6 @@ QSize CCommonWndLogic::ToLogical(QSize physical) const {
   return QSize(qRound(physical.width() / ratio), qRound(physical.height() / ratio));
 }
 
-void CCommonWndLogic::SetView(QWidget* view) {
-  view->setParent(this);
-  layout()->addWidget(view);
-  // Keys typed into the window go to the page, from its first activation on.
-  setFocusProxy(view);
-  view->setFocus();
-}
-
 void CCommonWndLogic::Create() {
   CAppState* state = TheAppState();
   // 1. A QWidget's creation cannot fail.

@@ -46,8 +46,6 @@ class CCommonWndLogic : public QWidget, public AppMessageHandler {
   void Create();
   // The address the creation procedure loads into the view.
   const std::u16string& PageAddress() const { return pageAddress_; }
-  // Puts the embedded browser's view into the window, filling it.
-  void SetView(QWidget* view);
 
   // WM_TOGGLEPIN, WM_SHOWRESULTS and the messages without effect.
   void HandleAppMessage(UINT message, PostedPayload* payload, LPARAM lParam) override;

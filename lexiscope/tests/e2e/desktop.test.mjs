@@ -102,6 +102,8 @@ group.test('a new hot key is grabbed in place: the settings page stays, the old 
   assert.ok(settings.url().endsWith('dict.settings.html'), settings.url());
   assert.deepEqual(program.logLinesSince(mark).filter((l) => l.startsWith('load end')), []);
 
+  // Keys pressed now come from elsewhere, not into the box that records a new key.
+  await settings.evaluate(() => document.activeElement.blur());
   const selection = await ownPrimary('māja');
   try {
     const keys = program.logMark();

@@ -4,7 +4,9 @@ import assert from 'node:assert/strict';
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
 import * as requires from './lib/requires.mjs';
-import { canDrive, ownPrimary, pressKeys, waitForDefaultViewLookup } from './lib/x11.mjs';
+import {
+  canDrive, ownPrimary, pressKeys, typeText, waitForDefaultViewLookup,
+} from './lib/x11.mjs';
 
 const group = scenarioGroup('x11', { display: 'x11' });
 let program;
@@ -22,6 +24,15 @@ group.test('without a system tray the program says so and goes on', async () => 
 
 // The lookup that the hot key starts shows in the page set.
 const noHotKey = requires.firstMissing(requires.pipe, requires.pageSet, canDrive());
+
+// Real key presses through the X server, not the page's own input events: the window must hand
+// its keyboard focus to the page before the user ever clicks.
+group.test('a word typed at start, before any click, is looked up', { skip: canDrive() }, async () => {
+  typeText('akmens');
+  pressKeys('Return');
+  const { shown } = await waitForDefaultViewLookup(program, 'akmens', 'stone');
+  assert.equal(shown.focused, true);
+});
 
 group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous view',
   { skip: noHotKey }, async () => {

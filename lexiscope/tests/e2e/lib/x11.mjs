@@ -37,6 +37,12 @@ export function pressKeys(combination) {
   if (result.status !== 0) throw new Error(`xdotool key ${combination}: ${result.stderr || result.error}`);
 }
 
+// Types text into the window that has the X input focus, key by key, as a person does.
+export function typeText(text) {
+  const result = spawnSync('xdotool', ['type', '--delay', '40', text], { encoding: 'utf8' });
+  if (result.status !== 0) throw new Error(`xdotool type ${text}: ${result.stderr || result.error}`);
+}
+
 // Waits for a default-view page that shows the hot key's lookup of word: the word in its
 // search box and meaning in its results. Gives the page and what it showed, with the
 // direction and whether the search box has the keyboard focus.
