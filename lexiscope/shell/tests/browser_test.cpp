@@ -33,12 +33,11 @@ namespace Lexiscope {
 namespace {
 
 using Testing::EvalSync;
+using Testing::kCompactRoot;
+using Testing::kDefaultRoot;
+using Testing::kFullPage;
 using Testing::PageWindow;
 using Testing::WaitFor;
-
-const QUrl kDefaultRoot(QStringLiteral("lexiscope://default/"));
-const QUrl kCompactRoot(QStringLiteral("lexiscope://compact/"));
-const QUrl kFullPage(QStringLiteral("lexiscope://default/dict.full.html"));
 
 // A registry, the settings object and a recording shell for each test.
 class BrowserTest : public ::testing::Test {
