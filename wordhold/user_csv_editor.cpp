@@ -78,6 +78,29 @@ bool SeekRecord(Ondrix::CsvRecordReader* reader, const UserCsvRecord& wanted) {
   }
 }
 
+// One edit of the record (word, translation, comment) in the user dictionary at path, under the
+// file's update lock: edit is handed the file, read whole, and answers whether it succeeded. A
+// path that does not resolve, a file locked, unreadable or without a separator is a failure.
+template <class Edit>
+HRESULT EditRecord(BSTR path, BSTR word, BSTR translation, BSTR comment, VARIANT_BOOL* success,
+                   Edit edit) {
+  if (!path || !word || !translation || !comment || !success) return E_INVALIDARG;
+  *success = VARIANT_FALSE;
+  return Ondrix::GuardedComCall([&] {
+    fs::path file;
+    Ondrix::FileUpdateLock lock;
+    CsvFile csv;
+    if (!Ondrix::ToResolvedFilePath(Ondrix::BstrView(path), &file) || !lock.Acquire(file, true))
+      return S_OK;
+    // Under the lock no edit of ours is writing one: any left is from a killed one.
+    Ondrix::RemoveStaleTempFiles(file);
+    if (ReadCsvFile(file, &csv) && edit(file, csv, RecordOf(word, translation, comment))) {
+      *success = VARIANT_TRUE;
+    }
+    return S_OK;
+  });
+}
+
 }  // namespace
 
 HRESULT COXDictionaryDataHandlerUserCSV::CreateNewUserDic(BSTR location, BSTR dicinfoxml, BSTR*,
@@ -112,57 +135,34 @@ HRESULT COXDictionaryDataHandlerUserCSV::CreateNewUserDic(BSTR location, BSTR di
 
 HRESULT COXDictionaryDataHandlerUserCSV::AddTranslation(BSTR path, BSTR word, BSTR translation,
                                                         BSTR comment, VARIANT_BOOL* success) {
-  if (!path || !word || !translation || !comment || !success) return E_INVALIDARG;
-  *success = VARIANT_FALSE;
-  return Ondrix::GuardedComCall([&] {
-    fs::path file;
-    Ondrix::FileUpdateLock lock;
-    CsvFile csv;
-    if (!Ondrix::ToResolvedFilePath(Ondrix::BstrView(path), &file) || !lock.Acquire(file, true))
-      return S_OK;
-    // Under the lock no edit of ours is writing one: any left is from a killed one.
-    Ondrix::RemoveStaleTempFiles(file);
-    if (!ReadCsvFile(file, &csv)) return S_OK;
-    const UserCsvRecord wanted = RecordOf(word, translation, comment);
-    // A record that is already there, whole, is not written twice.
-    Ondrix::CsvRecordReader reader(csv.bytes, csv.separator);
-    if (SeekRecord(&reader, wanted)) {
-      *success = VARIANT_TRUE;
-      return S_OK;
-    }
-    // A line appended after a cut-off quoted field would vanish into it.
-    if (reader.EndedInsideQuotes()) return S_OK;
-    std::string bytes;
-    if (csv.bytes.back() != '\n') bytes += "\r\n";
-    Ondrix::AppendCsvLine(&bytes, wanted, static_cast<char16_t>(csv.separator));
-    if (AppendToFile(file, bytes)) *success = VARIANT_TRUE;
-    return S_OK;
-  });
+  return EditRecord(path, word, translation, comment, success,
+                    [](const fs::path& file, const CsvFile& csv, const UserCsvRecord& wanted) {
+                      // A record that is already there, whole, is not written twice.
+                      Ondrix::CsvRecordReader reader(csv.bytes, csv.separator);
+                      if (SeekRecord(&reader, wanted)) return true;
+                      // A line appended after a cut-off quoted field would vanish into it.
+                      if (reader.EndedInsideQuotes()) return false;
+                      std::string bytes;
+                      if (csv.bytes.back() != '\n') bytes += "\r\n";
+                      Ondrix::AppendCsvLine(&bytes, wanted, static_cast<char16_t>(csv.separator));
+                      return AppendToFile(file, bytes);
+                    });
 }
 
 HRESULT COXDictionaryDataHandlerUserCSV::DeleteTranslation(BSTR path, BSTR word, BSTR translation,
                                                            BSTR comment, VARIANT_BOOL* success) {
-  if (!path || !word || !translation || !comment || !success) return E_INVALIDARG;
-  *success = VARIANT_FALSE;
-  return Ondrix::GuardedComCall([&] {
-    fs::path file;
-    Ondrix::FileUpdateLock lock;
-    CsvFile csv;
-    if (!Ondrix::ToResolvedFilePath(Ondrix::BstrView(path), &file) || !lock.Acquire(file, true))
-      return S_OK;
-    // Under the lock no edit of ours is writing one: any left is from a killed one.
-    Ondrix::RemoveStaleTempFiles(file);
-    if (!ReadCsvFile(file, &csv)) return S_OK;
-    Ondrix::CsvRecordReader reader(csv.bytes, csv.separator);
-    // Not there: the file is not touched.
-    if (!SeekRecord(&reader, RecordOf(word, translation, comment))) return S_OK;
-    // Only the record's own bytes and the line ends right after it go; every other byte of
-    // the file (byte-order mark, line ends, other lines) stays as it was.
-    size_t end = reader.RecordEnd();
-    while (end < csv.bytes.size() && (csv.bytes[end] == '\r' || csv.bytes[end] == '\n')) ++end;
-    std::string remaining = csv.bytes.substr(0, reader.RecordStart());
-    remaining.append(csv.bytes, end, std::string::npos);
-    if (Ondrix::ReplaceFileAtomically(file, remaining, nullptr)) *success = VARIANT_TRUE;
-    return S_OK;
-  });
+  return EditRecord(
+      path, word, translation, comment, success,
+      [](const fs::path& file, const CsvFile& csv, const UserCsvRecord& wanted) {
+        Ondrix::CsvRecordReader reader(csv.bytes, csv.separator);
+        // Not there: the file is not touched.
+        if (!SeekRecord(&reader, wanted)) return false;
+        // Only the record's own bytes and the line ends right after it go; every other byte of
+        // the file (byte-order mark, line ends, other lines) stays as it was.
+        size_t end = reader.RecordEnd();
+        while (end < csv.bytes.size() && (csv.bytes[end] == '\r' || csv.bytes[end] == '\n')) ++end;
+        std::string remaining = csv.bytes.substr(0, reader.RecordStart());
+        remaining.append(csv.bytes, end, std::string::npos);
+        return Ondrix::ReplaceFileAtomically(file, remaining, nullptr);
+      });
 }

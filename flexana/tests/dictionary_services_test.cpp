@@ -15,6 +15,15 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// The morphology server a manager handed out, which answers in format 16.
+void TakeMorphology(IUnknown* morph, ComPtr<IMorphology>* morphology) {
+  ASSERT_NE(morph, nullptr);
+  ASSERT_EQ(morph->QueryInterface(IID_IMorphology, morphology->PutVoid()), S_OK);
+  unsigned char format = 0;
+  ASSERT_EQ((*morphology)->get_ReturnFormat(&format), S_OK);
+  EXPECT_EQ(format, 16);
+}
+
 class DictionaryServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,12 +40,8 @@ class DictionaryServicesTest : public ::testing::Test {
 TEST_F(DictionaryServicesTest, GetMorphForLangKeepsAReadyLatvianServer) {
   IUnknown* morph = nullptr;
   ASSERT_EQ(manager_->GetMorphForLang(1062, &morph), S_OK);
-  ASSERT_NE(morph, nullptr);
   ComPtr<IMorphology> morphology;
-  ASSERT_EQ(morph->QueryInterface(IID_IMorphology, morphology.PutVoid()), S_OK);
-  unsigned char format = 0;
-  ASSERT_EQ(morphology->get_ReturnFormat(&format), S_OK);
-  EXPECT_EQ(format, 16);
+  ASSERT_NO_FATAL_FAILURE(TakeMorphology(morph, &morphology));
 
   // With numbered homonyms, "sēja1" displaces its unnumbered twin.
   BStr lines;
@@ -70,12 +75,8 @@ TEST_F(DictionaryServicesTest, EstonianIsKeptWithItsOutsideEngineAndAnswersForma
   ASSERT_EQ(RegisterMorphologyServer(MorphologyServers::Get().WithEstonianEngine()), S_OK);
   IUnknown* morph = nullptr;
   ASSERT_EQ(manager_->GetMorphForLang(1061, &morph), S_OK);
-  ASSERT_NE(morph, nullptr);
   ComPtr<IMorphology> morphology;
-  ASSERT_EQ(morph->QueryInterface(IID_IMorphology, morphology.PutVoid()), S_OK);
-  unsigned char format = 0;
-  ASSERT_EQ(morphology->get_ReturnFormat(&format), S_OK);
-  EXPECT_EQ(format, 16);
+  ASSERT_NO_FATAL_FAILURE(TakeMorphology(morph, &morphology));
   BStr lines;
   ASSERT_EQ(morphology->Analyze(BStr(u"teeb").Get(), lines.Put()), S_OK);
   EXPECT_EQ(lines.View(), u"tegema 000 003 0000 vp0s00300i0a0000a00000000000\n");
@@ -125,12 +126,8 @@ TEST_F(DictionaryServicesTest, WorksThroughBothRegisteredServers) {
             S_OK);
   IUnknown* morph = nullptr;
   ASSERT_EQ(manager->GetMorphForLang(1062, &morph), S_OK);
-  ASSERT_NE(morph, nullptr);
   ComPtr<IMorphology> morphology;
-  ASSERT_EQ(morph->QueryInterface(IID_IMorphology, morphology.PutVoid()), S_OK);
-  unsigned char format = 0;
-  ASSERT_EQ(morphology->get_ReturnFormat(&format), S_OK);
-  EXPECT_EQ(format, 16);
+  ASSERT_NO_FATAL_FAILURE(TakeMorphology(morph, &morphology));
   BStr forms;
   ASSERT_EQ(morphology->NormalformsForWord(BStr(u"vārdu").Get(), forms.Put()), S_OK);
   EXPECT_EQ(Utf16ToUtf8(forms.View()), "vārds|vārds|\n");

@@ -19,20 +19,37 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-ScopedRegistry::ScopedRegistry(std::string_view prefix) : dir_(prefix) {
-  const char* prev = std::getenv("ONDRIX_REGISTRY_DIR");
-  hadPrevious_ = prev != nullptr;
-  if (prev) previous_ = prev;
-  setenv("ONDRIX_REGISTRY_DIR", dir_.Path().c_str(), 1);
+ScopedEnvironment::~ScopedEnvironment() {
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->second) {
+      setenv(it->first.c_str(), it->second->c_str(), 1);
+    } else {
+      unsetenv(it->first.c_str());
+    }
+  }
+}
+
+void ScopedEnvironment::Set(const std::string& name, const std::string& value) {
+  Save(name);
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+void ScopedEnvironment::Clear(const std::string& name) {
+  Save(name);
+  unsetenv(name.c_str());
+}
+
+void ScopedEnvironment::Save(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+}
+
+ScopedRegistry::ScopedRegistry(std::string_view prefix)
+    : dir_(prefix), environment_("ONDRIX_REGISTRY_DIR", dir_.Path().string()) {
   RegistryCloseStores();
 }
 
-ScopedRegistry::~ScopedRegistry() {
-  RegistryCloseStores();
-  if (hadPrevious_)
-    setenv("ONDRIX_REGISTRY_DIR", previous_.c_str(), 1);
-  else
-    unsetenv("ONDRIX_REGISTRY_DIR");
-}
+// The stores close while the folder is still named; the variable goes back before the folder.
+ScopedRegistry::~ScopedRegistry() { RegistryCloseStores(); }
 
 }  // namespace Ondrix::Testing

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Ondrix::Testing {
 
@@ -20,6 +23,23 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Sets or clears environment variables for the object's lifetime; each goes back to what it
+// was, the last changed first.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment() = default;
+  ScopedEnvironment(const std::string& name, const std::string& value) { Set(name, value); }
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  void Set(const std::string& name, const std::string& value);
+  void Clear(const std::string& name);
+
+ private:
+  void Save(const std::string& name);
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 // Points ONDRIX_REGISTRY_DIR at a fresh empty folder for the object's lifetime, then
 // restores the previous value; the store connections are reopened either way, and closed
 // before the folder goes.
@@ -33,8 +53,7 @@ class ScopedRegistry {
 
  private:
   TempDir dir_;
-  std::string previous_;
-  bool hadPrevious_;
+  ScopedEnvironment environment_;
 };
 
 }  // namespace Ondrix::Testing

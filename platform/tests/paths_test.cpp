@@ -21,37 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using Testing::TempDir;
 
-// Sets or clears environment variables for one test and restores them afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv() = default;
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        unsetenv(it->first.c_str());
-    }
-  }
-  void Set(const std::string& name, const std::string& value) {
-    Save(name);
-    setenv(name.c_str(), value.c_str(), 1);
-  }
-  void Clear(const std::string& name) {
-    Save(name);
-    unsetenv(name.c_str());
-  }
-
- private:
-  void Save(const std::string& name) {
-    const char* v = std::getenv(name.c_str());
-    saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 // A home folder and config folder of our own, with every XDG variable cleared.
 class FoldersTest : public ::testing::Test {
  protected:
@@ -70,7 +39,7 @@ class FoldersTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  ScopedEnv env_;
+  Testing::ScopedEnvironment env_;
   fs::path home_;
   fs::path config_;
 };

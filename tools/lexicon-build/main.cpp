@@ -2,8 +2,6 @@
 //   lexicon-build --lang LCID (--words FILE | --generate N [--seed S]) [--properties FILE]
 //                 --out DIR [--export-hfst FILE] [--no-arcsort]
 //   lexicon-build --pairs FILE --fst F --chr C [--no-arcsort]
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/locale.h"
+#include "tools/build_tool.h"
 #include "tools/lexicon-build/lexicon_builder.h"
 
 namespace {
@@ -19,122 +18,92 @@ namespace {
 using namespace Ondrix::LexiconBuild;
 namespace fs = std::filesystem;
 
-constexpr size_t kMaxInputBytes = size_t{1} << 30;
-constexpr int kInputError = 1;
-constexpr int kUsageError = 2;
+using Ondrix::BuildTool::ParseCount;
+using Ondrix::BuildTool::ReadInput;
 
-constexpr const char* kUsage =
+constexpr Ondrix::BuildTool::Tool kTool{
+    "lexicon-build",
     "usage: lexicon-build --lang LCID (--words FILE | --generate N [--seed S])\n"
     "                     [--properties FILE] --out DIR [--export-hfst FILE] [--no-arcsort]\n"
-    "       lexicon-build --pairs FILE --fst F --chr C [--no-arcsort]\n";
-
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "lexicon-build: %s\n%s", problem.c_str(), kUsage);
-  return kUsageError;
-}
-
-int Error(const std::string& message) {
-  std::fprintf(stderr, "lexicon-build: %s\n", message.c_str());
-  return kInputError;
-}
-
-std::optional<std::string> ReadInput(const std::string& path, std::string* error) {
-  std::string bytes, reason;
-  if (!Ondrix::ReadWholeFile(path, kMaxInputBytes, &bytes, &reason)) {
-    *error = path + ":0: " + reason;
-    return std::nullopt;
-  }
-  return bytes;
-}
-
-bool ParseCount(const std::string& text, unsigned long long max, unsigned long long* value) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  errno = 0;
-  *value = std::strtoull(text.c_str(), nullptr, 10);
-  return errno == 0 && *value <= max;
-}
+    "       lexicon-build --pairs FILE --fst F --chr C [--no-arcsort]\n"};
 
 int Run(int argc, char** argv) {
   static const std::map<std::string, bool> kTakesValue = {
       {"--lang", true},  {"--words", true},       {"--properties", true}, {"--out", true},
       {"--pairs", true}, {"--fst", true},         {"--chr", true},        {"--generate", true},
       {"--seed", true},  {"--export-hfst", true}, {"--no-arcsort", false}};
-  std::map<std::string, std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string name = argv[i];
-    const auto known = kTakesValue.find(name);
-    if (known == kTakesValue.end()) return Usage("unknown option " + name);
-    if (known->second && i + 1 >= argc) return Usage(name + " needs a value");
-    args[name] = known->second ? argv[++i] : "";
-  }
-  auto has = [&](const char* name) { return args.count(name) != 0; };
+  Ondrix::BuildTool::Options args;
+  if (const auto problem = args.Parse(argc, argv, kTakesValue)) return kTool.Usage(*problem);
   BuildOptions options;
-  options.arcSort = !has("--no-arcsort");
+  options.arcSort = !args.Has("--no-arcsort");
   std::string error;
 
-  if (has("--pairs")) {
-    if (!has("--fst") || !has("--chr")) return Usage("--pairs needs --fst and --chr");
+  if (args.Has("--pairs")) {
+    if (!args.Has("--fst") || !args.Has("--chr"))
+      return kTool.Usage("--pairs needs --fst and --chr");
     const auto text = ReadInput(args["--pairs"], &error);
-    if (!text) return Error(error);
+    if (!text) return kTool.Error(error);
     std::vector<LookupPair> pairs;
-    if (!ParsePairList(*text, args["--pairs"], &pairs, &error)) return Error(error);
+    if (!ParsePairList(*text, args["--pairs"], &pairs, &error)) return kTool.Error(error);
     const auto [fstBytes, chrBytes] = BuildPairFiles(pairs, options);
     const fs::path fstPath = args["--fst"], chrPath = args["--chr"];
     if (fstPath.parent_path() != chrPath.parent_path()) {
       // Two folders: each file is still written whole or not at all.
       if (!WriteFiles(fstPath.parent_path(), {{fstPath.filename(), fstBytes}}, &error) ||
           !WriteFiles(chrPath.parent_path(), {{chrPath.filename(), chrBytes}}, &error)) {
-        return Error(error);
+        return kTool.Error(error);
       }
       return 0;
     }
     if (!WriteFiles(fstPath.parent_path(),
                     {{fstPath.filename(), fstBytes}, {chrPath.filename(), chrBytes}}, &error)) {
-      return Error(error);
+      return kTool.Error(error);
     }
     return 0;
   }
 
   unsigned long long lcid = 0;
-  if (!has("--lang") || !ParseCount(args["--lang"], 0xFFFFFFFFull, &lcid) ||
+  if (!args.Has("--lang") || !ParseCount(args["--lang"], 0xFFFFFFFFull, &lcid) ||
       !Ondrix::FindLanguage(static_cast<LCID>(lcid))) {
-    return Usage("--lang needs a known language id");
+    return kTool.Usage("--lang needs a known language id");
   }
-  if (has("--words") == has("--generate")) return Usage("give one of --words and --generate");
-  if (!has("--out")) return Usage("--out is missing");
+  if (args.Has("--words") == args.Has("--generate"))
+    return kTool.Usage("give one of --words and --generate");
+  if (!args.Has("--out")) return kTool.Usage("--out is missing");
 
   std::vector<WordEntry> entries;
-  if (has("--words")) {
+  if (args.Has("--words")) {
     const auto text = ReadInput(args["--words"], &error);
-    if (!text) return Error(error);
-    if (!ParseWordList(*text, args["--words"], &entries, &error)) return Error(error);
+    if (!text) return kTool.Error(error);
+    if (!ParseWordList(*text, args["--words"], &entries, &error)) return kTool.Error(error);
   } else {
     unsigned long long count = 0, seed = 1;
     if (!ParseCount(args["--generate"], 100'000'000, &count))
-      return Usage("--generate needs a count");
-    if (has("--seed") && !ParseCount(args["--seed"], 0xFFFFFFFFull, &seed)) {
-      return Usage("--seed needs a number");
+      return kTool.Usage("--generate needs a count");
+    if (args.Has("--seed") && !ParseCount(args["--seed"], 0xFFFFFFFFull, &seed)) {
+      return kTool.Usage("--seed needs a number");
     }
     entries = GenerateEntries(count, static_cast<uint32_t>(seed));
   }
   std::vector<PropertyEntry> properties;
-  if (has("--properties")) {
+  if (args.Has("--properties")) {
     const auto text = ReadInput(args["--properties"], &error);
-    if (!text) return Error(error);
-    if (!ParsePropertyList(*text, args["--properties"], &properties, &error)) return Error(error);
+    if (!text) return kTool.Error(error);
+    if (!ParsePropertyList(*text, args["--properties"], &properties, &error))
+      return kTool.Error(error);
   }
 
   FileSet files = BuildWordListFiles(static_cast<LCID>(lcid), entries,
-                                     has("--properties") ? &properties : nullptr, options);
-  if (!WriteFiles(args["--out"], files, &error)) return Error(error);
-  if (has("--export-hfst")) {
+                                     args.Has("--properties") ? &properties : nullptr, options);
+  if (!WriteFiles(args["--out"], files, &error)) return kTool.Error(error);
+  if (args.Has("--export-hfst")) {
     const fs::path exportPath = args["--export-hfst"];
     auto [strings, symbols] = ExportAnalysisStrings(entries);
     if (!WriteFiles(exportPath.parent_path(),
                     {{exportPath.filename(), std::move(strings)},
                      {exportPath.filename().string() + ".multichar", std::move(symbols)}},
                     &error)) {
-      return Error(error);
+      return kTool.Error(error);
     }
   }
   return 0;
@@ -143,11 +112,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::exception& e) {
-    return Error(e.what());
-  } catch (...) {
-    return Error("unexpected failure");
-  }
+  return kTool.Run([&] { return Run(argc, argv); });
 }

@@ -8,87 +8,62 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/build_tool.h"
 #include "tools/synlex-build/synlex_builder.h"
 
 namespace {
 
 using namespace Ondrix::SynlexBuild;
 
-constexpr size_t kMaxInputBytes = size_t{1} << 30;
-constexpr int kInputError = 1;
-constexpr int kUsageError = 2;
+using Ondrix::BuildTool::ParseCount;
 
-constexpr const char* kUsage =
+constexpr Ondrix::BuildTool::Tool kTool{
+    "synlex-build",
     "usage: synlex-build --codepage 1257|1251 (--in FILE.tsv | --generate N [--seed S])"
     " --out FILE.lex\n"
-    "       synlex-build --codepage 1257|1251 --dump FILE.lex\n";
-
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "synlex-build: %s\n%s", problem.c_str(), kUsage);
-  return kUsageError;
-}
-
-int Error(const std::string& message) {
-  std::fprintf(stderr, "synlex-build: %s\n", message.c_str());
-  return kInputError;
-}
-
-bool ParseNumber(const std::string& text, unsigned long long max, unsigned long long* value) {
-  if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != text.npos) {
-    return false;
-  }
-  *value = std::stoull(text);
-  return *value <= max;
-}
+    "       synlex-build --codepage 1257|1251 --dump FILE.lex\n"};
 
 int Run(int argc, char** argv) {
   static const std::map<std::string, bool> kOptions = {{"--codepage", true}, {"--in", true},
                                                        {"--out", true},      {"--dump", true},
                                                        {"--generate", true}, {"--seed", true}};
-  std::map<std::string, std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string name = argv[i];
-    if (!kOptions.contains(name)) return Usage("unknown option " + name);
-    if (i + 1 >= argc) return Usage(name + " needs a value");
-    args[name] = argv[++i];
-  }
-  const auto has = [&](const char* name) { return args.contains(name); };
+  Ondrix::BuildTool::Options args;
+  if (const auto problem = args.Parse(argc, argv, kOptions)) return kTool.Usage(*problem);
   if (args["--codepage"] != "1257" && args["--codepage"] != "1251") {
-    return Usage("--codepage must be 1257 or 1251");
+    return kTool.Usage("--codepage must be 1257 or 1251");
   }
   const UINT codePage = args["--codepage"] == "1257" ? 1257 : 1251;
   std::string error;
 
-  if (has("--dump")) {
+  if (args.Has("--dump")) {
     std::string tsv;
-    if (!DumpSyntaxLexicon(args["--dump"], codePage, &tsv, &error)) return Error(error);
+    if (!DumpSyntaxLexicon(args["--dump"], codePage, &tsv, &error)) return kTool.Error(error);
     std::fwrite(tsv.data(), 1, tsv.size(), stdout);
     return 0;
   }
-  if (has("--in") == has("--generate")) return Usage("give one of --in, --generate and --dump");
-  if (!has("--out")) return Usage("--out is missing");
+  if (args.Has("--in") == args.Has("--generate"))
+    return kTool.Usage("give one of --in, --generate and --dump");
+  if (!args.Has("--out")) return kTool.Usage("--out is missing");
 
   std::vector<SyntaxLine> lines;
-  if (has("--in")) {
-    std::string text, reason;
-    if (!Ondrix::ReadWholeFile(args["--in"], kMaxInputBytes, &text, &reason)) {
-      return Error(args["--in"] + ":0: " + reason);
-    }
-    if (!ParseSyntaxList(text, args["--in"], codePage, &lines, &error)) return Error(error);
+  if (args.Has("--in")) {
+    const auto text = Ondrix::BuildTool::ReadInput(args["--in"], &error);
+    if (!text) return kTool.Error(error);
+    if (!ParseSyntaxList(*text, args["--in"], codePage, &lines, &error)) return kTool.Error(error);
   } else {
     unsigned long long count = 0, seed = 1;
-    if (!ParseNumber(args["--generate"], 10'000'000, &count)) {
-      return Usage("--generate needs a count");
+    if (!ParseCount(args["--generate"], 10'000'000, &count)) {
+      return kTool.Usage("--generate needs a count");
     }
-    if (has("--seed") && !ParseNumber(args["--seed"], 0xFFFFFFFFull, &seed)) {
-      return Usage("--seed needs a number");
+    if (args.Has("--seed") && !ParseCount(args["--seed"], 0xFFFFFFFFull, &seed)) {
+      return kTool.Usage("--seed needs a number");
     }
     lines = GenerateSyntaxLines(count, static_cast<uint32_t>(seed));
   }
   std::string image;
-  if (!BuildSyntaxLexicon(lines, CreationTime(), &image, &error)) return Error(error);
+  if (!BuildSyntaxLexicon(lines, CreationTime(), &image, &error)) return kTool.Error(error);
   if (!Ondrix::ReplaceFileAtomically(args["--out"], image, &error)) {
-    return Error(args["--out"] + ": " + error);
+    return kTool.Error(args["--out"] + ": " + error);
   }
   return 0;
 }
@@ -96,11 +71,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::exception& e) {
-    return Error(e.what());
-  } catch (...) {
-    return Error("unexpected failure");
-  }
+  return kTool.Run([&] { return Run(argc, argv); });
 }

@@ -159,26 +159,6 @@ Manager NewManager(std::u16string_view name = u"1063-1033") {
   return Wrap(std::move(profile), name);
 }
 
-// Sets an environment variable for the object's lifetime.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (previous_) {
-      setenv(name_, previous_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
-
 class UserDictionaries : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -227,7 +207,7 @@ class UserDictionaries : public ::testing::Test {
   TempDir outside_;
   const fs::path documents_ = home_.Path() / "Documents";
   const fs::path folder_ = documents_ / "My Dictionaries";
-  ScopedEnv documentsEnv_{"XDG_DOCUMENTS_DIR", documents_.string()};
+  Ondrix::Testing::ScopedEnvironment documentsEnv_{"XDG_DOCUMENTS_DIR", documents_.string()};
 };
 
 // ---- CreateNewUserDic ----

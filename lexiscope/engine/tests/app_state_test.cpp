@@ -238,27 +238,6 @@ TEST(CAppState, SaveGoesOnAfterAFailedWriteAndReportsIt) {
   EXPECT_EQ(log.Entries().size(), 1u);
 }
 
-// Sets environment variables for the object's lifetime.
-class ScopedEnv {
- public:
-  void Set(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first, it->second->c_str(), 1);
-      else
-        unsetenv(it->first);
-    }
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
-
 TEST(CAppState, InitFoldersUsesTheUsersFolders) {
   ScopedRegistry registry;
   Ondrix::Testing::TempDir home;
@@ -268,7 +247,7 @@ TEST(CAppState, InitFoldersUsesTheUsersFolders) {
     std::ofstream dirs(config / "user-dirs.dirs");
     dirs << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumenti\"\n";
   }
-  ScopedEnv env;
+  Ondrix::Testing::ScopedEnvironment env;
   env.Set("HOME", home.Path().string());
   env.Set("XDG_DATA_HOME", (home.Path() / "data").string());
   env.Set("XDG_CONFIG_HOME", config.string());

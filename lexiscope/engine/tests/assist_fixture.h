@@ -48,25 +48,12 @@ struct AssistCall {
   std::string Text() const { return value[kind].isString() ? value[kind].asString() : ""; }
 };
 
-class AssistFixture : public ::testing::Test {
+class AssistFixture : public EngineOverProfilesTest {
  protected:
   void SetUp() override {
-    setenv("XDG_DOCUMENTS_DIR", documents_.Path().c_str(), 1);
-    setenv("XDG_DATA_HOME", data_.Path().c_str(), 1);
-    manager_ = RecordingProfileManager::ResetState();
-    ASSERT_NE(manager_, nullptr) << "the recording profile manager did not load";
-    ASSERT_EQ(RecordingProfileManager::Register(), S_OK);
-    manager_->titlesReply = std::u16string(u"abols\0acs\0alus\0\0", 17);
-    manager_->lookupReply =
-        u"<entries><entry resource_id=\"d1\"><title>acs</title></entry></entries>";
+    EngineOverProfilesTest::SetUp();
+    if (HasFatalFailure()) return;
     manager_->description = u"<description><resource id=\"d1\" type=\"main\"/></description>";
-
-    appState_ = std::make_unique<CAppState>();
-    appState_->InitFolders();
-    SetTheAppState(appState_.get());
-    theProfileList.Clear();
-    theLookupState.SetSelection(u"");
-    theLookupState.SetMinMTWordCount(3);
     {
       std::lock_guard guard(theMTSystemsLock);
       theMTSystemsList.clear();
@@ -82,15 +69,9 @@ class AssistFixture : public ::testing::Test {
     loop_.Close();
     CancelOutstandingRequests();
     WaitForNoRequests();
-    theTranslationEngine.reset();
-    theProfileList.Clear();
     theMTSystemsKnown.store(false);
-    SetTheAppState(nullptr);
-    unsetenv("XDG_DOCUMENTS_DIR");
-    unsetenv("XDG_DATA_HOME");
+    EngineOverProfilesTest::TearDown();
   }
-
-  int Run(std::u16string_view command) { return processor_.ProcessCommand(command); }
 
   // Runs the completions that reach the loop until no request is outstanding.
   static void WaitForNoRequests(EngineLoop* loop = nullptr) {
@@ -132,17 +113,7 @@ class AssistFixture : public ::testing::Test {
     return scripts;
   }
 
-  Ondrix::Testing::ScopedRegistry registry_;
-  Ondrix::Testing::TempDir documents_{"ondrix-docs"};
-  Ondrix::Testing::TempDir data_{"ondrix-data"};
-  Ondrix::Testing::ComApartment apartment_;
-  ScopedRecordingShell shell_;
-  ScopedEventLogCapture log_;
   ScopedFakeSpeech speech_;
-  RecordingProfileManagerState* manager_ = nullptr;
-  std::unique_ptr<CAppState> appState_;
-  EngineLoop loop_;
-  CCommandProcessor processor_{loop_};
 };
 
 }  // namespace Lexiscope::Testing

@@ -44,8 +44,6 @@ inline constexpr char16_t kCommandProfiles[] =
     u"<title lang=\"1033\" short=\"ET-EN\">Estonian-English</title></profile>"
     u"</profiles>";
 
-inline const std::u16string kCommandTitles(u"abols\0acs\0alus\0\0", 17);
-
 // One recorded shell call.
 struct ShellCall {
   std::string kind;  // "post", "script", "dialog", "document", "pageText", ...
@@ -78,30 +76,17 @@ inline std::vector<ShellCall> ParseCalls(const std::vector<std::string>& lines) 
   return calls;
 }
 
-class CommandFixture : public ::testing::Test {
+class CommandFixture : public EngineOverProfilesTest {
  protected:
   void SetUp() override {
-    setenv("XDG_DOCUMENTS_DIR", documents_.Path().c_str(), 1);
-    setenv("XDG_DATA_HOME", data_.Path().c_str(), 1);
-    manager_ = RecordingProfileManager::ResetState();
-    ASSERT_NE(manager_, nullptr) << "the recording profile manager did not load";
-    ASSERT_EQ(RecordingProfileManager::Register(), S_OK);
-    manager_->titlesReply = kCommandTitles;
+    EngineOverProfilesTest::SetUp();
+    if (HasFatalFailure()) return;
     manager_->searchReply = u"acs\t90\tabols\t40";
-    manager_->lookupReply =
-        u"<entries><entry resource_id=\"d1\"><title>acs</title></entry></entries>";
     manager_->description =
         u"<description><resource id=\"d1\" type=\"main\"/><states/></description>";
-
-    appState_ = std::make_unique<CAppState>();
-    appState_->InitFolders();
-    SetTheAppState(appState_.get());
     SetTheTranslationHistory(&history_);
-    theProfileList.Clear();
-    theLookupState.SetSelection(u"");
     theLookupState.SetLookupMode(kLookupAutocomplete);
     theLookupState.SetTitleListLoaded(false);
-    theLookupState.SetMinMTWordCount(3);
 
     ASSERT_NO_FATAL_FAILURE(InstallEngineOverProfiles(kCommandProfiles, processor_));
     // As the start-up switch to the default profile leaves it.
@@ -109,15 +94,9 @@ class CommandFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    theTranslationEngine.reset();
-    theProfileList.Clear();
+    EngineOverProfilesTest::TearDown();
     SetTheTranslationHistory(nullptr);
-    SetTheAppState(nullptr);
-    unsetenv("XDG_DOCUMENTS_DIR");
-    unsetenv("XDG_DATA_HOME");
   }
-
-  int Run(std::u16string_view command) { return processor_.ProcessCommand(command); }
 
   // The shell calls since the last Take, then forgets them.
   std::vector<ShellCall> Take() {
@@ -149,19 +128,9 @@ class CommandFixture : public ::testing::Test {
     return false;
   }
 
-  Ondrix::Testing::ScopedRegistry registry_;
-  Ondrix::Testing::TempDir documents_{"ondrix-docs"};
-  Ondrix::Testing::TempDir data_{"ondrix-data"};
-  Ondrix::Testing::ComApartment apartment_;
-  ScopedRecordingShell shell_;
-  ScopedEventLogCapture log_;
-  RecordingProfileManagerState* manager_ = nullptr;
-  std::unique_ptr<CAppState> appState_;
   // Each lookup stands long enough to enter the history.
   std::chrono::steady_clock::time_point now_{};
   CTranslationHistory history_{[this] { return now_ += std::chrono::seconds(10); }};
-  EngineLoop loop_;
-  CCommandProcessor processor_{loop_};
 };
 
 }  // namespace Lexiscope::Testing

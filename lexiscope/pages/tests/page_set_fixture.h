@@ -47,12 +47,11 @@ QT_END_NAMESPACE
 namespace Lexiscope {
 
 using Testing::EvalSync;
+using Testing::kCompactRoot;
+using Testing::kDefaultRoot;
+using Testing::kFullPage;
 using Testing::PageWindow;
 using Testing::WaitFor;
-
-const QUrl kDefaultRoot(QStringLiteral("lexiscope://default/"));
-const QUrl kCompactRoot(QStringLiteral("lexiscope://compact/"));
-const QUrl kFullPage(QStringLiteral("lexiscope://default/dict.full.html"));
 
 // Short delays, so that the tests wait little; set before the page's scripts run.
 const QString kShortTimers = QStringLiteral(

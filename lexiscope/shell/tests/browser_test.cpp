@@ -33,12 +33,11 @@ namespace Lexiscope {
 namespace {
 
 using Testing::EvalSync;
+using Testing::kCompactRoot;
+using Testing::kDefaultRoot;
+using Testing::kFullPage;
 using Testing::PageWindow;
 using Testing::WaitFor;
-
-const QUrl kDefaultRoot(QStringLiteral("lexiscope://default/"));
-const QUrl kCompactRoot(QStringLiteral("lexiscope://compact/"));
-const QUrl kFullPage(QStringLiteral("lexiscope://default/dict.full.html"));
 
 // A registry, the settings object and a recording shell for each test.
 class BrowserTest : public ::testing::Test {
@@ -84,15 +83,16 @@ std::vector<Row> ReadPageTable() {
   return rows;
 }
 
-// The file a row's bytes come from.
+// The file a row's bytes come from: the pages and raster images as the build made them.
 QString SourceFile(const Row& row) {
   const QString pages = QStringLiteral(LEXISCOPE_PAGES_DIR);
-  if (row.path.isEmpty()) return pages + "/" + row.host + "/index.html";
+  const QString built = QStringLiteral(LEXISCOPE_PAGE_BUILD_DIR);
+  if (row.path.isEmpty()) return built + "/" + row.host + "/index.html";
   if (row.path.startsWith(u"jquery-")) return QStringLiteral(LEXISCOPE_JQUERY_FILE);
   if (row.path == u"jquery.autosize-min.js") return QStringLiteral(LEXISCOPE_AUTOSIZE_FILE);
   if (row.path == u"purify.min.js") return QStringLiteral(LEXISCOPE_DOMPURIFY_FILE);
-  if (row.path.endsWith(u".png") || row.path.endsWith(u".gif")) {
-    return QStringLiteral(LEXISCOPE_RASTER_DIR "/") + row.path;
+  if (row.path.endsWith(u".png") || row.path.endsWith(u".gif") || row.path.endsWith(u".html")) {
+    return built + "/" + row.path;
   }
   return pages + "/" + row.path;
 }

@@ -17,24 +17,7 @@
 
 namespace Lexiscope::Testing {
 
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (previous_) {
-      setenv(name_, previous_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using Ondrix::Testing::ScopedEnvironment;
 
 // Processes events until condition holds; false on time-out.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {

@@ -38,10 +38,9 @@ namespace Lexiscope {
 namespace {
 
 using Testing::EvalSync;
+using Testing::kDefaultRoot;
 using Testing::PageWindow;
 using Testing::WaitFor;
-
-const QUrl kDefaultRoot(QStringLiteral("lexiscope://default/"));
 
 // Records the page functions the shell runs, in window.__calls, while keeping what the page
 // itself defines: whatever object the page makes its View is wrapped as it is assigned, and a

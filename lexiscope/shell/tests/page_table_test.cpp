@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -107,6 +108,30 @@ TEST(PageTableTest, RastersArePngFiles) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->data()) + 1, 3), "PNG")
         << entry.address;
   }
+}
+
+// Every page is served with the one shared head: the template's lines up to the title (the
+// Content-Security-Policy among them) open it, once, and no head marker is left.
+TEST(PageTableTest, EveryPageHasTheSharedHead) {
+  std::ifstream in(LEXISCOPE_PAGES_DIR "/page_head.html", std::ios::binary);
+  const std::string head((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string opening = head.substr(0, head.find("<title>"));
+  ASSERT_NE(opening.find("Content-Security-Policy"), std::string::npos);
+  size_t pages = 0;
+  for (const PageEntry& entry : PageTable) {
+    if (entry.mime != "text/html") continue;
+    ++pages;
+    const auto bytes = LoadPageResource(entry.id);
+    ASSERT_TRUE(bytes) << entry.address;
+    const std::string page(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    EXPECT_TRUE(page.starts_with(opening)) << entry.address;
+    EXPECT_EQ(page.find("Content-Security-Policy", opening.size()), std::string::npos)
+        << entry.address;
+    EXPECT_EQ(page.find("page-head"), std::string::npos) << entry.address;
+    EXPECT_NE(page.find("<script src=\"purify.min.js\"></script>"), std::string::npos)
+        << entry.address;
+  }
+  EXPECT_EQ(pages, 11u);
 }
 
 // Both tables of one program answer: the engine's and the shell's.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "lexiscope/shell/native_bridge.h"
+#include "lexiscope/shell/page_table.h"
 
 class QWebEnginePage;
 
@@ -27,6 +28,13 @@ namespace Lexiscope::Testing {
 
 inline constexpr int kLoadTimeoutMs = 20000;
 inline constexpr int kEvalTimeoutMs = 10000;
+
+// The pages' addresses, from the page server's own roots.
+inline const QUrl kDefaultRoot(
+    QString::fromLatin1(kDefaultViewRoot.data(), static_cast<qsizetype>(kDefaultViewRoot.size())));
+inline const QUrl kCompactRoot(
+    QString::fromLatin1(kCompactViewRoot.data(), static_cast<qsizetype>(kCompactViewRoot.size())));
+inline const QUrl kFullPage(kDefaultRoot.resolved(QUrl(QStringLiteral("dict.full.html"))));
 
 // A top-level window holding one ClientView, shown offscreen. The window deletes itself when
 // closed; the object only keeps a guarded pointer.

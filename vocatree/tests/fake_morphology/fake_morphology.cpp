@@ -80,20 +80,13 @@ class FakeMorphologyObject : public Ondrix::ComClass<IMorphology> {
   unsigned char returnFormat_ = 0;
 };
 
-HRESULT CreateFake(REFIID riid, void** ppv) {
-  try {
-    return Ondrix::CreateComObject<FakeMorphologyObject>(riid, ppv);
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
-
 constexpr GUID kAppId = {
     0x897B49D1, 0x3A54, 0x48FD, {0xBA, 0x03, 0x83, 0x00, 0x56, 0x11, 0x8C, 0xB9}};
 constexpr GUID kLibId = {
     0x6CB94BB6, 0x48E8, 0x49A7, {0xB6, 0xE3, 0x31, 0x52, 0x85, 0x84, 0xDE, 0xC8}};
 
-constexpr std::array<Ondrix::ClassEntry, 1> kClasses = {{{&FakeMorphology::kClsid, &CreateFake}}};
+constexpr std::array<Ondrix::ClassEntry, 1> kClasses = {
+    {{&FakeMorphology::kClsid, &Ondrix::CreateComObject<FakeMorphologyObject>}}};
 constexpr std::array<Ondrix::ClassRegistration, 1> kRegistrations = {
     {{&FakeMorphology::kClsid, u"Fake morphology for tests", u"Flexana.Morphology.1",
       u"Flexana.Morphology", u"{6CB94BB6-48E8-49A7-B6E3-31528584DEC8}", false}}};

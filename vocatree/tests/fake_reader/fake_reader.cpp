@@ -106,23 +106,14 @@ class RefusingReader : public Ondrix::ComClass<IDictionaryReader2> {
   Ondrix::ReaderHandshake handshake_;
 };
 
-template <class T>
-HRESULT Create(REFIID riid, void** ppv) {
-  try {
-    return Ondrix::CreateComObject<T>(riid, ppv);
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
-
 constexpr GUID kAppId = {
     0x3F0D6B2A, 0x7C14, 0x4B59, {0x9E, 0x62, 0xA8, 0x1D, 0x4C, 0x35, 0xF7, 0x90}};
 constexpr GUID kLibId = {
     0x8D27E4C1, 0x0A9B, 0x4D36, {0xB5, 0x48, 0x2F, 0x6E, 0x13, 0xC9, 0x8A, 0x05}};
 
 constexpr std::array<Ondrix::ClassEntry, 2> kClasses = {
-    {{&FakeReader::kScriptedClsid, &Create<ScriptedReader>},
-     {&FakeReader::kRefusingClsid, &Create<RefusingReader>}}};
+    {{&FakeReader::kScriptedClsid, &Ondrix::CreateComObject<ScriptedReader>},
+     {&FakeReader::kRefusingClsid, &Ondrix::CreateComObject<RefusingReader>}}};
 constexpr std::array<Ondrix::ClassRegistration, 2> kRegistrations = {
     {{&FakeReader::kScriptedClsid, u"Scripted reader for tests", u"FakeReader.Scripted.1",
       u"FakeReader.Scripted", u"{}", false},

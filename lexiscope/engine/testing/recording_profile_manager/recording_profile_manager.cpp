@@ -121,23 +121,14 @@ class RecordingDictionaryManager : public Ondrix::ComClass<IDictionaryManager2> 
   }
 };
 
-template <class T>
-HRESULT Create(REFIID riid, void** ppv) {
-  try {
-    return Ondrix::CreateComObject<T>(riid, ppv);
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
-
 constexpr GUID kAppId = {
     0x5B3E9A71, 0x2C48, 0x4D1F, {0x86, 0x0A, 0x3D, 0x7E, 0x91, 0xC2, 0x4B, 0x6F}};
 constexpr GUID kLibId = {
     0x9C61D0E4, 0x7A25, 0x4F83, {0xB1, 0x9E, 0x52, 0x0C, 0xA7, 0x3F, 0xD8, 0x14}};
 
 constexpr std::array<Ondrix::ClassEntry, 2> kClasses = {
-    {{&CLSID_OXDictionaryProfileManager, &Create<RecordingManager>},
-     {&CLSID_OXDictionaryDicManager, &Create<RecordingDictionaryManager>}}};
+    {{&CLSID_OXDictionaryProfileManager, &Ondrix::CreateComObject<RecordingManager>},
+     {&CLSID_OXDictionaryDicManager, &Ondrix::CreateComObject<RecordingDictionaryManager>}}};
 constexpr std::array<Ondrix::ClassRegistration, 2> kRegistrations = {
     {{&CLSID_OXDictionaryProfileManager, u"Recording profile manager for tests",
       u"RecordingProfileManager.1", u"RecordingProfileManager", u"{}", false},
