@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "common/secrets.h"
@@ -23,6 +24,7 @@
 #include "lexiscope/shell/natives/app_native_host.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/desktop_opener.h"
+#include "lexiscope/shell/natives/testing/program_strings.h"
 #include "lexiscope/shell/natives/testing/recording_native_host.h"
 #include "lexiscope/shell/page_browser_handle.h"
 #include "lexiscope/shell/page_state.h"
@@ -294,11 +296,7 @@ class ServiceHostPageTest : public NativesPageTest {
  protected:
   void SetUp() override {
     NativesPageTest::SetUp();
-    std::vector<std::string> problems;
-    ResourceFacility::Instance().SetLanguagePack(std::make_shared<TextPack>(
-        ParseTextPack("[strings]\n116\t% - translate words and phrases\n"
-                      "122\tAre you sure you want to delete the dictionary?\n",
-                      &problems)));
+    ResourceFacility::Instance().SetLanguagePack(Testing::ProgramStringPack(1033));
     state_->SetProductName(u"Lexiscope");
     state_->SetProductType(u"T");
     state_->SetProgramFolder(Ondrix::Utf8ToUtf16(programs_.Path().string()));
@@ -503,8 +501,10 @@ TEST_F(ServiceHostPageTest, TheOpenerIsNotWaitedFor) {
     Call("openLink('https://example.org/')");
   }
   EXPECT_EQ(TakeOpened(), "");
-  EXPECT_EQ(TakeBoxes(),
-            Ondrix::Utf16ToUtf8(NoOpenerCaption(1033) + u"\t" + NoOpenerText(1033)) + "\tok\n");
+  const std::map<uint32_t, std::u16string> texts = Testing::ProgramStringPack(1033)->strings;
+  EXPECT_EQ(TakeBoxes(), Ondrix::Utf16ToUtf8(texts.at(kNoOpenerCaptionString) + u"\t" +
+                                             texts.at(kNoOpenerTextString)) +
+                             "\tok\n");
 }
 
 TEST_F(ServiceHostPageTest, DeletingAsksAndTheDigestUsesTheKeysPrefix) {
