@@ -1,5 +1,6 @@
 #include "lexiscope/shell/client_page.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -40,6 +41,26 @@ constexpr char kFrameSweeper[] = R"js((function () {
     records.forEach(function (record) { record.addedNodes.forEach(sweep); });
   }).observe(document, {childList: true, subtree: true});
 })();)js";
+
+// A native script goes to our page layer, which makes View in the page's own scripts. A
+// document that has not run them yet (one just committed by a navigation) keeps the call until
+// they have run; a finished document without View cannot show it and answers 0, so that the
+// call waits for the next load end instead of failing there.
+constexpr char kGuardStart[] = "(function () {\nfunction call() {\n";
+constexpr char kGuardEnd[] = R"js(
+}
+if (typeof View !== "undefined") {
+  call();
+  return 1;
+}
+if (document.readyState === "loading") {
+  document.addEventListener("DOMContentLoaded", function () {
+    if (typeof View !== "undefined") call();
+  });
+  return 1;
+}
+return 0;
+})())js";
 
 QString NewBridgeKey() {
   quint32 words[4];
@@ -108,7 +129,7 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
     handle_->SetMainFrameUrl(url.toString(QUrl::FullyEncoded).toStdU16String());
   });
   connect(this, &QWebEnginePage::loadStarted, this, [this] { loaded_ = false; });
-  connect(this, &QWebEnginePage::loadFinished, this, &ClientPage::RunNativeScripts);
+  connect(this, &QWebEnginePage::loadFinished, this, &ClientPage::OnLoadFinished);
   connect(this, &QWebEnginePage::renderProcessTerminated, this,
           [](RenderProcessTerminationStatus status, int exitCode) {
             LogEvent(u"Render process ended: status " +
@@ -136,11 +157,16 @@ void ClientPage::AfterNativeCall(std::function<void()> step) {
 }
 
 void ClientPage::RunNativeScript(const QString& script) {
-  if (loaded_) {
-    runJavaScript(script);
-  } else {
+  if (!loaded_) {
     waitingScripts_.push_back(script);
+    return;
   }
+  QPointer<ClientPage> self(this);
+  runJavaScript(QLatin1String(kGuardStart) + script + QLatin1String(kGuardEnd),
+                [self, script](const QVariant& delivered) {
+                  if (self && delivered.isValid() && delivered.toInt() == 0)
+                    self->waitingScripts_.push_back(script);
+                });
 }
 
 void ClientPage::Load(const QUrl& url) {
@@ -151,10 +177,12 @@ void ClientPage::Load(const QUrl& url) {
 
 // Until its load ends, a script would run in the document being replaced, or in the empty
 // one of a new page, or in the new document before its own scripts have made View: the page
-// function it calls would fail there and be lost.
-void ClientPage::RunNativeScripts() {
+// function it calls would fail there and be lost. A load that failed while another one runs
+// was replaced by it: the scripts wait for that one.
+void ClientPage::OnLoadFinished(bool ok) {
+  if (!ok && isLoading()) return;
   loaded_ = true;
-  for (const QString& script : std::exchange(waitingScripts_, {})) runJavaScript(script);
+  for (const QString& script : std::exchange(waitingScripts_, {})) RunNativeScript(script);
 }
 
 bool ClientPage::IsOwnOrigin(const QUrl& origin) {

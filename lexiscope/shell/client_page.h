@@ -33,8 +33,9 @@ class ClientPage : public QWebEnginePage {
   // has returned to the page.
   void AfterNativeCall(std::function<void()> step);
 
-  // Runs a script of the native side in the page's document; while a document loads, the
-  // script waits for its load end (see RunNativeScripts).
+  // Runs a script of the native side in the page's document, once that document has our page
+  // layer: while a document loads, the script waits for its load end (see OnLoadFinished);
+  // one that reaches a document without View waits for the next load end.
   void RunNativeScript(const QString& script);
   // load() for the native side: the scripts that it runs from now on go to the new document.
   void Load(const QUrl& url);
@@ -52,7 +53,7 @@ class ClientPage : public QWebEnginePage {
 
  private:
   QString CallNative(const QString& name, const QString& arguments);
-  void RunNativeScripts();
+  void OnLoadFinished(bool ok);
 
   std::shared_ptr<PageBrowserHandle> handle_;
   // Known to this page's dict.minimal script alone: a frame without the script cannot call.

@@ -220,8 +220,7 @@ bool GuiShellServices::OpenWithDesktop(const std::u16string& target) {
   LogEvent(u"Not opened: " + target + u" (xdg-open could not be started)");
   // Told without holding up the caller, which may be the engine.
   PostTask([this] {
-    const LCID language = UiLanguage();
-    ShowMessageBox(ActiveBrowserWindow(app_), NoOpenerCaption(language), NoOpenerText(language),
+    ShowMessageBox(ActiveBrowserWindow(app_), NoOpenerCaption(), NoOpenerText(),
                    MessageBoxButtons::Ok, MessageBoxIcon::Warning);
   });
   return false;

@@ -143,8 +143,9 @@ void WebClient::OnLoadFinished(ClientPage* page) {
   if (!work.pageUrl.empty() && alive) {
     alive->Load(QUrl(QString::fromStdU16String(work.pageUrl)));
   }
+  // After a pending address the scripts wait for its page.
   for (const std::u16string& script : work.scripts) {
-    if (!script.empty() && alive) alive->runJavaScript(QString::fromStdU16String(script));
+    if (!script.empty() && alive) alive->RunNativeScript(QString::fromStdU16String(script));
   }
 }
 

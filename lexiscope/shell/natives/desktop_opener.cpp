@@ -5,37 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <string_view>
 #include <thread>
+
+#include "lexiscope/shell/natives/native_call.h"
 
 extern char** environ;
 
 namespace Lexiscope {
-namespace {
 
-// Latvian, English, Lithuanian.
-constexpr std::array<std::u16string_view, 3> kNoOpenerTexts = {
-    u"Nav atrasta programma xdg-open, ar ko atvērt saites un dokumentus. Lūdzu, uzstādiet "
-    u"xdg-utils.",
-    u"The program xdg-open, which opens links and documents, was not found. Please install "
-    u"xdg-utils.",
-    u"Nerasta programa xdg-open, kuria atidaromos nuorodos ir dokumentai. Įdiekite xdg-utils."};
-constexpr std::array<std::u16string_view, 3> kNoOpenerCaptions = {
-    u"Neizdevās atvērt", u"Could not open", u"Nepavyko atidaryti"};
+std::u16string NoOpenerText() { return UiString(kNoOpenerTextString); }
 
-size_t Row(uint32_t language) { return language == 1062 ? 0 : language == 1063 ? 2 : 1; }
-
-}  // namespace
-
-std::u16string NoOpenerText(uint32_t language) {
-  return std::u16string(kNoOpenerTexts[Row(language)]);
-}
-
-std::u16string NoOpenerCaption(uint32_t language) {
-  return std::u16string(kNoOpenerCaptions[Row(language)]);
-}
+std::u16string NoOpenerCaption() { return UiString(kNoOpenerCaptionString); }
 
 bool StartDesktopOpener(const std::string& target, OpenerEnded onEnded) {
   posix_spawnattr_t attributes;

@@ -17,9 +17,17 @@ using OpenerEnded = std::function<void(int status)>;
 // onEnded, when given, is called on a thread of its own once the opener has ended.
 bool StartDesktopOpener(const std::string& target, OpenerEnded onEnded = {});
 
+// The ids of the opener's box texts in the shell's string packs: no opener at all, and a link
+// it could not open (no application for it, or its error exit, whose status follows the text).
+inline constexpr uint32_t kNoOpenerCaptionString = 150;
+inline constexpr uint32_t kNoOpenerTextString = 151;
+inline constexpr uint32_t kLinkFailureCaptionString = 152;
+inline constexpr uint32_t kNoLinkApplicationString = 153;
+inline constexpr uint32_t kLinkOpenerErrorString = 154;
+
 // What the user is told when there is no opener, and a caption for it, in the interface
-// language (1062 Latvian, 1063 Lithuanian, else English).
-std::u16string NoOpenerText(uint32_t language);
-std::u16string NoOpenerCaption(uint32_t language);
+// language.
+std::u16string NoOpenerText();
+std::u16string NoOpenerCaption();
 
 }  // namespace Lexiscope

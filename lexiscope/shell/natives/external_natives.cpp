@@ -83,17 +83,6 @@ constexpr std::array<BoxTexts, 5> kBoxTexts = {{
      {}},
 }};
 
-// Latvian, English, Lithuanian, as above.
-constexpr std::array<std::u16string_view, 3> kLinkCaptions = {
-    u"Saiti neizdevās atvērt", u"The link could not be opened", u"Nuorodos atidaryti nepavyko"};
-constexpr std::array<std::u16string_view, 3> kNoLinkApplicationTexts = {
-    u"Nav programmas, ar ko atvērt šo saiti.", u"There is no application to open this link.",
-    u"Nėra programos, tinkamos šiai nuorodai atidaryti."};
-constexpr std::array<std::u16string_view, 3> kLinkFailedTexts = {
-    u"Darbvirsmas atvēršanas programma beidza darbu ar kļūdu ",
-    u"The desktop's opener failed with status ",
-    u"Darbalaukio atidarymo programa baigė darbą su klaida "};
-
 constexpr std::array<std::u16string_view, 7> kTemplateTypes = {u".dot", u".dotx", u".doc", u".docx",
                                                                u".odt", u".ott",  u".rtf"};
 constexpr std::array<std::u16string_view, 10> kDocumentTypes = {
@@ -174,17 +163,15 @@ void OpenSaved(NativeCall& call, const fs::path& file, Column column) {
 // A link the desktop's opener did not open: not started at all, no application for it (3, 4),
 // or another error exit, whose status is told.
 void ShowLinkFailure(NativeHost& host, int status) {
-  const LCID language = Shell()->UiLanguage();
-  const size_t row = TextRow();
-  std::u16string caption(kLinkCaptions[row]);
+  std::u16string caption = UiString(kLinkFailureCaptionString);
   std::u16string text;
   if (status == -1) {
-    caption = NoOpenerCaption(language);
-    text = NoOpenerText(language);
+    caption = NoOpenerCaption();
+    text = NoOpenerText();
   } else if (status == 3 || status == 4) {
-    text = kNoLinkApplicationTexts[row];
+    text = UiString(kNoLinkApplicationString);
   } else {
-    text = std::u16string(kLinkFailedTexts[row]) + Ondrix::Utf8ToUtf16(std::to_string(status));
+    text = UiString(kLinkOpenerErrorString) + u" " + Ondrix::Utf8ToUtf16(std::to_string(status));
   }
   host.AskUser(caption, text, MessageBoxButtons::Ok, false);
 }

@@ -4,6 +4,7 @@
 
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/shell/browser_handle.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/vocabulary/escape_js.h"
@@ -82,6 +83,12 @@ std::u16string RestoreSavedDirection(NativeCall& call) {
   });
   if (!saved.empty()) QueueSwitchProfile(call, saved);
   return saved;
+}
+
+std::u16string UiString(uint32_t id) {
+  std::u16string text;
+  ResourceFacility::Instance().LoadStringResource(id, &text);
+  return text;
 }
 
 std::u16string TranslateTextScript(std::u16string_view direction, std::u16string_view text) {

@@ -2,6 +2,7 @@
 // conventions, and the ways a native acts on the page, the engine and the settings.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,10 @@ void QueueSwitchProfile(NativeCall& call, std::u16string_view direction);
 // When a direction was put aside: it becomes CurrentDirection and is no longer saved (one
 // step), and its profile switch is queued. Returns it; "" when none was saved.
 std::u16string RestoreSavedDirection(NativeCall& call);
+
+// A string of the shell's string packs: the user-interface language's, else the built-in
+// one; "" when neither has it.
+std::u16string UiString(uint32_t id);
 
 // `View.translateText("<direction>","<text>");` with both values escaped.
 std::u16string TranslateTextScript(std::u16string_view direction, std::u16string_view text);

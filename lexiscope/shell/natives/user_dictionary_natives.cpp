@@ -2,7 +2,6 @@
 // a dictionary asks the user first. Every segment is encoded here, whatever the page sent, so
 // that no argument can add or shift segments.
 #include "lexiscope/engine/app_state.h"
-#include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
 #include "lexiscope/shell/page_state.h"
@@ -13,12 +12,6 @@ namespace {
 
 constexpr uint32_t kDeleteCaptionString = 116;
 constexpr uint32_t kDeleteQuestionString = 122;
-
-std::u16string UiString(uint32_t id) {
-  std::u16string text;
-  ResourceFacility::Instance().LoadStringResource(id, &text);
-  return text;
-}
 
 // A text that the page sends percent-encoded (words, locations), as one segment.
 std::u16string EncodedSegment(std::u16string_view text) {

@@ -81,8 +81,11 @@ void RunLookupScript(const std::u16string& script, LookupSource source) {
     thePageState.Update([&](PageStateValues& values) { values.sharedBrowser = browser; });
   }
   if (browser->MainFrameUrl().find(u"settings") != std::u16string::npos) {
+    // The page keeps every script until its load ends: run now as well, the lookup would reach
+    // the new page twice and send it on to the full page twice.
     browser->Navigate(std::u16string(kDefaultRootAddress));
     thePageState.SetPendingScript(4, script);
+    return;
   }
   if (!browser->HasMainFrame()) {
     thePageState.SetPendingScript(browserlessSlot, script);

@@ -38,8 +38,8 @@ enum class LookupSource { Pipe, HotKey };
 
 // Runs the script in the current browser's main frame. No browser (or one without a main
 // frame): the script waits in PendingScript3 (pipe) or PendingScript4 (hot key). On the
-// settings page the frame first loads the default view's root and the script also waits in
-// PendingScript4 for that load. An empty script is kept but not run.
+// settings page the frame loads the default view's root and the script waits for that load in
+// PendingScript4 only. An empty script is kept but not run.
 void RunLookupScript(const std::u16string& script, LookupSource source);
 
 }  // namespace Lexiscope

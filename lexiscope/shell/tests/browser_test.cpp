@@ -541,7 +541,8 @@ TEST_F(BrowserTest, TheHandleReachesThePageFromAnyThread) {
 }
 
 // A page function that the native side runs while a document loads reaches that document once
-// its own scripts have run: not the empty document of a new window, nor the one it replaces.
+// its own scripts have run: not the empty document of a new window, nor the one it replaces;
+// one that reaches a document without our page layer waits for the next page.
 TEST_F(BrowserTest, AScriptRunWhileAPageLoadsReachesTheLoadedDocument) {
   QStringList console;
   WebClient::SetLogSink([&console](const QString& line) {
@@ -567,6 +568,16 @@ TEST_F(BrowserTest, AScriptRunWhileAPageLoadsReachesTheLoadedDocument) {
   EXPECT_EQ(EvalSync(window.Page(), reached).toString().toStdString(), "function");
   EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("location.href")).toString(),
             "lexiscope://default/dict.full.html");
+  // A document without our page layer (a stylesheet shown as the page) cannot show it: the
+  // call does not fail there, and the next page to load gets it.
+  ASSERT_TRUE(window.Load(QUrl(QStringLiteral("lexiscope://default/dict.main.css"))));
+  ASSERT_EQ(EvalSync(window.Page(), QStringLiteral("typeof View")).toString(), "undefined");
+  window.Page()->Handle()->RunScript(script);
+  // Scripts run in order: once this one has answered, so has the page function's.
+  EXPECT_EQ(EvalSync(window.Page(), reached).toString(), "undefined");
+  ASSERT_TRUE(window.Load(kFullPage));
+  EXPECT_TRUE(WaitFor([&] { return EvalSync(window.Page(), reached).toString() != "undefined"; }));
+  EXPECT_EQ(EvalSync(window.Page(), reached).toString().toStdString(), "function");
   WebClient::SetLogSink(nullptr);
   EXPECT_TRUE(console.isEmpty()) << console.join(u'\n').toStdString();
 }

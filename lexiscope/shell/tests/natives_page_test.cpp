@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "common/secrets.h"
@@ -23,10 +24,14 @@
 #include "lexiscope/shell/natives/app_native_host.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/desktop_opener.h"
+#include "lexiscope/shell/natives/testing/program_strings.h"
 #include "lexiscope/shell/natives/testing/recording_native_host.h"
+#include "lexiscope/shell/page_browser_handle.h"
 #include "lexiscope/shell/page_state.h"
+#include "lexiscope/shell/pipe/lookup_script.h"
 #include "lexiscope/shell/tests/browser_window_fixture.h"
 #include "lexiscope/shell/tests/gui_fixture.h"
+#include "lexiscope/shell/web_client.h"
 #include "lexiscope/tests/support/page_test.h"
 #include "platform/locale.h"
 #include "platform/registry.h"
@@ -168,6 +173,41 @@ TEST_F(NativesPageTest, GetTranslationsDetectsAndQueuesTheLookup) {
   EXPECT_EQ(at[1], u"oxdic://processselectionex/");
 }
 
+// A lookup handed over while the settings page shows goes through the welcome page to the
+// full page: the welcome page gets it once and sends it on once, and the full page shows it
+// without a page function failing on the way.
+TEST_F(NativesPageTest, ALookupHandedOverOnTheSettingsPageReachesTheFullPageOnce) {
+  auto natives = std::make_shared<ClientAppExtensionHandler>(std::make_shared<NativeHost>());
+  auto recorder = std::make_shared<Testing::RecordingDispatcher>();
+  recorder->respond = [natives](std::string_view name, const std::vector<ScriptValue>& args) {
+    return natives->Execute(name, args);
+  };
+  SetNativeDispatcher(recorder);
+  QStringList console;
+  WebClient::SetLogSink([&console](const QString& line) {
+    if (line.startsWith(u"console ")) console << line;
+  });
+  auto window = OpenCapturingWindow();
+  ClientPage* page = window->Page();
+  ASSERT_TRUE(window->Load(QUrl(QStringLiteral("lexiscope://default/dict.settings.html"))));
+  ASSERT_EQ(ClientHandler::GetBrowser(), page->Handle());
+  recorder->Clear();
+
+  RunLookupScript(HandOverScript(u"1062", u"m\u0101ja"), LookupSource::HotKey);
+  EXPECT_TRUE(WaitFor([&] {
+    return EvalSync(page, QStringLiteral("(window.__calls || []).filter(function (c) {"
+                                         " return c.indexOf('translateText|') === 0 &&"
+                                         " c.indexOf('|m%C4%81ja') > 0; }).length"))
+               .toInt() == 1;
+  }));
+  EXPECT_TRUE(page->url().toString().endsWith(QStringLiteral("dict.full.html")));
+  int shown = 0;
+  for (const auto& call : recorder->Calls()) shown += call.name == "showTranslatorPage";
+  EXPECT_EQ(shown, 1);
+  WebClient::SetLogSink(nullptr);
+  EXPECT_TRUE(console.isEmpty()) << console.join(u'\n').toStdString();
+}
+
 // The natives in the program's own windows: the pin toggles and a view native that closes
 // the window of the calling page.
 class NativesWindowTest : public ::testing::Test, protected Testing::BrowserWindowFixture {
@@ -255,11 +295,7 @@ class ServiceHostPageTest : public NativesPageTest {
  protected:
   void SetUp() override {
     NativesPageTest::SetUp();
-    std::vector<std::string> problems;
-    ResourceFacility::Instance().SetLanguagePack(std::make_shared<TextPack>(
-        ParseTextPack("[strings]\n116\t% - translate words and phrases\n"
-                      "122\tAre you sure you want to delete the dictionary?\n",
-                      &problems)));
+    ResourceFacility::Instance().SetLanguagePack(Testing::ProgramStringPack(1033));
     state_->SetProductName(u"Lexiscope");
     state_->SetProductType(u"T");
     state_->SetProgramFolder(Ondrix::Utf8ToUtf16(programs_.Path().string()));
@@ -464,8 +500,10 @@ TEST_F(ServiceHostPageTest, TheOpenerIsNotWaitedFor) {
     Call("openLink('https://example.org/')");
   }
   EXPECT_EQ(TakeOpened(), "");
-  EXPECT_EQ(TakeBoxes(),
-            Ondrix::Utf16ToUtf8(NoOpenerCaption(1033) + u"\t" + NoOpenerText(1033)) + "\tok\n");
+  const std::map<uint32_t, std::u16string> texts = Testing::ProgramStringPack(1033)->strings;
+  EXPECT_EQ(TakeBoxes(), Ondrix::Utf16ToUtf8(texts.at(kNoOpenerCaptionString) + u"\t" +
+                                             texts.at(kNoOpenerTextString)) +
+                             "\tok\n");
 }
 
 TEST_F(ServiceHostPageTest, DeletingAsksAndTheDigestUsesTheKeysPrefix) {

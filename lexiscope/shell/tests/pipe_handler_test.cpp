@@ -182,13 +182,14 @@ TEST_F(PipeHandlerTest, QuotesBackslashesAndLineBreaksArriveAsOneValidString) {
 
 TEST_F(PipeHandlerTest, WhereTheScriptGoesDependsOnTheBrowser) {
   const std::u16string latvianScript = u"View.translateText(\"1062\",\"" + kLatvian + u"\", true);";
-  // On the settings page: the default root loads, the script waits for it and runs now too.
+  // On the settings page: the default root loads and the script waits for it, and only
+  // there: the page would otherwise get it a second time at that load end.
   browser_->Browser().SetMainFrameUrl(u"lexiscope://default/dict.settings.html");
   HandlePipeMessage(Detect(kLatvian), actions_);
   EXPECT_EQ(browser_->Browser().Navigations(),
             std::vector<std::u16string>{u"lexiscope://default/"});
   EXPECT_EQ(thePageState.PendingScript(4), latvianScript);
-  EXPECT_EQ(Scripts(), std::vector<std::u16string>{latvianScript});
+  EXPECT_TRUE(Scripts().empty());
   EXPECT_EQ(thePageState.SharedBrowser(), browser_->Shared());
 
   // The second instance's message leaves the settings page as well, with an empty script.

@@ -18,6 +18,7 @@
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/desktop_opener.h"
 #include "lexiscope/shell/natives/download_names.h"
+#include "lexiscope/shell/natives/testing/program_strings.h"
 #include "lexiscope/shell/natives/testing/recording_native_host.h"
 #include "lexiscope/shell/natives/testing/script_values.h"
 #include "lexiscope/shell/page_state.h"
@@ -68,11 +69,7 @@ constexpr char kPrefix[] = "a1b2c3d4";
 class ServiceNativesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<std::string> problems;
-    ResourceFacility::Instance().SetLanguagePack(std::make_shared<TextPack>(
-        ParseTextPack("[strings]\n116\t% - translate words and phrases\n"
-                      "122\tAre you sure you want to delete the dictionary?\n",
-                      &problems)));
+    ResourceFacility::Instance().SetLanguagePack(Testing::ProgramStringPack(1033));
     state_.SetDefaultLanguage(u"1063");
     state_.SetProductName(u"Lexiscope");
     state_.SetProductType(u"T");
@@ -435,26 +432,42 @@ TEST_F(ServiceNativesTest, OpenLinkOpensOnlyAddressesAndHelpPages) {
   }
 }
 
-// A link the opener fails on is told with the reason: no opener at all, no application for
-// it (the opener's 3 and 4), or the opener's other error with its status.
+// A link the opener fails on is told with the reason, in the texts of the interface
+// language's pack: no opener at all, no application for it (the opener's 3 and 4), or the
+// opener's other error with its status.
 TEST_F(ServiceNativesTest, ALinkTheOpenerFailsOnIsTold) {
   const std::u16string url = u"https://example.org/";
-  const std::u16string noOpener = u"box " + NoOpenerCaption(1033) + u" | " + NoOpenerText(1033);
-  const std::vector<std::pair<int, std::u16string>> cases = {
-      {0, u""},
-      {-1, noOpener},
-      {3, u"box The link could not be opened | There is no application to open this link."},
-      {4, u"box The link could not be opened | There is no application to open this link."},
-      {1, u"box The link could not be opened | The desktop's opener failed with status 1"},
-  };
-  for (const auto& [status, box] : cases) {
-    SCOPED_TRACE(status);
-    host_->openerStatus = status;
-    Call("openLink", {S(url)});
-    Strings expected = {u"open " + url};
-    if (!box.empty()) expected.push_back(box);
-    EXPECT_EQ(HostCalls(), expected);
+  for (uint32_t language : {1033u, 1062u, 1063u}) {
+    SCOPED_TRACE(language);
+    const std::shared_ptr<const TextPack> pack = Testing::ProgramStringPack(language);
+    ResourceFacility::Instance().SetLanguagePack(pack);
+    auto text = [&pack](uint32_t id) {
+      const auto found = pack->strings.find(id);
+      EXPECT_TRUE(found != pack->strings.end() && !found->second.empty()) << id;
+      return found != pack->strings.end() ? found->second : std::u16string();
+    };
+    const std::u16string link = u"box " + text(kLinkFailureCaptionString) + u" | ";
+    const std::vector<std::pair<int, std::u16string>> cases = {
+        {0, u""},
+        {-1, u"box " + text(kNoOpenerCaptionString) + u" | " + text(kNoOpenerTextString)},
+        {3, link + text(kNoLinkApplicationString)},
+        {4, link + text(kNoLinkApplicationString)},
+        {1, link + text(kLinkOpenerErrorString) + u" 1"},
+    };
+    for (const auto& [status, box] : cases) {
+      SCOPED_TRACE(status);
+      host_->openerStatus = status;
+      Call("openLink", {S(url)});
+      Strings expected = {u"open " + url};
+      if (!box.empty()) expected.push_back(box);
+      EXPECT_EQ(HostCalls(), expected);
+    }
   }
+  // Each language has texts of its own.
+  EXPECT_NE(Testing::ProgramStringPack(1062)->strings.at(kNoOpenerTextString),
+            Testing::ProgramStringPack(1033)->strings.at(kNoOpenerTextString));
+  EXPECT_NE(Testing::ProgramStringPack(1063)->strings.at(kNoOpenerTextString),
+            Testing::ProgramStringPack(1033)->strings.at(kNoOpenerTextString));
 }
 
 TEST_F(ServiceNativesTest, DownloadsAreSavedUnderDownloadsAndOnlyDocumentsOpen) {

@@ -3,13 +3,15 @@
 // is grabbed in place while the settings page stays; Ctrl+Q in a window ends the program.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after } from 'node:test';
 
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
 import { clickClosing, fullPageFromWelcome } from './lib/pages.mjs';
 import * as requires from './lib/requires.mjs';
-import { tool } from './lib/paths.mjs';
+import { outputDir, tool } from './lib/paths.mjs';
 import { canDrive, ownPrimary, pressKeys, waitForDefaultViewLookup } from './lib/x11.mjs';
 
 const group = scenarioGroup('desktop', {
@@ -18,6 +20,8 @@ const group = scenarioGroup('desktop', {
 });
 let program;
 let maps;
+// The shell log before the new hot key's lookup.
+let lookupMark;
 after(() => maps && maps.child.kill('SIGTERM'));
 
 // x11_helper's report of the top-level windows' maps, unmaps and destructions, from now on.
@@ -106,25 +110,27 @@ group.test('a new hot key is grabbed in place: the settings page stays, the old 
   await settings.evaluate(() => document.activeElement.blur());
   const selection = await ownPrimary('māja');
   try {
-    const keys = program.logMark();
+    lookupMark = program.logMark();
     // The old key first: it would be reported before the new one.
     pressKeys('ctrl+shift+t');
     pressKeys('ctrl+shift+y');
-    await program.waitForLog('hot key pressed māja', { since: keys });
-    assert.deepEqual(program.logLinesSince(keys).filter((l) => l.startsWith('hot key pressed')),
+    await program.waitForLog('hot key pressed māja', { since: lookupMark });
+    assert.deepEqual(program.logLinesSince(lookupMark).filter((l) => l.startsWith('hot key pressed')),
       ['hot key pressed māja']);
   } finally {
     selection.stop();
   }
 });
 
-// Known fault: from the settings page the hot key's window goes to the welcome page and on to
-// the full page; now and then the results reach the welcome page first and are lost there
-// ("View is not defined" in the shell log), and the full page shows no entry.
-group.test('the new key\'s lookup from the settings page shows its entry', {
-  todo: 'results can reach the page before the one that shows them',
-}, async () => {
-  await waitForDefaultViewLookup(program, 'māja', 'house');
+// The window goes from the settings page through the welcome page to the full page; the
+// lookup and its results wait for the page that shows them.
+group.test('the new key\'s lookup from the settings page shows its entry', async () => {
+  const { page } = await waitForDefaultViewLookup(program, 'māja', 'house');
+  assert.ok(page.url().endsWith('dict.full.html'), page.url());
+  const dir = path.join(outputDir, 'desktop');
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, 'hot-key-change-lookup.png') });
+  assert.deepEqual(program.consoleSince(lookupMark).filter((l) => /View is not defined/.test(l)), []);
 });
 
 group.test('Ctrl+Q in a window ends the program in order', async () => {
