@@ -1,15 +1,49 @@
 // Lookup and inflections: a word typed on the welcome page, the autocomplete proposal, an
-// inflected form, a misspelled word, and the word forms of an entry.
+// inflected form, a misspelled word, the word forms of an entry, and their tables' labels in the
+// interface language.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 
+import { settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
-import { inputText, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
+import { fullPageFromWelcome, inputText, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
+import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
 const group = scenarioGroup('lookup', { skip: requires.firstMissing(requires.pageSet) });
 let program;
 let full;
+
+// The pages as they look, kept for a look by eye.
+async function keepScreenshot(page, name) {
+  const dir = path.join(outputDir, 'lookup');
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, `${name}.png`) });
+}
+
+// The caption, column heads and row heads of the first paradigm table shown, or null.
+function firstTableLabels(page) {
+  return page.evaluate(() => {
+    const table = document.querySelector('#results table.ox_analyse_tbl');
+    if (!table) return null;
+    const rows = [...table.rows];
+    return {
+      caption: table.caption ? table.caption.innerText.trim() : '',
+      columns: [...rows[0].cells].slice(1).map((cell) => cell.innerText.trim()),
+      rows: rows.slice(1).map((row) => row.cells[0].innerText.trim()),
+    };
+  });
+}
+
+// māja's entry, then its word forms by the inflection button.
+async function showMājaTables(page) {
+  await search(page, 'māja');
+  await waitForText(page, '#dictionary-results', 'home');
+  await page.click('#btn-inflection');
+  return waitFor(() => firstTableLabels(page), 'a paradigm table');
+}
 
 group.test('a word typed on the welcome page with Enter opens the full page with its entry', async () => {
   program = await group.launch();
@@ -68,6 +102,67 @@ group.test('the inflection button shows the paradigm with the word in bold, and 
   // In the grammar view the same link leads back to the translation.
   await full.click('#btn-inflection');
   await waitForText(full, '#dictionary-results', 'home');
+});
+
+// The labels of māja's first table by interface language.
+const mājaTableLabels = {
+  1033: {
+    caption: 'noun',
+    columns: ['Singular', 'Plural'],
+    rows: ['Nominative', 'Genitive', 'Dative', 'Accusative', 'Instrumental', 'Locative', 'Vocative'],
+  },
+  1062: {
+    caption: 'lietvārds',
+    columns: ['Vienskaitlis', 'Daudzskaitlis'],
+    rows: ['Nominatīvs', 'Ģenitīvs', 'Datīvs', 'Akuzatīvs', 'Instrumentālis', 'Lokatīvs', 'Vokatīvs'],
+  },
+  1063: {
+    caption: 'daiktavardis',
+    columns: ['Vienaskaita', 'Daugiskaita'],
+    rows: ['Vardininkas', 'Kilmininkas', 'Naudininkas', 'Galininkas', 'Įnagininkas', 'Vietininkas',
+      'Šauksmininkas'],
+  },
+};
+
+function interfaceLanguage(page) {
+  return page.evaluate(() => JSON.parse(Model.getDictionarySettings()).UILang);
+}
+
+// Chooses the interface language named name on the settings page, as a person does, and starts
+// the program again, which takes it; then the full page of a look-up.
+async function restartInInterfaceLanguage(name) {
+  await full.click('#btn-settings');
+  const settings = await program.page('default/dict.settings.html');
+  await waitForReady(settings);
+  await settings.click('#btn-category-general');
+  await settings.waitForSelector('#change-ui-lang');
+  await settings.click('#change-ui-lang');
+  const choices = await settings.$$eval('.ui-lang-choice',
+    (links) => links.map((a) => ({ name: a.textContent, language: a.dataset.lang })));
+  const choice = choices.find((c) => c.name === name);
+  assert.ok(choice, `no ${name} among ${JSON.stringify(choices)}`);
+  await settings.click(`.ui-lang-choice[data-lang="${choice.language}"]`);
+  const stored = `0x${Number(choice.language).toString(16)}`;
+  await waitFor(() => (program.fixture.regValue(settingsKey, 'UILanguage') || '').toLowerCase() === stored,
+    `UILanguage ${stored} in the registry`);
+  await program.stopCleanly();
+  program = await group.launch({ name: `interface-${choice.language}` });
+  full = await fullPageFromWelcome(program, 'akmens');
+  assert.equal(await interfaceLanguage(full), choice.language);
+}
+
+group.test('the paradigm table of a Latvian word is labelled in the interface language', async () => {
+  const first = await interfaceLanguage(full);
+  assert.ok(mājaTableLabels[first], `an interface language without expected labels: ${first}`);
+  assert.deepEqual(await showMājaTables(full), mājaTableLabels[first]);
+
+  for (const [name, file] of [['English', 'english'], ['Lietuvių', 'lithuanian']]) {
+    await restartInInterfaceLanguage(name);
+    const language = await interfaceLanguage(full);
+    assert.ok(mājaTableLabels[language], `an interface language without expected labels: ${language}`);
+    assert.deepEqual(await showMājaTables(full), mājaTableLabels[language]);
+    await keepScreenshot(full, `paradigm-${file}-interface`);
+  }
 });
 
 group.test('a lookup and a profile switch post the results, the switch and a title list', async (t) => {
