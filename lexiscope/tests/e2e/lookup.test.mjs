@@ -7,8 +7,11 @@ import path from 'node:path';
 
 import { settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
-import { waitFor, waitForReady } from './lib/launcher.mjs';
-import { fullPageFromWelcome, inputText, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
+import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
+import {
+  clickIfRendered, clickRendered, fullPageFromWelcome, inputText, pageText, search, shownText, waitForInput,
+  waitForText,
+} from './lib/pages.mjs';
 import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
@@ -37,12 +40,18 @@ function firstTableLabels(page) {
   });
 }
 
-// māja's entry, then its word forms by the inflection button.
+// māja's entry, then its word forms by the inflection button. A look-up's results that come
+// again after the click (the start's profile reload) put the entry back: then the button again.
 async function showMājaTables(page) {
   await search(page, 'māja');
   await waitForText(page, '#dictionary-results', 'home');
-  await page.click('#btn-inflection');
-  return waitFor(() => firstTableLabels(page), 'a paradigm table');
+  return waitFor(async () => {
+    const labels = await firstTableLabels(page);
+    if (labels) return labels;
+    if (!(await shownText(page, '#dictionary-results')).includes('home')) return false;
+    await clickRendered(page, '#btn-inflection');
+    return waitFor(() => firstTableLabels(page), 'a paradigm table', 15_000).catch(() => false);
+  }, 'a paradigm table', 2 * patience);
 }
 
 group.test('a word typed on the welcome page with Enter opens the full page with its entry', async () => {
@@ -86,6 +95,17 @@ group.test('a misspelled word shows suggestion links, and a click looks one up',
   await anchors[shown.indexOf('akmens')].click();
   await waitForInput(full, 'akmens');
   await waitForText(full, '#dictionary-results', 'stone');
+});
+
+group.test('a word with no entry says so, and the next word typed shows its entry', async () => {
+  const notFound = pageText('msg_SpellerNoSuggests');
+  await search(full, 'ģērķļnis');
+  await waitForText(full, '#dictionary-results .dic-message', notFound);
+  await search(full, 'māja');
+  // "home" is the entry's own: the online stub answers "house" to any word.
+  await waitForText(full, '#dictionary-results', 'home');
+  assert.equal(await inputText(full), 'māja');
+  assert.ok(!(await shownText(full, '#dictionary-results')).includes(notFound));
 });
 
 group.test('the inflection button shows the paradigm with the word in bold, and back returns', async () => {
@@ -135,13 +155,16 @@ async function restartInInterfaceLanguage(name) {
   const settings = await program.page('default/dict.settings.html');
   await waitForReady(settings);
   await settings.click('#btn-category-general');
-  await settings.waitForSelector('#change-ui-lang');
-  await settings.click('#change-ui-lang');
-  const choices = await settings.$$eval('.ui-lang-choice',
-    (links) => links.map((a) => ({ name: a.textContent, language: a.dataset.lang })));
-  const choice = choices.find((c) => c.name === name);
-  assert.ok(choice, `no ${name} among ${JSON.stringify(choices)}`);
-  await settings.click(`.ui-lang-choice[data-lang="${choice.language}"]`);
+  await waitFor(() => settings.evaluate(() => View.settingsType === 'general'), 'the general category');
+  // The category's part may be rendered again meanwhile, and the open list of choices with it.
+  let choices = [];
+  const choice = await waitFor(async () => {
+    if (!(await settings.$('.ui-lang-choice'))) await clickRendered(settings, '#change-ui-lang');
+    choices = await settings.$$eval('.ui-lang-choice',
+      (links) => links.map((a) => ({ name: a.textContent, language: a.dataset.lang })));
+    const named = choices.find((c) => c.name === name);
+    return named && (await clickIfRendered(settings, `.ui-lang-choice[data-lang="${named.language}"]`)) && named;
+  }, () => `the interface language ${name} among ${JSON.stringify(choices)}`);
   const stored = `0x${Number(choice.language).toString(16)}`;
   await waitFor(() => (program.fixture.regValue(settingsKey, 'UILanguage') || '').toLowerCase() === stored,
     `UILanguage ${stored} in the registry`);
