@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lexiscope/engine/interface_languages.h"
 #include "platform/registry.h"
 #include "platform/wintypes.h"
 
@@ -17,12 +18,9 @@ namespace Lexiscope {
 // The program's settings key.
 inline constexpr std::u16string_view kSettingsKey = u"Software\\Ondrix\\Lexiscope";
 
-// The interface language the user chose on the settings page (REG_DWORD). Only the languages
-// the page set and the language packs have count: English, Latvian and Lithuanian.
+// The interface language the user chose on the settings page (REG_DWORD); only an interface
+// language (IsInterfaceLanguage) counts.
 inline constexpr std::u16string_view kUiLanguageValue = u"UILanguage";
-constexpr bool IsInterfaceLanguage(uint32_t language) {
-  return language == 1033 || language == 1062 || language == 1063;
-}
 
 // The routines' results.
 constexpr int kRegistryOk = 0;

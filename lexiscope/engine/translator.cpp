@@ -329,6 +329,7 @@ int CTranslator::Analyze(std::u16string* out, const Xml::Stylesheet* sheet,
       LogEvent(kLookupError);
       return kEngineOk;
     }
+    Xml::SetAttribute(roots.front(), "uilang", Decimal(Shell()->UiLanguage()));
     Xml::SetAttribute(roots.front(), "hasspeaker", TrueFalse(hasSpeaker_));
     std::u16string page;
     std::string error;

@@ -1,5 +1,6 @@
 // paradigm-gen: checks the grammar page's paradigm-table descriptions (one file per language,
-// LCID.txt) and writes the XSL of their tables, or one word-form fixture per table.
+// LCID.txt, and the texts of their labels, labels.txt) and writes the XSL of their tables, or
+// one word-form fixture per table.
 //
 //   paradigm-gen [--check] [--list] [--out FILE] [--fixtures DIR] DIR
 //
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "common/morph_tag.h"
+#include "lexiscope/engine/interface_languages.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ namespace Tag = Ondrix::MorphTag;
 constexpr int kInputError = 1;
 constexpr int kUsageError = 2;
 constexpr char kOverrideBlank[] = "~";
+constexpr char kLabelsFile[] = "labels.txt";
 
 // The number of tables each language's description must hold.
 const std::map<int, size_t> kTableCounts = {{1033, 15}, {1062, 48}, {1063, 44},
@@ -167,9 +170,17 @@ class Errors {
 // One letter condition: position -> letter, all of which one form must carry.
 using Condition = std::vector<std::pair<size_t, char>>;
 
+// A label: a key of labels.txt, whose text follows the interface language, or text in double
+// quotes (words of the table's own language, such as its pronouns), the same under every one.
+struct Label {
+  std::string text;
+  bool literal = false;
+  Location where;
+};
+
 struct AxisEntry {
   std::string values;  // one letter per slot
-  std::string label;
+  Label label;
 };
 
 struct Axis {
@@ -179,7 +190,7 @@ struct Axis {
 };
 
 struct HeaderCell {
-  std::string label;
+  Label label;
   int span = 1;
 };
 
@@ -191,7 +202,8 @@ struct Table {
   std::string posLetters;
   std::vector<Condition> has;
   std::vector<Condition> lacks;
-  std::string caption;
+  // The part of speech, then the parts shown in brackets after it.
+  std::vector<Label> caption;
   std::string tagPattern;
   Location tagWhere;
   std::vector<std::vector<HeaderCell>> heads;
@@ -222,12 +234,33 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   return parts;
 }
 
-// A label in double quotes keeps its blanks.
-std::string Label(std::string_view text) {
-  std::string label = Trim(text);
-  if (label.size() >= 2 && label.front() == '"' && label.back() == '"')
-    label = label.substr(1, label.size() - 2);
+// Text in double quotes keeps its blanks.
+std::string Unquote(std::string_view text, bool* quoted = nullptr) {
+  std::string out = Trim(text);
+  const bool q = out.size() >= 2 && out.front() == '"' && out.back() == '"';
+  if (q) out = out.substr(1, out.size() - 2);
+  if (quoted) *quoted = q;
+  return out;
+}
+
+Label ParseLabel(std::string_view text, const Location& where) {
+  Label label;
+  label.text = Unquote(text, &label.literal);
+  label.where = where;
   return label;
+}
+
+// "key" or "key (part, part, ...)", each a label.
+bool ParseCaption(const std::string& text, const Location& where, std::vector<Label>* out) {
+  const size_t open = text.find(" (");
+  out->push_back(ParseLabel(text.substr(0, open), where));
+  if (open != std::string::npos) {
+    if (text.back() != ')') return false;
+    for (const std::string& part : Split(text.substr(open + 2, text.size() - open - 3), ','))
+      out->push_back(ParseLabel(part, where));
+  }
+  return std::none_of(out->begin(), out->end(),
+                      [](const Label& l) { return l.text.empty() && !l.literal; });
 }
 
 std::vector<std::string> Words(std::string_view text) {
@@ -254,7 +287,7 @@ bool ParseCondition(const std::vector<std::string>& items, Condition* out) {
 }
 
 // "S,T = ab: Label | cd: Label"
-bool ParseAxis(const std::string& text, Axis* axis) {
+bool ParseAxis(const std::string& text, const Location& where, Axis* axis) {
   const size_t eq = text.find('=');
   if (eq == std::string::npos) return false;
   for (const std::string& slot : Split(text.substr(0, eq), ',')) {
@@ -266,7 +299,7 @@ bool ParseAxis(const std::string& text, Axis* axis) {
     const size_t colon = entry.find(':');
     if (colon == std::string::npos) return false;
     AxisEntry e{Trim(std::string_view(entry).substr(0, colon)),
-                Label(std::string_view(entry).substr(colon + 1))};
+                ParseLabel(std::string_view(entry).substr(colon + 1), where)};
     if (e.values.size() != axis->slots.size()) return false;
     axis->entries.push_back(std::move(e));
   }
@@ -274,24 +307,23 @@ bool ParseAxis(const std::string& text, Axis* axis) {
 }
 
 // "| Label*2 | Label" (the first, empty cell is the corner).
-bool ParseHead(const std::string& text, std::vector<HeaderCell>* row) {
+bool ParseHead(const std::string& text, const Location& where, std::vector<HeaderCell>* row) {
   std::vector<std::string> cells = Split(text, '|');
   if (cells.size() < 2 || !cells.front().empty()) return false;
   for (size_t i = 1; i < cells.size(); ++i) {
-    HeaderCell cell{cells[i], 1};
-    cell.label = Trim(cell.label);
-    const size_t star = cell.label.rfind('*');
+    std::string label = cells[i];
+    int span = 1;
+    const size_t star = label.rfind('*');
     if (star != std::string::npos) {
-      const std::string span = cell.label.substr(star + 1);
-      if (span.empty() || span.size() > 2 ||
-          !std::all_of(span.begin(), span.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      const std::string digits = label.substr(star + 1);
+      if (digits.empty() || digits.size() > 2 ||
+          !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-      cell.span = std::stoi(span);
-      cell.label = cell.label.substr(0, star);
-      if (cell.span < 1) return false;
+      span = std::stoi(digits);
+      label = label.substr(0, star);
+      if (span < 1) return false;
     }
-    cell.label = Label(cell.label);
-    row->push_back(std::move(cell));
+    row->push_back({ParseLabel(label, where), span});
   }
   return true;
 }
@@ -359,19 +391,21 @@ class Reader {
         errors_->Add(where, "expected \"" + keyword + " P=L ...\" with positions 0-27");
       (keyword == "has" ? t.has : t.lacks).push_back(std::move(condition));
     } else if (keyword == "caption") {
-      t.caption = rest;
+      t.caption.clear();
+      if (!ParseCaption(rest, where, &t.caption))
+        errors_->Add(where, "expected \"caption key\" or \"caption key (key, ...)\"");
     } else if (keyword == "tag") {
       t.tagPattern = rest;
       t.tagWhere = where;
     } else if (keyword == "head") {
       std::vector<HeaderCell> row;
-      if (!ParseHead(rest, &row)) errors_->Add(where, "expected \"head | Label*N | ...\"");
+      if (!ParseHead(rest, where, &row)) errors_->Add(where, "expected \"head | Label*N | ...\"");
       t.heads.push_back(std::move(row));
       t.headWheres.push_back(where);
     } else if (keyword == "cols" || keyword == "rows") {
       Axis& axis = keyword == "cols" ? t.cols : t.rows;
       axis.where = where;
-      if (!ParseAxis(rest, &axis))
+      if (!ParseAxis(rest, where, &axis))
         errors_->Add(where, "expected \"" + keyword + " S[,T] = values: Label | ...\"");
     } else if (keyword == "cell") {
       const size_t eq = rest.find('=');
@@ -537,6 +571,163 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
+// The texts of the labels, one per interface language, in the order of the "languages" line; the
+// first is also the text of any other language.
+struct LabelTexts {
+  std::vector<uint32_t> languages;
+  std::map<std::string, std::vector<std::string>> texts;
+  std::map<std::string, Location> wheres;
+};
+
+bool IsKey(std::string_view key) {
+  return !key.empty() && key[0] >= 'a' && key[0] <= 'z' &&
+         std::all_of(key.begin(), key.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+         });
+}
+
+std::string InterfaceLanguagesText() {
+  std::string text;
+  for (uint32_t language : Lexiscope::kInterfaceLanguages)
+    text += (text.empty() ? "" : " | ") + std::to_string(language);
+  return text;
+}
+
+// "languages 1033 | 1062 | 1063", then "key: text | text | text" lines.
+LabelTexts ReadLabelTexts(const fs::path& file, Errors* errors) {
+  LabelTexts table;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    errors->Add({file.string(), 0}, "cannot read the label texts");
+    return table;
+  }
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    const Location where{file.string(), ++number};
+    std::string line = raw.substr(0, raw.find('#'));
+    line = Trim(line);
+    if (line.empty()) continue;
+    if (line.rfind("languages ", 0) == 0) {
+      std::set<uint32_t> seen;
+      for (const std::string& word : Split(line.substr(10), '|')) {
+        const bool digits =
+            !word.empty() && word.size() <= 5 && std::all_of(word.begin(), word.end(), ::isdigit);
+        const uint32_t language = digits ? static_cast<uint32_t>(std::stoul(word)) : 0;
+        table.languages.push_back(language);
+        seen.insert(language);
+      }
+      if (seen.size() != table.languages.size() ||
+          seen != std::set<uint32_t>(Lexiscope::kInterfaceLanguages.begin(),
+                                     Lexiscope::kInterfaceLanguages.end()))
+        errors->Add(where, "the languages are the program's interface languages, " +
+                               InterfaceLanguagesText() + ", each once");
+      continue;
+    }
+    const size_t colon = line.find(':');
+    const std::string key = Trim(line.substr(0, colon));
+    if (colon == std::string::npos || !IsKey(key)) {
+      errors->Add(where, "expected \"key: text | text | ...\" with a key of a-z, 0-9 and '-'");
+      continue;
+    }
+    if (table.languages.empty()) {
+      errors->Add(where, "a label before the \"languages\" line");
+      continue;
+    }
+    std::vector<std::string> texts;
+    for (const std::string& part : Split(std::string_view(line).substr(colon + 1), '|'))
+      texts.push_back(Unquote(part));
+    if (texts.size() != table.languages.size() ||
+        std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.empty(); }))
+      errors->Add(where, "label " + key + " needs a text in each of the " +
+                             std::to_string(table.languages.size()) + " languages");
+    else if (!table.texts.emplace(key, std::move(texts)).second)
+      errors->Add(where, "label " + key + " is given twice");
+    table.wheres.emplace(key, where);
+  }
+  if (table.languages.empty()) errors->Add({file.string(), 0}, "no \"languages\" line");
+  return table;
+}
+
+// Every key a table uses has its texts, and every label of the table is used.
+void CheckLabels(const std::map<int, std::vector<Table>>& languages, const LabelTexts& labels,
+                 Errors* errors) {
+  std::set<std::string> used;
+  const auto check = [&](const Label& label) {
+    if (label.literal) return;
+    used.insert(label.text);
+    if (!labels.texts.count(label.text))
+      errors->Add(label.where, "label \"" + label.text + "\" has no texts in " + kLabelsFile);
+  };
+  for (const auto& [lcid, tables] : languages) {
+    for (const Table& t : tables) {
+      for (const Label& part : t.caption) check(part);
+      for (const auto& head : t.heads)
+        for (const HeaderCell& cell : head) check(cell.label);
+      for (const AxisEntry& e : t.cols.entries) check(e.label);
+      for (const AxisEntry& e : t.rows.entries) check(e.label);
+    }
+  }
+  for (const auto& [key, where] : labels.wheres)
+    if (!used.count(key)) errors->Add(where, "label " + key + " is used by no table");
+}
+
+// The text with its first letter small; the letters of the labels' languages.
+std::string LowerFirst(std::string text) {
+  const auto c0 = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
+  if (c0 >= 'A' && c0 <= 'Z') {
+    text[0] = static_cast<char>(c0 + 32);
+    return text;
+  }
+  if (c0 < 0xC0 || c0 >= 0xE0 || text.size() < 2) return text;
+  unsigned code = ((c0 & 0x1Fu) << 6) | (static_cast<unsigned char>(text[1]) & 0x3Fu);
+  if (code >= 0xC0 && code <= 0xDE && code != 0xD7)
+    code += 0x20;
+  else if ((code >= 0x100 && code <= 0x137 && code % 2 == 0) ||
+           (code >= 0x139 && code <= 0x148 && code % 2 == 1) ||
+           (code >= 0x14A && code <= 0x177 && code % 2 == 0) ||
+           (code >= 0x179 && code <= 0x17E && code % 2 == 1))
+    code += 1;
+  text[0] = static_cast<char>(0xC0 | (code >> 6));
+  text[1] = static_cast<char>(0x80 | (code & 0x3F));
+  return text;
+}
+
+// XSL giving the text of the page's interface language ($uilang), the first for any other.
+std::string ChooseText(const LabelTexts& labels, const std::vector<std::string>& texts) {
+  if (std::all_of(texts.begin(), texts.end(), [&](const std::string& t) { return t == texts[0]; }))
+    return Escape(texts[0]);
+  std::string out = "<xsl:choose>";
+  for (size_t i = 1; i < texts.size(); ++i)
+    out += "<xsl:when test=\"$uilang = '" + std::to_string(labels.languages[i]) + "'\">" +
+           Escape(texts[i]) + "</xsl:when>";
+  return out + "<xsl:otherwise>" + Escape(texts[0]) + "</xsl:otherwise></xsl:choose>";
+}
+
+std::string LabelTemplateName(const std::string& key) { return "paradigmLabel." + key; }
+
+// A header cell's content: a call of the label's template, or the quoted text itself.
+std::string HeaderText(const Label& label, std::set<std::string>* keys) {
+  if (label.literal) return Escape(label.text);
+  keys->insert(label.text);
+  return "<xsl:call-template name=\"" + LabelTemplateName(label.text) + "\"/>";
+}
+
+// "part (part, part)" in each language, every part but quoted text with a small first letter.
+std::string CaptionText(const LabelTexts& labels, const std::vector<Label>& caption) {
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < labels.languages.size(); ++i) {
+    std::string text;
+    for (size_t p = 0; p < caption.size(); ++p) {
+      const Label& part = caption[p];
+      text += p == 0 ? "" : p == 1 ? " (" : ", ";
+      text += part.literal ? part.text : LowerFirst(Trim(labels.texts.at(part.text)[i]));
+    }
+    texts.push_back(caption.size() > 1 ? text + ")" : text);
+  }
+  return ChooseText(labels, texts);
+}
+
 std::string ConditionXPath(const Condition& condition) {
   std::string out = "form[";
   for (size_t i = 0; i < condition.size(); ++i) {
@@ -566,26 +757,27 @@ std::string TableTest(const Table& t) {
   return test;
 }
 
-void WriteTable(std::ostream& out, const Table& t) {
+void WriteTable(std::ostream& out, const Table& t, const LabelTexts& labels,
+                std::set<std::string>* keys) {
   const std::string heading = "<th class=\"ox_analyse_heading\"";
   out << "<xsl:if test=\"" << Escape(TableTest(t)) << "\">";
   out << "<table class=\"ox_analyse_tbl\" data-table=\"" << t.name << "\">";
-  out << "<caption class=\"WordForm\">" << Escape(t.caption) << "</caption>";
+  out << "<caption class=\"WordForm\">" << CaptionText(labels, t.caption) << "</caption>";
   for (const auto& head : t.heads) {
     out << "<tr>" << heading << ">&#160;</th>";
     for (const HeaderCell& cell : head) {
       out << heading;
       if (cell.span > 1) out << " colspan=\"" << cell.span << "\"";
-      out << ">" << Escape(cell.label) << "</th>";
+      out << ">" << HeaderText(cell.label, keys) << "</th>";
     }
     out << "</tr>";
   }
   out << "<tr>" << heading << ">&#160;</th>";
   for (const AxisEntry& column : t.cols.entries)
-    out << heading << ">" << Escape(column.label) << "</th>";
+    out << heading << ">" << HeaderText(column.label, keys) << "</th>";
   out << "</tr>";
   for (size_t r = 0; r < t.rows.entries.size(); ++r) {
-    out << "<tr>" << heading << ">" << Escape(t.rows.entries[r].label) << "</th>";
+    out << "<tr>" << heading << ">" << HeaderText(t.rows.entries[r].label, keys) << "</th>";
     for (const std::string& tag : t.cells[r]) {
       out << "<td class=\"ox_analyse_item\">";
       if (!tag.empty())
@@ -598,15 +790,21 @@ void WriteTable(std::ostream& out, const Table& t) {
   out << "</table></xsl:if>\n";
 }
 
-// Named templates paradigmTables<LCID>, each with a word element as its context.
-std::string Xsl(const std::map<int, std::vector<Table>>& languages) {
+// Named templates paradigmTables<LCID>, each with a word element as its context, and one
+// template per label of the header cells. The labels follow $uilang, the page's interface
+// language.
+std::string Xsl(const std::map<int, std::vector<Table>>& languages, const LabelTexts& labels) {
   std::ostringstream out;
   out << "<!-- Generated by paradigm-gen from lexiscope/pages/xsl/paradigms/. -->\n";
+  std::set<std::string> keys;
   for (const auto& [lcid, tables] : languages) {
     out << "<xsl:template name=\"paradigmTables" << lcid << "\">\n";
-    for (const Table& t : tables) WriteTable(out, t);
+    for (const Table& t : tables) WriteTable(out, t, labels, &keys);
     out << "</xsl:template>\n";
   }
+  for (const std::string& key : keys)
+    out << "<xsl:template name=\"" << LabelTemplateName(key) << "\">"
+        << ChooseText(labels, labels.texts.at(key)) << "</xsl:template>\n";
   return out.str();
 }
 
@@ -681,7 +879,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(dir, ec))
-    if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    if (entry.path().extension() == ".txt" && entry.path().filename() != kLabelsFile)
+      files.push_back(entry.path());
   if (ec) {
     std::fprintf(stderr, "paradigm-gen: cannot read %s\n", dir.c_str());
     return kInputError;
@@ -699,6 +898,8 @@ int main(int argc, char** argv) {
     Reader reader(lcid, file.string(), &errors);
     languages[lcid] = reader.Read(in);
   }
+  const LabelTexts labels = ReadLabelTexts(fs::path(dir) / kLabelsFile, &errors);
+  if (!errors.Any()) CheckLabels(languages, labels, &errors);
   std::set<std::string> names;
   for (const auto& [lcid, tables] : languages) {
     for (const Table& t : tables)
@@ -729,7 +930,7 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
-  if (!out.empty() && !WriteFile(out, Xsl(languages))) {
+  if (!out.empty() && !WriteFile(out, Xsl(languages, labels))) {
     std::fprintf(stderr, "paradigm-gen: cannot write %s\n", out.c_str());
     return kInputError;
   }

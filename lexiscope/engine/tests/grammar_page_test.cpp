@@ -15,6 +15,7 @@
 #include "common/secrets.h"
 #include "flexana/tests/server_fixtures.h"
 #include "lexiscope/engine/grammar_view.h"
+#include "lexiscope/engine/interface_languages.h"
 #include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
@@ -342,6 +343,73 @@ TEST_F(AnalyzeTest, WithoutATemplateOrForAnUnknownChoiceNothingIsProduced) {
   const Rendered unknown = Document(u"1062", u"vārds", u"nav", u"n");
   ASSERT_TRUE(unknown.doc) << unknown.text;
   EXPECT_TRUE(unknown.Nodes("//@selected").empty());
+}
+
+// A Latvian word's tables carry the labels of the interface language, whatever the word's own;
+// a language the program has no interface for gets the English ones.
+TEST_F(AnalyzeTest, TheTablesLabelsFollowTheInterfaceLanguage) {
+  struct Labels {
+    std::string nounCaption;
+    std::vector<std::string> columns;  // singular, plural
+    std::vector<std::string> rows;     // nominative, genitive, vocative
+    std::string adjectiveCaption;      // its start, with a small first letter
+  };
+  const Labels english{
+      "noun", {"Singular", "Plural"}, {"Nominative", "Genitive", "Vocative"}, "adjective"};
+  const std::map<LCID, Labels> expected = {
+      {1033, english},
+      {1062,
+       {"lietvārds",
+        {"Vienskaitlis", "Daudzskaitlis"},
+        {"Nominatīvs", "Ģenitīvs", "Vokatīvs"},
+        "īpašības vārds"}},
+      {1063,
+       {"daiktavardis",
+        {"Vienaskaita", "Daugiskaita"},
+        {"Vardininkas", "Kilmininkas", "Šauksmininkas"},
+        "būdvardis"}},
+  };
+  std::vector<LCID> languages(kInterfaceLanguages.begin(), kInterfaceLanguages.end());
+  languages.push_back(1049);
+  for (const LCID ui : languages) {
+    SCOPED_TRACE(ui);
+    const auto found = expected.find(ui);
+    ASSERT_TRUE(found != expected.end() || !IsInterfaceLanguage(ui))
+        << "an interface language without expected labels";
+    const Labels& want = found == expected.end() ? english : found->second;
+    shell_->SetUiLanguage(ui);
+    Rendered noun;
+    std::u16string page;
+    ASSERT_EQ(Make(u"1062")->Analyze(&page, &Page(kGrammarPageXsl), u"vārdu", dictionaries_.Get(),
+                                     u"", u""),
+              kEngineOk);
+    noun.text = U8(page);
+    noun.doc = Xml::ParseXmlUtf8(noun.text, nullptr);
+    ASSERT_TRUE(noun.doc) << noun.text;
+    const std::string table = "//div[@id='declination_tables_1062']/table[@data-table='lv.noun-m']";
+    ASSERT_EQ(noun.Nodes(table.c_str()).size(), 1u) << noun.text;
+    EXPECT_EQ(noun.Text((table + "/caption").c_str()), want.nounCaption);
+    for (size_t c = 0; c < want.columns.size(); ++c)
+      EXPECT_EQ(noun.Text((table + "/tr[1]/th[" + std::to_string(c + 2) + "]").c_str()),
+                want.columns[c]);
+    const int rows[] = {2, 3, 8};
+    for (size_t r = 0; r < want.rows.size(); ++r)
+      EXPECT_EQ(noun.Text((table + "/tr[" + std::to_string(rows[r]) + "]/th[1]").c_str()),
+                want.rows[r]);
+
+    page.clear();
+    ASSERT_EQ(Make(u"1062")->Analyze(&page, &Page(kGrammarPageXsl), u"labs", dictionaries_.Get(),
+                                     u"", u""),
+              kEngineOk);
+    const std::string adjective = U8(page);
+    const Rendered parsed{adjective, Xml::ParseXmlUtf8(adjective, nullptr)};
+    const std::vector<xmlNode*> captions =
+        parsed.Nodes("//table[starts-with(@data-table, 'lv.adjective')]/caption");
+    ASSERT_FALSE(captions.empty()) << adjective;
+    for (xmlNode* caption : captions)
+      EXPECT_EQ(U8(Xml::NodeText(caption)).rfind(want.adjectiveCaption, 0), 0u)
+          << U8(Xml::NodeText(caption));
+  }
 }
 
 // Every form of every lemma of the sample lexicons whose part of speech has tables lands in a

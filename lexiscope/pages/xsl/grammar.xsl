@@ -14,6 +14,8 @@
       use="concat(generate-id(..), '|', @descr)"/>
 
   <xsl:variable name="lang" select="string(/document/source_info/@lcid)"/>
+  <!-- The interface language, which the tables' labels follow. -->
+  <xsl:variable name="uilang" select="string(/document/@uilang)"/>
   <xsl:variable name="analyses" select="/document/source_info/word"/>
   <xsl:variable name="selectedSpellings"
       select="/document/source_info/word[@selected = '1']/form/@spelling"/>

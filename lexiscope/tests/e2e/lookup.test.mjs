@@ -1,15 +1,58 @@
 // Lookup and inflections: a word typed on the welcome page, the autocomplete proposal, an
-// inflected form, a misspelled word, and the word forms of an entry.
+// inflected form, a misspelled word, the word forms of an entry, and their tables' labels in the
+// interface language.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 
+import { settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
-import { waitFor, waitForReady } from './lib/launcher.mjs';
-import { inputText, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
+import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
+import {
+  clickIfRendered, clickRendered, fullPageFromWelcome, inputText, pageText, search, shownText, waitForInput,
+  waitForText,
+} from './lib/pages.mjs';
+import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
 const group = scenarioGroup('lookup', { skip: requires.firstMissing(requires.pageSet) });
 let program;
 let full;
+
+// The pages as they look, kept for a look by eye.
+async function keepScreenshot(page, name) {
+  const dir = path.join(outputDir, 'lookup');
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, `${name}.png`) });
+}
+
+// The caption, column heads and row heads of the first paradigm table shown, or null.
+function firstTableLabels(page) {
+  return page.evaluate(() => {
+    const table = document.querySelector('#results table.ox_analyse_tbl');
+    if (!table) return null;
+    const rows = [...table.rows];
+    return {
+      caption: table.caption ? table.caption.innerText.trim() : '',
+      columns: [...rows[0].cells].slice(1).map((cell) => cell.innerText.trim()),
+      rows: rows.slice(1).map((row) => row.cells[0].innerText.trim()),
+    };
+  });
+}
+
+// māja's entry, then its word forms by the inflection button. A look-up's results that come
+// again after the click (the start's profile reload) put the entry back: then the button again.
+async function showMājaTables(page) {
+  await search(page, 'māja');
+  await waitForText(page, '#dictionary-results', 'home');
+  return waitFor(async () => {
+    const labels = await firstTableLabels(page);
+    if (labels) return labels;
+    if (!(await shownText(page, '#dictionary-results')).includes('home')) return false;
+    await clickRendered(page, '#btn-inflection');
+    return waitFor(() => firstTableLabels(page), 'a paradigm table', 15_000).catch(() => false);
+  }, 'a paradigm table', 2 * patience);
+}
 
 group.test('a word typed on the welcome page with Enter opens the full page with its entry', async () => {
   program = await group.launch();
@@ -54,6 +97,17 @@ group.test('a misspelled word shows suggestion links, and a click looks one up',
   await waitForText(full, '#dictionary-results', 'stone');
 });
 
+group.test('a word with no entry says so, and the next word typed shows its entry', async () => {
+  const notFound = pageText('msg_SpellerNoSuggests');
+  await search(full, 'ģērķļnis');
+  await waitForText(full, '#dictionary-results .dic-message', notFound);
+  await search(full, 'māja');
+  // "home" is the entry's own: the online stub answers "house" to any word.
+  await waitForText(full, '#dictionary-results', 'home');
+  assert.equal(await inputText(full), 'māja');
+  assert.ok(!(await shownText(full, '#dictionary-results')).includes(notFound));
+});
+
 group.test('the inflection button shows the paradigm with the word in bold, and back returns', async () => {
   await search(full, 'māja');
   // The online dictionary's stub answers "house" to any word, so the previous word's results
@@ -68,6 +122,70 @@ group.test('the inflection button shows the paradigm with the word in bold, and 
   // In the grammar view the same link leads back to the translation.
   await full.click('#btn-inflection');
   await waitForText(full, '#dictionary-results', 'home');
+});
+
+// The labels of māja's first table by interface language.
+const mājaTableLabels = {
+  1033: {
+    caption: 'noun',
+    columns: ['Singular', 'Plural'],
+    rows: ['Nominative', 'Genitive', 'Dative', 'Accusative', 'Instrumental', 'Locative', 'Vocative'],
+  },
+  1062: {
+    caption: 'lietvārds',
+    columns: ['Vienskaitlis', 'Daudzskaitlis'],
+    rows: ['Nominatīvs', 'Ģenitīvs', 'Datīvs', 'Akuzatīvs', 'Instrumentālis', 'Lokatīvs', 'Vokatīvs'],
+  },
+  1063: {
+    caption: 'daiktavardis',
+    columns: ['Vienaskaita', 'Daugiskaita'],
+    rows: ['Vardininkas', 'Kilmininkas', 'Naudininkas', 'Galininkas', 'Įnagininkas', 'Vietininkas',
+      'Šauksmininkas'],
+  },
+};
+
+function interfaceLanguage(page) {
+  return page.evaluate(() => JSON.parse(Model.getDictionarySettings()).UILang);
+}
+
+// Chooses the interface language named name on the settings page, as a person does, and starts
+// the program again, which takes it; then the full page of a look-up.
+async function restartInInterfaceLanguage(name) {
+  await full.click('#btn-settings');
+  const settings = await program.page('default/dict.settings.html');
+  await waitForReady(settings);
+  await settings.click('#btn-category-general');
+  await waitFor(() => settings.evaluate(() => View.settingsType === 'general'), 'the general category');
+  // The category's part may be rendered again meanwhile, and the open list of choices with it.
+  let choices = [];
+  const choice = await waitFor(async () => {
+    if (!(await settings.$('.ui-lang-choice'))) await clickRendered(settings, '#change-ui-lang');
+    choices = await settings.$$eval('.ui-lang-choice',
+      (links) => links.map((a) => ({ name: a.textContent, language: a.dataset.lang })));
+    const named = choices.find((c) => c.name === name);
+    return named && (await clickIfRendered(settings, `.ui-lang-choice[data-lang="${named.language}"]`)) && named;
+  }, () => `the interface language ${name} among ${JSON.stringify(choices)}`);
+  const stored = `0x${Number(choice.language).toString(16)}`;
+  await waitFor(() => (program.fixture.regValue(settingsKey, 'UILanguage') || '').toLowerCase() === stored,
+    `UILanguage ${stored} in the registry`);
+  await program.stopCleanly();
+  program = await group.launch({ name: `interface-${choice.language}` });
+  full = await fullPageFromWelcome(program, 'akmens');
+  assert.equal(await interfaceLanguage(full), choice.language);
+}
+
+group.test('the paradigm table of a Latvian word is labelled in the interface language', async () => {
+  const first = await interfaceLanguage(full);
+  assert.ok(mājaTableLabels[first], `an interface language without expected labels: ${first}`);
+  assert.deepEqual(await showMājaTables(full), mājaTableLabels[first]);
+
+  for (const [name, file] of [['English', 'english'], ['Lietuvių', 'lithuanian']]) {
+    await restartInInterfaceLanguage(name);
+    const language = await interfaceLanguage(full);
+    assert.ok(mājaTableLabels[language], `an interface language without expected labels: ${language}`);
+    assert.deepEqual(await showMājaTables(full), mājaTableLabels[language]);
+    await keepScreenshot(full, `paradigm-${file}-interface`);
+  }
 });
 
 group.test('a lookup and a profile switch post the results, the switch and a title list', async (t) => {

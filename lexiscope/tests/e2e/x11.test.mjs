@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
+import { inputText, pageText, search, shownText, waitForText } from './lib/pages.mjs';
 import * as requires from './lib/requires.mjs';
 import {
   canDrive, ownPrimary, pressKeys, typeText, waitForDefaultViewLookup,
@@ -67,6 +68,41 @@ group.test('the hot key over the Word forms page shows the translation in the la
   } finally {
     selection.stop();
   }
+});
+
+// Started without a window, as at log-in: the hot key's window is made for a word with no
+// entry, and the user's next look-up is the first result after that window's own.
+group.test('started silent, the hot key over a word with no entry opens the window with the message, '
+  + 'and the next word typed shows its entry', { skip: noHotKey }, async () => {
+  const mark = program.logMark();
+  await program.stopCleanly();
+  program = await group.launch({ name: 'silent', args: ['silent'], attach: false });
+  // The settings' update (WM_UPDATEINTERNALVARS) registers the hot key again; from then on it holds.
+  await waitFor(() => {
+    const lines = program.logLinesSince(mark);
+    const update = lines.findIndex((l) => l.startsWith('message 0x801D '));
+    return update >= 0 && lines.slice(update).some((l) => /^hot key \d+ \d+ registered/.test(l));
+  }, 'the hot key to be registered after the settings\' update');
+  assert.deepEqual(program.logLinesSince(mark).filter((l) => l.startsWith('window shown')), []);
+  const notFound = pageText('msg_SpellerNoSuggests');
+  const selection = await ownPrimary('ģērķļnis');
+  let page;
+  try {
+    pressKeys('ctrl+shift+t');
+    await program.waitForLog('window shown default', { since: mark });
+    await program.connect();
+    let shown;
+    ({ page, shown } = await waitForDefaultViewLookup(program, 'ģērķļnis', notFound));
+    // Latvian letters: the look-up stays in the Latvian direction, where māja has its entry.
+    assert.equal(shown.direction, '1062-1033');
+  } finally {
+    selection.stop();
+  }
+  await search(page, 'māja');
+  // "home" is the entry's own: the online stub answers "house" to any word.
+  await waitForText(page, '#dictionary-results', 'home');
+  assert.equal(await inputText(page), 'māja');
+  assert.ok(!(await shownText(page, '#dictionary-results')).includes(notFound));
 });
 
 group.test('SIGTERM ends it with status 0', async () => {

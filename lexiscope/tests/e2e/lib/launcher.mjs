@@ -65,8 +65,10 @@ export class Program {
     this.status = null;
   }
 
-  // Starts the program; with devtools, waits for its DevTools end point and attaches.
-  async start({ devtools = true } = {}) {
+  // Starts the program; with devtools, waits for its DevTools end point and attaches, unless
+  // told not to attach yet (a program started without a window has no browser until its first
+  // window: connect() then).
+  async start({ devtools = true, attach = true } = {}) {
     const env = this.fixture.env({ QTWEBENGINE_DISABLE_SANDBOX: 1, ...this.extraEnv });
     if (devtools) {
       this.port = await freePort();
@@ -88,7 +90,7 @@ export class Program {
         resolve(this.status);
       });
     });
-    if (devtools) await this.connect();
+    if (devtools && attach) await this.connect();
     return this;
   }
 

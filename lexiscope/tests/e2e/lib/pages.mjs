@@ -1,6 +1,18 @@
 // What a person does on the dictionary pages and what they read there: real keys and clicks in,
 // visible texts out.
+import fs from 'node:fs';
+import path from 'node:path';
+
 import { patience, waitFor, waitForReady } from './launcher.mjs';
+import { sourceDir } from './paths.mjs';
+
+// A text of the pages by its name in the program's language fragment, as the pages show it.
+export function pageText(name) {
+  const fragment = fs.readFileSync(path.join(sourceDir, 'lexiscope/pages/xsl/language.xsl'), 'utf8');
+  const found = fragment.match(new RegExp(`<xsl:variable name="${name}">([^<]*)</xsl:variable>`));
+  if (!found) throw new Error(`the language fragment has no text ${name}`);
+  return found[1].replace(/&#160;/g, '\u00a0').trim();
+}
 
 // Replaces the search input's text with text, key by key, and presses Enter unless told not to.
 export async function search(page, text, { enter = true } = {}) {
@@ -61,4 +73,21 @@ export async function clickClosing(page, selector) {
   } catch (error) {
     if (!/Target closed|Session closed|detached|destroyed/i.test(error.message)) throw error;
   }
+}
+
+// Clicks a control of a part that the page may be rendering again; false when the element went
+// or is not laid out yet, and the click did not happen.
+export async function clickIfRendered(page, selector) {
+  try {
+    await page.click(selector);
+    return true;
+  } catch (error) {
+    if (/detached|No element found|not clickable/i.test(error.message)) return false;
+    throw error;
+  }
+}
+
+// Clicks such a control, on its successor when it went meanwhile.
+export async function clickRendered(page, selector) {
+  await waitFor(() => clickIfRendered(page, selector), `${selector} on ${page.url()} to take a click`);
 }
