@@ -505,7 +505,8 @@ struct Setup {
     threePrefixes = sample(three, kThreeLetterPrefixes);
     // The millions of small blocks of these lists are given back before anything is measured:
     // the peers run in processes of their own, and ours should not look up in a heap left
-    // fragmented by this program's preparations.
+    // fragmented by this program's preparations, nor build a title list in memory they left
+    // mapped (a real start maps its memory afresh).
     std::unordered_set<std::string>().swap(titles);
     all.clear();
     all.shrink_to_fit();
