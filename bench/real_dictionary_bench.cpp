@@ -6,14 +6,20 @@
 // The German profile "1031-1033" holds deu-eng, de-en and the reverse of eng-deu; its opposite
 // "1033-1031" holds eng-deu and the reverses of the other two. sdcv reads the StarDict forms of
 // the same three (the reverse one written from the same articles), dictd their dictd forms.
-// Every side measures first look-ups: each side warms up on other words, then looks up every
-// measured word once, each timed alone, and the ratios set p50 against p50 and p99 against p99.
-// sdcv runs once per word (less its run without a word); dictd answers DEFINE requests over one
-// connection. The peers run pinned to a processor other than ours (PeerPinning). Phrases are
-// timed for us only: the reverse peer does other work for them than our reverse set does.
+// Every side measures first look-ups of the same words: each side warms up on other words, then
+// looks up every measured word once, each timed alone, and the ratios set p50 against p50 and
+// p99 against p99. sdcv is one process fed the words on its standard input, each timed from
+// the word sent to its answer and prompt read back; dictd answers DEFINE requests over one
+// connection. Beside the wall times each peer's own processor time per word is read from the
+// kernel's run-time account of its process. The peers run pinned to a processor other than ours
+// (PeerPinning). Phrases are timed for us only: the reverse peer does other work for them than
+// our reverse set does. A miss in a fresh process is timed the same way on both sides: a new
+// process (sdcv, or this program as a lookup child), loaded, then its first word.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <signal.h>
@@ -24,12 +30,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -43,6 +51,7 @@
 #include "lexiscope/engine/title_list.h"
 #include "platform/com_ptr.h"
 #include "platform/locale.h"
+#include "wordhold/dictionary/dictionary.h"
 
 extern char** environ;
 
@@ -59,9 +68,11 @@ constexpr LCID kGerman = 1031;
 constexpr LCID kEnglish = 1033;
 constexpr char16_t kSuffix[] = u"3F1C2B7A-95D4-4E0B-8A61-0C2D9E4F7B13";
 constexpr size_t kWordsPerKind = 3000;
-constexpr size_t kWarmupWords = 1000;  // other words, looked up before the measured ones
-constexpr size_t kPeerRunWords = 300;  // words given to sdcv one process each
-constexpr size_t kFreshWords = 100;    // misses each looked up by a new profile manager
+constexpr size_t kWarmupWords = 1000;      // other words, looked up before the measured ones
+constexpr size_t kBatchWords = 300;        // words of one sdcv run in the cross-check by batches
+constexpr size_t kBatchRuns = 7;           // runs with and without words in that cross-check
+constexpr size_t kFreshWords = 60;         // misses, each the first word of a new process
+constexpr size_t kReadMethodWords = 1000;  // words per way of reading the files
 constexpr size_t kHeadwordSample = 200;
 constexpr size_t kTitleCount = 100;  // titles asked of GetTitles, a screenful and more
 constexpr size_t kTwoLetterPrefixes = 200;
@@ -147,6 +158,8 @@ class Dictd {
     }
   }
   bool Ready() const { return fd_ >= 0; }
+  // The process serving the connection: dictd answers each in a process of its own.
+  pid_t Server() const { return server_; }
 
   // DEFINE * "word": true when answered (found or not), *found telling which. dictd ends a
   // connection after a number of queries; the request is then sent again on a new one.
@@ -196,7 +209,13 @@ class Dictd {
     if (!ReadLine(&banner) || banner.rfind("220", 0) != 0) {
       close(fd_);
       fd_ = -1;
+      return;
     }
+    // Its newest child, once the banner shows it forked for us; dictd itself without one.
+    server_ = pid_;
+    std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                           "/children");
+    for (pid_t child = 0; children >> child;) server_ = std::max(server_, child);
   }
   bool ReadLine(std::string* line) {
     line->clear();
@@ -232,9 +251,166 @@ class Dictd {
   }
 
   pid_t pid_ = 0;
+  pid_t server_ = 0;
   int fd_ = -1;
   std::string buffer_;
   size_t at_ = 0;
+};
+
+// The processor time a process has run so far, in microseconds: the sum of its threads' run
+// times as the kernel's scheduler accounts them (nanoseconds, not clock ticks); -1 when gone.
+double ProcessCpuMicros(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return -1;
+  double nanos = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+    double run = 0;
+    if (stat >> run) nanos += run;
+  }
+  closedir(dir);
+  return nanos / 1000;
+}
+
+// One word's time on a peer or a child: wall clock as we wait for it, and its own processor time.
+struct WordTime {
+  double wallMicros = -1;
+  double cpuMicros = -1;
+  bool found = false;
+};
+
+// A peer process (pinned by PeerPinning) talked to through its standard input and output.
+class LineProcess {
+ public:
+  LineProcess(std::vector<std::string> command, std::vector<std::string> environment) {
+    std::vector<std::string> args = PeerPinning();
+    args.insert(args.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (std::string& variable : environment) env.push_back(variable.data());
+    env.push_back(nullptr);
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+      close(in[0]);
+      close(in[1]);
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
+  }
+  ~LineProcess() {
+    if (in_ >= 0) close(in_);  // the end of its input ends it
+    if (out_ >= 0) close(out_);
+    if (pid_ != 0) waitpid(pid_, nullptr, 0);
+  }
+  LineProcess(const LineProcess&) = delete;
+  LineProcess& operator=(const LineProcess&) = delete;
+
+  bool Send(const std::string& line) {
+    const std::string text = line + "\n";
+    return pid_ != 0 && write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+  // Sends word and reads its answer, up to and including end, into *text, timed.
+  WordTime Ask(const std::string& word, std::string_view end, std::string* text) {
+    WordTime time;
+    const double cpuStart = ProcessCpuMicros(pid_);
+    const auto start = Clock::now();
+    if (!Send(word) || !ReadUntil(end, text)) return time;
+    time.wallMicros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    time.cpuMicros = ProcessCpuMicros(pid_) - cpuStart;
+    return time;
+  }
+  // Everything up to and including token; false when the output ends first.
+  bool ReadUntil(std::string_view token, std::string* text) {
+    for (;;) {
+      if (const size_t at = buffer_.find(token); at != std::string::npos) {
+        text->assign(buffer_, 0, at + token.size());
+        buffer_.erase(0, at + token.size());
+        return true;
+      }
+      char chunk[65536];
+      const ssize_t got = pid_ == 0 ? -1 : read(out_, chunk, sizeof chunk);
+      if (got <= 0) return false;
+      buffer_.append(chunk, static_cast<size_t>(got));
+    }
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int in_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+};
+
+// sdcv reading words from its standard input (exact search, JSON answers: one line per word),
+// then its prompt; the prompt comes once the dictionaries are loaded and after every answer.
+class SdcvStream {
+ public:
+  static constexpr std::string_view kPrompt = "Enter word or phrase: ";
+
+  SdcvStream(const std::string& dataDir, const std::string& home)
+      : process_({"sdcv", "-e", "-x", "-0", "-1", "-j", "--data-dir", dataDir},
+                 {"HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache", "LANG=C.UTF-8"}) {
+    std::string text;
+    ready_ = process_.ReadUntil(kPrompt, &text);
+  }
+  bool Ready() const { return ready_; }
+
+  WordTime Lookup(const std::string& word) {
+    std::string text;
+    WordTime time = process_.Ask(word, kPrompt, &text);
+    time.found = text.find("[{") != std::string::npos;
+    return time;
+  }
+
+ private:
+  LineProcess process_;
+  bool ready_ = false;
+};
+
+// This program as a lookup child: it loads the profile, says "ready", then answers each word
+// with "found" or "miss" (see FreshLookupChild).
+constexpr char kChildFlag[] = "--lookup-child";
+
+class LookupChild {
+ public:
+  LookupChild() : process_({SelfPath(), kChildFlag}, Environment()) {
+    std::string text;
+    ready_ = process_.ReadUntil("ready\n", &text);
+  }
+  bool Ready() const { return ready_; }
+
+  WordTime Lookup(const std::string& word) {
+    std::string text;
+    WordTime time = process_.Ask(word, "\n", &text);
+    time.found = text == "found\n";
+    return time;
+  }
+
+ private:
+  static std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+  static std::vector<std::string> Environment() {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+    return variables;
+  }
+
+  LineProcess process_;
+  bool ready_ = false;
 };
 
 struct Setup {
@@ -256,6 +432,16 @@ struct Setup {
     for (const Member& member : kGermanMembers) add(profile, member);
     for (const Member& member : kOppositeMembers) add(opposite, member);
 
+    // Every side's files read through once, so that the page cache holds them all alike
+    // however much of them the machine's other work pushed out.
+    std::vector<char> chunk(1 << 20);
+    for (const char* part : {"/ours", "/stardict/all", "/dictd"}) {
+      for (const auto& file : fs::directory_iterator(folder + part)) {
+        std::ifstream in(file.path(), std::ios::binary);
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()))) {
+        }
+      }
+    }
     libraries.push_back(RegisterBuiltServer("libwordhold.so"));
     libraries.push_back(RegisterBuiltServer("libvocatree.so"));
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -280,9 +466,13 @@ struct Setup {
       }
       if (mixed.size() < kWordsPerKind) mixed.push_back(Utf8ToUtf16(word));
       auto& kind = phrase ? phrases : singles;
-      if (kind.size() < kWordsPerKind) kind.push_back(Utf8ToUtf16(word));
+      if (kind.size() < kWordsPerKind) {
+        kind.push_back(Utf8ToUtf16(word));
+      } else if (!phrase && readWords.size() < 3 * kReadMethodWords) {
+        readWords.push_back(Utf8ToUtf16(word));
+      }
       if (singles.size() == kWordsPerKind && phrases.size() == kWordsPerKind &&
-          mixed.size() == kWordsPerKind)
+          mixed.size() == kWordsPerKind && readWords.size() == 3 * kReadMethodWords)
         break;
     }
     // Misses: single words with one letter changed, known to no dictionary in any case.
@@ -313,6 +503,17 @@ struct Setup {
     onePrefixes = sample(one, one.size());
     twoPrefixes = sample(two, kTwoLetterPrefixes);
     threePrefixes = sample(three, kThreeLetterPrefixes);
+    // The millions of small blocks of these lists are given back before anything is measured:
+    // the peers run in processes of their own, and ours should not look up in a heap left
+    // fragmented by this program's preparations, nor build a title list in memory they left
+    // mapped (a real start maps its memory afresh).
+    std::unordered_set<std::string>().swap(titles);
+    all.clear();
+    all.shrink_to_fit();
+    folded = {};
+    two = {};
+    three = {};
+    malloc_trim(0);
 
     rssBeforeKiB = ResidentKiB();
     const auto start = Clock::now();
@@ -345,6 +546,7 @@ struct Setup {
   ComPtr<IProfileManager2> manager;
   std::unordered_set<std::string> titles;
   std::vector<std::u16string> singles, phrases, mixed, misses, warmups, headwords;
+  std::vector<std::u16string> readWords;  // looked up by BM_ReadMethod alone
   std::map<std::u16string, size_t> one;
   std::vector<std::u16string> onePrefixes, twoPrefixes, threePrefixes;
   double coldFirstMs = 0;
@@ -362,8 +564,18 @@ bool Skipped(benchmark::State& state) {
   return true;
 }
 
-// The peers' figures per kind of word, for the ratios of ours.
-std::map<std::string, CallTimes> sdcvTimes, dictdTimes;
+// The peers' figures per kind of word, wall and processor time, for the ratios of ours.
+std::map<std::string, CallTimes> sdcvTimes, dictdTimes, sdcvCpu, dictdCpu;
+
+// The figures of the closing table.
+struct Figures {
+  std::map<std::string, double> values;
+  void Set(const std::string& name, double value) { values[name] = value; }
+  double Get(const std::string& name) const {
+    const auto it = values.find(name);
+    return it == values.end() ? std::nan("") : it->second;
+  }
+} figures;
 
 double ThreadCpuMicros() {
   timespec t{};
@@ -398,36 +610,57 @@ const char* const kKinds[] = {"single", "phrase", "mixed", "miss"};
 // The kinds compared with the peers: single words, found or not.
 const char* const kPeerKinds[] = {"single", "miss"};
 
-double RunSdcv(const std::vector<std::u16string>& words) {
-  return Bench::RunSdcv(The().folder + "/stardict/de", The().folder, words);
+std::vector<std::string> Utf8Words(const std::vector<std::u16string>& words) {
+  std::vector<std::string> out;
+  for (const std::u16string& word : words) out.push_back(Utf16ToUtf8(word));
+  return out;
 }
 
-// sdcv, one process per word: its time less the median of its runs without a word, per word.
+// sdcv, one process fed the words on its standard input: warmed up on other words, then each
+// measured word timed from sending it to reading its answer and the next prompt. Cross-check:
+// the mean per word of runs given kBatchWords words as arguments, less the median run without
+// words (medians of kBatchRuns runs each), which carries no per-word pipe or prompt.
 void BM_Sdcv(benchmark::State& state) {
   if (Skipped(state)) return;
   const std::string kind = kPeerKinds[state.range(0)];
   state.SetLabel(kind);
-  const auto& all = WordsOf(kind);
-  const std::vector<std::u16string> words(all.begin(),
-                                          all.begin() + std::min(kPeerRunWords, all.size()));
-  RunSdcv(The().warmups);  // its files into the cache, as ours are
-  std::vector<double> empty, micros;
+  std::vector<double> micros, cpuMicros;
+  size_t found = 0;
+  double batchMean = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 31; ++i) empty.push_back(RunSdcv({}));
-    const double start = Summarize(empty).p50;
-    for (const std::u16string& word : words) {
-      const double whole = RunSdcv({word});
-      if (whole < 0 || start < 0) return state.SkipWithError("sdcv did not run");
-      micros.push_back(std::max(whole - start, 0.0));
+    SdcvStream sdcv(The().folder + "/stardict/de", The().folder);
+    if (!sdcv.Ready()) return state.SkipWithError("sdcv did not start");
+    for (const std::string& word : Utf8Words(The().warmups)) sdcv.Lookup(word);
+    for (const std::string& word : Utf8Words(WordsOf(kind))) {
+      const WordTime time = sdcv.Lookup(word);
+      if (time.wallMicros < 0) return state.SkipWithError("sdcv did not answer");
+      micros.push_back(time.wallMicros);
+      cpuMicros.push_back(time.cpuMicros);
+      found += time.found;
     }
+    const auto& words = WordsOf(kind);
+    std::vector<double> empty, batch;
+    for (size_t run = 0; run < kBatchRuns && words.size() >= kBatchWords; ++run) {
+      const size_t from = (run * kBatchWords) % (words.size() - kBatchWords + 1);
+      const std::vector<std::u16string> some(words.begin() + from,
+                                             words.begin() + from + kBatchWords);
+      empty.push_back(RunSdcv(The().folder + "/stardict/de", The().folder, {}));
+      batch.push_back(RunSdcv(The().folder + "/stardict/de", The().folder, some));
+    }
+    batchMean = (Summarize(batch).p50 - Summarize(empty).p50) / kBatchWords;
   }
-  const CallTimes times = Summarize(micros);
+  const CallTimes times = Summarize(micros), cpu = Summarize(cpuMicros);
   sdcvTimes[kind] = times;
+  sdcvCpu[kind] = cpu;
   Report(state, times);
-  state.counters["startup_ms"] = Summarize(empty).p50 / 1000;
+  ReportCpu(state, cpu);
+  state.counters["found_share"] = static_cast<double>(found) / micros.size();
+  state.counters["batch_mean_us"] = batchMean;
 }
 BENCHMARK(BM_Sdcv)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// dictd: DEFINE requests over one connection, each timed from the request to the end of its
+// answer; its processor time is that of the process serving the connection.
 void BM_Dictd(benchmark::State& state) {
   if (Skipped(state)) return;
   const std::string kind = kPeerKinds[state.range(0)];
@@ -437,29 +670,31 @@ void BM_Dictd(benchmark::State& state) {
     ~Ender() { delete dictd; }
   } ender;
   if (!dictd->Ready()) return state.SkipWithError("dictd did not start");
-  const auto utf8 = [](const std::vector<std::u16string>& words) {
-    std::vector<std::string> out;
-    for (const std::u16string& word : words) out.push_back(Utf16ToUtf8(word));
-    return out;
-  };
-  std::vector<double> micros;
+  std::vector<double> micros, cpuMicros;
   size_t found = 0;
-  for (const std::string& word : utf8(The().warmups)) {
+  for (const std::string& word : Utf8Words(The().warmups)) {
     bool hit = false;
     dictd->Define(word, &hit);
   }
   for (auto _ : state) {
-    for (const std::string& word : utf8(WordsOf(kind))) {
+    for (const std::string& word : Utf8Words(WordsOf(kind))) {
       bool hit = false;
+      const pid_t server = dictd->Server();
+      const double cpuStart = ProcessCpuMicros(server);
       const auto start = Clock::now();
       if (!dictd->Define(word, &hit)) return state.SkipWithError("dictd did not answer");
       micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      // A request that needed a new connection is served by a new process: no figure.
+      if (server == dictd->Server() && cpuStart >= 0)
+        cpuMicros.push_back(ProcessCpuMicros(server) - cpuStart);
       found += hit;
     }
   }
-  const CallTimes times = Summarize(micros);
+  const CallTimes times = Summarize(micros), cpu = Summarize(cpuMicros);
   dictdTimes[kind] = times;
+  dictdCpu[kind] = cpu;
   Report(state, times);
+  ReportCpu(state, cpu);
   state.counters["found_share"] = static_cast<double>(found) / micros.size();
 }
 BENCHMARK(BM_Dictd)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -489,42 +724,125 @@ void BM_LookupEx(benchmark::State& state) {
       withEntries += result.View().find(u"<entry ") != std::u16string_view::npos;
     }
   }
-  const CallTimes times = Summarize(micros);
+  const CallTimes times = Summarize(micros), cpu = Summarize(cpuMicros);
   Report(state, times);
-  ReportCpu(state, Summarize(cpuMicros));
+  ReportCpu(state, cpu);
   state.counters["found_share"] = static_cast<double>(withEntries) / micros.size();
-  if (sdcvTimes.count(kind)) {
-    state.counters["p50_over_sdcv"] = times.p50 / sdcvTimes[kind].p50;
-    state.counters["p99_over_sdcv"] = times.p99 / sdcvTimes[kind].p99;
-  }
-  if (dictdTimes.count(kind)) {
-    state.counters["p50_over_dictd"] = times.p50 / dictdTimes[kind].p50;
-    state.counters["p99_over_dictd"] = times.p99 / dictdTimes[kind].p99;
-  }
+  figures.Set(kind + " p50", times.p50);
+  figures.Set(kind + " p99", times.p99);
+  figures.Set(kind + " cpu p99", cpu.p99);
+  const auto compare = [&](const char* peer, std::map<std::string, CallTimes>& wall,
+                           std::map<std::string, CallTimes>& processor) {
+    if (!wall.count(kind)) return;
+    const std::string over = std::string("_over_") + peer;
+    state.counters["p50" + over] = times.p50 / wall[kind].p50;
+    state.counters["p99" + over] = times.p99 / wall[kind].p99;
+    state.counters["cpu_p50" + over] = cpu.p50 / processor[kind].p50;
+    figures.Set(kind + " p50" + over, times.p50 / wall[kind].p50);
+    figures.Set(kind + " p99" + over, times.p99 / wall[kind].p99);
+    figures.Set(kind + " cpu p50" + over, cpu.p50 / processor[kind].p50);
+  };
+  compare("sdcv", sdcvTimes, sdcvCpu);
+  compare("dictd", dictdTimes, dictdCpu);
 }
 // One iteration: a second would look the same words up again.
 BENCHMARK(BM_LookupEx)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A miss as a fresh process meets it: a new profile manager loads the profile and looks the
-// word up; against sdcv's run with the word less its run without one.
+// A miss as a fresh process meets it, the same way on both sides: a new process (sdcv, or this
+// program as a lookup child) pinned to the peers' processor loads its dictionaries, says so
+// (sdcv's prompt, the child's "ready"), and its first word is timed from sending it to the
+// answer. The two sides take turns word by word, so that both meet the same machine.
 void BM_FreshMiss(benchmark::State& state) {
   if (Skipped(state)) return;
   const auto& misses = The().misses;
-  std::vector<double> micros;
+  std::vector<double> ours, oursCpu, sdcv, sdcvCpu;
   for (auto _ : state) {
     for (size_t i = 0; i < std::min(kFreshWords, misses.size()); ++i) {
-      const auto start = Clock::now();
-      ComPtr<IProfileManager2> manager = Setup::NewManager();
-      BStr result;
-      manager->LookupEx(BStr(misses[i]).Get(), 0, result.Put());
-      micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      const std::string word = Utf16ToUtf8(misses[i]);
+      {
+        LookupChild child;
+        if (!child.Ready()) return state.SkipWithError("the lookup child did not start");
+        const WordTime time = child.Lookup(word);
+        if (time.wallMicros < 0) return state.SkipWithError("the lookup child did not answer");
+        ours.push_back(time.wallMicros);
+        oursCpu.push_back(time.cpuMicros);
+      }
+      SdcvStream peer(The().folder + "/stardict/de", The().folder);
+      if (!peer.Ready()) return state.SkipWithError("sdcv did not start");
+      const WordTime time = peer.Lookup(word);
+      if (time.wallMicros < 0) return state.SkipWithError("sdcv did not answer");
+      sdcv.push_back(time.wallMicros);
+      sdcvCpu.push_back(time.cpuMicros);
     }
   }
-  const CallTimes times = Summarize(micros);
+  const CallTimes times = Summarize(ours), peer = Summarize(sdcv);
   Report(state, times);
-  if (sdcvTimes.count("miss")) state.counters["p50_over_sdcv"] = times.p50 / sdcvTimes["miss"].p50;
+  ReportCpu(state, Summarize(oursCpu));
+  state.counters["sdcv_p50_us"] = peer.p50;
+  state.counters["sdcv_cpu_p50_us"] = Summarize(sdcvCpu).p50;
+  state.counters["p50_over_sdcv"] = times.p50 / peer.p50;
+  state.counters["cpu_p50_over_sdcv"] = Summarize(oursCpu).p50 / Summarize(sdcvCpu).p50;
+  figures.Set("fresh miss p50_over_sdcv", times.p50 / peer.p50);
+  figures.Set("fresh miss cpu p50_over_sdcv", Summarize(oursCpu).p50 / Summarize(sdcvCpu).p50);
 }
 BENCHMARK(BM_FreshMiss)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The ways of reading a set's parts side by side: each way opens the German profile's three
+// sets anew and looks up its own words, not met before in this process, in all three (the
+// entries and the title search of each): pread into a buffer, a mapping faulted in as touched,
+// and a mapping whose ranges are made present by madvise(MADV_POPULATE_READ) before each read.
+// The ways take turns word by word, so that all meet the same machine.
+void BM_ReadMethod(benchmark::State& state) {
+  if (Skipped(state)) return;
+  using Access = PositionedFile::Access;
+  constexpr Access kAccesses[] = {Access::kRead, Access::kMap, Access::kMapPopulate};
+  constexpr const char* kNames[] = {"pread", "mmap", "mmap+madvise(populate)"};
+  constexpr size_t kWays = std::size(kAccesses);
+  std::ifstream keyFile(The().folder + "/key.hex");
+  std::string hex;
+  keyFile >> hex;
+  const std::vector<uint8_t> key = HexBytes(hex);
+  std::vector<std::unique_ptr<Dictionary>> sets[kWays];
+  for (size_t way = 0; way < kWays; ++way) {
+    for (const Member& member : kGermanMembers) {
+      auto set = std::make_unique<Dictionary>(key);
+      set->SetFileAccess(kAccesses[way]);
+      if (member.reverse) set->SetReverse();
+      if (!set->Open(The().folder + "/ours/" + member.name))
+        return state.SkipWithError("cannot open a set");
+      sets[way].push_back(std::move(set));
+    }
+  }
+  std::vector<double> micros[kWays], cpuMicros[kWays];
+  for (auto _ : state) {
+    const auto& words = The().readWords;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const size_t way = i % kWays;
+      const double cpuStart = ThreadCpuMicros();
+      const auto start = Clock::now();
+      for (const auto& set : sets[way]) {
+        std::vector<std::u16string> titles;
+        uint32_t position = 0;
+        benchmark::DoNotOptimize(set->LookupXml(words[i]));
+        set->FindTitles(words[i], 6, 5, &titles, &position);
+      }
+      micros[way].push_back(
+          std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      cpuMicros[way].push_back(ThreadCpuMicros() - cpuStart);
+    }
+  }
+  for (size_t way = 0; way < kWays; ++way) {
+    const CallTimes times = Summarize(micros[way]), cpu = Summarize(cpuMicros[way]);
+    const std::string name = way == 0 ? "pread" : way == 1 ? "mmap" : "populate";
+    state.counters[name + "_p50_us"] = times.p50;
+    state.counters[name + "_p99_us"] = times.p99;
+    state.counters[name + "_cpu_p50_us"] = cpu.p50;
+    state.counters[name + "_cpu_p99_us"] = cpu.p99;
+    figures.Set(std::string("read ") + kNames[way] + " p50", times.p50);
+    figures.Set(std::string("read ") + kNames[way] + " p99", times.p99);
+  }
+}
+BENCHMARK(BM_ReadMethod)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The profile's GetTitles for prefixes of one, two and three letters.
 void BM_ProfileGetTitles(benchmark::State& state) {
@@ -562,7 +880,10 @@ void BM_ProfileGetTitles(benchmark::State& state) {
     }
   }
   state.SetLabel("slowest " + Utf16ToUtf8(slowest));
-  Report(state, Summarize(micros));
+  const CallTimes times = Summarize(micros);
+  Report(state, times);
+  figures.Set("titles " + std::to_string(letters) + " p95", times.p95);
+  figures.Set("titles " + std::to_string(letters) + " worst", times.worst);
   ReportCpu(state, Summarize(cpuMicros));
   state.counters["prefixes"] = static_cast<double>(prefixes.size());
 }
@@ -649,9 +970,93 @@ void BM_TitleListStart(benchmark::State& state) {
   state.counters["titles"] = titles;
   state.counters["headwords_proposed"] = proposals;
   state.counters["headwords"] = static_cast<double>(The().headwords.size());
+  figures.Set("cached start ms", startMs);
+  figures.Set("headwords proposed", proposals);
+  figures.Set("headwords", static_cast<double>(The().headwords.size()));
 }
 BENCHMARK(BM_TitleListStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The lookup child of BM_FreshMiss: the profile loaded as NewManager loads it, then one line
+// out for each word in.
+int FreshLookupChild() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ComPtr<IProfileManager2> manager = Setup::NewManager();
+  std::fputs("ready\n", stdout);
+  std::fflush(stdout);
+  char line[4096];
+  while (std::fgets(line, sizeof line, stdin)) {
+    std::string word(line);
+    if (!word.empty() && word.back() == '\n') word.pop_back();
+    BStr result;
+    const bool found = manager->LookupEx(BStr(Utf8ToUtf16(word)).Get(), 0, result.Put()) == S_OK &&
+                       result.View().find(u"<entry ") != std::u16string_view::npos;
+    std::fputs(found ? "found\n" : "miss\n", stdout);
+    std::fflush(stdout);
+  }
+  std::fflush(stdout);
+  std::_Exit(0);  // the servers stay loaded; nothing to tidy for a child
+}
+
+void PrintMethod() {
+  std::printf(
+      "Method: every figure is of first look-ups (words not looked up before in the process; "
+      "each side warmed up on 1000 other words). sdcv: one process fed the words on standard "
+      "input (-e -j), each word timed from sending it to reading its answer and next prompt; "
+      "batch_mean_us cross-checks with runs of %zu words as arguments less runs without words "
+      "(medians of %zu). dictd: DEFINE over one connection. Peers pinned to their own processor "
+      "(BENCH_PEER_CPU, else BENCH_CPU + 1); cpu_ figures are each side's own processor time "
+      "(this thread; the peer's process from /proc/PID/task/*/schedstat). Fresh miss: a new "
+      "process on the peers' processor (sdcv, or this program with %s), loaded, then its first "
+      "word; ours and sdcv's alternate.\n",
+      kBatchWords, kBatchRuns, kChildFlag);
+}
+
+void PrintTable() {
+  const auto row = [](const char* name, double value, const char* target) {
+    if (std::isnan(value)) return;
+    std::printf("  %-52s %10.3f   %s\n", name, value, target);
+  };
+  std::printf("\nThe issue's figures (ratios are ours / the peer's)\n");
+  row("single-word hit p50 / sdcv p50", figures.Get("single p50_over_sdcv"), "target <= 0.8");
+  row("single-word hit p99 / sdcv p99", figures.Get("single p99_over_sdcv"), "");
+  row("single-word hit p50 / dictd p50", figures.Get("single p50_over_dictd"), "target <= 0.5");
+  row("single-word hit p99 / dictd p99", figures.Get("single p99_over_dictd"), "");
+  row("single-word hit processor p50 / sdcv's", figures.Get("single cpu p50_over_sdcv"), "");
+  row("single-word hit processor p50 / dictd's", figures.Get("single cpu p50_over_dictd"), "");
+  row("hit p99 ms, single words", figures.Get("single p99") / 1000, "target < 2");
+  row("hit p99 ms, phrases", figures.Get("phrase p99") / 1000, "target < 2");
+  row("hit p99 ms, mixed", figures.Get("mixed p99") / 1000, "target < 2");
+  row("miss p50 in a fresh process / sdcv's", figures.Get("fresh miss p50_over_sdcv"),
+      "target <= 2");
+  row("miss processor p50 in a fresh process / sdcv's", figures.Get("fresh miss cpu p50_over_sdcv"),
+      "");
+  for (int letters = 1; letters <= 3; ++letters) {
+    const std::string n = std::to_string(letters);
+    row(("GetTitles p95 ms, " + n + "-letter prefixes").c_str(),
+        figures.Get("titles " + n + " p95") / 1000, "");
+    row(("GetTitles worst ms, " + n + "-letter prefixes").c_str(),
+        figures.Get("titles " + n + " worst") / 1000, "");
+  }
+  row("start -> first proposal ms, valid cache", figures.Get("cached start ms"), "target < 300");
+  row("headwords proposed (of the next figure)", figures.Get("headwords proposed"), "target all");
+  row("headwords asked", figures.Get("headwords"), "");
+  for (const char* way : {"pread", "mmap", "mmap+madvise(populate)"}) {
+    row((std::string("set reading p50 us, ") + way).c_str(),
+        figures.Get(std::string("read ") + way + " p50"), "");
+    row((std::string("set reading p99 us, ") + way).c_str(),
+        figures.Get(std::string("read ") + way + " p99"), "");
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == kChildFlag) return FreshLookupChild();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  PrintMethod();
+  benchmark::RunSpecifiedBenchmarks();
+  PrintTable();
+  benchmark::Shutdown();
+  return 0;
+}

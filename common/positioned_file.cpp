@@ -14,7 +14,7 @@ namespace Ondrix {
 
 PositionedFile::~PositionedFile() { Close(); }
 
-bool PositionedFile::Open(const std::string& path, bool map) {
+bool PositionedFile::Open(const std::string& path, Access access) {
   Close();
   // O_NONBLOCK keeps a FIFO or device from blocking the open; it is refused just below.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -30,7 +30,8 @@ bool PositionedFile::Open(const std::string& path, bool map) {
   inode_ = st.st_ino;
   modifiedSeconds_ = st.st_mtim.tv_sec;
   modifiedNanoseconds_ = st.st_mtim.tv_nsec;
-  if (map) Map();
+  if (access != Access::kRead) Map();
+  populate_ = map_ && access == Access::kMapPopulate;
   return true;
 }
 
@@ -52,6 +53,7 @@ bool PositionedFile::StillAt(const std::string& path) const {
 void PositionedFile::Close() {
   if (map_) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(size_));
   map_ = nullptr;
+  populate_ = false;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   size_ = 0;
@@ -64,6 +66,14 @@ size_t PositionedFile::ReadAt(uint64_t offset, size_t length, uint8_t* out) {
     // The size was current when the caller checked the file's identity; a mapping is never
     // read past it.
     const size_t n = static_cast<size_t>(std::min<uint64_t>(length, Remaining(offset)));
+    if (n > 0 && populate_) {
+      // One call makes the range's pages present instead of a fault per page; a refusal
+      // (an older kernel) leaves the faults.
+      static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+      const size_t first = static_cast<size_t>(offset) / page * page;
+      ::madvise(const_cast<uint8_t*>(map_) + first, static_cast<size_t>(offset) + n - first,
+                MADV_POPULATE_READ);
+    }
     if (n > 0) std::memcpy(out, map_ + offset, n);
     return n;
   }

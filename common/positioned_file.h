@@ -13,6 +13,11 @@ namespace Ondrix {
 
 class PositionedFile {
  public:
+  // How the bytes are read: by pread, or from a mapping, either faulted in page by page as it
+  // is touched or with each range read made present first by one madvise(MADV_POPULATE_READ).
+  // pread measured fastest for dictionary sets; the mapped ways remain to be measured beside it.
+  enum class Access { kRead, kMap, kMapPopulate };
+
   PositionedFile() = default;
   ~PositionedFile();
   PositionedFile(const PositionedFile&) = delete;
@@ -20,8 +25,8 @@ class PositionedFile {
 
   // Opens a regular file for reading; false when it is missing, unreadable or not a regular
   // file. Closes a file opened before.
-  // With map the file is mapped when it can be (see above); else it is read by pread.
-  bool Open(const std::string& path, bool map = false);
+  // A mapped access maps the file when it can (see above); else it is read by pread.
+  bool Open(const std::string& path, Access access = Access::kRead);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   uint64_t Size() const { return size_; }
@@ -49,6 +54,7 @@ class PositionedFile {
   int fd_ = -1;
   uint64_t size_ = 0;
   const uint8_t* map_ = nullptr;
+  bool populate_ = false;
   // The identity of the open file, recorded at Open.
   uint64_t device_ = 0;
   uint64_t inode_ = 0;

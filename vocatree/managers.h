@@ -106,6 +106,9 @@ class COXDictionaryProfileManager
   class LookupRun;
   // The reverse check of a lookup (vocatree/profile_lookup.cpp).
   bool OppositeProfileKnows(std::u16string_view query);
+  // Loads the opposite profile's manager unless the one kept is current; its reader is null
+  // when it could not be loaded.
+  IDictionaryReader2* OppositeReader();
   // The opposite profile's manager, kept for the reverse check while the registry stamp it was
   // loaded under holds; null manager and reader when it could not be loaded.
   struct OppositeProfile {

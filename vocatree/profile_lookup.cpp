@@ -171,7 +171,7 @@ class COXDictionaryProfileManager::LookupRun {
 // manager of its own authenticated as the browser does, lists a title that begins like it. Any
 // failure is no. The manager is kept while the registry is unchanged; its readers check their
 // files at every call.
-bool COXDictionaryProfileManager::OppositeProfileKnows(std::u16string_view query) {
+IDictionaryReader2* COXDictionaryProfileManager::OppositeReader() {
   const BStr name(Decimal(targetLanguage_) + u"-" + Decimal(sourceLanguage_));
   const Ondrix::RegistryStamp stamp = Ondrix::CurrentRegistryStamp();
   if (!opposite_ || !(opposite_->stamp == stamp) || opposite_->name != name.View()) {
@@ -190,12 +190,16 @@ bool COXDictionaryProfileManager::OppositeProfileKnows(std::u16string_view query
     }
     opposite_ = std::move(opposite);
   }
-  if (!opposite_->reader) return false;
+  return opposite_->reader.Get();
+}
+
+bool COXDictionaryProfileManager::OppositeProfileKnows(std::u16string_view query) {
+  IDictionaryReader2* const reader = OppositeReader();
+  if (!reader) return false;
   BStr titles;
   LONG position = kNoPosition;
   const BStr startsWith(query);
-  if (FAILED(opposite_->reader->GetTitles(startsWith.Get(), kReverseTitleCount, &position,
-                                          titles.Put())) ||
+  if (FAILED(reader->GetTitles(startsWith.Get(), kReverseTitleCount, &position, titles.Put())) ||
       !titles.Get() || position == kNoPosition)
     return false;
   // The query as a terminated string sees it.

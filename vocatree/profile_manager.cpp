@@ -180,6 +180,24 @@ HRESULT COXDictionaryProfileManager::LoadProfile(BSTR name, VARIANT_BOOL* succes
     targetLanguage_ = profile.GetToLanguage();
     // Disabled dictionaries load too: Enabled is read again at every use.
     for (const CDictionaryRegKey& key : profile.EnumDictionaries()) LoadDictionary(key);
+    // Every lookup and title list reads these; read once now, later reads are served from the
+    // registry cache while the registry is unchanged.
+    for (const LoadedDictionary& dictionary : dictionaries_) {
+      dictionary.key.IsEnabled();
+      dictionary.key.IsNotInTitleList();
+    }
+    // The reverse check of the first lookup that finds nothing would load the opposite
+    // profile; it is loaded now instead, unless this is that profile loading (its own opposite
+    // is this one, loaded at its first such lookup).
+    opposite_.reset();
+    thread_local bool loadingOpposite = false;
+    if (!loadingOpposite) {
+      loadingOpposite = true;
+      const struct Done {
+        ~Done() { loadingOpposite = false; }
+      } done;
+      OppositeReader();
+    }
     if (success) *success = VARIANT_TRUE;
     return S_OK;
   });

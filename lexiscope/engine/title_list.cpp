@@ -57,11 +57,11 @@ uint8_t MaskAt(size_t offset) {
   return static_cast<uint8_t>(0x5A ^ (offset * 167) ^ (offset >> 8) ^ (offset >> 16));
 }
 
-// XORs bytes (the payload from its offset 0) with the mask, in place; the same call scrambles
-// and unscrambles. Within a block of 256 bytes from a multiple of 256 the shifted terms of the
-// mask are constant and the product's low byte repeats, so whole blocks take a table and one
-// constant eight bytes at a time.
-void ScrambleInPlace(unsigned char* bytes, size_t count) {
+// XORs bytes (the payload from its offset from, a multiple of 256) with the mask, in place; the
+// same call scrambles and unscrambles. Within a block of 256 bytes from a multiple of 256 the
+// shifted terms of the mask are constant and the product's low byte repeats, so whole blocks
+// take a table and one constant eight bytes at a time.
+void ScrambleInPlace(unsigned char* bytes, size_t count, size_t from = 0) {
   static const auto kBlockMask = [] {
     unsigned char masks[256];
     for (size_t j = 0; j < 256; ++j) masks[j] = MaskAt(j) ^ MaskAt(0);
@@ -71,7 +71,7 @@ void ScrambleInPlace(unsigned char* bytes, size_t count) {
   }();
   size_t offset = 0;
   for (; count - offset >= 256; offset += 256) {
-    const uint64_t constant = uint64_t{MaskAt(offset)} * 0x0101010101010101u;
+    const uint64_t constant = uint64_t{MaskAt(from + offset)} * 0x0101010101010101u;
     unsigned char* block = bytes + offset;
     for (size_t k = 0; k < kBlockMask.size(); ++k) {
       uint64_t word;
@@ -80,7 +80,7 @@ void ScrambleInPlace(unsigned char* bytes, size_t count) {
       std::memcpy(block + 8 * k, &word, 8);
     }
   }
-  for (; offset < count; ++offset) bytes[offset] ^= MaskAt(offset);
+  for (; offset < count; ++offset) bytes[offset] ^= MaskAt(from + offset);
 }
 
 // The payload is little-endian UTF-16.
@@ -408,9 +408,8 @@ bool TakeCacheHeader(std::string_view* bytes, std::string_view validityKey,
   return GetU32(bytes, payloadBytes) && *payloadBytes % 2 == 0 && *payloadBytes >= 2;
 }
 
-// Unscrambles a payload read into text; false unless it ends with the list's empty title.
+// Puts an unscrambled payload in native order; false unless it ends with the list's empty title.
 bool FinishPayload(std::u16string* text) {
-  ScrambleInPlace(reinterpret_cast<unsigned char*>(text->data()), text->size() * 2);
   ToLittleEndian(text);
   return text->back() == 0;
 }
@@ -435,6 +434,20 @@ bool PreadAll(int fd, char* out, size_t count, off_t offset) {
   return true;
 }
 
+// Reads a scrambled payload and unscrambles it a chunk at a time, while the chunk is still in
+// the processor's cache, instead of in a second pass over many megabytes.
+bool ReadPayload(int fd, unsigned char* out, size_t count, off_t offset) {
+  constexpr size_t kChunkBytes = size_t{256} << 10;  // a multiple of the mask's 256-byte blocks
+  for (size_t done = 0; done < count; done += kChunkBytes) {
+    const size_t chunk = std::min(kChunkBytes, count - done);
+    if (!PreadAll(fd, reinterpret_cast<char*>(out + done), chunk,
+                  offset + static_cast<off_t>(done)))
+      return false;
+    ScrambleInPlace(out + done, chunk, done);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DecodeTitleListCache(std::string_view bytes, std::string_view validityKey,
@@ -444,6 +457,7 @@ bool DecodeTitleListCache(std::string_view bytes, std::string_view validityKey,
     return false;
   std::u16string text(payloadBytes / 2, u'\0');
   std::memcpy(text.data(), bytes.data(), payloadBytes);
+  ScrambleInPlace(reinterpret_cast<unsigned char*>(text.data()), payloadBytes);
   if (!FinishPayload(&text)) return false;
   *titles = std::move(text);
   return true;
@@ -472,8 +486,8 @@ bool ReadTitleListCache(const std::filesystem::path& path, std::string_view vali
     payload.reserve(payloadBytes / 2);
     AdviseHugePages(payload.data(), payloadBytes);
     payload.resize(payloadBytes / 2);
-    if (!PreadAll(fd, reinterpret_cast<char*>(payload.data()), payloadBytes,
-                  static_cast<off_t>(headerBytes)) ||
+    if (!ReadPayload(fd, reinterpret_cast<unsigned char*>(payload.data()), payloadBytes,
+                     static_cast<off_t>(headerBytes)) ||
         !FinishPayload(&payload))
       return std::nullopt;
     return payload;

@@ -33,6 +33,32 @@ std::u16string DecodeUtf16Le(const uint8_t* bytes, size_t size) {
   return text;
 }
 
+// Most index blocks and entries fit in this: their length and bytes come in one read.
+constexpr uint64_t kFirstReadSize = 2048;
+
+// The u32 length n at offset and the min(n, bytes left) bytes after it into *out; false when
+// the length cannot be read. A short read of the bytes leaves what was read, as ReadClamped.
+// The first read goes through first, which is kept between calls.
+bool ReadPrefixed(PositionedFile& file, uint64_t offset, std::vector<uint8_t>& first,
+                  std::vector<uint8_t>* out) {
+  out->clear();
+  if (file.Remaining(offset) < 4) return false;
+  if (!file.ReadClamped(offset, kFirstReadSize, &first) && first.size() < 4) return false;
+  if (first.size() < 4) return false;
+  const uint64_t length = LoadLe32(first.data());
+  const uint64_t wanted = std::min(length, file.Remaining(offset + 4));
+  const uint64_t have = first.size() - 4;
+  // A first read that came back short keeps what it brought.
+  const bool shortRead = first.size() < std::min<uint64_t>(kFirstReadSize, file.Remaining(offset));
+  out->assign(first.begin() + 4,
+              first.begin() + 4 + static_cast<ptrdiff_t>(std::min(have, wanted)));
+  if (have >= wanted || shortRead) return true;
+  std::vector<uint8_t> rest;
+  file.ReadClamped(offset + first.size(), wanted - have, &rest);
+  out->insert(out->end(), rest.begin(), rest.end());
+  return true;
+}
+
 // The needle " nr="N"" of a sense number; the closing quote keeps 1 from matching 12.
 std::u16string SenseNeedle(uint8_t sense) {
   std::u16string needle = u" nr=\"";
@@ -76,9 +102,13 @@ bool Dictionary::Open(const std::string& location) {
   // Read by pread, not mapped: a set is kept open between calls that check FilesUnchanged
   // only now and then, and a mapped file shrunk in place meanwhile would fault; the few small
   // reads of a lookup also cost less than faulting their pages into a mapping.
-  index_.Open(location + indexExtension_);
-  data_.Open(location + std::string(DataFileExtension));
-  return ReadHeaders();
+  index_.Open(location + indexExtension_, access_);
+  data_.Open(location + std::string(DataFileExtension), access_);
+  if (!ReadHeaders()) return false;
+  // The collator of the set's language is made now, on the opening thread, rather than at its
+  // first title search: opening it costs more than a search.
+  Compare(u"", u"");
+  return true;
 }
 
 bool Dictionary::FilesUnchanged() const {
@@ -130,10 +160,8 @@ uint32_t Dictionary::ReadTitleOffset(uint32_t bucket) {
 }
 
 void Dictionary::ReadIndexBlock(uint32_t offset, std::vector<IndexRecord>* records) {
-  uint32_t length = 0;
-  if (offset == 0 || !index_.ReadU32(offset, &length) || length == 0) return;
   std::vector<uint8_t> block;
-  index_.ReadClamped(uint64_t{offset} + 4, length, &block);
+  if (offset == 0 || !ReadPrefixed(index_, offset, firstRead_, &block) || block.empty()) return;
 
   const uint8_t* const base = block.data();
   const size_t size = block.size();
@@ -190,10 +218,8 @@ size_t Dictionary::CollectMatches(std::u16string_view item, std::vector<IndexRec
 }
 
 std::vector<uint8_t> Dictionary::ReadEntry(uint32_t dataOffset) {
-  uint32_t length = 0;
-  if (!data_.ReadU32(dataOffset, &length)) return {};
   std::vector<uint8_t> bytes;
-  data_.ReadClamped(uint64_t{dataOffset} + FileSet::kEntryLengthSize, length, &bytes);
+  if (!ReadPrefixed(data_, dataOffset, firstRead_, &bytes)) return {};
   return DecipherBytes(std::move(bytes));
 }
 

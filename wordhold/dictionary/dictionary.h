@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/positioned_file.h"
@@ -59,6 +60,9 @@ class Dictionary {
 
   // Reads the reverse index (".oxrev") instead of the forward one; call before Open.
   void SetReverse();
+  // How the files are read; call before Open. Only pread (the default) is safe for a set that
+  // may be replaced while open; the mapped ways are for measuring beside it.
+  void SetFileAccess(PositionedFile::Access access) { access_ = access; }
   // Opens location + index extension and location + ".oxdic" and reads both headers. False
   // when the key is unusable, either file cannot be opened or a header is short.
   bool Open(const std::string& location);
@@ -114,6 +118,8 @@ class Dictionary {
   int Compare(std::u16string_view a, std::u16string_view b) const;
   bool HasPrefix(std::u16string_view title, std::u16string_view query) const;
   int64_t BinarySearch(std::u16string_view query);
+  // ScanTitles for the binary search's probe at depth, kept for the first levels.
+  ScannedTitle Probe(int64_t p, size_t headUnits, size_t depth);
   int64_t WalkBack(std::u16string_view query, int64_t hit);
   // The first title that starts at or after byte position p (unit-aligned) and its first
   // headUnits units (fewer when it is shorter); false when there is none or a read fails.
@@ -123,6 +129,7 @@ class Dictionary {
 
   std::string indexExtension_{kForwardIndexExtension};
   std::string location_;
+  PositionedFile::Access access_ = PositionedFile::Access::kRead;
   PositionedFile index_;
   PositionedFile data_;
   int64_t titleStart_ = 0;
@@ -135,7 +142,12 @@ class Dictionary {
   std::shared_ptr<const BlowfishContext> cipher_;  // null when the key is unusable
   // Reused by the title search's reads instead of a new buffer per window.
   std::vector<uint8_t> readBuffer_;
+  // The first read of an index block or entry, its length and most often all of it.
+  std::vector<uint8_t> firstRead_;
   std::u16string scratchUnits_;
+  // The binary search's probes of the first levels, by position: the set is read-only while
+  // open, and a changed set is opened anew.
+  std::unordered_map<int64_t, ScannedTitle> keptProbes_;
 };
 
 }  // namespace Ondrix

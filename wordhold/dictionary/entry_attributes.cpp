@@ -20,19 +20,42 @@ using DocPtr = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
 const xmlChar* Chars(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
+// Entries are parsed one after another on the thread of a lookup: its parser context is kept,
+// so that a parse does not build a new context and name dictionary each time. The dictionary
+// only grows with the names met; past this many the context starts over.
+constexpr size_t kMaxContextNames = 10000;
+
+struct ContextDeleter {
+  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+
+xmlParserCtxt* ThreadContext() {
+  thread_local std::unique_ptr<xmlParserCtxt, ContextDeleter> context;
+  if (context && context->dict &&
+      static_cast<size_t>(xmlDictSize(context->dict)) > kMaxContextNames)
+    context.reset();
+  if (!context) context.reset(xmlNewParserCtxt());
+  return context.get();
+}
+
 DocPtr Parse(const std::string& utf8) {
   static std::once_flag once;
   std::call_once(once, [] { xmlInitParser(); });
   if (utf8.size() > static_cast<size_t>(INT_MAX)) return DocPtr(nullptr, &xmlFreeDoc);
-  return DocPtr(
-      xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", kParseOptions),
-      &xmlFreeDoc);
+  xmlParserCtxt* const context = ThreadContext();
+  if (!context) return DocPtr(nullptr, &xmlFreeDoc);
+  return DocPtr(xmlCtxtReadMemory(context, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                                  "UTF-8", kParseOptions),
+                &xmlFreeDoc);
 }
 
 // The attribute text decoded as the parser reads it; the raw text when it is not valid
 // attribute text (the serializer then escapes it).
 std::string AttributeValueUtf8(std::u16string_view text) {
   const std::string raw = Utf16ToUtf8(ReplaceNonXmlCharacters(text));
+  // Without references, markup or white space that the parser normalises, it reads the text
+  // as it is.
+  if (raw.find_first_of("&<\t\n\r") == std::string::npos) return raw;
   if (raw.find('"') == std::string::npos) {
     const DocPtr doc = Parse("<a v=\"" + raw + "\"/>");
     if (doc && xmlDocGetRootElement(doc.get())) {

@@ -19,6 +19,8 @@ constexpr int64_t kGallopStart = 1024;     // the first probe of the walk back, 
 constexpr int64_t kHeadWindow = 512;       // windows that find the title at or after a position
 constexpr int64_t kStepBackWindow = 1022;  // windows of the step back over context titles
 constexpr int64_t kCollectWindow = 1024;   // windows of the forward collection
+// Probes of the binary search's first levels kept per set: at most 2^12 titles.
+constexpr size_t kKeptProbeDepth = 12;
 constexpr DWORD kTitleCompareFlags = NORM_IGNORECASE | NORM_IGNORENONSPACE;
 
 // Reads the UTF-16LE code units of [start, start + length) through buffer, which is kept
@@ -78,6 +80,8 @@ ScannedTitle Dictionary::ScanTitles(int64_t p, size_t headUnits) {
   } else if (window + kProbeWindow >= titleEnd_) {
     endFound = true;
   }
+  // Otherwise the steps below read on, and units no longer holds the window.
+  const bool windowHoldsTitle = startFound && endFound;
   for (int64_t to = window; !startFound;) {
     const int64_t from = std::max(to - kProbeWindow, titleStart_);
     if (!ReadUnits(index_, readBuffer_, from, to - from, &units)) return {};
@@ -101,8 +105,30 @@ ScannedTitle Dictionary::ScanTitles(int64_t p, size_t headUnits) {
   scanned.end = end;
   const int64_t headEnd =
       headUnits >= static_cast<size_t>(end - start) / kUnitSize ? end : at(start, headUnits);
+  // Most titles lie inside the window around p, whose units are at hand.
+  if (windowHoldsTitle && headEnd <= at(window, units.size())) {
+    scanned.title.assign(units, static_cast<size_t>((start - window) / kUnitSize),
+                         static_cast<size_t>((headEnd - start) / kUnitSize));
+    return scanned;
+  }
   if (!ReadUnits(index_, readBuffer_, start, headEnd - start, &scanned.title)) return {};
   return scanned;
+}
+
+ScannedTitle Dictionary::Probe(int64_t p, size_t headUnits, size_t depth) {
+  // Every search starts down the same few levels of probes: their titles are kept, whole, so
+  // that a search reads only below them.
+  if (depth >= kKeptProbeDepth) return ScanTitles(p, headUnits);
+  if (const auto kept = keptProbes_.find(p); kept != keptProbes_.end()) {
+    ScannedTitle probe = kept->second;
+    if (probe.title.size() > headUnits) probe.title.resize(headUnits);
+    return probe;
+  }
+  ScannedTitle probe = ScanTitles(p, headUnits);
+  if (!probe.title.empty() &&
+      probe.title.size() == static_cast<size_t>(probe.end - probe.start) / kUnitSize)
+    keptProbes_.emplace(p, probe);
+  return probe;
 }
 
 int64_t Dictionary::BinarySearch(std::u16string_view query) {
@@ -111,11 +137,11 @@ int64_t Dictionary::BinarySearch(std::u16string_view query) {
   std::optional<std::pair<int64_t, int64_t>> previous;
   // A head this much longer than the query orders the title against it like the whole title.
   const size_t headUnits = query.size() + kProbeHalfWindow / kUnitSize;
-  for (;;) {
+  for (size_t depth = 0;; ++depth) {
     // lo never falls and hi only falls, so a repeated pair means the search is stuck.
     if (previous == std::pair(lo, hi)) return -1;
     previous = std::pair(lo, hi);
-    const ScannedTitle probe = ScanTitles((lo + hi) / 2, headUnits);
+    const ScannedTitle probe = Probe((lo + hi) / 2, headUnits, depth);
     if (probe.title.empty()) return -1;
     if (HasPrefix(probe.title, query)) return probe.start;
     if (Compare(query, probe.title) == CSTR_LESS_THAN)

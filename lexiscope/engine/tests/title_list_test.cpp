@@ -355,10 +355,11 @@ TEST(TitleList, DamagedOrForeignCachesAreNeverUsed) {
 
 // Caches written by earlier versions must still read: the stored bytes are the little-endian
 // UTF-16 text with its closing U+0000, each byte XORed with a mask of its payload offset. The
-// payload here spans more than 64 KiB and ends inside a block of 256 bytes.
+// payload here spans more than 64 KiB and the reader's chunks of 256 KiB, and ends inside a
+// block of 256 bytes.
 TEST(TitleList, CacheBytesKeepTheStoredFormat) {
   std::u16string text;
-  for (int i = 0; text.size() < 40000; ++i)
+  for (int i = 0; text.size() < 200000; ++i)
     text += u"Stra\u00DFe " + Ondrix::Utf8ToUtf16(std::to_string(i)) + u"\u0436" + u'\0';
   text += u'\0';
   const std::string key = "stamp";
