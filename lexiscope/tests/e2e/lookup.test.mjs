@@ -40,12 +40,20 @@ function firstTableLabels(page) {
   });
 }
 
-// māja's entry, then its word forms by the inflection button: one click shows them.
+// māja's entry, then its word forms by the inflection button: one click shows them, and the
+// look-up's results do not come again over them.
 async function showMājaTables(page) {
+  const mark = program.logMark();
   await search(page, 'māja');
   await waitForText(page, '#dictionary-results', 'home');
   await page.click('#btn-inflection');
-  return waitFor(() => firstTableLabels(page), 'a paradigm table');
+  const labels = await waitFor(() => firstTableLabels(page), 'a paradigm table');
+  // The forms are the last results posted (WM_SHOWRESULTS), and came once.
+  const results = program.routedMessagesSince(mark).filter((m) => m.number === 0x8007);
+  const forms = results.filter((m) => m.excerpt.includes('id="grammar"'));
+  assert.equal(forms.length, 1, `results posted: ${results.map((m) => m.excerpt.slice(0, 60)).join(' | ')}`);
+  assert.equal(results.at(-1), forms[0], `results posted: ${results.map((m) => m.excerpt.slice(0, 60)).join(' | ')}`);
+  return labels;
 }
 
 group.test('a word typed on the welcome page with Enter opens the full page with its entry', async () => {
@@ -179,6 +187,7 @@ group.test('the paradigm table of a Latvian word is labelled in the interface la
     assert.ok(mājaTableLabels[language], `an interface language without expected labels: ${language}`);
     assert.deepEqual(await showMājaTables(full), mājaTableLabels[language]);
     await keepScreenshot(full, `paradigm-${file}-interface`);
+    assert.deepEqual(await firstTableLabels(full), mājaTableLabels[language], 'the word forms stay');
   }
 });
 
