@@ -38,12 +38,12 @@ void CSettingsDialog::ChangeDictionaryState(std::u16string_view profile, std::u1
         std::u16string(profile) + u"/");
 }
 
-void CSettingsDialog::DeliverSettingsHtml(std::u16string_view kind, std::u16string_view html) {
+void CSettingsDialog::DeliverSettingsHtml(std::u16string_view /*kind*/, std::u16string_view html) {
   std::u16string script = u"View.injectHTMLContent(\"" + EscapeJsString(html) + u"\");";
   const std::shared_ptr<BrowserHandle> browser = page_.RefreshSharedBrowser();
-  if (!browser) return;
-  if (kind == u"general") page_.SetPendingScript(1, script);
-  if (browser->HasMainFrame()) browser->RunScript(std::move(script));
+  // The page keeps the script until its document has loaded: a copy kept for the load end as
+  // well would render the section twice and undo what the user did in it meanwhile.
+  if (browser && browser->HasMainFrame()) browser->RunScript(std::move(script));
 }
 
 }  // namespace Lexiscope

@@ -26,8 +26,8 @@ class CSettingsDialog {
   void InjectDictionarySettingsHtml(std::u16string_view profile);
   // Queues "changedictionarystate/<id>/enable|disable/<profile>/".
   void ChangeDictionaryState(std::u16string_view profile, std::u16string_view id, bool enabled);
-  // The engine's answer, on the GUI thread: runs the page's injection now, and for "general"
-  // also keeps it for the next load end, as the answer may come before the page has loaded.
+  // The engine's answer, on the GUI thread: runs the page's injection, which the page keeps
+  // until the settings page has loaded.
   void DeliverSettingsHtml(std::u16string_view kind, std::u16string_view html);
 
  private:

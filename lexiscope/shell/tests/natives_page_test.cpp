@@ -24,6 +24,7 @@
 #include "lexiscope/shell/natives/app_native_host.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/natives/desktop_opener.h"
+#include "lexiscope/shell/natives/settings_dialog.h"
 #include "lexiscope/shell/natives/testing/program_strings.h"
 #include "lexiscope/shell/natives/testing/recording_native_host.h"
 #include "lexiscope/shell/page_browser_handle.h"
@@ -55,7 +56,7 @@ const char kCapture[] = R"js(
   var current;
   function wrap(view) {
     if (!view || view.__captured) return view;
-    ['categoryChange', 'translateText', 'printDetectedLanguage'].forEach(function (name) {
+    ['categoryChange', 'translateText', 'printDetectedLanguage', 'injectHTMLContent'].forEach(function (name) {
       var own = view[name];
       view[name] = function () {
         (window.__calls = window.__calls || []).push(
@@ -206,6 +207,39 @@ TEST_F(NativesPageTest, ALookupHandedOverOnTheSettingsPageReachesTheFullPageOnce
   EXPECT_EQ(shown, 1);
   WebClient::SetLogSink(nullptr);
   EXPECT_TRUE(console.isEmpty()) << console.join(u'\n').toStdString();
+}
+
+// The settings page's general section, asked for as the page opens, may come back before the
+// page has loaded: it is rendered once, so that a click in it is not undone by a second copy.
+TEST_F(NativesPageTest, AGeneralSectionDeliveredWhileTheSettingsPageLoadsIsRenderedOnce) {
+  Install();
+  auto window = OpenCapturingWindow();
+  ClientPage* page = window->Page();
+  ASSERT_EQ(ClientHandler::GetBrowser(), page->Handle());
+  const QString injections = QStringLiteral(
+      "(window.__calls || []).filter(function (c) {"
+      " return c.indexOf('injectHTMLContent|') === 0; }).length");
+
+  page->Load(QUrl(QStringLiteral("lexiscope://default/dict.settings.html")));
+  CSettingsDialog::OfProcess().DeliverSettingsHtml(
+      u"general", u"<div id=\"settings-general\"><a id=\"change-ui-lang\" href=\"#\">x</a></div>");
+  EXPECT_TRUE(WaitFor([&] {
+    return page->url().toString().endsWith(QStringLiteral("dict.settings.html")) &&
+           EvalSync(page, injections).toInt() > 0;
+  }));
+  EXPECT_TRUE(WaitFor([&] {
+    return EvalSync(page, QStringLiteral("!!document.getElementById('change-ui-lang')")).toBool();
+  }));
+  // Scripts run in order: a second copy from the load end would have been called by now.
+  EXPECT_EQ(EvalSync(page, injections).toInt(), 1);
+  EXPECT_TRUE(thePageState.PendingScript(1).empty());
+  // One click opens the choice of interface languages, and it stays.
+  EvalSync(page, QStringLiteral("document.getElementById('change-ui-lang').click()"));
+  EXPECT_TRUE(WaitFor([&] {
+    return EvalSync(page, QStringLiteral("document.querySelectorAll('.ui-lang-choice').length"))
+               .toInt() == 3;
+  }));
+  EXPECT_EQ(EvalSync(page, injections).toInt(), 1);
 }
 
 // The natives in the program's own windows: the pin toggles and a view native that closes

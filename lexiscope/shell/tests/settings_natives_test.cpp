@@ -277,13 +277,14 @@ TEST_F(SettingsNativesTest, DriverQueuesAndInjects) {
             (Strings{u"oxdic://settingshtml/dict/9999-1/",
                      u"oxdic://changedictionarystate/d2/disable/1062-1033/"}));
 
-  // A general answer runs now and is kept for the load end; a profile's only runs.
+  // Each answer runs once, and none is kept for a load end: the page keeps the script itself
+  // until the settings page has loaded.
   page_.SetPendingScript(1, u"");
   dialog.DeliverSettingsHtml(u"dict", u"<p>\"x\"</p>");
   EXPECT_EQ(page_.PendingScript(1), u"");
   dialog.DeliverSettingsHtml(u"general", u"<div id=\"g\"></div>");
   const std::u16string general = u"View.injectHTMLContent(\"<div id=\\\"g\\\"></div>\");";
-  EXPECT_EQ(page_.PendingScript(1), general);
+  EXPECT_EQ(page_.PendingScript(1), u"");
   EXPECT_EQ(browser.Browser().Scripts(),
             (Strings{u"View.injectHTMLContent(\"<p>\\\"x\\\"</p>\");", general}));
 }

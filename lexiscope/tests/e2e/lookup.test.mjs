@@ -9,7 +9,7 @@ import { settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
 import {
-  clickIfRendered, clickRendered, fullPageFromWelcome, inputText, pageText, search, shownText, waitForInput,
+  fullPageFromWelcome, inputText, pageText, search, shownText, waitForInput,
   waitForText,
 } from './lib/pages.mjs';
 import { outputDir } from './lib/paths.mjs';
@@ -40,18 +40,20 @@ function firstTableLabels(page) {
   });
 }
 
-// māja's entry, then its word forms by the inflection button. A look-up's results that come
-// again after the click (the start's profile reload) put the entry back: then the button again.
+// māja's entry, then its word forms by the inflection button: one click shows them, and the
+// look-up's results do not come again over them.
 async function showMājaTables(page) {
+  const mark = program.logMark();
   await search(page, 'māja');
   await waitForText(page, '#dictionary-results', 'home');
-  return waitFor(async () => {
-    const labels = await firstTableLabels(page);
-    if (labels) return labels;
-    if (!(await shownText(page, '#dictionary-results')).includes('home')) return false;
-    await clickRendered(page, '#btn-inflection');
-    return waitFor(() => firstTableLabels(page), 'a paradigm table', 15_000).catch(() => false);
-  }, 'a paradigm table', 2 * patience);
+  await page.click('#btn-inflection');
+  const labels = await waitFor(() => firstTableLabels(page), 'a paradigm table');
+  // The forms are the last results posted (WM_SHOWRESULTS), and came once.
+  const results = program.routedMessagesSince(mark).filter((m) => m.number === 0x8007);
+  const forms = results.filter((m) => m.excerpt.includes('id="grammar"'));
+  assert.equal(forms.length, 1, `results posted: ${results.map((m) => m.excerpt.slice(0, 60)).join(' | ')}`);
+  assert.equal(results.at(-1), forms[0], `results posted: ${results.map((m) => m.excerpt.slice(0, 60)).join(' | ')}`);
+  return labels;
 }
 
 group.test('a word typed on the welcome page with Enter opens the full page with its entry', async () => {
@@ -154,17 +156,17 @@ async function restartInInterfaceLanguage(name) {
   await full.click('#btn-settings');
   const settings = await program.page('default/dict.settings.html');
   await waitForReady(settings);
-  await settings.click('#btn-category-general');
-  await waitFor(() => settings.evaluate(() => View.settingsType === 'general'), 'the general category');
-  // The category's part may be rendered again meanwhile, and the open list of choices with it.
-  let choices = [];
-  const choice = await waitFor(async () => {
-    if (!(await settings.$('.ui-lang-choice'))) await clickRendered(settings, '#change-ui-lang');
-    choices = await settings.$$eval('.ui-lang-choice',
-      (links) => links.map((a) => ({ name: a.textContent, language: a.dataset.lang })));
-    const named = choices.find((c) => c.name === name);
-    return named && (await clickIfRendered(settings, `.ui-lang-choice[data-lang="${named.language}"]`)) && named;
-  }, () => `the interface language ${name} among ${JSON.stringify(choices)}`);
+  // The page opens on the general settings; one click on the link shows the choices.
+  await waitFor(() => settings.evaluate(() => View.settingsType === 'general'
+    && !!document.querySelector('#btn-category-general.active')
+    && !!document.getElementById('change-ui-lang')), 'the general settings');
+  await settings.click('#change-ui-lang');
+  await waitFor(() => settings.$('.ui-lang-choice'), 'the interface languages after one click');
+  const choices = await settings.$$eval('.ui-lang-choice',
+    (links) => links.map((a) => ({ name: a.textContent, language: a.dataset.lang })));
+  const choice = choices.find((c) => c.name === name);
+  assert.ok(choice, `the interface language ${name} among ${JSON.stringify(choices)}`);
+  await settings.click(`.ui-lang-choice[data-lang="${choice.language}"]`);
   const stored = `0x${Number(choice.language).toString(16)}`;
   await waitFor(() => (program.fixture.regValue(settingsKey, 'UILanguage') || '').toLowerCase() === stored,
     `UILanguage ${stored} in the registry`);
@@ -185,6 +187,7 @@ group.test('the paradigm table of a Latvian word is labelled in the interface la
     assert.ok(mājaTableLabels[language], `an interface language without expected labels: ${language}`);
     assert.deepEqual(await showMājaTables(full), mājaTableLabels[language]);
     await keepScreenshot(full, `paradigm-${file}-interface`);
+    assert.deepEqual(await firstTableLabels(full), mājaTableLabels[language], 'the word forms stay');
   }
 });
 

@@ -74,20 +74,3 @@ export async function clickClosing(page, selector) {
     if (!/Target closed|Session closed|detached|destroyed/i.test(error.message)) throw error;
   }
 }
-
-// Clicks a control of a part that the page may be rendering again; false when the element went
-// or is not laid out yet, and the click did not happen.
-export async function clickIfRendered(page, selector) {
-  try {
-    await page.click(selector);
-    return true;
-  } catch (error) {
-    if (/detached|No element found|not clickable/i.test(error.message)) return false;
-    throw error;
-  }
-}
-
-// Clicks such a control, on its successor when it went meanwhile.
-export async function clickRendered(page, selector) {
-  await waitFor(() => clickIfRendered(page, selector), `${selector} on ${page.url()} to take a click`);
-}
