@@ -188,6 +188,20 @@ group.test('the paradigm table of a Latvian word is labelled in the interface la
   }
 });
 
+group.test('under the Latvian interface the result messages are Latvian', async () => {
+  await restartInInterfaceLanguage('Latviešu');
+  const language = await interfaceLanguage(full);
+  const text = (name) => pageText(name, language);
+  assert.notEqual(text('msg_SpellerNoSuggests'), pageText('msg_SpellerNoSuggests'));
+  await search(full, 'ģērķļnis');
+  await waitForText(full, '#dictionary-results .dic-message', text('msg_SpellerNoSuggests'));
+  await search(full, 'mājai');
+  await waitForText(full, '#dictionary-results .dic-message',
+    `${text('msg_otherWordFormTranslated')}māja${text('msg_otherWordFormTranslated2')}`);
+  assert.match(await shownText(full, '#dictionary-results'), /house/);
+  await keepScreenshot(full, 'latvian-interface-full-page');
+});
+
 group.test('a lookup and a profile switch post the results, the switch and a title list', async (t) => {
   const mark = program.logMark();
   await search(full, 'akmens');

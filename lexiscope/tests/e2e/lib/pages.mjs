@@ -7,8 +7,11 @@ import { patience, waitFor, waitForReady } from './launcher.mjs';
 import { sourceDir } from './paths.mjs';
 
 // A text of the pages by its name in the program's language fragment, as the pages show it.
-export function pageText(name) {
-  const fragment = fs.readFileSync(path.join(sourceDir, 'lexiscope/pages/xsl/language.xsl'), 'utf8');
+export function pageText(name, language = null) {
+  // The built-in texts, or those of the language pack of an interface language.
+  const file = language === null ? 'lexiscope/pages/xsl/language.xsl'
+    : `lexiscope/resources/lang/${language}/language.xsl`;
+  const fragment = fs.readFileSync(path.join(sourceDir, file), 'utf8');
   const found = fragment.match(new RegExp(`<xsl:variable name="${name}">([^<]*)</xsl:variable>`));
   if (!found) throw new Error(`the language fragment has no text ${name}`);
   return found[1].replace(/&#160;/g, '\u00a0').trim();
