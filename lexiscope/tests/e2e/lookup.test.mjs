@@ -98,7 +98,7 @@ group.test('a misspelled word shows suggestion links, and a click looks one up',
 });
 
 group.test('a word with no entry says so, and the next word typed shows its entry', async () => {
-  const notFound = pageText('msg_SpellerNoSuggests');
+  const notFound = pageText('msg_SpellerNoSuggests', await interfaceLanguage(full));
   await search(full, 'ģērķļnis');
   await waitForText(full, '#dictionary-results .dic-message', notFound);
   await search(full, 'māja');
@@ -191,8 +191,8 @@ group.test('the paradigm table of a Latvian word is labelled in the interface la
 group.test('under the Latvian interface the result messages are Latvian', async () => {
   await restartInInterfaceLanguage('Latviešu');
   const language = await interfaceLanguage(full);
-  const text = (name) => pageText(name, language);
-  assert.notEqual(text('msg_SpellerNoSuggests'), pageText('msg_SpellerNoSuggests'));
+  const text = (name) => pageText(name, language, { exact: true });
+  assert.notEqual(text('msg_SpellerNoSuggests'), pageText('msg_SpellerNoSuggests', null, { exact: true }));
   await search(full, 'ģērķļnis');
   await waitForText(full, '#dictionary-results .dic-message', text('msg_SpellerNoSuggests'));
   await search(full, 'mājai');
