@@ -269,13 +269,13 @@ function registerServersAndProfiles(fx) {
   addTerminologyService(fx);
 }
 
-// settings: a group's own DWORD settings besides the common ones.
+// settings: a group's own DWORD settings besides the common ones (null leaves one out).
 function writeSettings(fx, settings = {}) {
   // The pages in the built-in (English) texts, whatever the product's language; a scenario
   // chooses another interface language as a person does, on the settings page.
   for (const [name, value] of Object.entries({ HK_Enabled: 1, HK_Flags: 6, HK_VirtualKey: 84,
     AutoTransl: 1, SaveHistory: 1, UILanguage: 1033, ...settings })) {
-    fx.regAdd(settingsKey, name, 'REG_DWORD', value);
+    if (value !== null) fx.regAdd(settingsKey, name, 'REG_DWORD', value);
   }
   fx.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
   // The engine's systems request goes to the same place as the pages' requests.
