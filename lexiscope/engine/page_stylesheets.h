@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lexiscope/engine/xml/stylesheet.h"
 
@@ -25,6 +27,22 @@ struct PageFragments {
 // Loads both fragments; false with the fatal text ("Language XSL could not be loaded" or
 // "Grammar info XSL could not be loaded") in *fatalText.
 bool LoadPageFragments(PageFragments* fragments, std::u16string* fatalText);
+
+// The variable names of a language fragment's import part, in document order. False, with the
+// reason in *problem, when the part is not well-formed or holds anything but variables whose
+// content is plain text: a language copy carries texts, never templates or expressions.
+bool LanguageFragmentNames(std::u16string_view importPart, std::vector<std::string>* names,
+                           std::string* problem);
+
+// Checks a language pack's own copy of the language fragment (the whole file, UTF-8) against
+// the built-in copy: UTF-8, import markers, and exactly the built-in's variable names, each
+// once. False, with the reason in *problem, when the pages could not use it.
+bool CheckLanguageFragmentCopy(std::string_view utf8, std::string* problem);
+
+// Reads a pack's copy of the language fragment from path (at most 1 MiB) into pack->xsl. A copy
+// that is missing or fails the check is logged and left out, so the built-in copy serves.
+struct TextPack;
+void ReadPackLanguageFragment(const std::u16string& path, TextPack* pack);
 
 // The fatal text for a page that cannot be loaded or spliced ("Translation page XSL could not
 // be loaded", ...); empty for an id that is not a page.

@@ -13,6 +13,7 @@ namespace {
 
 // Each table carries its strings and menus as one text pack.
 constexpr char kTextPackType[] = "TEXTPACK";
+constexpr std::string_view kXslType = "XSL";
 constexpr uint32_t kTextPackId = 1;
 constexpr int kFailure = 31;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -184,6 +185,16 @@ std::optional<std::span<const unsigned char>> ResourceFacility::FindBuiltIn(std:
 
 int ResourceFacility::LoadTextResource(std::string_view type, uint32_t id,
                                        std::u16string* out) const {
+  {
+    std::shared_lock lock(mutex_);
+    if (pack_ && type == kXslType) {
+      const auto it = pack_->xsl.find(id);
+      if (it != pack_->xsl.end() && utf8::is_valid(it->second.begin(), it->second.end())) {
+        *out = Ondrix::Utf8ToUtf16(it->second);
+        return 0;
+      }
+    }
+  }
   const auto bytes = FindBuiltIn(type, id);
   if (!bytes) return kFailure;
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());

@@ -28,6 +28,9 @@ struct MenuItem {
 struct TextPack {
   std::map<uint32_t, std::u16string> strings;
   std::map<uint32_t, std::vector<MenuItem>> menus;
+  // "XSL" resources the pack carries in files of their own beside it (its copy of the language
+  // fragment), UTF-8, checked when read.
+  std::map<uint32_t, std::string> xsl;
 };
 
 // Parses a pack (UTF-8, an optional byte-order mark, LF or CR LF lines). Each malformed line
@@ -55,8 +58,8 @@ class ResourceFacility {
   bool LoadStringResource(uint32_t id, std::u16string* out) const;
   // The menu from the current module, else the built-in one.
   bool LoadMenuResource(uint32_t id, std::vector<MenuItem>* out) const;
-  // An "XSL" or "XML" resource (always built in) as UTF-16: 0, or 31 with *out unchanged when
-  // it is missing or not valid UTF-8.
+  // An "XSL" or "XML" resource as UTF-16, an "XSL" one from the current pack when it carries it,
+  // else built in: 0, or 31 with *out unchanged when it is missing or not valid UTF-8.
   int LoadTextResource(std::string_view type, uint32_t id, std::u16string* out) const;
   // The raw bytes of a built-in resource.
   std::optional<std::span<const unsigned char>> FindBuiltIn(std::string_view type,

@@ -9,6 +9,7 @@
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/http_get.h"
 #include "lexiscope/engine/name_days.h"
+#include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/registry_settings.h"
 #include "platform/files.h"
 #include "platform/locale.h"
@@ -17,6 +18,7 @@ namespace Lexiscope {
 namespace {
 
 constexpr size_t kMaxPackBytes = size_t{4} << 20;
+constexpr char16_t kPackLanguageFragmentFile[] = u"language.xsl";
 
 // An address in the reserved domain, which no request can reach, is kept empty: the pages
 // then offer no such service.
@@ -44,6 +46,9 @@ std::shared_ptr<const TextPack> ReadLanguagePack(const std::u16string& path) {
   for (const std::string& problem : problems) {
     LogEvent(u"Language pack " + path + u": " + Ondrix::Utf8ToUtf16(problem));
   }
+  // The pack's copy of the page texts lies beside it.
+  ReadPackLanguageFragment(path.substr(0, path.rfind(u'/') + 1) + kPackLanguageFragmentFile,
+                           pack.get());
   return pack;
 }
 

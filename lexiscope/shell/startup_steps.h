@@ -16,7 +16,9 @@ class CAppState;
 std::u16string LanguagePackPath(const CAppState& state, LCID language);
 
 // Reads and parses a pack file (at most 4 MiB); each malformed line goes to the event log
-// and is skipped. Null when the file cannot be read.
+// and is skipped. The pack's copy of the page texts, "language.xsl" beside it, comes with it
+// when it passes CheckLanguageFragmentCopy (else the log says why). Null when the pack file
+// cannot be read.
 std::shared_ptr<const TextPack> ReadLanguagePack(const std::u16string& path);
 
 // Step 17: makes the language's pack the facility's current module; false (the built-in

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/resource_facility.h"
+#include "lexiscope/engine/testing/event_log_capture.h"
+#include "lexiscope/engine/testing/language_fragments.h"
 #include "platform/locale.h"
+#include "platform/testing/scratch.h"
+#include "platform/testing/test_support.h"
 
 namespace Lexiscope {
 namespace {
@@ -142,6 +150,120 @@ TEST(PageStylesheets, TranslationPageWritesAFragmentWithLiteralParameters) {
   // The parameter arrives as text, escaped for its script string.
   EXPECT_NE(html.find("View.editUserDictionary('a\\' or 1=1 or \\'b', "), std::string::npos)
       << html;
+}
+
+// The variable names of a copy of the page texts, sorted; empty when it cannot be read.
+std::vector<std::string> SortedFragmentNames(std::u16string text) {
+  std::vector<std::string> names;
+  std::string problem;
+  if (!Xml::ExtractImportedXsl(&text) || !LanguageFragmentNames(text, &names, &problem))
+    ADD_FAILURE() << problem;
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(LanguageFragment, EveryPackCopyHasTheBuiltInNamesAndItsOwnTexts) {
+  const auto builtIn = ResourceFacility::Instance().FindBuiltIn("XSL", kLanguageFragmentXsl);
+  ASSERT_TRUE(builtIn);
+  const std::vector<std::string> expected = SortedFragmentNames(Ondrix::Utf8ToUtf16(
+      std::string_view(reinterpret_cast<const char*>(builtIn->data()), builtIn->size())));
+  ASSERT_GT(expected.size(), 50u);
+  const auto english = Testing::BuiltInLanguageFragmentFile();
+  EXPECT_EQ(Testing::FragmentText(english, "UILanguage"),
+            std::to_string(Testing::kBuiltInInterfaceLanguage));
+  for (uint32_t language : kInterfaceLanguages) {
+    if (language == Testing::kBuiltInInterfaceLanguage) continue;
+    SCOPED_TRACE(language);
+    const auto file = Testing::LanguageFragmentFile(language);
+    const std::string bytes = Ondrix::Testing::ReadFileBytes(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    EXPECT_EQ(SortedFragmentNames(Ondrix::Utf8ToUtf16(bytes)), expected);
+    std::string problem;
+    EXPECT_TRUE(CheckLanguageFragmentCopy(bytes, &problem)) << problem;
+    EXPECT_EQ(Testing::FragmentText(file, "UILanguage"), std::to_string(language));
+    for (const char* name : {"msg_SpellerNoSuggests", "msg_otherWordFormTranslated",
+                             "msg_backToTransl", "str_addTransl", "Sect_main"})
+      EXPECT_NE(Testing::FragmentText(file, name), Testing::FragmentText(english, name)) << name;
+  }
+}
+
+// A pack copy the pages could not use is logged and left out: the built-in copy serves, and the
+// engine still starts.
+TEST(LanguageFragment, ABrokenPackCopyFallsBackToTheBuiltInOne) {
+  const std::string good =
+      Ondrix::Testing::ReadFileBytes(Testing::LanguageFragmentFile(kInterfaceLanguages[1]));
+  ASSERT_FALSE(good.empty());
+  const auto edit = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string back = "<xsl:variable name=\"msg_backToTransl\">";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"renamed", edit(back, "<xsl:variable name=\"msg_backToTranslation\">"),
+       "lacks the variable msg_backToTransl"},
+      {"missing", edit(back + "Rādīt tulkojumu</xsl:variable>", ""),
+       "lacks the variable msg_backToTransl"},
+      {"an unknown one", edit(back, "<xsl:variable name=\"extra\">x</xsl:variable>" + back),
+       "unknown variable extra"},
+      {"twice", edit(back, back + "x</xsl:variable>" + back), "defined twice"},
+      {"a template", edit(back, "<xsl:template match=\"/\"><x/></xsl:template>" + back),
+       "plain-text"},
+      {"an expression", edit(back, "<xsl:variable name=\"msg_backToTransl\" select=\"1\">"),
+       "plain-text"},
+      {"markup inside",
+       edit("Rādīt tulkojumu", "<xsl:value-of select=\"document('/etc/passwd')\"/>"), "plain-text"},
+      {"not well-formed", edit("</xsl:variable>", ""), "not well-formed"},
+      {"no import markers", edit("<!--IMPORT_BEGIN-->", ""), "IMPORT"},
+      {"an open import part", edit("<!--IMPORT_END-->", ""), "IMPORT"},
+      {"not UTF-8", edit("Rādīt", "R\xC4"), "UTF-8"},
+      {"a script", edit("Rādīt tulkojumu", "<script>alert(1)</script>"), "plain-text"},
+  };
+  Ondrix::Testing::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string problem;
+    EXPECT_FALSE(CheckLanguageFragmentCopy(c.text, &problem));
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    const auto file = dir.Path() / "language.xsl";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    Testing::ScopedEventLogCapture log;
+    auto pack = std::make_shared<TextPack>();
+    ReadPackLanguageFragment(file.u16string(), pack.get());
+    EXPECT_TRUE(pack->xsl.empty());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(U8(log.Entries()[0]).find("the built-in page texts serve"), std::string::npos);
+  }
+  // A pack without a copy says so once.
+  Testing::ScopedEventLogCapture log;
+  auto pack = std::make_shared<TextPack>();
+  ReadPackLanguageFragment((dir.Path() / "none.xsl").u16string(), pack.get());
+  EXPECT_TRUE(pack->xsl.empty());
+  EXPECT_EQ(log.Entries().size(), 1u);
+
+  // The facility gives the pack's copy when it has one, the built-in one otherwise.
+  ResourceFacility& facility = ResourceFacility::Instance();
+  PageFragments fragments;
+  std::u16string fatal;
+  for (const bool withCopy : {true, false}) {
+    SCOPED_TRACE(withCopy);
+    auto current = std::make_shared<TextPack>();
+    if (withCopy) current->xsl[kLanguageFragmentXsl] = good;
+    facility.SetLanguagePack(current);
+    ASSERT_TRUE(LoadPageFragments(&fragments, &fatal)) << U8(fatal);
+    EXPECT_EQ(fragments.language.find(u"Rādīt tulkojumu") != std::u16string::npos, withCopy);
+    EXPECT_EQ(fragments.language.find(u"Show translation") != std::u16string::npos, !withCopy);
+    Xml::StylesheetError error;
+    EXPECT_TRUE(LoadPageStylesheet(kTranslationPageXsl, fragments, &error)) << error.detail;
+  }
+  facility.SetLanguagePack(nullptr);
 }
 
 }  // namespace

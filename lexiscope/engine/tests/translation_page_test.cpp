@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/interface_languages.h"
 #include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
+#include "lexiscope/engine/testing/language_fragments.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/engine/tests/page_html.h"
 #include "lexiscope/engine/translation_engine.h"
@@ -772,6 +774,43 @@ TEST_F(SampleDictionaryPage, AnUnknownWordShowsTheNotFoundMessageOnce) {
   PageHtml page(html);
   EXPECT_EQ(page.Eval("count(//*[contains(text(), 'Translation not found')])"), "1") << html;
   EXPECT_EQ(page.Eval("count(//*[@class='dic-entry'])"), "0");
+}
+
+// The messages of a failed and of a base-form look-up in each interface language, from the pack
+// that language brings, through a fresh engine as the program starts one.
+TEST_F(SampleDictionaryPage, MessagesComeInTheInterfaceLanguage) {
+  const auto english = Testing::BuiltInLanguageFragmentFile();
+  for (uint32_t language : kInterfaceLanguages) {
+    SCOPED_TRACE(language);
+    const auto file = Testing::LanguageFragmentFile(language);
+    const std::string notFound = Testing::FragmentText(file, "msg_SpellerNoSuggests");
+    const std::string baseForm = Testing::FragmentText(file, "msg_otherWordFormTranslated") +
+                                 "māja" +
+                                 Testing::FragmentText(file, "msg_otherWordFormTranslated2");
+    ASSERT_FALSE(notFound.empty());
+    if (language != Testing::kBuiltInInterfaceLanguage)
+      ASSERT_NE(notFound, Testing::FragmentText(english, "msg_SpellerNoSuggests"));
+    ResourceFacility::Instance().SetLanguagePack(Testing::PageTextPack(language));
+    shell_->SetUiLanguage(language);
+    CTranslationEngine engine;
+    ASSERT_EQ(engine.Init(), kEngineOk);
+    ASSERT_EQ(engine.SetTranslator(u"1062-1033"), kEngineOk);
+    // As a typed word is looked up: with its base forms and the speller's suggestions.
+    const auto messages = [&](std::u16string_view word) {
+      std::u16string out;
+      EXPECT_EQ(engine.Lookup(u"default", word, word, false, 3, u"", u"", &out), kEngineOk);
+      PageHtml page(U8(out));
+      std::vector<std::string> texts;
+      const int count = std::stoi(page.Eval("count(//div[contains(@class, 'dic-message')])"));
+      for (int n = 1; n <= count; ++n)
+        texts.push_back(page.Eval("normalize-space((//div[contains(@class, 'dic-message')])[" +
+                                  std::to_string(n) + "])"));
+      return texts;
+    };
+    EXPECT_EQ(messages(u"qqqzzz"), std::vector<std::string>{notFound});
+    EXPECT_EQ(messages(u"mājai"), std::vector<std::string>{baseForm});
+  }
+  ResourceFacility::Instance().SetLanguagePack(nullptr);
 }
 
 }  // namespace

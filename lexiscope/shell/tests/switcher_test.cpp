@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/registry_settings.h"
 #include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
@@ -179,7 +180,7 @@ TEST(Switcher, LanguageZeroMeansEnglish) {
   EXPECT_EQ(GetProductLanguage(LoadGlotter(Variant("language-zero"))), 1033u);
 }
 
-TEST(LanguagePack, TheBuilt1062PackGivesTitleAndMenuAndStylesheetsStayBuiltIn) {
+TEST(LanguagePack, TheBuilt1062PackGivesTitleMenuAndPageTextsAndPagesStayBuiltIn) {
   ScopedRegistry registry;
   CAppState state;
   state.SetProgramFolder(Ondrix::Utf8ToUtf16(BinDir().string()));
@@ -199,6 +200,10 @@ TEST(LanguagePack, TheBuilt1062PackGivesTitleAndMenuAndStylesheetsStayBuiltIn) {
   std::u16string xsl;
   EXPECT_EQ(facility.LoadTextResource("XSL", 381, &xsl), 0);
   EXPECT_FALSE(xsl.empty());
+  // The pack's copy of the page texts, installed beside it, replaces the built-in one.
+  ASSERT_EQ(facility.LoadTextResource("XSL", kLanguageFragmentXsl, &xsl), 0);
+  EXPECT_NE(U8(xsl).find("<xsl:variable name=\"UILanguage\">1062</xsl:variable>"),
+            std::string::npos);
   // A language without a pack keeps the built-in texts.
   ResourceFacility english;
   english.AddModuleTable(Ondrix::ModuleResources());
@@ -225,8 +230,12 @@ TEST(LanguagePack, MalformedLinesAreLoggedAndTheOthersLoad) {
   // Ids the pack lacks fall back to the program's own table.
   ASSERT_TRUE(facility.LoadStringResource(61700, &text));
   EXPECT_EQ(U8(text), "Failed to create empty document.");
-  ASSERT_EQ(log.Entries().size(), 1u);
+  // And a pack without its copy of the page texts keeps the built-in ones, saying so.
+  ASSERT_EQ(log.Entries().size(), 2u);
   EXPECT_NE(U8(log.Entries()[0]).find("line 3"), std::string::npos) << U8(log.Entries()[0]);
+  EXPECT_NE(U8(log.Entries()[1]).find("language.xsl"), std::string::npos) << U8(log.Entries()[1]);
+  EXPECT_EQ(facility.LoadTextResource("XSL", kLanguageFragmentXsl, &text), 0);
+  EXPECT_NE(U8(text).find("Show translation"), std::string::npos);
 }
 
 }  // namespace

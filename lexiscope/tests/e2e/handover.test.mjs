@@ -13,7 +13,9 @@ import { waitForInput, waitForText } from './lib/pages.mjs';
 import { tool } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
-const group = scenarioGroup('handover', { skip: requires.firstMissing(requires.pipe, requires.pageSet) });
+// No interface language chosen: the switcher's product language gives it.
+const group = scenarioGroup('handover', { skip: requires.firstMissing(requires.pipe, requires.pageSet),
+  fixture: { settings: { UILanguage: null } } });
 let program;
 
 // Sends messages (texts, or { raw: bytes }) over one connection; returns pipesend's status and

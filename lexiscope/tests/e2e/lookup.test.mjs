@@ -100,7 +100,7 @@ group.test('a misspelled word shows suggestion links, and a click looks one up',
 });
 
 group.test('a word with no entry says so, and the next word typed shows its entry', async () => {
-  const notFound = pageText('msg_SpellerNoSuggests');
+  const notFound = pageText('msg_SpellerNoSuggests', await interfaceLanguage(full));
   await search(full, 'ģērķļnis');
   await waitForText(full, '#dictionary-results .dic-message', notFound);
   await search(full, 'māja');
@@ -189,6 +189,20 @@ group.test('the paradigm table of a Latvian word is labelled in the interface la
     await keepScreenshot(full, `paradigm-${file}-interface`);
     assert.deepEqual(await firstTableLabels(full), mājaTableLabels[language], 'the word forms stay');
   }
+});
+
+group.test('under the Latvian interface the result messages are Latvian', async () => {
+  await restartInInterfaceLanguage('Latviešu');
+  const language = await interfaceLanguage(full);
+  const text = (name) => pageText(name, language, { exact: true });
+  assert.notEqual(text('msg_SpellerNoSuggests'), pageText('msg_SpellerNoSuggests', null, { exact: true }));
+  await search(full, 'ģērķļnis');
+  await waitForText(full, '#dictionary-results .dic-message', text('msg_SpellerNoSuggests'));
+  await search(full, 'mājai');
+  await waitForText(full, '#dictionary-results .dic-message',
+    `${text('msg_otherWordFormTranslated')}māja${text('msg_otherWordFormTranslated2')}`);
+  assert.match(await shownText(full, '#dictionary-results'), /house/);
+  await keepScreenshot(full, 'latvian-interface-full-page');
 });
 
 group.test('a lookup and a profile switch post the results, the switch and a title list', async (t) => {

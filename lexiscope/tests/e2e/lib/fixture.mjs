@@ -269,11 +269,13 @@ function registerServersAndProfiles(fx) {
   addTerminologyService(fx);
 }
 
-// settings: a group's own DWORD settings besides the common ones.
+// settings: a group's own DWORD settings besides the common ones (null leaves one out).
 function writeSettings(fx, settings = {}) {
+  // The pages in the built-in (English) texts, whatever the product's language; a scenario
+  // chooses another interface language as a person does, on the settings page.
   for (const [name, value] of Object.entries({ HK_Enabled: 1, HK_Flags: 6, HK_VirtualKey: 84,
-    AutoTransl: 1, SaveHistory: 1, ...settings })) {
-    fx.regAdd(settingsKey, name, 'REG_DWORD', value);
+    AutoTransl: 1, SaveHistory: 1, UILanguage: 1033, ...settings })) {
+    if (value !== null) fx.regAdd(settingsKey, name, 'REG_DWORD', value);
   }
   fx.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
   // The engine's systems request goes to the same place as the pages' requests.
@@ -300,7 +302,8 @@ export function glotterConfText({ serviceUrl, product = productName } = {}) {
   // Context, reference, machine translation and text recognition: one stand-in routes them all
   // by path.
   for (const index of [1, 2, 3, 4]) lines.push(`config\tSERVICE\t${index}\t${serviceUrl}`);
-  lines.push('config\tKey\t1062\t1.0 (e2e)');
+  // The key by interface language: the product's, and the built-in one the scenarios start in.
+  for (const language of [1062, 1033]) lines.push(`config\tKey\t${language}\t1.0 (e2e)`);
   return lines.join('\n') + '\n';
 }
 

@@ -6,12 +6,22 @@ import path from 'node:path';
 import { patience, waitFor, waitForReady } from './launcher.mjs';
 import { sourceDir } from './paths.mjs';
 
-// A text of the pages by its name in the program's language fragment, as the pages show it.
-export function pageText(name) {
-  const fragment = fs.readFileSync(path.join(sourceDir, 'lexiscope/pages/xsl/language.xsl'), 'utf8');
+function fragmentText(file, name) {
+  const fragment = fs.readFileSync(path.join(sourceDir, file), 'utf8');
   const found = fragment.match(new RegExp(`<xsl:variable name="${name}">([^<]*)</xsl:variable>`));
-  if (!found) throw new Error(`the language fragment has no text ${name}`);
-  return found[1].replace(/&#160;/g, '\u00a0').trim();
+  if (!found) throw new Error(`${file} has no text ${name}`);
+  return found[1].replace(/&#160;/g, '\u00a0');
+}
+
+// A text of the pages by its name in the program's language fragment, as the pages show it:
+// the built-in copy's, or that of the language pack of interface language language (untrimmed
+// with exact, for texts put together around a word).
+export function pageText(name, language = null, { exact = false } = {}) {
+  const builtIn = 'lexiscope/pages/xsl/language.xsl';
+  const file = language === null || String(language) === fragmentText(builtIn, 'UILanguage') ? builtIn
+    : `lexiscope/resources/lang/${language}/language.xsl`;
+  const text = fragmentText(file, name);
+  return exact ? text : text.trim();
 }
 
 // Replaces the search input's text with text, key by key, and presses Enter unless told not to.
