@@ -1016,7 +1016,7 @@ void PrintTable() {
     if (std::isnan(value)) return;
     std::printf("  %-52s %10.3f   %s\n", name, value, target);
   };
-  std::printf("\nThe issue's figures (ratios are ours / the peer's)\n");
+  std::printf("\nSummary of the figures (ratios are ours / the peer's)\n");
   row("single-word hit p50 / sdcv p50", figures.Get("single p50_over_sdcv"), "target <= 0.8");
   row("single-word hit p99 / sdcv p99", figures.Get("single p99_over_sdcv"), "");
   row("single-word hit p50 / dictd p50", figures.Get("single p50_over_dictd"), "target <= 0.5");
