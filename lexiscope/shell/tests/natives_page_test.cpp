@@ -216,22 +216,25 @@ TEST_F(NativesPageTest, AGeneralSectionDeliveredWhileTheSettingsPageLoadsIsRende
   auto window = OpenCapturingWindow();
   ClientPage* page = window->Page();
   ASSERT_EQ(ClientHandler::GetBrowser(), page->Handle());
-  const QString injections = QStringLiteral(
-      "(window.__calls || []).filter(function (c) {"
-      " return c.indexOf('injectHTMLContent|') === 0; }).length");
+  // Counted by the section itself: a call that arrives before the page has started is kept and
+  // replayed, so the capture may see one delivery twice, but the section renders once.
+  const QString renders = QStringLiteral("window.__renders || 0");
 
   page->Load(QUrl(QStringLiteral("lexiscope://default/dict.settings.html")));
   CSettingsDialog::OfProcess().DeliverSettingsHtml(
-      u"general", u"<div id=\"settings-general\"><a id=\"change-ui-lang\" href=\"#\">x</a></div>");
+      u"general",
+      u"<div id=\"settings-general\"><script type=\"text/javascript\" class=\"executable\">"
+      u"window.__renders = (window.__renders || 0) + 1;</script>"
+      u"<a id=\"change-ui-lang\" href=\"#\">x</a></div>");
   EXPECT_TRUE(WaitFor([&] {
     return page->url().toString().endsWith(QStringLiteral("dict.settings.html")) &&
-           EvalSync(page, injections).toInt() > 0;
+           EvalSync(page, renders).toInt() > 0;
   }));
   EXPECT_TRUE(WaitFor([&] {
     return EvalSync(page, QStringLiteral("!!document.getElementById('change-ui-lang')")).toBool();
   }));
-  // Scripts run in order: a second copy from the load end would have been called by now.
-  EXPECT_EQ(EvalSync(page, injections).toInt(), 1);
+  // Scripts run in order: a second copy from the load end would have been rendered by now.
+  EXPECT_EQ(EvalSync(page, renders).toInt(), 1);
   EXPECT_TRUE(thePageState.PendingScript(1).empty());
   // One click opens the choice of interface languages, and it stays.
   EvalSync(page, QStringLiteral("document.getElementById('change-ui-lang').click()"));
@@ -239,7 +242,7 @@ TEST_F(NativesPageTest, AGeneralSectionDeliveredWhileTheSettingsPageLoadsIsRende
     return EvalSync(page, QStringLiteral("document.querySelectorAll('.ui-lang-choice').length"))
                .toInt() == 3;
   }));
-  EXPECT_EQ(EvalSync(page, injections).toInt(), 1);
+  EXPECT_EQ(EvalSync(page, renders).toInt(), 1);
 }
 
 // The natives in the program's own windows: the pin toggles and a view native that closes
