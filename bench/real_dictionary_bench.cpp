@@ -616,6 +616,17 @@ std::vector<std::string> Utf8Words(const std::vector<std::u16string>& words) {
   return out;
 }
 
+// A peer's per-word times reported, and kept for the ratios of ours.
+void ReportPeer(benchmark::State& state, const std::vector<double>& micros,
+                const std::vector<double>& cpuMicros, size_t found, CallTimes* times,
+                CallTimes* cpu) {
+  *times = Summarize(micros);
+  *cpu = Summarize(cpuMicros);
+  Report(state, *times);
+  ReportCpu(state, *cpu);
+  state.counters["found_share"] = static_cast<double>(found) / micros.size();
+}
+
 // sdcv, one process fed the words on its standard input: warmed up on other words, then each
 // measured word timed from sending it to reading its answer and the next prompt. Cross-check:
 // the mean per word of runs given kBatchWords words as arguments, less the median run without
@@ -649,12 +660,7 @@ void BM_Sdcv(benchmark::State& state) {
     }
     batchMean = (Summarize(batch).p50 - Summarize(empty).p50) / kBatchWords;
   }
-  const CallTimes times = Summarize(micros), cpu = Summarize(cpuMicros);
-  sdcvTimes[kind] = times;
-  sdcvCpu[kind] = cpu;
-  Report(state, times);
-  ReportCpu(state, cpu);
-  state.counters["found_share"] = static_cast<double>(found) / micros.size();
+  ReportPeer(state, micros, cpuMicros, found, &sdcvTimes[kind], &sdcvCpu[kind]);
   state.counters["batch_mean_us"] = batchMean;
 }
 BENCHMARK(BM_Sdcv)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -690,12 +696,7 @@ void BM_Dictd(benchmark::State& state) {
       found += hit;
     }
   }
-  const CallTimes times = Summarize(micros), cpu = Summarize(cpuMicros);
-  dictdTimes[kind] = times;
-  dictdCpu[kind] = cpu;
-  Report(state, times);
-  ReportCpu(state, cpu);
-  state.counters["found_share"] = static_cast<double>(found) / micros.size();
+  ReportPeer(state, micros, cpuMicros, found, &dictdTimes[kind], &dictdCpu[kind]);
 }
 BENCHMARK(BM_Dictd)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
