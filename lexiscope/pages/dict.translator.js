@@ -342,6 +342,9 @@ if (COMPACT_PAGE) {
       }
       var plain = piped === true ? String(text === undefined || text === null ? "" : text)
                                  : decodeString(text);
+      // A page opened without a text is handed an empty one after it has started: what the
+      // user typed meanwhile stays.
+      if (!plain && piped !== true && this.inputText()) return;
       this.setInputText(plain);
       this.clearProposal();
       if (piped === true && ViewType !== "compact") {

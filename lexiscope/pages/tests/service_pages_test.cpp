@@ -333,6 +333,26 @@ TEST_F(ServicePagesTest, ADocumentChosenBeforeTheSystemsWaitsForThem) {
   }
 }
 
+// The text tile opens the page with an empty text, which waits for the systems list: what the
+// user types meanwhile is kept and is what gets translated; a text handed over still fills it.
+TEST_F(ServicePagesTest, TextTypedBeforeTheSystemsListIsKept) {
+  auto window = Open(kDefaultView, Page("dict.mt.html"),
+                     "window.ServicesOverride = { mtSystems: '/slow/GetSystems.aspx' };");
+  Eval(window.get(), "View.translateText('1062-1033', ''); true");
+  TypeIntoField(window.get(), "#mt-source", "good day");
+  EXPECT_TRUE(WaitTrue(window.get(), "View.mtReady"));
+  // A timer of the same delay set now fires after the waiting hand-over's last retry.
+  Eval(window.get(), "setTimeout(function () { window.retried = true; }, Timers.viewReady); true");
+  EXPECT_TRUE(WaitTrue(window.get(), "window.retried === true"));
+  EXPECT_EQ(Eval(window.get(), "$('#mt-source').val()"), "good day");
+  ClickOn(window.get(), "#mt-translate");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#mt-result').text() !== ''"));
+  EXPECT_EQ(Requests("getTranslation.aspx").filter("\"text\":\"good day\"").size(), 1)
+      << stub_.Log().join(u'\n').toStdString();
+  Eval(window.get(), "View.translateText('1062-1033', 'labr%C4%ABt'); true");
+  EXPECT_EQ(Eval(window.get(), "$('#mt-source').val()"), QString::fromUtf8("labrīt"));
+}
+
 // Without a word limit from the service there is no document mode, whatever the settings say.
 TEST_F(ServicePagesTest, WithoutAWordLimitTheTextModeStays) {
   settings_["DocumentTranslation"] = true;
