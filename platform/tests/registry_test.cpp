@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/missing_tool.h"
 #include "platform/testing/test_support.h"
 
 namespace Ondrix {
@@ -822,7 +823,7 @@ TEST_F(RegistryTest, ReadOnlyMachineHiveAndUnreadableUserHive) {
     ASSERT_EQ(chmod(machine.c_str(), 0644), 0);
     ASSERT_EQ(chmod(user.c_str(), 0600), 0);
     result = RunInChild(CheckReadOnlyMachineAndUnreadableUser, true);
-    if (result.rfind("SKIP", 0) == 0) GTEST_SKIP() << result;
+    if (result.rfind("SKIP", 0) == 0) ONDRIX_MISSING_TOOL(result);
   } else {
     ASSERT_EQ(chmod(machine.c_str(), 0444), 0);
     ASSERT_EQ(chmod(user.c_str(), 0), 0);
@@ -854,7 +855,7 @@ TEST_F(RegistryTest, MissingMachineHiveInAReadOnlyFolderReadsEmpty) {
     ASSERT_EQ(chmod(reg_.Dir().c_str(), 0755), 0);
     ASSERT_EQ(chmod(sub.c_str(), 0755), 0);
     result = RunInChild(check, true);
-    if (result.rfind("SKIP", 0) == 0) GTEST_SKIP() << result;
+    if (result.rfind("SKIP", 0) == 0) ONDRIX_MISSING_TOOL(result);
   } else {
     ASSERT_EQ(chmod(sub.c_str(), 0555), 0);
     RegistryCloseStores();
