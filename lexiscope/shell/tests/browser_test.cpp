@@ -385,11 +385,16 @@ TEST_F(BrowserTest, TheWindowNeverLeavesOurPages) {
                      "var f = document.createElement('form'); f.method = 'POST';"
                      "f.action = 'https://example.invalid/form'; document.body.appendChild(f);"
                      "f.submit(); true"));
-  Testing::Pump(1000);
   std::vector<std::string> opened;
-  for (const std::string& line : shell_->Lines()) {
-    if (line.find("\"open\"") != std::string::npos) opened.push_back(line);
-  }
+  // The move comes from a timer, after the form's post: once it is out, the post has had its
+  // turn.
+  EXPECT_TRUE(WaitFor([&] {
+    opened.clear();
+    for (const std::string& line : shell_->Lines()) {
+      if (line.find("\"open\"") != std::string::npos) opened.push_back(line);
+    }
+    return opened.size() >= 2;
+  }));
   EXPECT_EQ(opened, (std::vector<std::string>{"{\"open\":\"https://example.invalid/page?a=1\"}",
                                               "{\"open\":\"https://example.invalid/moved\"}"}));
   EXPECT_EQ(page->url(), kFullPage);
