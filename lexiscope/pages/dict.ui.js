@@ -721,6 +721,12 @@ function replayPendingCalls(pending, view) {
   });
 }
 
+// Shows the page once the start-up's last document-ready step has run: each of those steps
+// runs in a task of its own, and a frame drawn between them would show a half-built page.
+function revealPageWhenStarted() {
+  $(function () { document.documentElement.classList.remove("page-starting"); });
+}
+
 // Runs the "executable" elements of HTML that came from the native side.
 function runExecutables(container) {
   $(container).find(".executable").each(function () {

@@ -78,7 +78,8 @@ class CLexiscopeApp {
   ShellHooks& Hooks() { return hooks_; }
 
   // InitInstance, the event loop while it succeeded and a main frame exists, then
-  // ExitInstance. The process's exit status: 1 when start-up ended early, else 0.
+  // ExitInstance. The process's exit status: 1 when start-up ended early, else 0 (also after
+  // a hand-over to the running instance).
   int Run(int& argc, char** argv);
   bool InitInstance(int& argc, char** argv);
   int ExitInstance();
@@ -149,6 +150,8 @@ class CLexiscopeApp {
   std::atomic<bool> hasActiveWindow_{false};
   std::atomic<uint64_t> activeWindowId_{0};
   bool quitRequested_ = false;
+  // A second start that handed over to the running instance did what it was asked.
+  bool handedOver_ = false;
 };
 
 }  // namespace Lexiscope

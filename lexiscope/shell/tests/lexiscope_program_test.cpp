@@ -229,18 +229,18 @@ TEST(LexiscopeProgram, TwoQuickStartsLeaveOneProcess) {
   UserWorld world;
   Program first(world, {"silent"});
   Program second(world, {"silent"});
-  // Whichever lost the lock ends with status 1 at once; the other keeps running.
+  // Whichever lost the lock hands over and ends with status 0 at once; the other keeps running.
   const auto end = std::chrono::steady_clock::now() + kPatience;
   while (first.Running() && second.Running() && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(20ms);
   }
   Program& ended = first.Running() ? second : first;
   Program& running = first.Running() ? first : second;
-  EXPECT_EQ(ended.Wait(), 1);
+  EXPECT_EQ(ended.Wait(), 0);
   EXPECT_TRUE(running.Running());
   // A third start while the first runs ends the same way.
   Program third(world, {"silent", "compact"});
-  EXPECT_EQ(third.Wait(), 1);
+  EXPECT_EQ(third.Wait(), 0);
   running.Terminate();
   EXPECT_EQ(running.Wait(), 0);
 }
@@ -317,7 +317,7 @@ TEST(LexiscopeProgram, ASecondStartBringsTheRunningWindowForward) {
   ASSERT_TRUE(WaitForFile(SocketPath(world)));
   EXPECT_EQ(Count(world.ShellLog(), "window shown"), 0) << world.ShellLog();
   Program second(world, {"compact"});
-  EXPECT_EQ(second.Wait(), 1);
+  EXPECT_EQ(second.Wait(), 0);
   EXPECT_TRUE(first.Running());
   EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
   first.Terminate();
@@ -402,7 +402,7 @@ TEST(LexiscopeProgram, IdleClientsHoldingEverySlotDoNotBlockASecondStart) {
     ASSERT_TRUE(idle.back().IsOpen()) << i;
   }
   Program second(world, {"compact"});
-  EXPECT_EQ(second.Wait(), 1);
+  EXPECT_EQ(second.Wait(), 0);
   // Served, not given up on: its message opened the window before the reply.
   EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
   EXPECT_TRUE(first.Running());
