@@ -43,6 +43,11 @@ class ClientPage : public QWebEnginePage {
   // Whether an address belongs to our pages: scheme "lexiscope", host "default" or "compact".
   static bool IsOwnOrigin(const QUrl& origin);
 
+  // When the main frame shows something not ours (the engine blanks it for an address it
+  // cannot load, without asking), loads our page it showed last; the scripts run meanwhile
+  // wait for that load. Nothing when it shows ours or never did.
+  void ReturnToOwnPage();
+
  protected:
   bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
                         QString* result) override;
@@ -62,6 +67,7 @@ class ClientPage : public QWebEnginePage {
   int nativeDepth_ = 0;
   std::vector<std::function<void()>> afterNative_;
   bool loaded_ = false;  // a document has finished loading, and no other load has started
+  QUrl lastOwnUrl_;      // the main frame's last address on our pages
   std::vector<QString> waitingScripts_;
 };
 
