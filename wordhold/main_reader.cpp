@@ -246,7 +246,8 @@ HRESULT COXDictionaryDataHandlerMain::GetDescription(BSTR* description) {
     if (!descriptionReported_) ReportDroppedDescription(id_);
     descriptionReported_ = true;
     std::u16string_view type = type_;
-    if (reverse_ && type.ends_with(kReverseTypeSuffix)) type.remove_suffix(kReverseTypeSuffix.size());
+    if (reverse_ && type.ends_with(kReverseTypeSuffix))
+      type.remove_suffix(kReverseTypeSuffix.size());
     return ReturnText(StandInDescription(id_, type, order_), description);
   });
 }

@@ -263,7 +263,7 @@ TEST(SettingsPageThroughEngineHost, ADamagedDescriptionLeavesTheOthersTheirNames
         << output;
     std::u16string handler(kGuidTextLength + 1, u'\0');
     StringFromGUID2(CLSID_OXDictionaryDataHandlerMain, handler.data(),
-                            static_cast<int>(handler.size()));
+                    static_cast<int>(handler.size()));
     handler.resize(kGuidTextLength);
     const std::u16string key =
         u"Software\\Ondrix\\Dictionaries\\1062-1033\\" + Ondrix::Utf8ToUtf16(id);
@@ -288,19 +288,19 @@ TEST(SettingsPageThroughEngineHost, ADamagedDescriptionLeavesTheOthersTheirNames
   }
 
   std::string output;
-  const int status = RunProgramWithInput(
-      "enginehost", {"--registry", registry.Dir().string()},
-      "oxdic://switchprofile/1062-1033/\nwait\n"
-      "oxdic://settingshtml/dict/1062-1033/\n"
-      "oxdic://translateword/exact/1062-1033/galds/\nwait\nquit\n",
-      &output);
+  const int status =
+      RunProgramWithInput("enginehost", {"--registry", registry.Dir().string()},
+                          "oxdic://switchprofile/1062-1033/\nwait\n"
+                          "oxdic://settingshtml/dict/1062-1033/\n"
+                          "oxdic://translateword/exact/1062-1033/galds/\nwait\nquit\n",
+                          &output);
   EXPECT_EQ(status, 0) << output;
   const auto pages = DeliveredPages(output);
   ASSERT_EQ(pages.size(), 1u) << output;
-  for (const char* row : {R"(name="ondrix-lv-en" checked="checked")",
-                          R"(name="second-good" checked="checked")",
-                          R"(name="damaged" checked="checked")", "Second good test dictionary",
-                          "Latvian-English sample dictionary"}) {
+  for (const char* row :
+       {R"(name="ondrix-lv-en" checked="checked")", R"(name="second-good" checked="checked")",
+        R"(name="damaged" checked="checked")", "Second good test dictionary",
+        "Latvian-English sample dictionary"}) {
     EXPECT_NE(pages[0].second.find(row), std::string::npos) << row << "\n" << pages[0].second;
   }
   // The entries of galds in the results, each under its dictionary's name.

@@ -606,8 +606,9 @@ TEST_F(HostileServiceAnswers, LinksThatDoNotParseStayTextAndTheWindowStaysOnItsP
     Eval(window.get(), QStringLiteral("$.ajax = function () { return $.Deferred().resolve(%1[0])"
                                       ".promise(); }; (%2)(%1[0]); true")
                            .arg(JsonArguments(QJsonArray{payload}), QString::fromUtf8(view.drive)));
-    const QString bad = QStringLiteral("$(%1).find('a.bad')").arg(JsonArguments(
-                            QJsonArray{QString::fromUtf8(view.containers)}).mid(1).chopped(1));
+    const QString bad =
+        QStringLiteral("$(%1).find('a.bad')")
+            .arg(JsonArguments(QJsonArray{QString::fromUtf8(view.containers)}).mid(1).chopped(1));
     ASSERT_TRUE(WaitTrue(window.get(), bad + ".length === " + QString::number(count * view.shown)))
         << Eval(window.get(), bad + ".length").toStdString();
     // Each stays its text, with no address to follow.

@@ -418,8 +418,9 @@ TEST_F(BrowserTest, TheWindowNeverLeavesOurPages) {
 // click on each, or Enter on it, does nothing (the engine would blank the window without
 // asking), and the page is still the same document when a web link after them opens outside.
 TEST_F(BrowserTest, LinksTheEngineCannotParseLeaveTheWindowOnItsPage) {
-  const char* const addresses[] = {"http:javascript:void(0)", "https:", "http://[::1/",
-                                   "http://%zz/", "http://127.0.0.1:99999/", "http://"};
+  const char* const addresses[] = {
+      "http:javascript:void(0)", "https:", "http://[::1/", "http://%zz/",
+      "http://127.0.0.1:99999/", "http://"};
   PageWindow window(kDefaultView, QSize(800, 900));
   ASSERT_TRUE(window.Load(kFullPage));
   ClientPage* page = window.Page();
