@@ -171,6 +171,7 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
 
   connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     handle_->SetMainFrameUrl(url.toString(QUrl::FullyEncoded).toStdU16String());
+    returning_ = false;
     if (IsOwnOrigin(url)) {
       lastOwnUrl_ = url;
     } else if (!url.isEmpty()) {
@@ -210,7 +211,8 @@ void ClientPage::AfterNativeCall(std::function<void()> step) {
 }
 
 void ClientPage::ReturnToOwnPage() {
-  if (IsOwnOrigin(url()) || !lastOwnUrl_.isValid()) return;
+  if (IsOwnOrigin(url()) || !lastOwnUrl_.isValid() || returning_) return;
+  returning_ = true;
   Load(lastOwnUrl_);
 }
 
@@ -240,6 +242,7 @@ void ClientPage::Load(const QUrl& url) {
 // was replaced by it: the scripts wait for that one.
 void ClientPage::OnLoadFinished(bool ok) {
   if (!ok && isLoading()) return;
+  returning_ = false;
   loaded_ = true;
   for (const QString& script : std::exchange(waitingScripts_, {})) RunNativeScript(script);
 }

@@ -453,7 +453,6 @@ TEST_F(BrowserTest, LinksTheEngineCannotParseLeaveTheWindowOnItsPage) {
   }));
   EXPECT_EQ(page->url(), kFullPage);
   EXPECT_EQ(EvalSync(page, QStringLiteral("String(window.marker)")).toString(), "1");
-  Screenshot(window.Window(), QStringLiteral("after-bad-links"));
 }
 
 // Whatever else the main frame was made to show, the window comes back to its page by itself,
