@@ -66,8 +66,8 @@ class ClientPage : public QWebEnginePage {
   double zoomLevel_ = 0.0;
   int nativeDepth_ = 0;
   std::vector<std::function<void()>> afterNative_;
-  bool loaded_ = false;  // a document has finished loading, and no other load has started
-  QUrl lastOwnUrl_;      // the main frame's last address on our pages
+  bool loaded_ = false;     // a document has finished loading, and no other load has started
+  QUrl lastOwnUrl_;         // the main frame's last address on our pages
   bool returning_ = false;  // a load of lastOwnUrl_ by ReturnToOwnPage has not committed yet
   std::vector<QString> waitingScripts_;
 };
