@@ -298,6 +298,7 @@ template <class Window>
 void CLexiscopeApp::ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* other) {
   if (other) other->close();
   if (window) {
+    if (hooks_.windowShownAgain) hooks_.windowShownAgain(*window);
     window->show();
     window->raise();
     window->activateWindow();

@@ -42,6 +42,8 @@ struct ShellHooks {
   // A browser window has closed: delete it, or hide it and delete it after the native call
   // of its page that closed it.
   std::function<void(CBrowserWindow&)> disposeWindow;
+  // A browser window is shown again: its page comes back if its main frame shows another.
+  std::function<void(CBrowserWindow&)> windowShownAgain;
   // Shutdown, after the windows are closed: views and pages, then the web-engine profile.
   std::function<void()> shutdownBrowser;
 
