@@ -138,6 +138,13 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // Case.
       {"Ji gyvena gražios gatvėje.", "Nesuderintas linksnis(10,15) =gražioje gatvėje"},
       {"Padėjau knygą mažo vaikui.", "Nesuderintas linksnis(14,11) =mažam vaikui"},
+      {"Mes gyvename gražų mieste.", "Nesuderintas linksnis(13,12) =gražiame mieste"},
+      {"Jis davė knygą gražiam vaikas.", "Nesuderintas linksnis(15,14) =gražus vaikas"},
+      {"Jis gyvena tą mieste.", "Nesuderintas linksnis(11,9) =tame mieste"},
+      // An accusative before a dative it may govern, and "tam tikras", are correct.
+      {"Parinkite lauką, tinkamą adresų knygelės įrašui.", ""},
+      {"Jis naudoja tam tikrą paieškos algoritmą.", ""},
+      {"Jis davė knygą gražiam vaikui.", ""},
       // Through a group: the word before agrees with the group's noun.
       {"Tai didelė gražus namas.", "Nesuderinta giminė(4,19) =didelis gražus namas"},
       {"Tai gražus miesto aikštė.", "Nesuderinta giminė(4,20) =graži miesto aikštė"},
