@@ -193,8 +193,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A capital error and an agreement error of one sentence are both shown.
       {"graži namas stovi kalne.",
        "Sakinys pradėtas mažąja raide(0,5) =Graži Nesuderinta giminė(0,11) =gražus namas"},
-      {"Ten stovi gražus Mergaitė.",
-       "Nereikalinga didžioji raidė(17,8) =mergaitė Nesuderinta giminė(10,15) =graži Mergaitė"},
+      {"Jis matė gražų Mergaitę.",
+       "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
+      // A label is quoted in the nominative, whatever stands before it.
+      {"Paspauskite Ankstesnis mygtuką.", ""},
       {"Lietuvos Respublika yra valstybė.", ""},
       {"Jis sakė: Labas rytas.", ""},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
