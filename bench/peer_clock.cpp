@@ -1,10 +1,12 @@
 // Loaded into a peer's process (LD_PRELOAD) so that its work is timed from inside it, without
 // the pipe between it and the benchmark. A process that reads its words from standard input
-// works on a word from the read that brings the word's line end until it next waits for input
-// (select, pselect, poll or read on standard input); each such span, wall clock and the
-// process's processor time, is one line "wall_ns cpu_ns". A process given its words as
-// arguments gets one line "whole wall_ns cpu_ns", from before its main to its exit. The lines
-// go to the file ONDRIX_PEER_TIMES names, written at exit.
+// works on a word from the moment it has the word's line until it asks for the next one: from
+// readline's return to its next call (the line editor's own work per line, its prompt and the
+// writes to the pipe left out), or for a process reading without readline, from the read that
+// brings the line end until it next waits for input (select, pselect, poll or read on standard
+// input). Each span, wall clock and the process's processor time, is one line "wall_ns cpu_ns". A
+// process given its words as arguments gets one line "whole wall_ns cpu_ns", from before its main
+// to its exit. The lines go to the file ONDRIX_PEER_TIMES names, written at exit.
 #include <dlfcn.h>
 #include <poll.h>
 #include <sys/select.h>
@@ -84,6 +86,14 @@ bool WatchesInput(int count, const fd_set* fds) {
 #define PEER_CLOCK_HOOK __attribute__((visibility("default")))
 
 extern "C" {
+
+PEER_CLOCK_HOOK char* readline(const char* prompt) {
+  static const auto real = Real<char* (*)(const char*)>("readline");
+  WorkEnds();
+  char* line = real(prompt);
+  if (line) WorkBegins();
+  return line;
+}
 
 PEER_CLOCK_HOOK ssize_t read(int fd, void* buffer, size_t size) {
   static const auto real = Real<ssize_t (*)(int, void*, size_t)>("read");

@@ -762,12 +762,12 @@ void ReportPeer(benchmark::State& state, const std::vector<double>& micros,
 }
 
 // sdcv's own work per word, timed inside its process by the peer clock: one process fed the
-// words on its standard input, warmed up on other words, each measured word from the read of its
-// line end to sdcv's next wait for input. The round trip through the pipe, as this program waits
-// for each answer, is reported apart (pipe_*). Cross-check by batches: runs given all the words
-// as arguments less runs without words (medians of kBatchRuns runs each), per word, as wait4's
-// processor time (batch_cpu_mean_us) and timed inside the process from before its main to its
-// exit (batch_mean_us).
+// words on its standard input, warmed up on other words, each measured word from readline
+// returning it to sdcv's next call of readline. The round trip through the pipe, as this program
+// waits for each answer, is reported apart (pipe_*). Cross-check by batches: runs given all the
+// words as arguments less runs without words (medians of kBatchRuns runs each), per word, as
+// wait4's processor time (batch_cpu_mean_us) and timed inside the process from before its main to
+// its exit (batch_mean_us).
 void BM_Sdcv(benchmark::State& state) {
   if (Skipped(state)) return;
   const std::string kind = kPeerKinds[state.range(0)];
@@ -1230,8 +1230,8 @@ void PrintMethod() {
       "up on %zu other words. Ours: LookupEx with flags 0, timed in this thread (wall, and "
       "processor time as cpu_). sdcv (-e -x -0 -1 -j): one process fed the words on standard "
       "input, its own work per word timed inside it by ondrix_peer_clock.so (LD_PRELOAD), from "
-      "the read of the word's line end to its next wait for input (wall, and the process's "
-      "processor time as cpu_); the ratios use these. pipe_ figures are the round trip as we "
+      "readline returning the word to its next call (wall, and the process's processor time as "
+      "cpu_); the ratios use these. pipe_ figures are the round trip as we "
       "wait for its answers, reported apart. Cross-check: runs given all %zu words as arguments "
       "less runs without words (medians of %zu), per word, as wait4's processor time "
       "(batch_cpu_mean_us, set against the stream's processor mean) and timed inside the "
