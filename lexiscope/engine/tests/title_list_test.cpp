@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,11 @@ TEST(TitleList, DamagedOrForeignCachesAreNeverUsed) {
       {"longer", good + "xx", "key-1"},
       {"foreign header", flipped, "key-1"},
       {"other key", good, "key-2"},
+      {"a flipped payload bit",
+       good.substr(0, good.size() - 7) + static_cast<char>(good[good.size() - 7] ^ 0x10) +
+           good.substr(good.size() - 6),
+       "key-1"},
+      {"a later version", good.substr(0, 4) + '\x03' + good.substr(5), "key-1"},
       {"empty", "", "key-1"},
   };
   for (const auto& c : kCases) {
@@ -348,46 +354,192 @@ TEST(TitleList, DamagedOrForeignCachesAreNeverUsed) {
     list.Load(false, f.inputs);
     EXPECT_EQ(f.source.calls, before + 1);
     EXPECT_EQ(list.Current()->Count(), 5);
-    std::u16string titles;
-    EXPECT_TRUE(DecodeTitleListCache(ReadFileBytes(f.Cache()), c.key, &titles)) << "rewritten";
+    EXPECT_TRUE(CAutocompleteData::MapCacheFile(f.Cache(), c.key, u'a', 1033)) << "rewritten";
   }
 }
 
-// Caches written by earlier versions must still read: the stored bytes are the little-endian
-// UTF-16 text with its closing U+0000, each byte XORed with a mask of its payload offset. The
-// payload here spans more than 64 KiB and the reader's chunks of 256 KiB, and ends inside a
-// block of 256 bytes.
-TEST(TitleList, CacheBytesKeepTheStoredFormat) {
+// The scrambled payload of a cache file: each byte XORed with a mask of its payload offset.
+std::string Scrambled(std::string plain) {
+  for (size_t i = 0; i < plain.size(); ++i)
+    plain[i] = static_cast<char>(static_cast<uint8_t>(plain[i]) ^
+                                 static_cast<uint8_t>(0x5A ^ (i * 167) ^ (i >> 8) ^ (i >> 16)));
+  return plain;
+}
+
+void PutLittleEndian(std::string* out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(value >> (8 * i)));
+}
+
+std::string Utf16Bytes(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) PutLittleEndian(&bytes, unit, 2);
+  return bytes;
+}
+
+// A cache file of the current format around a payload given in the clear: a title count, the
+// offset of each title and one past the last, and the text; sealed with the right checksum,
+// so that only what the payload says is tested.
+std::string SealedCache(std::string_view key, uint32_t count, const std::vector<uint32_t>& offsets,
+                        std::u16string_view text) {
+  std::string plain;
+  for (uint32_t offset : offsets) PutLittleEndian(&plain, offset, 4);
+  plain += Utf16Bytes(text);
+  const std::string payload = Scrambled(plain);
+  std::string file = "OXTL";
+  PutLittleEndian(&file, 2, 4);
+  PutLittleEndian(&file, key.size(), 4);
+  file += key;
+  PutLittleEndian(&file, count, 4);
+  PutLittleEndian(&file, text.size(), 4);
+  PutLittleEndian(&file, TitleListCacheChecksum(payload), 8);
+  file.append((8 - file.size() % 8) % 8, '\0');
+  return file + payload;
+}
+
+// Caches written in the first format still serve, without an export: the stored bytes are the
+// little-endian UTF-16 text with its closing U+0000, each byte XORed with a mask of its
+// payload offset. The payload here spans more than 64 KiB and the reader's chunks of 256 KiB,
+// and ends inside a block of 256 bytes. The list is then written again in the current format.
+TEST(TitleList, CacheOfTheFirstFormatServesAndIsWrittenAnew) {
+  std::vector<std::u16string> titles;
   std::u16string text;
-  for (int i = 0; text.size() < 200000; ++i)
-    text += u"Stra\u00DFe " + Ondrix::Utf8ToUtf16(std::to_string(i)) + u"\u0436" + u'\0';
+  for (int i = 0; text.size() < 200000; ++i) {
+    titles.push_back(u"Stra\u00DFe " + Ondrix::Utf8ToUtf16(std::to_string(i)) + u"\u0436");
+    text += titles.back() + u'\0';
+  }
   text += u'\0';
   const std::string key = "stamp";
-  std::string expected("OXTL\x01\0\0\0\x05\0\0\0stamp", 17);
-  const size_t payloadBytes = (text.size() + 1) * 2;
-  ASSERT_NE(payloadBytes % 256, 0u);
-  for (int i = 0; i < 4; ++i) expected.push_back(static_cast<char>(payloadBytes >> (8 * i)));
-  for (size_t i = 0; i < payloadBytes; ++i) {
-    const char16_t unit = i / 2 < text.size() ? text[i / 2] : u'\0';
-    const auto plain = static_cast<uint8_t>(i % 2 == 0 ? unit & 0xFF : unit >> 8);
-    const auto mask = static_cast<uint8_t>(0x5A ^ (i * 167) ^ (i >> 8) ^ (i >> 16));
-    expected.push_back(static_cast<char>(plain ^ mask));
-  }
-  EXPECT_TRUE(EncodeTitleListCache(text, key) == expected);
+  std::string legacy("OXTL\x01\0\0\0\x05\0\0\0stamp", 17);
+  const std::string payload = Scrambled(Utf16Bytes(text + u'\0'));
+  ASSERT_NE(payload.size() % 256, 0u);
+  PutLittleEndian(&legacy, payload.size(), 4);
+  legacy += payload;
 
   TempDir dir{"stored"};
   const fs::path file = dir.Path() / "1031-1033.oxc";
   std::string error;
-  ASSERT_TRUE(Ondrix::ReplaceFileAtomically(file, expected, &error)) << error;
+  ASSERT_TRUE(Ondrix::ReplaceFileAtomically(file, legacy, &error)) << error;
   std::u16string read;
   ASSERT_TRUE(ReadTitleListCache(file, key, &read));
   EXPECT_TRUE(read == text + u'\0');
   std::u16string decoded;
-  ASSERT_TRUE(DecodeTitleListCache(expected, key, &decoded));
+  ASSERT_TRUE(DecodeTitleListCache(legacy, key, &decoded));
   EXPECT_TRUE(decoded == read);
   EXPECT_FALSE(ReadTitleListCache(file, "other", &read));
   EXPECT_FALSE(ReadTitleListCache(dir.Path() / "missing.oxc", key, &read));
   EXPECT_FALSE(ReadTitleListCache(dir.Path(), key, &read)) << "a folder";
+  EXPECT_FALSE(CAutocompleteData::MapCacheFile(file, key, u'a', 1031)) << "not the current format";
+
+  FakeSource source{{}};
+  TitleListInputs inputs;
+  inputs.source = &source;
+  inputs.lcid = 1031;
+  inputs.alphabet = std::u16string(BuiltInAlphabet(1031));
+  inputs.profileId = u"1031-1033";
+  inputs.localDataFolder = dir.Path();
+  inputs.validityKey = key;
+  TitleList list;
+  list.Load(false, inputs);
+  EXPECT_EQ(source.calls, 0) << "no export";
+  ASSERT_TRUE(list.Current());
+  ASSERT_EQ(list.Current()->Count(), static_cast<int32_t>(titles.size()));
+  EXPECT_EQ(list.Current()->Titles()[1234], titles[1234]);
+  const auto rewritten = CAutocompleteData::MapCacheFile(file, key, u'a', 1031);
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(rewritten->Count(), list.Current()->Count());
+  EXPECT_FALSE(DecodeTitleListCache(ReadFileBytes(file), key, &decoded));
+}
+
+// The bytes of the current format: the header, then the offsets and the text as stored.
+TEST(TitleList, CacheBytesKeepTheStoredFormat) {
+  const std::u16string text = TitleText(kEnglish);
+  const std::vector<uint32_t> offsets = {0, 6, 12, 19, 25, 33};
+  EXPECT_TRUE(EncodeTitleListCache(text, "key-1") == SealedCache("key-1", 5, offsets, text));
+  EXPECT_TRUE(EncodeTitleListCache(u"", "") == SealedCache("", 0, {0}, std::u16string(1, u'\0')));
+  // A last title without its terminator ends at the end of the text.
+  EXPECT_TRUE(EncodeTitleListCache(std::u16string_view(u"ab\0cd", 5), "k") ==
+              SealedCache("k", 2, {0, 3, 6}, std::u16string(u"ab\0cd\0\0", 7)));
+}
+
+// Every single flipped bit of a cache file, anywhere in it, makes it refused.
+TEST(TitleList, EveryFlippedBitIsRefused) {
+  const std::string good = EncodeTitleListCache(TitleText(kEnglishWithNumbers), "key-1");
+  ASSERT_TRUE(CAutocompleteData::FromCacheBytes(good, "key-1", u'a', 1033));
+  int accepted = 0;
+  for (size_t i = 0; i < good.size(); ++i)
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string flipped = good;
+      flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
+      if (CAutocompleteData::FromCacheBytes(flipped, "key-1", u'a', 1033)) {
+        ++accepted;
+        ADD_FAILURE() << "byte " << i << " bit " << bit;
+      }
+    }
+  EXPECT_EQ(accepted, 0);
+}
+
+// A file made to pass every check of its header and checksum, with offsets that point
+// anywhere: the titles read are odd, but never taken from beyond the text, and autocomplete
+// answers with titles of the list.
+TEST(TitleList, HostileOffsetsStayWithinTheText) {
+  const std::u16string text(u"apple\0house\0\0", 13);
+  const struct {
+    const char* name;
+    uint32_t count;
+    std::vector<uint32_t> offsets;
+    bool accepted;
+  } kCases[] = {
+      {"past the text", 3, {0, 4000000000u, 0xFFFFFFFFu, 12}, true},
+      {"backwards", 3, {0, 9, 2, 12}, true},
+      {"all at the end", 2, {0, 12, 12}, true},
+      {"first not at 0", 2, {1, 6, 12}, false},
+      {"last not the closing title", 2, {0, 6, 11}, false},
+      {"count beyond the offsets", 7, {0, 6, 12}, false},
+      {"count of INT32_MAX", 0x7FFFFFFFu, {0, 6, 12}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = SealedCache("k", c.count, c.offsets, text);
+    const auto list = CAutocompleteData::FromCacheBytes(bytes, "k", u'a', 1033);
+    ASSERT_EQ(static_cast<bool>(list), c.accepted);
+    if (!list) continue;
+    EXPECT_EQ(list->Count(), static_cast<int32_t>(c.count));
+    std::vector<std::u16string> read;
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      read.push_back(list->Titles()[i]);
+      EXPECT_LE(read.back().size(), text.size());
+    }
+    for (const std::u16string word : {u"a", u"ho", u"zzz", u"", u"house"}) {
+      const Completion got = Complete(list.get(), 1033, word);
+      ASSERT_GE(got.index, 0);
+      ASSERT_LT(got.index, list->Count());
+      EXPECT_EQ(got.result, U8(read[got.index]));
+    }
+  }
+}
+
+// A valid cache is used where it lies, a mapping of the file, and answers as the list built
+// from the export does.
+TEST(TitleList, ValidCacheIsMappedAndAnswersAsTheExport) {
+  CacheFixture f;
+  f.source.titles_ = kEnglishWithNumbers;
+  TitleList exported;
+  exported.Load(false, f.inputs);
+  TitleList cached;
+  cached.Load(false, f.inputs);
+  EXPECT_EQ(f.source.calls, 1);
+  std::ifstream maps("/proc/self/maps");
+  const std::string mappings((std::istreambuf_iterator<char>(maps)), {});
+  EXPECT_NE(mappings.find(f.Cache().string()), std::string::npos);
+  for (const std::u16string word : {u"", u"a", u"1", u"HOUSE", u"housx", u"zzz", u"10x", u"ba"}) {
+    SCOPED_TRACE(U8(word));
+    const Completion a = Complete(exported.Current().get(), 1033, word);
+    const Completion b = Complete(cached.Current().get(), 1033, word);
+    EXPECT_EQ(a.index, b.index);
+    EXPECT_EQ(a.result, b.result);
+    EXPECT_EQ(a.found, b.found);
+  }
+  EXPECT_EQ(cached.Current()->DefaultIndex(), 2);
 }
 
 TEST(TitleList, FailuresAreLoggedAndKeepWhatWorks) {
