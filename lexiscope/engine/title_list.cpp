@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 
 #include "common/md5.h"
@@ -694,55 +695,271 @@ bool ReadTitleListCache(const std::filesystem::path& path, std::string_view vali
   return true;
 }
 
+namespace {
+
+char16_t KeyLetter(std::u16string_view alphabet) {
+  return alphabet.empty() ? u'\0' : alphabet[alphabet.size() / 2];
+}
+
+// A valid cache of the current format, mapped; or one of the first format, then *rewrite.
+std::shared_ptr<const CAutocompleteData> FromCache(const std::filesystem::path& cache,
+                                                   const TitleListInputs& inputs, bool* rewrite) {
+  *rewrite = false;
+  if (cache.empty()) return nullptr;
+  const std::string& key = inputs.validityKey;
+  const char16_t letter = KeyLetter(inputs.alphabet);
+  if (auto data = CAutocompleteData::MapCacheFile(cache, key, letter, inputs.lcid)) return data;
+  std::u16string text;
+  if (!ReadTitleListCache(cache, key, &text)) return nullptr;
+  *rewrite = true;
+  return CAutocompleteData::FromCacheBytes(EncodeTitleListCache(text, key), key, letter,
+                                           inputs.lcid);
+}
+
+// The list exported from source; null on failure. A profile without titles has an empty
+// list, which autocomplete answers with the word.
+std::shared_ptr<const CAutocompleteData> ExportList(TitleSource* source, const std::string& key,
+                                                    char16_t letter, LCID lcid) {
+  std::u16string exported;
+  if (!source || !source->GetTitles(&exported)) return nullptr;
+  return CAutocompleteData::FromCacheBytes(EncodeTitleListCache(exported, key), key, letter, lcid);
+}
+
+bool WriteCache(const std::filesystem::path& cache, const CAutocompleteData& data) {
+  std::string error;
+  return cache.empty() ||
+         Ondrix::ReplaceFileAtomically(cache, data.CacheBytes(), &error, kCacheFileMode);
+}
+
+}  // namespace
+
+struct TitleList::Export {
+  std::mutex mutex;
+  bool done = false;
+  std::shared_ptr<const CAutocompleteData> data;  // null when the export failed
+  bool writeFailed = false;
+  std::string validityKey;
+  bool outdated = false;  // marked stale while under way: engine thread only
+};
+
+TitleList::~TitleList() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void TitleList::Take() const {
+  thread_.join();
+  if (export_->data) {
+    data_ = export_->data;
+    if (!export_->outdated) stale_ = false;
+  } else {
+    LogEvent(kTitleListCom);
+  }
+  if (export_->writeFailed) LogEvent(kTitleListIo);
+  export_.reset();
+}
+
+void TitleList::Poll() const {
+  if (export_ && !IsExporting()) Take();
+}
+
+void TitleList::FinishExport() {
+  if (export_) Take();
+}
+
+bool TitleList::IsExporting() const {
+  if (!export_) return false;
+  const std::lock_guard<std::mutex> lock(export_->mutex);
+  return !export_->done;
+}
+
+bool TitleList::IsStale() const {
+  Poll();
+  return stale_;
+}
+
+std::shared_ptr<const CAutocompleteData> TitleList::Current() const {
+  Poll();
+  return data_;
+}
+
 void TitleList::Load(bool force, const TitleListInputs& inputs) {
+  Poll();
+  if (export_) {
+    if (!force) return;
+    // Forced: the export under way is waited for; its cache then serves when nothing changed.
+    FinishExport();
+  }
   if (!force && data_) return;
   const std::filesystem::path cache = TitleListCachePath(inputs.localDataFolder, inputs.profileId);
-  const std::u16string_view alphabet = inputs.alphabet;
-  const char16_t letter = alphabet.empty() ? u'\0' : alphabet[alphabet.size() / 2];
-  const std::string& key = inputs.validityKey;
   // The validity key covers everything the list is made of, so a cache that matches it serves
   // whether or not the list was marked stale.
-  std::shared_ptr<const CAutocompleteData> data;
   bool write = false;
-  if (!cache.empty()) {
-    data = CAutocompleteData::MapCacheFile(cache, key, letter, inputs.lcid);
-    std::u16string text;
-    // A cache of the first format still serves, and is written again in the current one.
-    if (!data && ReadTitleListCache(cache, key, &text)) {
-      data = CAutocompleteData::FromCacheBytes(EncodeTitleListCache(text, key), key, letter,
-                                               inputs.lcid);
-      write = true;
-    }
-  }
+  std::shared_ptr<const CAutocompleteData> data = FromCache(cache, inputs, &write);
   if (!data) {
-    std::u16string exported;
-    if (!inputs.source || !inputs.source->GetTitles(&exported)) {
-      LogEvent(kTitleListCom);
-      return;
-    }
-    // A profile without titles has an empty list, which autocomplete answers with the word.
-    data = CAutocompleteData::FromCacheBytes(EncodeTitleListCache(exported, key), key, letter,
-                                             inputs.lcid);
+    data = ExportList(inputs.source, inputs.validityKey, KeyLetter(inputs.alphabet), inputs.lcid);
     if (!data) {
       LogEvent(kTitleListCom);
       return;
     }
     write = true;
   }
-  if (write && !cache.empty()) {
-    std::string error;
-    if (!Ondrix::ReplaceFileAtomically(cache, data->CacheBytes(), &error, kCacheFileMode))
-      LogEvent(kTitleListIo);
-  }
+  if (write && !WriteCache(cache, *data)) LogEvent(kTitleListIo);
   data_ = std::move(data);
   stale_ = false;
 }
 
+void TitleList::Start(bool force, const TitleListInputs& inputs) {
+  Poll();
+  // An export of the same list under way goes on; one of another is waited for.
+  if (export_ && (!force || export_->validityKey == inputs.validityKey)) return;
+  FinishExport();
+  if (!force && data_) return;
+  const std::filesystem::path cache = TitleListCachePath(inputs.localDataFolder, inputs.profileId);
+  if (cache.empty() || !inputs.exportSource) return Load(force, inputs);
+  bool write = false;
+  if (std::shared_ptr<const CAutocompleteData> data = FromCache(cache, inputs, &write)) {
+    if (write && !WriteCache(cache, *data)) LogEvent(kTitleListIo);
+    data_ = std::move(data);
+    stale_ = false;
+    return;
+  }
+  auto state = std::make_shared<Export>();
+  state->validityKey = inputs.validityKey;
+  export_ = state;
+  thread_ = std::thread([state, make = inputs.exportSource, cache, key = inputs.validityKey,
+                         letter = KeyLetter(inputs.alphabet), lcid = inputs.lcid] {
+    std::shared_ptr<const CAutocompleteData> data;
+    bool writeFailed = false;
+    try {
+      if (std::unique_ptr<TitleSource> source = make()) {
+        data = ExportList(source.get(), key, letter, lcid);
+        writeFailed = data && !WriteCache(cache, *data);
+      }
+    } catch (const std::exception&) {
+      data.reset();  // no memory for the list: it fails as a failed export does
+    }
+    const std::lock_guard<std::mutex> lock(state->mutex);
+    state->data = std::move(data);
+    state->writeFailed = writeFailed;
+    state->done = true;
+  });
+}
+
+namespace {
+
+// Titles asked per window: what begins with a query lies at the start of its window, and a
+// match is found among the first few.
+constexpr int32_t kWindowTitles = 256;
+// The titles the profile gives before the first that begins with the query, at most.
+constexpr int32_t kWindowContext = 5;
+
+// Proposals from windows of a profile's title list, the same as the whole list would give
+// except for the index, which is not known (-1), and 0 only for the list's first title.
+class WindowedProposals {
+ public:
+  WindowedProposals(TitleSource& source, std::u16string_view alphabet, LCID lcid)
+      : source_(source), alphabet_(alphabet), lcid_(lcid) {}
+
+  void Complete(std::u16string_view word, int32_t prefixLength, int32_t* q, std::u16string* r,
+                bool* f) {
+    const int32_t wordLength = static_cast<int32_t>(std::min<size_t>(word.size(), INT32_MAX));
+    const int32_t p = std::clamp(prefixLength, 0, wordLength);
+    std::u16string s(TrimQuery(word.substr(0, static_cast<size_t>(p))));
+    std::u16string first;
+    if (!source_.GetWindow(u"", 1, &first)) return;
+    if (first.empty() || first[0] == 0) {
+      *q = 0;
+      *r = s;
+      *f = true;
+      return;
+    }
+    if (s.empty() && !alphabet_.empty()) s.assign(1, alphabet_[alphabet_.size() / 2]);
+    if (s.empty()) return;
+    bool listStart = false;
+    if (Search(s, r, &listStart)) {
+      *q = listStart ? 0 : -1;
+      *f = true;
+      return;
+    }
+    *f = false;
+    *q = -1;
+    if (p == wordLength && p == 1) {
+      *r = DefaultTitle();
+      return;
+    }
+    // The longest shorter prefix that matches; a match at the list's first title counts as none.
+    std::u16string title;
+    bool matched = false;
+    for (int32_t shorter = p == wordLength ? 1 : wordLength; shorter < wordLength; ++shorter) {
+      const std::u16string prefix(TrimQuery(word.substr(0, static_cast<size_t>(shorter))));
+      std::u16string candidate;
+      if (Search(prefix, &candidate, &listStart)) {
+        matched = !listStart;
+        title = std::move(candidate);
+      }
+    }
+    *f = true;
+    *r = matched ? title : DefaultTitle();
+  }
+
+ private:
+  std::shared_ptr<const CAutocompleteData> Window(std::u16string_view start) {
+    std::u16string text;
+    if (!source_.GetWindow(start, kWindowTitles, &text)) text.clear();
+    return CAutocompleteData::Build(KeyLetter(alphabet_), lcid_, text);
+  }
+
+  // Steps 1 to 6 of autocomplete in the window of s; *listStart when the match is the list's
+  // first title (the window then holds every title before the first that begins with s).
+  bool Search(std::u16string_view s, std::u16string* title, bool* listStart) {
+    const auto window = Window(s);
+    int32_t at = 0;
+    bool found = false;
+    if (window->Count() == 0 || !SearchTitles(*window, alphabet_, lcid_, s, &at, title, &found))
+      return false;
+    *listStart = false;
+    if (at == 0) {
+      int32_t before = 0;
+      std::u16string buffer;
+      while (before < window->Count() &&
+             Compare(lcid_, 0, window->Titles().View(before, &buffer), s) == Ondrix::CSTR_LESS_THAN)
+        ++before;
+      *listStart = before < kWindowContext;
+    }
+    return true;
+  }
+
+  // The first title under the alphabet's middle letter, from its window; the list's first
+  // title when none begins with the letter.
+  std::u16string DefaultTitle() {
+    auto window = Window(std::u16string(1, KeyLetter(alphabet_)));
+    if (window->Count() == 0) window = Window(u"");
+    return window->Count() == 0 ? std::u16string() : window->Titles()[window->DefaultIndex()];
+  }
+
+  TitleSource& source_;
+  std::u16string_view alphabet_;
+  LCID lcid_;
+};
+
+}  // namespace
+
 void TitleList::Autocomplete(const TitleListInputs& inputs, std::u16string_view word,
                              int32_t prefixLength, int32_t* index, std::u16string* result,
                              bool* found) const {
+  Poll();
+  if (!data_ && export_ && inputs.source) {
+    WindowedProposals(*inputs.source, inputs.alphabet, inputs.lcid)
+        .Complete(word, prefixLength, index, result, found);
+    return;
+  }
   Lexiscope::Autocomplete(data_.get(), inputs.alphabet, inputs.lcid, word, prefixLength, index,
                           result, found);
+}
+
+void TitleList::MarkStale() {
+  stale_ = true;
+  if (export_) export_->outdated = true;
 }
 
 }  // namespace Lexiscope

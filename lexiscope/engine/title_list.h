@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/wintypes.h"
@@ -114,6 +116,15 @@ class TitleSource {
   virtual ~TitleSource() = default;
   // The title text (each title ended by U+0000, then one more U+0000); false on failure.
   virtual bool GetTitles(std::u16string* text) = 0;
+  // A window of the same list, as the profile gives it around what is typed: a few titles
+  // before the first that begins with start (case and diacritics ignored), then up to count
+  // titles from there; empty when no title begins with it. False when the source has none.
+  virtual bool GetWindow(std::u16string_view start, int32_t count, std::u16string* text) {
+    (void)start;
+    (void)count;
+    (void)text;
+    return false;
+  }
 };
 
 // What a profile's title list is built from.
@@ -124,6 +135,8 @@ struct TitleListInputs {
   std::u16string profileId;
   std::filesystem::path localDataFolder;  // the cache folder, ending with a separator or not
   std::string validityKey;                // TitleListValidityKey of the profile
+  // For TitleList::Start: makes a source of its own on the thread that exports the list.
+  std::function<std::unique_ptr<TitleSource>()> exportSource;
 };
 
 // A digest of the profile description and the size and modification time of each file the
@@ -163,19 +176,45 @@ class TitleList {
   // exported again from the source and the cache rewritten. An empty export is an empty list.
   // Failures are logged (LogEvent) and keep the old list; a cache that cannot be written is
   // logged and the exported list used all the same.
+  // An export under way (Start) counts as a list when not forced; forced, it is waited for.
   void Load(bool force, const TitleListInputs& inputs);
-  // Autocomplete over the current list (nothing changes when there is none).
+  // The same, except that an export (when no valid cache serves and inputs.exportSource is set)
+  // runs on a thread of its own: the list, and the cache file, come when it is done. Until then
+  // the old list serves, or, without one, autocomplete asks inputs.source for windows.
+  void Start(bool force, const TitleListInputs& inputs);
+  // Autocomplete over the current list; during a first export over windows of inputs.source,
+  // with index -1 (the place in the list is not known yet). Nothing changes when there is
+  // neither.
   void Autocomplete(const TitleListInputs& inputs, std::u16string_view word, int32_t prefixLength,
                     int32_t* index, std::u16string* result, bool* found) const;
 
+  TitleList() = default;
+  // Waits for an export under way.
+  ~TitleList();
+  TitleList(const TitleList&) = delete;
+  TitleList& operator=(const TitleList&) = delete;
+
   // Set when the profile's dictionaries changed.
-  void MarkStale() { stale_ = true; }
-  bool IsStale() const { return stale_; }
-  std::shared_ptr<const CAutocompleteData> Current() const { return data_; }
+  void MarkStale();
+  bool IsStale() const;
+  // The list; an export that is done gives its list here and to every call below.
+  std::shared_ptr<const CAutocompleteData> Current() const;
+  bool IsExporting() const;
+  // Waits for an export under way and takes its list.
+  void FinishExport();
 
  private:
-  std::shared_ptr<const CAutocompleteData> data_;
-  bool stale_ = false;
+  struct Export;
+  // Takes the export's list (or logs its failure), once it is done or waited for.
+  void Take() const;
+  void Poll() const;
+
+  // Mutable: a finished export is taken by whichever call comes first, on the owner's thread.
+  mutable std::shared_ptr<const CAutocompleteData> data_;
+  mutable bool stale_ = false;
+  // An export under way: its state, shared with its thread.
+  mutable std::shared_ptr<Export> export_;
+  mutable std::thread thread_;
 };
 
 }  // namespace Lexiscope

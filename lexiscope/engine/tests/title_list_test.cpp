@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -203,10 +205,13 @@ TEST(Autocomplete, LatvianFoldsOnlyWalkingForwards) {
   EXPECT_TRUE(got.found);
 }
 
-// Counts its calls; can be told to fail.
+// Counts its calls; can be told to fail. Its windows are those a profile gives: up to five
+// titles before the first that begins with the start (case and diacritics ignored), then up to
+// count titles from there; nothing when no title begins with it.
 class FakeSource : public TitleSource {
  public:
-  explicit FakeSource(std::vector<std::u16string> titles) : titles_(std::move(titles)) {}
+  explicit FakeSource(std::vector<std::u16string> titles, LCID lcid = 1033)
+      : titles_(std::move(titles)), lcid_(lcid) {}
   bool GetTitles(std::u16string* text) override {
     ++calls;
     if (fail) return false;
@@ -214,9 +219,49 @@ class FakeSource : public TitleSource {
     text->pop_back();  // the exported string's length counts the list's own closing U+0000
     return true;
   }
+  bool GetWindow(std::u16string_view start, int32_t count, std::u16string* text) override {
+    ++windows;
+    const auto begins = [&](const std::u16string& title) {
+      return title.size() >= start.size() &&
+             Ondrix::CompareStringLang(lcid_, Ondrix::NORM_IGNORECASE | Ondrix::NORM_IGNORENONSPACE,
+                                       std::u16string_view(title).substr(0, start.size()),
+                                       start) == Ondrix::CSTR_EQUAL;
+    };
+    const auto first = std::find_if(titles_.begin(), titles_.end(), begins);
+    std::vector<std::u16string> window;
+    if (first != titles_.end()) {
+      const auto from = first - std::min<ptrdiff_t>(5, first - titles_.begin());
+      window.assign(from, std::min(titles_.end(), first + count));
+    }
+    *text = TitleText(window);
+    return true;
+  }
   std::vector<std::u16string> titles_;
+  LCID lcid_;
   int calls = 0;
+  int windows = 0;
   bool fail = false;
+};
+
+// An export source whose export waits until the test opens it, then gives titles (or fails).
+class GatedExport {
+ public:
+  explicit GatedExport(std::vector<std::u16string> titles) : titles_(std::move(titles)) {}
+  std::function<std::unique_ptr<TitleSource>()> Factory() {
+    return [this]() -> std::unique_ptr<TitleSource> {
+      opened_.wait();
+      auto source = std::make_unique<FakeSource>(titles_);
+      source->fail = fail;
+      return source;
+    };
+  }
+  void Open() { gate_.set_value(); }
+  bool fail = false;
+
+ private:
+  std::vector<std::u16string> titles_;
+  std::promise<void> gate_;
+  std::shared_future<void> opened_ = gate_.get_future().share();
 };
 
 // Keeps the entries logged while it lives.
@@ -625,6 +670,132 @@ TEST(TitleList, ValidityKeyFollowsDescriptionAndFileStamps) {
   EXPECT_NE(key, TitleListValidityKey(u"<description/>", {csv}));
   fs::remove(csv);
   EXPECT_NE(key, TitleListValidityKey(u"<description/>", {csv}));
+}
+
+// Proposals from windows of the profile's list, while the list is first exported, are those the
+// whole list gives: for every title, its prefixes, its case variants and words past it.
+TEST(TitleList, WindowsProposeAsTheWholeList) {
+  const struct {
+    LCID lcid;
+    std::vector<std::u16string> titles;
+  } kLists[] = {
+      {1033, Sorted(1033, {u"10", u"12", u"Apple", u"apple", u"apply", u"banana", u"band", u"house",
+                           u"House", u"housing", u"zebra"})},
+      {1062, Sorted(1062, {u"ābele", u"ābols", u"cits", u"čūska", u"dators", u"ēna", u"sala",
+                           u"sēta", u"šaurs", u"šķērsis", u"tas"})},
+      {1033, {}},
+  };
+  for (const auto& list : kLists) {
+    SCOPED_TRACE(list.lcid);
+    const auto whole = BuildList(list.lcid, list.titles);
+    FakeSource windows(list.titles, list.lcid);
+    std::vector<std::u16string> words = {u"",  u"q", u"zz", u"housx", u"HOUSE", u"10x",
+                                         u" ", u"s", u"sz", u"čūsk",  u"ab"};
+    for (const std::u16string& title : list.titles) {
+      for (size_t n = 1; n <= title.size(); ++n) words.push_back(title.substr(0, n));
+      words.push_back(Ondrix::ToUpperText(title));
+      words.push_back(title + u"x");
+    }
+    TempDir dir{"windows"};
+    GatedExport exporter(list.titles);
+    TitleListInputs inputs;
+    inputs.source = &windows;
+    inputs.lcid = list.lcid;
+    inputs.alphabet = std::u16string(BuiltInAlphabet(list.lcid));
+    inputs.profileId = u"1062-1033";
+    inputs.localDataFolder = dir.Path();
+    inputs.validityKey = "key";
+    inputs.exportSource = exporter.Factory();
+    TitleList pending;
+    pending.Start(false, inputs);
+    ASSERT_TRUE(pending.IsExporting());
+    for (const std::u16string& word : words) {
+      SCOPED_TRACE(U8(word));
+      const Completion expected = Complete(whole.get(), list.lcid, word);
+      int32_t q = 7;
+      std::u16string r;
+      bool f = false;
+      pending.Autocomplete(inputs, word, static_cast<int32_t>(word.size()), &q, &r, &f);
+      EXPECT_EQ(U8(r), expected.result);
+      EXPECT_EQ(f, expected.found);
+      EXPECT_TRUE(q == -1 || q == expected.index) << "the place is not known, or right: " << q;
+    }
+    EXPECT_GT(windows.windows, 0);
+    EXPECT_FALSE(pending.Current());
+    exporter.Open();
+    pending.FinishExport();
+    ASSERT_TRUE(pending.Current());
+    EXPECT_EQ(pending.Current()->Count(), static_cast<int32_t>(list.titles.size()));
+  }
+}
+
+// Start exports on a thread of its own: nothing waits for it, the cache is written when it is
+// done, and later starts read the cache. A failed export is logged as a failed load is.
+TEST(TitleList, StartExportsMeanwhileAndWritesTheCache) {
+  CacheFixture f;
+  GatedExport exporter(kEnglish);
+  f.inputs.exportSource = exporter.Factory();
+  TitleList list;
+  list.Start(false, f.inputs);
+  EXPECT_TRUE(list.IsExporting());
+  list.MarkStale();
+  EXPECT_FALSE(fs::exists(f.Cache()));
+  EXPECT_EQ(f.Complete(list, u"ban"), "banana") << "from a window";
+  list.Start(false, f.inputs);
+  list.Load(false, f.inputs);
+  EXPECT_TRUE(list.IsExporting()) << "an export under way counts as a list";
+  EXPECT_EQ(f.source.calls, 0);
+  exporter.Open();
+  list.FinishExport();
+  EXPECT_FALSE(list.IsExporting());
+  EXPECT_TRUE(CAutocompleteData::MapCacheFile(f.Cache(), "key-1", u'a', 1033));
+  EXPECT_EQ(f.Complete(list, u"housx"), "house");
+
+  // The cache serves the next start at once; no export, no thread.
+  TitleList next;
+  next.Start(true, f.inputs);
+  EXPECT_FALSE(next.IsExporting());
+  ASSERT_TRUE(next.Current());
+  EXPECT_EQ(next.Current()->Count(), 5);
+
+  // Marked stale while under way: the list it gives is used, and stays stale; otherwise it is
+  // current.
+  EXPECT_TRUE(list.IsStale());
+  EXPECT_FALSE(next.IsStale());
+  f.inputs.validityKey = "key-2";
+  GatedExport later(kEnglish);
+  f.inputs.exportSource = later.Factory();
+  TitleList marked;
+  marked.Start(true, f.inputs);
+  marked.MarkStale();
+  later.Open();
+  marked.FinishExport();
+  EXPECT_TRUE(marked.Current());
+  EXPECT_TRUE(marked.IsStale());
+
+  // A forced load waits for the export under way and reads the cache it wrote.
+  f.inputs.validityKey = "key-3";
+  GatedExport waited(kEnglishWithNumbers);
+  f.inputs.exportSource = waited.Factory();
+  TitleList forced;
+  forced.Start(true, f.inputs);
+  waited.Open();
+  forced.Load(true, f.inputs);
+  EXPECT_FALSE(forced.IsExporting());
+  EXPECT_EQ(forced.Current()->Count(), 7);
+  EXPECT_EQ(f.source.calls, 0);
+  EXPECT_TRUE(f.logged.empty());
+
+  f.inputs.validityKey = "key-4";
+  GatedExport failing(kEnglish);
+  failing.fail = true;
+  f.inputs.exportSource = failing.Factory();
+  TitleList failed;
+  failed.Start(false, f.inputs);
+  failing.Open();
+  failed.FinishExport();
+  EXPECT_FALSE(failed.Current());
+  EXPECT_EQ(f.logged, std::vector<std::u16string>{u"COM error while preparing title list"});
 }
 
 }  // namespace

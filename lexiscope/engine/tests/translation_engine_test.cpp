@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,67 @@ TEST_F(EngineOverTheSampleSetupTest, TitleListCompletesSampleTitlesAndANewUserWo
   EXPECT_TRUE(engine_.Current()->IsTitleListStale());
   ASSERT_EQ(engine_.Current()->LoadTitleList(true), kEngineOk);
   EXPECT_EQ(Complete(u"zzzv"), u"zzzvārds");
+  EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{});
+}
+
+// While a profile's list is first exported, proposals come from the profile's own title windows
+// (its readers' title indexes): for every sample title, its prefixes, case and a word past it,
+// the same as the exported list gives.
+TEST_F(EngineOverTheSampleSetupTest, TitleWindowsProposeAsTheExportedList) {
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  for (const std::u16string id : {u"1062-1033", u"1033-1062"}) {
+    SCOPED_TRACE(Ondrix::Utf16ToUtf8(id));
+    const LCID lcid = id == u"1062-1033" ? 1062 : 1033;
+    const std::u16string alphabet(BuiltInAlphabet(static_cast<int32_t>(lcid)));
+    const std::unique_ptr<TitleSource> source = NewProfileTitleSource(id);
+    std::u16string text;
+    ASSERT_TRUE(source->GetTitles(&text));
+    const auto whole = CAutocompleteData::Build(alphabet[alphabet.size() / 2], lcid, text);
+    ASSERT_GT(whole->Count(), 100);
+
+    Ondrix::Testing::TempDir cache{"windows"};
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    TitleListInputs inputs;
+    inputs.source = source.get();
+    inputs.lcid = lcid;
+    inputs.alphabet = alphabet;
+    inputs.profileId = id;
+    inputs.localDataFolder = cache.Path();
+    inputs.validityKey = "sample";
+    inputs.exportSource = [opened, id] {
+      opened.wait();
+      return NewProfileTitleSource(id);
+    };
+    TitleList pending;
+    pending.Start(true, inputs);
+    ASSERT_TRUE(pending.IsExporting());
+    int compared = 0;
+    // Every other title: the test runs under the sanitizers.
+    for (int32_t i = 0; i < whole->Count(); i += 2) {
+      const std::u16string title = whole->Titles()[i];
+      std::vector<std::u16string> words = {title, Ondrix::ToUpperText(title), title + u"q"};
+      for (size_t n = 1; n < std::min<size_t>(title.size(), 4); ++n)
+        words.push_back(title.substr(0, n));
+      for (const std::u16string& word : words) {
+        const auto length = static_cast<int32_t>(word.size());
+        int32_t wholeIndex = 0, index = 0;
+        std::u16string expected, got;
+        bool wholeFound = false, found = false;
+        Autocomplete(whole.get(), alphabet, lcid, word, length, &wholeIndex, &expected,
+                     &wholeFound);
+        pending.Autocomplete(inputs, word, length, &index, &got, &found);
+        EXPECT_EQ(got, expected) << Ondrix::Utf16ToUtf8(word);
+        EXPECT_EQ(found, wholeFound) << Ondrix::Utf16ToUtf8(word);
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, 500);
+    gate.set_value();
+    pending.FinishExport();
+    ASSERT_TRUE(pending.Current());
+    EXPECT_EQ(pending.Current()->Count(), whole->Count());
+  }
   EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{});
 }
 
