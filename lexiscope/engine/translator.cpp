@@ -35,6 +35,9 @@ const std::u16string kFakeDicStateKey = std::u16string(kSettingsKey) + u"\\FakeD
 constexpr LONG kAllTitles = 0x7FFFFFFF;
 constexpr std::u16string_view kDictionariesKey = u"Software\\Ondrix\\Dictionaries\\";
 constexpr std::u16string_view kReverseMark = u"*Rev";
+// The size of a profile's files from which its title list is exported on a thread of its own:
+// sets of some hundred thousand titles, whose export takes seconds.
+constexpr uint64_t kBackgroundExportBytes = uint64_t{16} << 20;
 
 std::u16string Decimal(int64_t value) {
   const std::string text = std::to_string(value);
@@ -545,7 +548,8 @@ TitleListInputs CTranslator::TitleInputs(TitleSource* source) {
 }
 
 int CTranslator::LoadTitleList(bool force) {
-  if (!force && titleList_.Current()) return kEngineOk;
+  // An export under way counts as a list: its key need not be made again at every lookup.
+  if (!force && (titleList_.Current() || titleList_.IsExporting())) return kEngineOk;
   if (!EnsureInitialised()) return kEngineFailed;
   ReaderTitleSource source(reader_.Get());
   titleList_.Load(force, TitleInputs(&source));
@@ -553,11 +557,19 @@ int CTranslator::LoadTitleList(bool force) {
 }
 
 int CTranslator::StartTitleList(bool force) {
-  if (!force && titleList_.Current()) return kEngineOk;
+  if (!force && (titleList_.Current() || titleList_.IsExporting())) return kEngineOk;
   if (!EnsureInitialised()) return kEngineFailed;
   ReaderTitleSource source(reader_.Get());
   TitleListInputs inputs = TitleInputs(&source);
-  inputs.exportSource = [id = id_] { return NewProfileTitleSource(id); };
+  // A small profile is exported at once: a second profile manager would cost more than it saves.
+  uint64_t bytes = 0;
+  for (const std::filesystem::path& file : ProfileDataFiles(id_)) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error) bytes += size;
+  }
+  if (bytes >= kBackgroundExportBytes)
+    inputs.exportSource = [id = id_] { return NewProfileTitleSource(id); };
   titleList_.Start(force, inputs);
   return kEngineOk;
 }

@@ -73,8 +73,9 @@ class CTranslator {
   int SetDictionaryState(std::u16string_view dicId, int32_t state);
   // Builds the title list when forced or when there is none.
   int LoadTitleList(bool force);
-  // The same, but an export (no valid cache) runs on a thread of its own with a profile
-  // manager of its own; proposals meanwhile come from the profile's title windows.
+  // The same, but for a large profile an export (no valid cache) runs on a thread of its own
+  // with a profile manager of its own; proposals meanwhile come from the profile's title
+  // windows.
   int StartTitleList(bool force);
   int Autocomplete(std::u16string_view word, int32_t prefixLength, int32_t* index,
                    std::u16string* result, bool* found);

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
@@ -466,6 +470,50 @@ TEST_F(EngineOverTheSampleSetupTest, TitleWindowsProposeAsTheExportedList) {
     ASSERT_TRUE(pending.Current());
     EXPECT_EQ(pending.Current()->Count(), whole->Count());
   }
+  EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{});
+}
+
+// A first start, without a cache: proposals come at once (a profile this small is exported at
+// once, a large one on a thread of its own); the list's cache is written, and the next
+// translator maps it.
+TEST_F(EngineOverTheSampleSetupTest, AFirstStartProposesAtOnceAndTheNextMapsItsCache) {
+  Ondrix::Testing::TempDir home;
+  Ondrix::Testing::ScopedEnvironment data("XDG_DATA_HOME", home.Path().string());
+  CAppState appState;
+  ASSERT_EQ(appState.InitFolders(), 0);
+  SetTheAppState(&appState);
+  const struct Restore {
+    ~Restore() { SetTheAppState(nullptr); }
+  } restore;
+  const std::filesystem::path cache =
+      TitleListCachePath(Ondrix::Utf16ToUtf8(appState.GetLocalDataFolder()), u"1062-1033");
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  ASSERT_EQ(engine_.SetTranslator(u"1062-1033"), kEngineOk);
+  CTranslator* translator = engine_.Current();
+  ASSERT_EQ(translator->StartTitleList(true), kEngineOk);
+  EXPECT_EQ(Complete(u"aizs"), u"aizsargāt");
+  EXPECT_EQ(Complete(u"mājai"), u"māja");
+  // Waits for what the engine shows: the list in hand, within a generous bound.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!translator->Titles().Current() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(translator->Titles().Current());
+  EXPECT_FALSE(translator->IsTitleListStale());
+  EXPECT_EQ(Complete(u"aizs"), u"aizsargāt");
+  const int32_t count = translator->Titles().Current()->Count();
+  EXPECT_TRUE(std::filesystem::exists(cache));
+
+  // The next start's translator maps the cache: no export, no thread.
+  CTranslationEngine next;
+  ASSERT_EQ(next.Init(), kEngineOk);
+  ASSERT_EQ(next.SetTranslator(u"1062-1033"), kEngineOk);
+  ASSERT_EQ(next.Current()->StartTitleList(true), kEngineOk);
+  EXPECT_FALSE(next.Current()->Titles().IsExporting());
+  ASSERT_TRUE(next.Current()->Titles().Current());
+  EXPECT_EQ(next.Current()->Titles().Current()->Count(), count);
+  std::ifstream maps("/proc/self/maps");
+  const std::string mappings((std::istreambuf_iterator<char>(maps)), {});
+  EXPECT_NE(mappings.find(cache.string()), std::string::npos);
   EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{});
 }
 
