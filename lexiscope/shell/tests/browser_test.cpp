@@ -180,16 +180,22 @@ TEST_F(BrowserTest, BrowserCanonicalisesAddressesBeforeTheServer) {
     bool loads;
   };
   const Case cases[] = {
+      {"lexiscope://default/dict.full.html?x=1", false},
+      {"lexiscope://default/DICT.FULL.HTML", false},
       {"lexiscope://default/dict.full.html#x", true},
       {"lexiscope://DEFAULT/dict.full.html", true},
       {"lexiscope://default", true},
-      {"lexiscope://default/dict.full.html?x=1", false},
-      {"lexiscope://default/DICT.FULL.HTML", false},
-      {"lexiscope://elsewhere/", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(window.Load(QUrl(QString::fromLatin1(c.address))), c.loads) << c.address;
   }
+  // Another host is not ours: the window goes back to the page it showed. That return is a
+  // navigation of its own, which a load started before it ends would cut short.
+  EXPECT_FALSE(window.Load(QUrl(QStringLiteral("lexiscope://elsewhere/"))));
+  EXPECT_TRUE(WaitFor([&] {
+    return EvalSync(window.Page(), QStringLiteral("location.href + ' ' + document.readyState"))
+               .toString() == "lexiscope://default/ complete";
+  }));
   ASSERT_TRUE(window.Load(kFullPage));
   EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("document.title")).toString(), "Dictionary");
   EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("typeof jQuery")).toString(), "function");
@@ -672,9 +678,10 @@ TEST_F(BrowserTest, AScriptRunWhileAPageLoadsReachesTheLoadedDocument) {
   }
   PageWindow window(kDefaultView);
   ASSERT_TRUE(window.Load(kDefaultRoot));
-  window.Page()->Handle()->Navigate(u"lexiscope://default/dict.full.html");
+  Testing::LoadWatch navigation(window.Page(), kFullPage);
+  window.Page()->Handle()->Navigate(kFullPage.toString().toStdU16String());
   window.Page()->Handle()->RunScript(script);
-  ASSERT_TRUE(Testing::WaitForLoadEnd(window.Page()));
+  ASSERT_TRUE(navigation.Wait());
   EXPECT_TRUE(WaitFor([&] { return EvalSync(window.Page(), reached).toString() != "undefined"; }));
   EXPECT_EQ(EvalSync(window.Page(), reached).toString().toStdString(), "function");
   EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("location.href")).toString(),

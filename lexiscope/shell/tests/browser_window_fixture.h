@@ -50,8 +50,8 @@ class BrowserWindowFixture {
     ClientView* view = window->findChild<ClientView*>();
     if (!view) return nullptr;
     // Scripts run before the first load ends would keep the bridge out of the page.
-    bool ok = false;
-    return WaitForLoadEnd(view->page(), kLoadTimeoutMs, &ok) && ok ? window : nullptr;
+    const QUrl address = QUrl(QString::fromStdU16String(window->PageAddress()));
+    return WaitForLoadEnd(view->page(), address) ? window : nullptr;
   }
   static ClientView* ViewOf(CBrowserWindow* window) { return window->findChild<ClientView*>(); }
 

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 #include "lexiscope/engine/command_processor.h"
@@ -36,17 +37,17 @@ ClientPage* PageWindow::Page() const {
 bool PageWindow::Load(const QUrl& url, int timeoutMs) {
   ClientPage* page = Page();
   if (!page) return false;
-  bool ok = false;
-  bool finished = false;
-  QMetaObject::Connection connection =
-      QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool result) {
-        ok = result;
-        finished = true;
-      });
+  // A navigation the page was still making (the window going back after a refused address)
+  // would replace this one, and its end would be taken for this one's.
+  WaitFor(
+      [&] {
+        const QUrl shown = page->url();
+        return !page->isLoading() && (shown.isEmpty() || ClientPage::IsOwnOrigin(shown));
+      },
+      timeoutMs);
+  LoadWatch watch(page, url);
   page->load(url);
-  WaitFor([&] { return finished; }, timeoutMs);
-  QObject::disconnect(connection);
-  return finished && ok;
+  return watch.Wait(timeoutMs);
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
@@ -66,16 +67,44 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
 
 void Pump(int ms) { QTest::qWait(ms); }
 
-bool WaitForLoadEnd(QWebEnginePage* page, int timeoutMs, bool* ok) {
-  bool finished = false;
-  QMetaObject::Connection connection =
-      QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool result) {
-        if (ok) *ok = result;
-        finished = true;
+bool SameAddress(const QUrl& a, const QUrl& b) {
+  // The engine writes an empty path as "/" and the host in lower case.
+  auto canonical = [](QUrl url) {
+    if (url.path().isEmpty() && !url.host().isEmpty()) url.setPath(QStringLiteral("/"));
+    return url.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded);
+  };
+  return canonical(a) == canonical(b);
+}
+
+LoadWatch::LoadWatch(QWebEnginePage* page, const QUrl& url)
+    : started_(page->isLoading() && SameAddress(page->requestedUrl(), url)) {
+  // The engine hands its load signals over through the event loop: the end of an earlier
+  // navigation can still arrive after this one has started. Only an end that follows this
+  // address's start is this navigation's.
+  connection_ = QObject::connect(
+      page, &QWebEnginePage::loadingChanged, [this, url](const QWebEngineLoadingInfo& info) {
+        if (finished_) return;
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+          if (SameAddress(info.url(), url)) started_ = true;
+          return;
+        }
+        if (!started_) return;
+        finished_ = true;
+        ok_ = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+              SameAddress(info.url(), url);
       });
-  WaitFor([&] { return finished; }, timeoutMs);
-  QObject::disconnect(connection);
-  return finished;
+}
+
+LoadWatch::~LoadWatch() { QObject::disconnect(connection_); }
+
+bool LoadWatch::Wait(int timeoutMs) {
+  WaitFor([this] { return finished_; }, timeoutMs);
+  return finished_ && ok_;
+}
+
+bool WaitForLoadEnd(QWebEnginePage* page, const QUrl& url, int timeoutMs) {
+  LoadWatch watch(page, url);
+  return watch.Wait(timeoutMs);
 }
 
 QVariant EvalSync(QWebEnginePage* page, const QString& script, int timeoutMs) {

@@ -3,6 +3,7 @@
 // and creates the QApplication before the tests run.
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -50,7 +51,9 @@ class PageWindow {
   ClientView* View() const;
   ClientPage* Page() const;
 
-  // Loads the address and waits for its load end; false on time-out or failed load.
+  // Waits until the page has ended what it was loading, loads the address and waits for the
+  // end of that navigation; false on time-out, failed load, or a load that another one
+  // replaced.
   bool Load(const QUrl& url, int timeoutMs = kLoadTimeoutMs);
 
  private:
@@ -61,8 +64,31 @@ class PageWindow {
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kEvalTimeoutMs);
 // Processes events for a while.
 void Pump(int ms);
-// Waits for the next load end of the page; false on time-out. ok receives its outcome.
-bool WaitForLoadEnd(QWebEnginePage* page, int timeoutMs = kLoadTimeoutMs, bool* ok = nullptr);
+// Whether two addresses name the same document as the engine writes them.
+bool SameAddress(const QUrl& a, const QUrl& b);
+
+// Watches, from its creation, for the end of a navigation to one address: the first load end
+// after that address's load start. Create it before the navigation can start.
+class LoadWatch {
+ public:
+  LoadWatch(QWebEnginePage* page, const QUrl& url);
+  ~LoadWatch();
+  LoadWatch(const LoadWatch&) = delete;
+  LoadWatch& operator=(const LoadWatch&) = delete;
+  // True once that navigation has ended with the address loaded; false on time-out, on a
+  // failed load, or when another navigation replaced it.
+  bool Wait(int timeoutMs = kLoadTimeoutMs);
+
+ private:
+  QMetaObject::Connection connection_;
+  bool started_ = false;
+  bool finished_ = false;
+  bool ok_ = false;
+};
+
+// Waits for the end of a navigation to url that the program starts (see LoadWatch): true when
+// it loaded.
+bool WaitForLoadEnd(QWebEnginePage* page, const QUrl& url, int timeoutMs = kLoadTimeoutMs);
 
 // Runs a script in the page's main frame and returns its value; an invalid QVariant on
 // time-out.
