@@ -90,19 +90,27 @@ NativeResult getTranslations(NativeCall& call) {
   if (current != kDetectDirection) call.SetCurrentProfile(current);
 
   if (current == kDetectDirection && text) {
-    const std::u16string name = LanguageDetector(PercentDecode(*text)).name();
-    std::u16string shown = name;
+    const std::u16string plain = PercentDecode(*text);
+    const std::u16string name = LanguageDetector(plain).name();
+    const DetectedLanguage* detected = nullptr;
     for (const DetectedLanguage& language : kDetectedLanguages) {
       if (name == language.name) {
-        current = language.direction;
-        page.SetCurrentDirection(current);
-        call.SetCurrentProfile(current);
-        shown = language.id;
+        detected = &language;
         break;
       }
     }
-    call.RunNow(u"View.printDetectedLanguage(\"" + EscapeJsString(shown) + u"\");");
-    QueueSwitchProfile(call, current);
+    if (detected) {
+      current = detected->direction;
+      page.SetCurrentDirection(current);
+      call.SetCurrentProfile(current);
+      call.RunNow(u"View.printDetectedLanguage(\"" + EscapeJsString(detected->id) + u"\");");
+      QueueSwitchProfile(call, current);
+    } else {
+      // A single word gives the detector too little: the installed dictionaries decide, on
+      // the engine thread, before the lookup queued below.
+      call.Queue(u"detectbydictionaries/" + PercentEncodeSegment(name) + u"/" +
+                 PercentEncodeSegment(plain) + u"/");
+    }
   }
   if (text) SetLookupText(call, *text);
   if (call.Host().DefaultWindowExists()) call.Queue(u"getsuggestions/");

@@ -102,7 +102,7 @@ std::vector<Case> Cases() {
         .commands = {Cmd(u"switchprofile/1033-1063/reload/"), Cmd(u"getsuggestions/"),
                      Cmd(u"processselectionex/")},
         .scripts = {u"View.printDetectedLanguage(\"1033\");"}}},
-      {"shows the detector's name for a text it cannot place",
+      {"leaves a text the detector cannot place to the dictionaries, before the lookup",
        [] {
          Before b;
          b.direction = u"99999-";
@@ -111,8 +111,19 @@ std::vector<Case> Cases() {
        {{"getTranslations", {S(u"99999-"), S(u"1234567890%20123")}}},
        {.pageText = u"1234567890 123",
         .selection = u"1234567890 123",
-        .commands = {Cmd(u"switchprofile/99999-/reload/"), Cmd(u"processselectionex/")},
-        .scripts = {u"View.printDetectedLanguage(\"Unknown\");"}}},
+        .commands = {Cmd(u"detectbydictionaries/Unknown/1234567890%20123/"),
+                     Cmd(u"processselectionex/")}}},
+      {"hands a hostile undetected text on as one encoded segment",
+       [] {
+         Before b;
+         b.direction = u"99999-";
+         return b;
+       }(),
+       {{"getTranslations", {S(u"99999-"), S(u"%22)%3B%2F..%2F12%2F%5C%3C%3E")}}},
+       {.pageText = u"\");/../12/\\<>",
+        .selection = u"\"); .. 12 \\<>",
+        .commands = {Cmd(u"detectbydictionaries/Unknown/%22%29%3B%2F..%2F12%2F%5C%3C%3E/"),
+                     Cmd(u"processselectionex/")}}},
       {"turns a monolingual form into its direction",
        {},
        {{"getTranslations", {S(u"106363-"), S(u"namas")}}},
