@@ -156,7 +156,8 @@ var SOCIAL_LINKS = {
       stateMark("tile-doc", status);
       return;
     }
-    if ((status !== "translating" && status !== "queuing") || !state.docid || !Settings.MTUrl) {
+    if ((status !== "translating" && status !== "queuing") || !state.docid ||
+        !isServiceAddress(Settings.MTUrl)) {
       stateMark("tile-doc", null);
       return;
     }
@@ -183,7 +184,7 @@ var SOCIAL_LINKS = {
       return;
     }
     if ((status !== "recognizing" && status !== "queuing") || !state.guid ||
-        !Settings.OcrAPIUrl) {
+        !isServiceAddress(Settings.OcrAPIUrl)) {
       stateMark("tile-ocr", null);
       return;
     }

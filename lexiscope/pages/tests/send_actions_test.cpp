@@ -193,5 +193,46 @@ TEST_F(SendActionsTest, MachineTranslationSaysWhatHappened) {
   }
 }
 
+// Text recognition of a picture: without a service the page says so from the start, keeps
+// saying it after Recognise, and sends nothing to its own address.
+TEST_F(SendActionsTest, TextRecognitionSaysWhatHappened) {
+  struct Case {
+    Service service;
+    const char* status;  // the MessageBag key the status shows after Recognise
+    bool usable;         // Recognise can be pressed
+    int requests;
+  };
+  const Case cases[] = {
+      {Service::kNone, "text_serviceNotSetUp", false, 0},
+      {Service::kOwnPage, "text_serviceNotSetUp", false, 0},
+      {Service::kScript, "text_serviceNotSetUp", false, 0},
+      {Service::kFailing, "ocr_error_default", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Name(c.service));
+    stub_.ClearLog();
+    settings_["OcrAPIUrl"] = Base(c.service);
+    auto window = Open(kDefaultView, Page("dict.ocr.html"));
+    const QString status =
+        QStringLiteral("$('#ocr-status').text() === MessageBag.%1").arg(QLatin1String(c.status));
+    if (!c.usable) EXPECT_EQ(Eval(window.get(), status), "true");
+    Eval(window.get(),
+         "View.setPicture(new File([new Uint8Array([137, 80, 78, 71])], 'scan.png',"
+         " {type: 'image/png'})); true");
+    EXPECT_TRUE(WaitTrue(window.get(), "$('#ocr-preview').is(':visible')"));
+    EXPECT_EQ(Eval(window.get(), "!$('#ocr-recognize').prop('disabled')"),
+              c.usable ? "true" : "false");
+    ClickOn(window.get(), "#ocr-recognize");
+    Eval(window.get(), "View.recognize(); true");  // what a click on the disabled button cannot do
+    EXPECT_TRUE(WaitTrue(window.get(), status))
+        << Eval(window.get(), "$('#ocr-status').text()").toStdString();
+    Testing::Pump(300);
+    EXPECT_EQ(Eval(window.get(), status), "true");
+    EXPECT_EQ(ServiceRequests({"StartProcess", "CheckProcess"}).size(), c.requests)
+        << stub_.Log().join(u'\n').toStdString();
+    if (c.service == Service::kNone) Screenshot(window.get(), "send-ocr-none");
+  }
+}
+
 }  // namespace
 }  // namespace Lexiscope
