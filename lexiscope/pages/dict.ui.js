@@ -275,6 +275,8 @@ var MESSAGE_TABLE = {
   label_involve: ["Feedback", "Atsauksmes", "Atsiliepimai"],
   text_greetings: ["Today's name days:", "Šodien vārda dienu svin:",
                    "Šiandien vardadienius švenčia:"],
+  text_noNameDays: ["No name days today", "Šodien vārda dienu nesvin neviens",
+                    "Šiandien vardadienių nėra"],
   label_general: ["General", "Vispārīgi", "Bendrieji"],
   label_dictSettings: ["Dictionaries", "Vārdnīcas", "Žodynai"],
   label_help: ["Help", "Palīdzība", "Pagalba"],

@@ -114,14 +114,14 @@ var SOCIAL_LINKS = {
     }
     var names = holidays.nameDay === undefined || holidays.nameDay === null
                     ? "-1" : String(holidays.nameDay);
+    // The name-day tile always says something: today's names, or that there are none.
     if (names !== "-1" && names !== "") {
       $("#name-days").empty()
           .append($("<span class='greeting'></span>").text(MessageBag.text_greetings))
           .append(" ")
-          .append($("<span class='names'></span>").text(names))
-          .show();
+          .append($("<span class='names'></span>").text(names));
     } else {
-      $("#name-days").empty().hide();
+      $("#name-days").text(MessageBag.text_noNameDays);
     }
   };
 

@@ -644,7 +644,7 @@ TEST_F(PageSetTest, WithoutTheUpdaterTheWelcomePageOffersNoUpdates) {
 TEST_F(PageSetTest, WelcomePageTilesNameDaysAndNotifications) {
   settings_["BannerUrl"] = stub_.BaseUrl() + "/banner.rss";
   auto window = Open(kDefaultView, kDefaultRoot);
-  EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days').is(':visible')"));
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days .names').length === 1"));
   EXPECT_EQ(Eval(window.get(), "$('#name-days').text()"), "Today's name days: Anna, Annija");
   // The engine gives the page no count of updates: the tile carries no badge.
   EXPECT_EQ(Eval(window.get(),
@@ -1054,13 +1054,25 @@ TEST_F(PageSetTest, TextsFromTheNativeSideAreDecodedUnlessPiped) {
   EXPECT_TRUE(CallsOf("getTranslations").isEmpty());
 }
 
+// The name-day tile is never an empty box: on a day without names it says so.
+TEST_F(PageSetTest, TheNameDayTileSaysWhenNobodyHasANameDay) {
+  for (const char* names : {"-1", ""}) {
+    SCOPED_TRACE(names);
+    settings_["Holidays"] = QJsonObject{{"date", "2999-01-01"}, {"nameDay", names}};
+    auto window = Open(kDefaultView, kDefaultRoot);
+    EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days').text() === MessageBag.text_noNameDays"));
+    EXPECT_EQ(Eval(window.get(), "$('#tile-holidays #name-days').is(':visible')"), "true");
+    if (*names) Screenshot(window.get(), "welcome-no-name-days");
+  }
+}
+
 TEST_F(PageSetTest, WelcomePageRefreshesOldNameDaysAndARunningRecognition) {
   settings_["Holidays"] = QJsonObject{{"date", "2000-01-01"}, {"nameDay", "Old"}};
   settings_["OCRTextRecognitionStatus"] =
       QJsonObject{{"status", "recognizing"}, {"guid", "g-1"}, {"hash", "h"}};
   holidays_ = QString::fromUtf8(R"("Holidays":{"date":"2999-12-31","nameDay":"Jānis"})");
   auto window = Open(kDefaultView, kDefaultRoot);
-  EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days').is(':visible')"));
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days .names').length === 1"));
   EXPECT_EQ(Eval(window.get(), "$('#name-days .names').text()"), QString::fromUtf8("Jānis"));
   EXPECT_EQ(CallsOf("reloadHolidays").size(), 1);
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("setOCRStatus").isEmpty(); }));

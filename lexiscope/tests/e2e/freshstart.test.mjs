@@ -156,7 +156,17 @@ group.test('under Latvian and Lithuanian the browser\'s own texts and the sample
     assert.equal(await shownText(full, '.dictDescription'), sampleTitle(language));
     await keepScreenshot(full, `result-${language}`);
     await full.click('#btn-home');
-    const welcome = await program.page('default/', undefined, { exact: true });
+    let welcome = await program.page('default/', undefined, { exact: true });
+    await waitForReady(welcome);
+    await waitFor(() => welcome.evaluate(() => $('#name-days').text() !== ''), 'the name days');
+    await keepScreenshot(welcome, `welcome-${language}`);
+    await welcome.click('#tile-addin');
+    const settings = await program.page('default/dict.settings.html');
+    await waitFor(() => settings.evaluate(() => typeof View === 'object' && View.settingsType === 'addin')
+      .catch(() => false), 'the add-ins');
+    await keepScreenshot(settings, `addin-${language}`);
+    await settings.click('#btn-home');
+    welcome = await program.page('default/', undefined, { exact: true });
     await waitForReady(welcome);
     await welcome.click('#tile-ocr');
     const ocr = await program.page('default/dict.ocr.html');
