@@ -2,9 +2,11 @@
 // forms, completions and speech, and hands online material to the engine.
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/engine/lookup_state.h"
+#include "lexiscope/engine/profile_records.h"
 #include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
 #include "lexiscope/shell/page_state.h"
@@ -37,6 +39,19 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 3> kMo
     {u"106363-", u"1063-1063"},
     {u"103333-", u"1033-1033"},
 }};
+
+// The direction of a detected language: the table's when that profile is installed, else the
+// first installed profile from that language, else the table's all the same.
+std::u16string InstalledDirectionFor(const DetectedLanguage& language) {
+  const std::vector<ProfileRecord> records = theProfileList.Snapshot();
+  for (const ProfileRecord& record : records) {
+    if (record.id == language.direction) return record.id;
+  }
+  for (const ProfileRecord& record : records) {
+    if (record.source == language.id) return record.id;
+  }
+  return std::u16string(language.direction);
+}
 
 // The selection and CurrentPageText take the plain text of a page's (encoded) text.
 void SetLookupText(NativeCall& call, std::u16string_view pageText) {
@@ -100,7 +115,7 @@ NativeResult getTranslations(NativeCall& call) {
       }
     }
     if (detected) {
-      current = detected->direction;
+      current = InstalledDirectionFor(*detected);
       page.SetCurrentDirection(current);
       call.SetCurrentProfile(current);
       call.RunNow(u"View.printDetectedLanguage(\"" + EscapeJsString(detected->id) + u"\");");

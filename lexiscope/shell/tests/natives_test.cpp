@@ -547,6 +547,28 @@ TEST_F(NativesTest, TableOfCalls) {
   }
 }
 
+// A language the detector names takes an installed profile from it when the table's direction
+// is not installed, so that the lookup and the page go the same way.
+TEST_F(NativesTest, ADetectedLanguageTakesAnInstalledProfile) {
+  theProfileList.Clear();
+  for (const char16_t* id : {u"1062-1033", u"1033-1062"}) {
+    ProfileRecord record;
+    record.id = id;
+    record.source = std::u16string(id).substr(0, 4);
+    record.target = std::u16string(id).substr(5);
+    theProfileList.Append(std::move(record));
+  }
+  Testing::ScopedFakeBrowser browser;
+  page_.SetCurrentDirection(u"99999-");
+  Call("getTranslations", {S(u"99999-"), S(kEnglish)});
+  EXPECT_EQ(page_.CurrentDirection(), u"1033-1062");
+  EXPECT_EQ(state_->GetCurrentProfile(), u"1033-1062");
+  const std::vector<std::u16string> commands = Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands[0], u"oxdic://switchprofile/1033-1062/reload/");
+  EXPECT_EQ(Show(browser.Browser().Scripts()), Show({u"View.printDetectedLanguage(\"1033\");"}));
+}
+
 // The ids and names of the table and of the page script's wrappers are the same fifty.
 TEST_F(NativesTest, TheTableHoldsTheFiftyNativesByIdOnce) {
   std::set<std::string_view> names;
