@@ -304,7 +304,8 @@ TEST_F(AnalyzeTest, ChoosesAndExpandsAnalyses) {
   const Rendered one = Document(u"1062", u"vārdu", u"", u"");
   ASSERT_TRUE(one.doc) << one.text;
   EXPECT_EQ(one.Text("/document/source_info/word[@selected='1']/@baseform"), "vārds");
-  EXPECT_EQ(one.Nodes("/document/word[@baseform='vārds']/form").size(), 10u) << one.text;
+  // Every case of the sample lexicon's table, in both numbers.
+  EXPECT_EQ(one.Nodes("/document/word[@baseform='vārds']/form").size(), 14u) << one.text;
   EXPECT_TRUE(log_.Entries().empty());
 }
 
