@@ -113,6 +113,13 @@ int ProcessSelectionExPlugin(CCommandProcessor& processor) {
   return kOk;
 }
 
+// Whether a text is the one being looked up, read as the selection is read.
+bool IsCurrentLookup(std::u16string_view text) {
+  std::u16string asRead(text);
+  std::replace(asRead.begin(), asRead.end(), u'/', u' ');
+  return CleanText(asRead) == CleanText(theLookupState.GetSelection());
+}
+
 // The profiles to try for a text whose language the detector could not tell: the current
 // one, its reverse, then the others in the list's order.
 std::vector<std::u16string> DetectionCandidates(CTranslationEngine& engine) {
@@ -138,6 +145,9 @@ int DetectByDictionaries(CCommandProcessor& processor, std::u16string_view name,
                          std::u16string_view text) {
   CTranslationEngine* engine = Engine();
   if (!engine) return kFailed;
+  // The user has looked up another text since this one was queued: its answer would take the
+  // page and the profile away from the newer lookup.
+  if (!IsCurrentLookup(text)) return kOk;
   std::u16string found;
   if (!text.empty()) {
     for (const std::u16string& id : DetectionCandidates(*engine)) {

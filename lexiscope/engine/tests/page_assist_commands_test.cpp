@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/tests/assist_fixture.h"
 #include "lexiscope/vocabulary/url_segment.h"
 
@@ -231,6 +232,7 @@ TEST(TranslateWordWithDetect, AWordFoundOnlyInReverseSwitchesDirection) {
 // Over the sample dictionary: a word the detector cannot place takes the language of the first
 // profile that has an entry for it (the current one first), and the page is told the language
 // and the direction; a word no dictionary has keeps the detector's name, escaped for the page.
+// A detection of a text that is no longer the one looked up is dropped.
 TEST(DetectByDictionaries, AWordTakesTheLanguageOfTheProfileThatHasIt) {
   Ondrix::Testing::ScopedRegistry registry;
   ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
@@ -246,18 +248,23 @@ TEST(DetectByDictionaries, AWordTakesTheLanguageOfTheProfileThatHasIt) {
   FillEngineSlots(handlers);
   processor.SetHandlers(std::move(handlers));
   const struct {
+    const char16_t* lookedUp;  // the text of the latest lookup
     const char16_t* segments;
-    const char* page;  // the arguments the page function receives, one per line
+    const char* page;  // the arguments the page function receives, one per line; "" for none
     const char16_t* profile;
   } cases[] = {
-      {u"Unknown/apple/", "1033\n1033-1062", u"1033-1062"},
+      {u"apple", u"Unknown/apple/", "1033\n1033-1062", u"1033-1062"},
       // The current profile first: a Latvian word found from English goes back to Latvian.
-      {u"Unknown/m%C4%81ja/", "1062\n1062-1033", u"1062-1033"},
-      {u"Unknown/zzzq/", "Unknown", u"1062-1033"},
-      {u"%22%29%3B%3C%2Fscript%3E%5C/zzzq/", "\");</script>\\", u"1062-1033"},
+      {u" m\u0101ja ", u"Unknown/m%C4%81ja/", "1062\n1062-1033", u"1062-1033"},
+      {u"zzzq", u"Unknown/zzzq/", "Unknown", u"1062-1033"},
+      {u"zzzq", u"%22%29%3B%3C%2Fscript%3E%5C/zzzq/", "\");</script>\\", u"1062-1033"},
+      // A detection queued for a text looked up before the latest one changes nothing.
+      {u"gra\u017Eus namas", u"Unknown/apple/", "", u"1062-1033"},
+      {u"", u"Unknown/apple/", "", u"1062-1033"},
   };
   for (const auto& c : cases) {
     const std::string segments = Ondrix::Utf16ToUtf8(c.segments);
+    theLookupState.SetSelection(c.lookedUp);
     shell->ClearLines();
     EXPECT_EQ(
         processor.ProcessCommand(u"oxdic://detectbydictionaries/" + std::u16string(c.segments)), 0)
@@ -268,12 +275,17 @@ TEST(DetectByDictionaries, AWordTakesTheLanguageOfTheProfileThatHasIt) {
       std::istringstream(line) >> value;
       if (value.isMember("script")) scripts.push_back(value["script"].asString());
     }
-    ASSERT_EQ(scripts.size(), 1u) << segments;
-    EXPECT_EQ(RunInNode(scripts[0], "printDetectedLanguage"), c.page) << scripts[0];
+    if (*c.page == '\0') {
+      EXPECT_EQ(scripts, std::vector<std::string>{}) << segments;
+    } else {
+      ASSERT_EQ(scripts.size(), 1u) << segments;
+      EXPECT_EQ(RunInNode(scripts[0], "printDetectedLanguage"), c.page) << scripts[0];
+    }
     EXPECT_EQ(theTranslationEngine->GetCurrentProfileId(), c.profile) << segments;
   }
   // Without the text there is nothing to detect.
   EXPECT_EQ(processor.ProcessCommand(u"oxdic://detectbydictionaries/Unknown"), 31);
+  theLookupState.SetSelection(u"");
   theTranslationEngine.reset();
 }
 

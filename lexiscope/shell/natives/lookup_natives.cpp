@@ -130,6 +130,8 @@ NativeResult getTranslations(NativeCall& call) {
   if (named && current != kDetectDirection)
     call.Queue(u"switchprofile/" + PercentEncodeSegment(current) + u"/");
 
+  // Before the detection: the engine drops a queued detection whose text is no longer this.
+  if (text) SetLookupText(call, *text);
   if (current == kDetectDirection && text) {
     const std::u16string plain = PercentDecode(*text);
     const std::u16string name = LanguageDetector(plain).name();
@@ -153,7 +155,6 @@ NativeResult getTranslations(NativeCall& call) {
                  PercentEncodeSegment(plain) + u"/");
     }
   }
-  if (text) SetLookupText(call, *text);
   if (call.Host().DefaultWindowExists()) call.Queue(u"getsuggestions/");
   call.Queue(u"processselectionex/");
   return {};
