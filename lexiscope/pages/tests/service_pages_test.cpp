@@ -653,6 +653,17 @@ TEST_F(HostileServiceAnswers, LinksThatDoNotParseStayTextAndTheWindowStaysOnItsP
                                        " return this.getAttribute('href'); }).get().join(' | ')"),
               "");
     EXPECT_EQ(Eval(window.get(), bad + ".first().text()"), "bad link 0");
+    // And looks like the text around it, while the good link still looks like a link.
+    const char* looksLikeItsParent =
+        "function () { var a = getComputedStyle(this), p = getComputedStyle(this.parentNode);"
+        " return a.color === p.color && a.textDecorationLine === p.textDecorationLine &&"
+        " a.cursor === p.cursor; }";
+    EXPECT_EQ(Eval(window.get(),
+                   bad + ".filter(" + looksLikeItsParent + ").length === " + bad + ".length"),
+              "true");
+    EXPECT_EQ(
+        Eval(window.get(), QStringLiteral("$('a.good').filter(%1).length").arg(looksLikeItsParent)),
+        "0");
     Eval(window.get(), bad + ".each(function (i) { this.id = 'bad-' + i; }); true");
     for (int i = 0; i < count * view.shown; ++i) {
       const QString id = "#bad-" + QString::number(i);

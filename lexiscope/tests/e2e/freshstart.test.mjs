@@ -115,8 +115,43 @@ group.test('Recognise text without a service says it is not set up, also after a
   assert.deepEqual(await ocr.evaluate(() => View.ocrState), {});
 });
 
+group.test('the synonym and encyclopedia pages without a service say it is not set up and send nothing', async () => {
+  let from = await program.page('default/dict.ocr.html');
+  for (const [tile, address, results] of [
+    ['#tile-synonyms', 'default/dict.synonyms.html', '#synonym-results'],
+    ['#tile-reference', 'default/dict.reference.html', '#reference-article'],
+  ]) {
+    await from.click('#btn-home');
+    const welcome = await program.page('default/', undefined, { exact: true });
+    await waitForReady(welcome);
+    await welcome.click(tile);
+    const page = await program.page(address);
+    await waitForReady(page);
+    const sent = [];
+    page.on('request', (request) => sent.push(request.url()));
+    const notSetUp = await page.evaluate(() => MessageBag.text_serviceNotSetUp);
+    await waitForText(page, results, notSetUp);
+    assert.equal(await page.$eval('#btn-search', (button) => button.disabled), true);
+    await page.click('#search-input');
+    await page.type('#search-input', 'māja');
+    await page.keyboard.press('Enter');
+    // Keys arrive in order: once the next one shows, Enter has been handled.
+    await page.type('#search-input', 'x');
+    await waitFor(() => page.$eval('#search-input', (input) => input.value === 'mājax'), 'the key after Enter');
+    assert.equal(await shownText(page, results), notSetUp);
+    assert.deepEqual(sent, []);
+    await keepScreenshot(page, `${address.split('.')[1]}-not-set-up`);
+    // Emptied, so that the next page does not take the text over.
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('Backspace');
+    from = page;
+  }
+  await from.click('#btn-home');
+});
+
 group.test('"Detect language" places single words by the installed dictionaries', async () => {
-  await (await program.page('default/dict.ocr.html')).click('#btn-home');
   const full = await fullPageFromWelcome(program, 'māja');
   await waitForText(full, '#dictionary-results', 'house');
   const cases = [
@@ -140,6 +175,38 @@ group.test('"Detect language" places single words by the installed dictionaries'
   await waitForText(full, '#detected-language', unknown);
   assert.equal(await full.$eval('#direction-from', (list) => list.value), '99999');
   assert.deepEqual(program.consoleSince(), []);
+});
+
+// The word-forms page of māja: the header's part of speech is the word the table's caption
+// shows, in the interface language, and the description names a number as the columns do.
+async function checkWordForms(welcome, name) {
+  await welcome.click('#tile-grammar');
+  const forms = await program.page('default/dict.grammar.html');
+  await waitForReady(forms);
+  await forms.click('#search-input');
+  await forms.type('#search-input', 'māja');
+  await forms.keyboard.press('Enter');
+  await waitFor(() => forms.evaluate(() => !!document.querySelector('.grammar-analysis')), 'the word forms');
+  const shown = await forms.evaluate(() => {
+    const table = document.querySelector('#declination_tables_1062 table');
+    return {
+      header: document.querySelector('.grammar-analysis').innerText,
+      caption: table.querySelector('caption').innerText,
+      columns: [...table.querySelectorAll('tr:first-child th')].slice(1).map((th) => th.innerText.toLowerCase()),
+    };
+  });
+  assert.ok(shown.header.includes(` - ${shown.caption}`), `${shown.header} | ${shown.caption}`);
+  assert.ok(shown.columns.some((c) => shown.header.includes(c)), `${shown.header} | ${shown.columns}`);
+  await keepScreenshot(forms, `word-forms-${name}`);
+  await forms.click('#btn-home');
+}
+
+group.test('the word-forms header speaks the interface language', async () => {
+  await (await program.page('default/dict.full.html')).click('#btn-home');
+  const welcome = await program.page('default/', undefined, { exact: true });
+  await waitForReady(welcome);
+  assert.equal(await welcome.evaluate(() => String(Settings.UILang)), '1033');
+  await checkWordForms(welcome, '1033');
 });
 
 group.test('under Latvian and Lithuanian the browser\'s own texts and the sample dictionary speak them', async () => {
@@ -172,6 +239,10 @@ group.test('under Latvian and Lithuanian the browser\'s own texts and the sample
     const ocr = await program.page('default/dict.ocr.html');
     await waitForReady(ocr);
     await keepScreenshot(ocr, `ocr-${language}`);
+    await ocr.click('#btn-home');
+    welcome = await program.page('default/', undefined, { exact: true });
+    await waitForReady(welcome);
+    await checkWordForms(welcome, language);
   }
   await program.stopCleanly();
 });
