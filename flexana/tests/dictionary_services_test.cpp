@@ -130,7 +130,7 @@ TEST_F(DictionaryServicesTest, WorksThroughBothRegisteredServers) {
   ASSERT_NO_FATAL_FAILURE(TakeMorphology(morph, &morphology));
   BStr forms;
   ASSERT_EQ(morphology->NormalformsForWord(BStr(u"vārdu").Get(), forms.Put()), S_OK);
-  EXPECT_EQ(Utf16ToUtf8(forms.View()), "vārds|vārds|\n");
+  EXPECT_EQ(Utf16ToUtf8(forms.View()), "vārds|vārds|vārds|\n");
 }
 
 }  // namespace

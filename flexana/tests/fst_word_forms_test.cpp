@@ -107,7 +107,8 @@ TEST_F(FstWordFormsTest, WordInCapitalsIsFoundThroughItsLowerCaseVariants) {
   const std::string analysis = Call(*engine, &CBaseWordForms::Analyze, "VĀRDU");
   EXPECT_THAT(analysis, HasSubstr(Line("vārds", "000", "004", Tag("n0msa", 'u'))));
   EXPECT_THAT(analysis, HasSubstr(Line("vārds", "000", "004", Tag("n0mpg", 'u'))));
-  EXPECT_EQ(Count(analysis, "\n"), 2u);
+  EXPECT_THAT(analysis, HasSubstr(Line("vārds", "000", "004", Tag("n0msi", 'u'))));
+  EXPECT_EQ(Count(analysis, "\n"), 3u);
   // Only the first letter kept: a proper name found through "Rīgā".
   EXPECT_THAT(Call(*engine, &CBaseWordForms::Analyze, "RĪGĀ"),
               HasSubstr(Line("Rīga", "000", "003", Tag("n0fsl", 'f'))));
@@ -201,7 +202,8 @@ TEST_F(FstWordFormsTest, SynthesisAppliesTheLetterCaseClass) {
 
 TEST_F(FstWordFormsTest, NormalformsListTheLemmasOfEveryReading) {
   const auto engine = Engine(1062);
-  EXPECT_EQ(Call(*engine, &CBaseWordForms::NormalformsForWord, "vārdu"), "vārds|vārds|\n");
+  // Accusative and instrumental singular, genitive plural.
+  EXPECT_EQ(Call(*engine, &CBaseWordForms::NormalformsForWord, "vārdu"), "vārds|vārds|vārds|\n");
   EXPECT_EQ(Call(*engine, &CBaseWordForms::NormalformsForWord, "VĀRDS"), "vārds|\n");
   // The class comes from the word itself, not from the word analysed before.
   Call(*engine, &CBaseWordForms::Analyze, "Liepa");

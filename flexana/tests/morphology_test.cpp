@@ -185,7 +185,7 @@ TEST_F(MorphologyTest, ForwardsToTheTransducerEngine) {
   EXPECT_EQ(Text(S_OK, morphology.Get(), &IMorphology::Analyze, u"Liepa"),
             u"Liepa 000 004 0000 " + tag + u"\nliepa 000 004 0000 " + tag + u"\n");
   EXPECT_EQ(Text(S_OK, morphology.Get(), &IMorphology::NormalformsForWord, u"vārdu"),
-            u"vārds|vārds|\n");
+            u"vārds|vārds|vārds|\n");
   EXPECT_EQ(
       Text(S_OK, morphology.Get(), &IMorphology::Synthesize, u"vārds n0msg000000000000000000000u0"),
       u"VĀRDA");

@@ -21,4 +21,9 @@ bool SetAutostartEntry(bool on, std::string* error);
 // SetAutostartEntry, with a failure written to the event log.
 void ApplyLaunchOnStartUp(bool on);
 
+// Makes the entry agree with the setting at start-up: written when on and missing or not
+// the running program's, removed when off; an entry that already agrees is left untouched.
+// A failure is written to the event log.
+void MatchAutostartEntry(bool on);
+
 }  // namespace Lexiscope

@@ -65,6 +65,7 @@ constexpr std::array<std::u16string_view, kCommandCount> kCommandNames = {
     u"disable-mt",
     u"enable-mt",
     u"settingshtml",
+    u"detectbydictionaries",
 };
 
 constexpr std::array<std::pair<ViewName, std::u16string_view>, 3> kViewNames = {{
@@ -276,6 +277,8 @@ int CCommandProcessor::Dispatch(Command command, std::vector<std::u16string> seg
     case Command::EditAcc:
     case Command::SettingsHtml:
       return n == 0 ? kFailed : CallSlot(command, args);
+    case Command::DetectByDictionaries:
+      return n < 2 ? kFailed : CallSlot(command, args);
     case Command::SwitchTab: {
       LPARAM tab = -1;
       if (n > 0 && s[0] == u"dictionary") tab = 0;

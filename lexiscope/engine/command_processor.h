@@ -78,8 +78,9 @@ enum class Command {
   DisableMT,
   EnableMT,
   SettingsHtml,
+  DetectByDictionaries,
 };
-inline constexpr size_t kCommandCount = static_cast<size_t>(Command::SettingsHtml) + 1;
+inline constexpr size_t kCommandCount = static_cast<size_t>(Command::DetectByDictionaries) + 1;
 
 // The command name of a row, as it stands in a command URL.
 std::u16string_view CommandName(Command command);

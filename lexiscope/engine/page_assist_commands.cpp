@@ -1,7 +1,9 @@
 #include "lexiscope/engine/page_assist_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/event_log.h"
@@ -111,6 +113,61 @@ int ProcessSelectionExPlugin(CCommandProcessor& processor) {
   return kOk;
 }
 
+// Whether a text is the one being looked up, read as the selection is read.
+bool IsCurrentLookup(std::u16string_view text) {
+  std::u16string asRead(text);
+  std::replace(asRead.begin(), asRead.end(), u'/', u' ');
+  return CleanText(asRead) == CleanText(theLookupState.GetSelection());
+}
+
+// The profiles to try for a text whose language the detector could not tell: the current
+// one, its reverse, then the others in the list's order.
+std::vector<std::u16string> DetectionCandidates(CTranslationEngine& engine) {
+  std::vector<std::u16string> ids;
+  const auto add = [&ids](const std::u16string& id) {
+    if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  };
+  const std::u16string current = engine.GetCurrentProfileId();
+  add(current);
+  std::u16string reverse;
+  if (!current.empty() && engine.GetReverseDirectionOf(current, &reverse) == kEngineOk) {
+    add(reverse);
+  }
+  for (const ProfileRecord& record : theProfileList.Snapshot()) add(record.id);
+  return ids;
+}
+
+// A text the detector could not place (a single word, mostly) takes the language of the first
+// installed profile whose dictionaries have an entry for it: that profile becomes current and
+// the page shows its source language and takes its direction. Without one the page shows the
+// detector's name, as before.
+int DetectByDictionaries(CCommandProcessor& processor, std::u16string_view name,
+                         std::u16string_view text) {
+  CTranslationEngine* engine = Engine();
+  if (!engine) return kFailed;
+  // The user has looked up another text since this one was queued: its answer would take the
+  // page and the profile away from the newer lookup.
+  if (!IsCurrentLookup(text)) return kOk;
+  std::u16string found;
+  if (!text.empty()) {
+    for (const std::u16string& id : DetectionCandidates(*engine)) {
+      bool hasEntry = false;
+      if (engine->BackgroundLookup(id, text, &hasEntry) == kEngineOk && hasEntry) {
+        found = id;
+        break;
+      }
+    }
+  }
+  const size_t dash = found.find(u'-');
+  if (dash == std::u16string::npos || processor.SwitchProfile(found, true) != kOk) {
+    Shell()->RunPageScript(u"View.printDetectedLanguage(\"" + EscapeJsString(name) + u"\");");
+    return kOk;
+  }
+  Shell()->RunPageScript(u"View.printDetectedLanguage(\"" + EscapeJsString(found.substr(0, dash)) +
+                         u"\",\"" + EscapeJsString(found) + u"\");");
+  return kOk;
+}
+
 }  // namespace
 
 std::u16string FormatSuggestions(std::u16string_view answer) {
@@ -187,6 +244,10 @@ void FillPageAssistSlots(CommandHandlers& handlers) {
   };
   slot(Command::ProcessSelectionExPlugin) = [](CCommandProcessor& processor, const CommandArgs&) {
     return ProcessSelectionExPlugin(processor);
+  };
+  slot(Command::DetectByDictionaries) = [](CCommandProcessor& processor, const CommandArgs& args) {
+    return DetectByDictionaries(processor, UrlDecodeUtf8(args.segments[0]),
+                                CleanText(UrlDecodeUtf8(args.segments[1])));
   };
   slot(Command::TranslateWordWithDetect) = [](CCommandProcessor& processor,
                                               const CommandArgs& args) {

@@ -84,13 +84,20 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
   D.setWordLimit = function (limit) {
     this.wordLimit = limit;
     $("#mt-doc-mode, #mt-mode-separator").toggle(limit > 0);
-    this.setDocumentMode(this.documentMode && limit > 0);
+    // Asked for on purpose, the document mode stays and says why it takes no document.
+    this.setDocumentMode(this.documentMode);
   };
 
   D.setDocumentMode = function (on) {
     this.documentMode = !!on;
     $("#mt-text").toggle(!on);
     $("#mt-document").toggle(!!on);
+    var usable = this.wordLimit > 0;
+    $("#mt-file").prop("disabled", !usable);
+    if (on && !usable) {
+      $("#mt-doc-status").text(isServiceAddress(Settings.MTUrl) ? MessageBag.text_docUnavailable
+                                                                 : MessageBag.text_serviceNotSetUp);
+    }
   };
 
   // Fills the system list once the service's systems are known.

@@ -39,6 +39,14 @@ ViewType = "ocr";
     this.ocrState = {};
     this.picture = null;
     this.pollTimer = null;
+    $("#ocr-recognize").prop("disabled", !isServiceAddress(Settings.OcrAPIUrl));
+    this.showIdleStatus();
+  };
+
+  // Without a service address a request would go to the page's own address, which answers:
+  // the page says so instead of waiting for ever.
+  D.showIdleStatus = function () {
+    $("#ocr-status").text(isServiceAddress(Settings.OcrAPIUrl) ? "" : MessageBag.text_serviceNotSetUp);
   };
 
   D.saveOcrState = function () {
@@ -57,6 +65,10 @@ ViewType = "ocr";
   };
 
   D.recognize = function () {
+    if (!isServiceAddress(Settings.OcrAPIUrl)) {
+      this.showIdleStatus();
+      return;
+    }
     if (!this.picture || this.jobStarting || this.pollTimer) return;
     var view = this;
     this.jobStarting = true;
@@ -138,7 +150,7 @@ ViewType = "ocr";
     $("#ocr-preview").hide().removeAttr("src");
     $("#ocr-result").val("").hide();
     $("#ocr-translate").hide();
-    $("#ocr-status").text("");
+    this.showIdleStatus();
   };
 
   D.translateRecognized = function () {

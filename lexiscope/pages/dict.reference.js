@@ -27,10 +27,23 @@ useSearchHistory(Dictionary.prototype);
       view.search($(this).text(), false, $(this).attr("data-id"));
     });
     $("#reference-source").text(MessageBag.text_referenceSource || "");
-    showServiceHtml("#reference-article", MessageBag.text_referenceWelcomeHtml, "welcome");
+    if (!this.showNotSetUp()) {
+      showServiceHtml("#reference-article", MessageBag.text_referenceWelcomeHtml, "welcome");
+    }
+  };
+
+  // Without a service address a request would go to the page's own address, which answers:
+  // the page says so instead, offers no search, and sends nothing. True when it is not set up.
+  D.showNotSetUp = function () {
+    if (isServiceAddress(Settings.ContextUrl)) return false;
+    $("#reference-article").text(MessageBag.text_serviceNotSetUp);
+    $("#btn-search").prop("disabled", true);
+    $("#reference-related, #reference-source").empty();
+    return true;
   };
 
   D.search = function (text, updateList, id) {
+    if (this.showNotSetUp()) return;
     this.addSearch({ text: text, updateList: !!updateList, id: id || "" });
   };
 
@@ -44,6 +57,7 @@ useSearchHistory(Dictionary.prototype);
 
   // e: 1 the article, 0 the related entries.
   D.request = function (entry, type, hash, target) {
+    if (this.showNotSetUp()) return;
     var view = this;
     var query = { appID: APP_ID, q: entry.text, h: hash, e: type, lang: Settings.DefaultLang };
     if (entry.id) query.id = entry.id;

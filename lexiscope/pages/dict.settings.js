@@ -5,9 +5,11 @@
 
 ViewType = "settings";
 
-// The extension stores of the two browsers (reserved domain: no real host is contacted).
-Services.firefoxExtension = Services.firefoxExtension || "https://addons.ondrix.invalid/firefox";
-Services.chromeExtension = Services.chromeExtension || "https://addons.ondrix.invalid/chrome";
+// The extension stores of the two browsers: no extension is published yet, so there is no
+// address and the links say so; a test may give addresses through ServicesOverride.
+Services.firefoxExtension = Services.firefoxExtension || "";
+Services.chromeExtension = Services.chromeExtension || "";
+var BROWSER_EXTENSIONS = [["firefoxExtension", "Firefox"], ["chromeExtension", "Chrome"]];
 
 // Key codes never taken as the hot key, alone and with one modifier set.
 var HOTKEY_REFUSED = [8, 9, 13, 16, 17, 18, 19, 20, 27, 33, 34, 35, 36, 93];
@@ -223,22 +225,42 @@ var WINDOWS_ONLY = ["IE", "Word", "Outlook", "wordtemplates"];
            '<label for="' + id + '">' + escapeHTMLEntities(label) + "</label></p>";
   }
 
+  // A greyed entry with the reason shown under it, not only in a tooltip.
+  function unavailable(reason) {
+    return ' class="disabled" title="' + escapeHTMLEntities(reason) + '"';
+  }
+
+  function reasonLine(reason) {
+    return '<span class="setting-reason">' + escapeHTMLEntities(reason) + "</span>";
+  }
+
+  // One line per browser; a browser whose store has no address is greyed, with the reason.
+  function extensionLinks() {
+    var html = "";
+    BROWSER_EXTENSIONS.forEach(function (extension) {
+      var available = isServiceAddress(Services[extension[0]]);
+      html += '<p class="setting extension"><a href="#" data-store="' + extension[0] + '"' +
+              (available ? ' class="extension-link"'
+                         : unavailable(MessageBag.text_extensionUnavailable)) +
+              ">" + extension[1] + "</a>" +
+              (available ? "" : reasonLine(MessageBag.text_extensionUnavailable)) + "</p>";
+    });
+    return html;
+  }
+
   D.buildAddinHtml = function () {
     var html = section("addin-browsers", "text_browserTitle", "text_browserBody",
-                       '<p><a href="#" class="extension-link" data-store="firefoxExtension">' +
-                       "Firefox</a> <a href=\"#\" class=\"extension-link\"" +
-                       ' data-store="chromeExtension">Chrome</a></p>' +
-                       box("IE", "Internet Explorer"));
+                       extensionLinks() + box("IE", "Internet Explorer"));
     html += section("addin-office", "text_officeTitle", "text_officeBody",
                     box("Word", "Word") + '<div id="addin-outlook">' + box("Outlook", "Outlook") +
                     "</div>");
     if (String(Settings.DefaultLang) === "1062") {
       var installed = this.componentStatus.daymark === true;
       html += section("addin-calendar", "text_outlookTitle", "text_outlookBody",
-                      '<p><a href="#" id="daymark-link"' +
-                      (installed ? "" : ' class="disabled" title="' +
-                                        escapeHTMLEntities(MessageBag.tip_notInstalled) + '"') +
-                      ">" + escapeHTMLEntities(MessageBag.label_calendar) + "</a></p>");
+                      '<p class="setting"><a href="#" id="daymark-link"' +
+                      (installed ? "" : unavailable(MessageBag.tip_notInstalled)) + ">" +
+                      escapeHTMLEntities(MessageBag.label_calendar) + "</a>" +
+                      (installed ? "" : reasonLine(MessageBag.tip_notInstalled)) + "</p>");
     }
     return html;
   };

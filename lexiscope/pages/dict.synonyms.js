@@ -44,11 +44,26 @@ useSearchHistory(Dictionary.prototype);
       Model.changeSetting("context", on, "-1");
     });
     $("#context-switch + span").text(MessageBag.label_contextTitle);
-    $("#context-panel").toggle(!!Settings.ContextEnabled);
-    showServiceHtml("#synonym-results", MessageBag.text_synonymsWelcomeHtml, "welcome");
+    // Examples only where a context service is set up.
+    $(".context-switch").toggle(isServiceAddress(Settings.ContextUrl));
+    $("#context-panel").toggle(isServiceAddress(Settings.ContextUrl) && !!Settings.ContextEnabled);
+    if (!this.showNotSetUp()) {
+      showServiceHtml("#synonym-results", MessageBag.text_synonymsWelcomeHtml, "welcome");
+    }
+  };
+
+  // Without a service address a request would go to the page's own address, which answers:
+  // the page says so instead, offers no search, and sends nothing. True when it is not set up.
+  D.showNotSetUp = function () {
+    if (isServiceAddress(Settings.LetAPIUrl)) return false;
+    $("#synonym-results").text(MessageBag.text_serviceNotSetUp);
+    $("#btn-search").prop("disabled", true);
+    $("#letter-index, #entry-list").empty();
+    return true;
   };
 
   D.search = function (text, updateList, phrase, id) {
+    if (this.showNotSetUp()) return;
     this.addSearch({ text: text, updateList: !!updateList, phrase: !!phrase, id: id || "" });
   };
 
@@ -66,6 +81,7 @@ useSearchHistory(Dictionary.prototype);
 
   // Type 1 the synonyms of the text, type 0 the entry list.
   D.request = function (text, type, extra, hash) {
+    if (this.showNotSetUp()) return;
     var view = this;
     var query = $.extend({
       appID: APP_ID, q: text, h: hash, e: type, lang: Settings.DefaultLang, uilang: Settings.UILang
@@ -85,6 +101,7 @@ useSearchHistory(Dictionary.prototype);
   };
 
   D.requestContexts = function (entry, hash) {
+    if (!isServiceAddress(Settings.ContextUrl)) return;
     var view = this;
     var query = { appID: APP_ID, search: entry.text, langFrom: Settings.DefaultLang,
                   langTo: "1033", hash: hash };

@@ -44,7 +44,10 @@ useServiceTranslateText(Dictionary.prototype);
         "<div class='template-description'></div></div>" +
         "<button id='template-open' type='button'></button><div id='templates-status'></div>" +
         "</div>");
-    $("#template-open").text(MessageBag.label_open).on("click", function () { view.openChosen(); });
+    // Open shows once there is a template to open.
+    $("#template-open").text(MessageBag.label_open).hide().on("click", function () {
+      view.openChosen();
+    });
     this.templates = [];
     this.chosen = null;
     $.ajax({ type: "GET", url: Services.templateListUrl, dataType: "xml" })
@@ -91,6 +94,7 @@ useServiceTranslateText(Dictionary.prototype);
     this.chosen = this.templates[index] || null;
     $(".template-item").removeClass("selected").filter("[data-index='" + index + "']")
         .addClass("selected");
+    $("#template-open").toggle(!!this.chosen);
     if (!this.chosen) return;
     $("#template-preview img").attr("src", imageSource(this.chosen.preview));
     $("#template-preview .template-description").text(this.chosen.description);

@@ -369,7 +369,9 @@ if (COMPACT_PAGE) {
     });
   };
 
-  D.printDetectedLanguage = function (language) {
+  // direction: the profile whose dictionaries know the text, when the language was found that
+  // way; the page takes it and tells the native side, which has not switched to it yet.
+  D.printDetectedLanguage = function (language, direction) {
     var note = $("#detected-language");
     if (language === "" || language === undefined || language === null) {
       note.empty().hide();
@@ -381,7 +383,11 @@ if (COMPACT_PAGE) {
       return;
     }
     note.text(MessageBag.text_detectedLanguage + " " + name).show();
-    if (this.languagePairs[String(language)]) {
+    var pair = String(direction === undefined || direction === null ? "" : direction).split("-");
+    if (pair.length === 2 && pair[0] === String(language) && this.isRegistered(pair[0], pair[1])) {
+      this.setDirection(pair[0], pair[1], true);
+      Model.setInputLanguage(pair[0], pair[1]);
+    } else if (this.languagePairs[String(language)]) {
       this.setDirection(String(language), this.currentDirectionTo, true);
     }
   };
@@ -433,8 +439,14 @@ if (COMPACT_PAGE) {
   D.printSuggestions = function (suggestions) {
     var related = $("#related");
     related.empty();
+    // The word on show is no related word of itself.
+    var shown = [this.currentSearch, this.currentTranslated].map(function (w) {
+      return String(w || "").toLowerCase();
+    });
     var parts = String(suggestions === undefined || suggestions === null ? "" : suggestions)
-                    .split("!-!").map($.trim).filter(function (p) { return p.length > 0; });
+                    .split("!-!").map($.trim).filter(function (p) {
+                      return p.length > 0 && shown.indexOf(p.toLowerCase()) < 0;
+                    });
     if (!parts.length) {
       related.hide();
       return;
@@ -812,8 +824,8 @@ if (COMPACT_PAGE) {
       this.showContextState();
       return;
     }
-    if (!Settings.ContextUrl) {
-      panel.text(MessageBag.text_contextUnavailable);
+    if (!isServiceAddress(Settings.ContextUrl)) {
+      panel.empty();
       this.showContextState();
       return;
     }
@@ -846,11 +858,13 @@ if (COMPACT_PAGE) {
     if (Settings.ContextEnabled && this.currentSearch) this.requestContexts();
   };
 
-  // The panel and its title show only with examples, or the notice that there are none.
+  // The panel and its title show only with examples, or the notice that there are none; the
+  // switch only where a context service is set up.
   D.showContextState = function () {
+    var service = isServiceAddress(Settings.ContextUrl);
     var filled = $.trim($("#context-panel .context-results").text()) !== "";
-    $("#context-panel").toggle(!!Settings.ContextEnabled && filled);
-    $("#btn-context").toggleClass("active", !!Settings.ContextEnabled)
+    $("#context-panel").toggle(service && !!Settings.ContextEnabled && filled);
+    $("#btn-context").toggle(service).toggleClass("active", !!Settings.ContextEnabled)
         .attr("title", Settings.ContextEnabled ? MessageBag.label_disableUsage
                                                : MessageBag.label_enableUsage);
   };

@@ -114,14 +114,14 @@ var SOCIAL_LINKS = {
     }
     var names = holidays.nameDay === undefined || holidays.nameDay === null
                     ? "-1" : String(holidays.nameDay);
+    // The name-day tile always says something: today's names, or that there are none.
     if (names !== "-1" && names !== "") {
       $("#name-days").empty()
           .append($("<span class='greeting'></span>").text(MessageBag.text_greetings))
           .append(" ")
-          .append($("<span class='names'></span>").text(names))
-          .show();
+          .append($("<span class='names'></span>").text(names));
     } else {
-      $("#name-days").empty().hide();
+      $("#name-days").text(MessageBag.text_noNameDays);
     }
   };
 
@@ -156,7 +156,8 @@ var SOCIAL_LINKS = {
       stateMark("tile-doc", status);
       return;
     }
-    if ((status !== "translating" && status !== "queuing") || !state.docid || !Settings.MTUrl) {
+    if ((status !== "translating" && status !== "queuing") || !state.docid ||
+        !isServiceAddress(Settings.MTUrl)) {
       stateMark("tile-doc", null);
       return;
     }
@@ -183,7 +184,7 @@ var SOCIAL_LINKS = {
       return;
     }
     if ((status !== "recognizing" && status !== "queuing") || !state.guid ||
-        !Settings.OcrAPIUrl) {
+        !isServiceAddress(Settings.OcrAPIUrl)) {
       stateMark("tile-ocr", null);
       return;
     }

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "lexiscope/engine/app_state.h"
+#include "lexiscope/engine/autostart.h"
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/engine/engine_startup.h"
 #include "lexiscope/engine/engine_thread.h"
@@ -198,6 +199,9 @@ bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
   if (!StartEngineAndWait()) return false;
   // The built-in and the stored profiles may name directions this installation lacks.
   SettleStartProfiles(*appState_, theProfileList.Snapshot());
+  // What the settings page shows for the start at login is what the desktop will do, from the
+  // first start on (the setting is on by default).
+  MatchAutostartEntry(appState_->GetLaunchOnStartUp());
   // 30.
   if (!startupFlag_) OpenFirstWindow();
   // 31.

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     RegisterPageScheme();
     AppendProxySwitchToChromiumFlags();
   };
-  hooks.initializeBrowser = [] {
+  hooks.initializeBrowser = [&app] {
+    AppendLanguageSwitchToChromiumFlags(app.UiLanguage());
     new WebClient(QCoreApplication::instance());
     WebClient::SetLogSink([](const QString& line) { ShellLog(line.toStdString()); });
   };

@@ -8,9 +8,11 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <cstdlib>
+#include <string>
 
 #include "lexiscope/shell/page_table.h"
 #include "lexiscope/shell/proxy_switches.h"
+#include "platform/locale.h"
 
 namespace Lexiscope {
 namespace {
@@ -59,6 +61,17 @@ void AppendProxySwitchToChromiumFlags() {
   const char* flags = std::getenv(kChromiumFlags);
   const std::string value =
       AppendChromiumSwitch(flags ? flags : "", ProxySwitch(ReadSessionProxySettings()));
+  setenv(kChromiumFlags, value.c_str(), 1);
+}
+
+void AppendLanguageSwitchToChromiumFlags(LCID uiLanguage) {
+  const Ondrix::LanguageInfo* language = Ondrix::FindLanguage(uiLanguage);
+  if (!language) return;
+  // The browser's locales are named by language ("lv", "lt"), English by "en-US".
+  std::string tag(language->locale);
+  tag = tag == "en_US" ? "en-US" : tag.substr(0, tag.find('_'));
+  const char* flags = std::getenv(kChromiumFlags);
+  const std::string value = AppendChromiumSwitch(flags ? flags : "", "--lang=" + tag);
   setenv(kChromiumFlags, value.c_str(), 1);
 }
 

@@ -2,6 +2,8 @@
 // before QApplication exists), and the one off-the-record profile that serves every page.
 #pragma once
 
+#include "platform/wintypes.h"
+
 class QWebEngineProfile;
 
 namespace Lexiscope {
@@ -12,6 +14,10 @@ void RegisterPageScheme();
 // Appends the proxy switch of this session to QTWEBENGINE_CHROMIUM_FLAGS, keeping what is
 // there; before QApplication is constructed.
 void AppendProxySwitchToChromiumFlags();
+
+// Appends the switch that makes the embedded browser's own texts (the file chooser's, for
+// one) speak the interface language to QTWEBENGINE_CHROMIUM_FLAGS; before the first page.
+void AppendLanguageSwitchToChromiumFlags(LCID uiLanguage);
 
 // The profile of every page: off the record (pages keep no browser storage), with the page
 // server installed for the scheme. Made on first use, on the GUI thread.

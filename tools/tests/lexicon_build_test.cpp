@@ -77,15 +77,16 @@ TEST_F(LatvianLexiconTest, WritesTheFiveFilesTheSameEachTime) {
 }
 
 TEST_F(LatvianLexiconTest, AnalysisSynthesisAndFormListing) {
-  EXPECT_THAT(Lookup("1062_a.fst", "1062.chr", "v\xC4\x81rdu"),
-              UnorderedElementsAre(kVards + "<" + NounTag("msa") + ">",
-                                   kVards + "<" + NounTag("mpg") + ">"));
+  EXPECT_THAT(
+      Lookup("1062_a.fst", "1062.chr", "v\xC4\x81rdu"),
+      UnorderedElementsAre(kVards + "<" + NounTag("msa") + ">", kVards + "<" + NounTag("msi") + ">",
+                           kVards + "<" + NounTag("mpg") + ">"));
   EXPECT_THAT(Lookup("1062_a.fst", "1062.chr", "r\xC4\xAbg\xC4\x81"),
               UnorderedElementsAre("R\xC4\xAbga<" + NounTag("fsl") + "><F>"));
   EXPECT_THAT(Lookup("1062_s.fst", "1062.chr", kVards + "<" + NounTag("msg") + ">"),
               UnorderedElementsAre("v\xC4\x81rda"));
   const Strings forms = Lookup("1062_f.fst", "1062f.chr", kVards + "<n>");
-  EXPECT_EQ(forms.size(), 10u);
+  EXPECT_EQ(forms.size(), 14u);  // seven cases in both numbers
   EXPECT_THAT(forms, ::testing::Contains("v\xC4\x81rdos<" + NounTag("mpl") + ">"));
   EXPECT_TRUE(Lookup("1062_a.fst", "1062.chr", "v\xC4\x81rdz").empty());
 }

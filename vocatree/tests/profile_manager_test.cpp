@@ -801,7 +801,7 @@ TEST_F(ProfileManagerTest, SampleProfilesLoadTheSampleDictionaryBothWays) {
     const char16_t* profile;
     const char16_t* query;
     const char16_t* title;
-  } directions[] = {{u"1062-1033", u"abol", u"abols"}, {u"1033-1062", u"appl", u"apple"}};
+  } directions[] = {{u"1062-1033", u"ābol", u"ābols"}, {u"1033-1062", u"appl", u"apple"}};
   for (const auto& direction : directions) {
     SCOPED_TRACE(Units(direction.profile));
     Manager m = LoadEnabled(direction.profile);

@@ -59,7 +59,8 @@ TEST_F(CommandsThroughEngineHost, ASelectedWordIsLookedUpAndItsEntryShown) {
   const auto pages = Lines(output, R"({"post":32775,)");
   ASSERT_EQ(pages.size(), 1u) << output;
   EXPECT_NE(pages[0].find("apple"), std::string::npos) << pages[0];
-  EXPECT_NE(pages[0].find("abols"), std::string::npos) << pages[0];
+  // The JSON line writes ā as an escape.
+  EXPECT_NE(pages[0].find("\\u0101bols"), std::string::npos) << pages[0];
   EXPECT_EQ(Lines(output, R"({"post":32781,"shared":true)").size(), 1u) << output;
 }
 

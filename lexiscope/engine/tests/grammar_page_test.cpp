@@ -2,6 +2,7 @@
 // CTranslator::Analyze over the real morphology server and dictionary manager.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -304,7 +305,8 @@ TEST_F(AnalyzeTest, ChoosesAndExpandsAnalyses) {
   const Rendered one = Document(u"1062", u"vārdu", u"", u"");
   ASSERT_TRUE(one.doc) << one.text;
   EXPECT_EQ(one.Text("/document/source_info/word[@selected='1']/@baseform"), "vārds");
-  EXPECT_EQ(one.Nodes("/document/word[@baseform='vārds']/form").size(), 10u) << one.text;
+  // Every case of the sample lexicon's table, in both numbers.
+  EXPECT_EQ(one.Nodes("/document/word[@baseform='vārds']/form").size(), 14u) << one.text;
   EXPECT_TRUE(log_.Entries().empty());
 }
 
@@ -396,6 +398,17 @@ TEST_F(AnalyzeTest, TheTablesLabelsFollowTheInterfaceLanguage) {
     for (size_t r = 0; r < want.rows.size(); ++r)
       EXPECT_EQ(noun.Text((table + "/tr[" + std::to_string(rows[r]) + "]/th[1]").c_str()),
                 want.rows[r]);
+    // The header above the tables speaks the same language: its part of speech is the
+    // caption's word, and its description names a number as the columns do.
+    const std::string header = noun.Text("//p[@class='grammar-analysis']");
+    EXPECT_NE(header.find(" - " + want.nounCaption), std::string::npos) << header;
+    const auto small = [](std::string text) {
+      text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+      return text;
+    };
+    EXPECT_TRUE(header.find(small(want.columns[0])) != std::string::npos ||
+                header.find(small(want.columns[1])) != std::string::npos)
+        << header;
 
     page.clear();
     ASSERT_EQ(Make(u"1062")->Analyze(&page, &Page(kGrammarPageXsl), u"labs", dictionaries_.Get(),

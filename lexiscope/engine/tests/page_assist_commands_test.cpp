@@ -1,12 +1,15 @@
 #include "lexiscope/engine/page_assist_commands.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/tests/assist_fixture.h"
 #include "lexiscope/vocabulary/url_segment.h"
 
@@ -223,6 +226,66 @@ TEST(TranslateWordWithDetect, AWordFoundOnlyInReverseSwitchesDirection) {
   }
   EXPECT_EQ(dispatched,
             (std::vector<std::u16string>{u"1062-1033/alus", u"1033-1062/beer", u"1033-1062/zzzq"}));
+  theTranslationEngine.reset();
+}
+
+// Over the sample dictionary: a word the detector cannot place takes the language of the first
+// profile that has an entry for it (the current one first), and the page is told the language
+// and the direction; a word no dictionary has keeps the detector's name, escaped for the page.
+// A detection of a text that is no longer the one looked up is dropped.
+TEST(DetectByDictionaries, AWordTakesTheLanguageOfTheProfileThatHasIt) {
+  Ondrix::Testing::ScopedRegistry registry;
+  ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
+  Ondrix::Testing::ComApartment apartment;
+  Testing::ScopedRecordingShell shell;
+  Testing::ScopedEventLogCapture log;
+  theTranslationEngine = std::make_unique<CTranslationEngine>();
+  ASSERT_EQ(theTranslationEngine->Init(), kEngineOk);
+  ASSERT_EQ(theTranslationEngine->SetTranslator(u"1062-1033"), kEngineOk);
+  EngineLoop loop;
+  CCommandProcessor processor(loop);
+  CommandHandlers handlers;
+  FillEngineSlots(handlers);
+  processor.SetHandlers(std::move(handlers));
+  const struct {
+    const char16_t* lookedUp;  // the text of the latest lookup
+    const char16_t* segments;
+    const char* page;  // the arguments the page function receives, one per line; "" for none
+    const char16_t* profile;
+  } cases[] = {
+      {u"apple", u"Unknown/apple/", "1033\n1033-1062", u"1033-1062"},
+      // The current profile first: a Latvian word found from English goes back to Latvian.
+      {u" m\u0101ja ", u"Unknown/m%C4%81ja/", "1062\n1062-1033", u"1062-1033"},
+      {u"zzzq", u"Unknown/zzzq/", "Unknown", u"1062-1033"},
+      {u"zzzq", u"%22%29%3B%3C%2Fscript%3E%5C/zzzq/", "\");</script>\\", u"1062-1033"},
+      // A detection queued for a text looked up before the latest one changes nothing.
+      {u"gra\u017Eus namas", u"Unknown/apple/", "", u"1062-1033"},
+      {u"", u"Unknown/apple/", "", u"1062-1033"},
+  };
+  for (const auto& c : cases) {
+    const std::string segments = Ondrix::Utf16ToUtf8(c.segments);
+    theLookupState.SetSelection(c.lookedUp);
+    shell->ClearLines();
+    EXPECT_EQ(
+        processor.ProcessCommand(u"oxdic://detectbydictionaries/" + std::u16string(c.segments)), 0)
+        << segments;
+    std::vector<std::string> scripts;
+    for (const std::string& line : shell->Lines()) {
+      Json::Value value;
+      std::istringstream(line) >> value;
+      if (value.isMember("script")) scripts.push_back(value["script"].asString());
+    }
+    if (*c.page == '\0') {
+      EXPECT_EQ(scripts, std::vector<std::string>{}) << segments;
+    } else {
+      ASSERT_EQ(scripts.size(), 1u) << segments;
+      EXPECT_EQ(RunInNode(scripts[0], "printDetectedLanguage"), c.page) << scripts[0];
+    }
+    EXPECT_EQ(theTranslationEngine->GetCurrentProfileId(), c.profile) << segments;
+  }
+  // Without the text there is nothing to detect.
+  EXPECT_EQ(processor.ProcessCommand(u"oxdic://detectbydictionaries/Unknown"), 31);
+  theLookupState.SetSelection(u"");
   theTranslationEngine.reset();
 }
 

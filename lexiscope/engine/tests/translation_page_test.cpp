@@ -737,14 +737,25 @@ class SampleDictionaryPage : public ::testing::Test {
   CTranslationEngine engine_;
 };
 
+// The text of the sample dictionary's description element, from its source.
+std::string SampleDescriptionText(const std::string& element) {
+  const std::string source =
+      Ondrix::Testing::ReadFileBytes(Ondrix::Testing::SourceDir() / "data/dictionaries/lv-en.txt");
+  const std::string open = "<" + element + ">";
+  const size_t start = source.find(open);
+  const size_t end = source.find("</", start);
+  if (start == std::string::npos || end == std::string::npos) return "<" + element + " missing>";
+  return source.substr(start + open.size(), end - start - open.size());
+}
+
 TEST_F(SampleDictionaryPage, EntriesComeWithTheirDictionaryDescription) {
   const std::string html = Lookup(u"skriet");
   PageHtml page(html);
   ASSERT_TRUE(page.Parsed()) << html;
   EXPECT_EQ(page.Eval("string(//span[@class='entry-title'])"), "skriet") << html;
   EXPECT_EQ(page.Eval("string(//span[@class='dictDescription']/@title)"),
-            "Latvian-English sample dictionary%3Cbr%20/%3ESample entries written for the Ondrix "
-            "suite.");
+            SampleDescriptionText("title lang=\"1033\"") + "%3Cbr%20/%3E" +
+                SampleDescriptionText("copyright"));
   EXPECT_EQ(page.Eval("count(//span[starts-with(@class, 'fromSample')])"), "1");
   bool translates = false;
   for (const std::string& script : page.Scripts())

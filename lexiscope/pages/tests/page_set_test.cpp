@@ -509,19 +509,56 @@ TEST_F(PageSetTest, SuggestionsAndDetectedLanguage) {
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); }));
   EXPECT_EQ(CallsOf("getTranslations"), QStringList{"1062-1033|b"});
 
+  // The word on show (typed, or the one the engine interpreted) is no related word of itself.
+  struct Related {
+    const char* suggestions;
+    const char* shown;  // the links, "" when the list is hidden
+  };
+  Eval(window.get(), "$('#search-input').val(''); true");
+  TypeInto(window.get(), "Akmens", Qt::Key_Return);
+  EXPECT_TRUE(WaitTrue(window.get(), "View.currentSearch === 'Akmens'"));
+  Eval(window.get(), "View.setTranslatedWord('galds'); true");
+  const Related related[] = {{"akmens!-!", ""},
+                             {"AKMENS!-!akmeni!-!galds!-!", "akmeni"},
+                             {"akmeni!-!akmens!-!", "akmeni"}};
+  for (const Related& r : related) {
+    Eval(window.get(), QStringLiteral("View.printSuggestions('%1'); true").arg(r.suggestions));
+    EXPECT_EQ(Eval(window.get(),
+                   "$('#related').is(':visible') ? $('#related a').map(function () {"
+                   " return $(this).text(); }).get().join() : ''"),
+              r.shown)
+        << r.suggestions;
+  }
+
+  // A language found by the dictionaries comes with the direction of the profile that knows
+  // the word: the page takes it and tells the native side.
   struct Case {
     const char* argument;
     const char* note;
     const char* source;
+    const char* told;  // setInputLanguage's arguments, "" when it is not called
   };
-  const Case cases[] = {{"'1033'", "Detected language: English", "1033"},
-                        {"'ENGLISH'", "The language could not be detected", "1033"},
-                        {"'1041'", "The language could not be detected", "1033"},
-                        {"''", "", "1033"}};
+  const Case cases[] = {
+      {"'1033'", "Detected language: English", "1033", ""},
+      {"'ENGLISH'", "The language could not be detected", "1033", ""},
+      {"'1041'", "The language could not be detected", "1033", ""},
+      {"''", "", "1033", ""},
+      {"'1063', '1063-1033'", "Detected language: Lithuanian", "1063", "1063|1033"},
+      {"'1033', '1033-1063'", "Detected language: English", "1033", "1033|1063"},
+      // A direction that is not installed, or of another language, is not taken.
+      {"'1062', '1062-1049'", "Detected language: Latvian", "1062", ""},
+      {"'1062', '1033-1062'", "Detected language: Latvian", "1062", ""},
+      {"'1062', '</script>-1033'", "Detected language: Latvian", "1062", ""},
+  };
   for (const Case& c : cases) {
+    dispatcher_->Clear();
     Eval(window.get(), QStringLiteral("View.printDetectedLanguage(%1); true").arg(c.argument));
     EXPECT_EQ(Eval(window.get(), "$('#detected-language').text()"), c.note) << c.argument;
     EXPECT_EQ(Eval(window.get(), "View.currentDirectionFrom"), c.source) << c.argument;
+    EXPECT_EQ(CallsOf("setInputLanguage").join(u' '), c.told) << c.argument;
+    if (*c.told) {
+      EXPECT_EQ(Eval(window.get(), "View.currentDirection().replace('-', '|')"), c.told);
+    }
   }
 }
 
@@ -594,17 +631,20 @@ TEST_F(PageSetTest, SettingsOverridesNeedAKeyTheEngineWrites) {
       << failures.GetTestPartResult(0).message();
 }
 
+// No tile leads to a tool that cannot run here: updates without the updater, and the word
+// processor's templates.
 TEST_F(PageSetTest, WithoutTheUpdaterTheWelcomePageOffersNoUpdates) {
   componentStatus_ = QStringLiteral("{\"pennon\":true,\"upkeeper\":false}");
   auto window = Open(kDefaultView, kDefaultRoot);
   EXPECT_EQ(Eval(window.get(), "$('#tile-updates').is(':visible')"), "false");
+  EXPECT_EQ(Eval(window.get(), "$('#tile-templates').is(':visible')"), "false");
   EXPECT_EQ(Eval(window.get(), "$('#tile-synonyms').is(':visible')"), "true");
 }
 
 TEST_F(PageSetTest, WelcomePageTilesNameDaysAndNotifications) {
   settings_["BannerUrl"] = stub_.BaseUrl() + "/banner.rss";
   auto window = Open(kDefaultView, kDefaultRoot);
-  EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days').is(':visible')"));
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days .names').length === 1"));
   EXPECT_EQ(Eval(window.get(), "$('#name-days').text()"), "Today's name days: Anna, Annija");
   // The engine gives the page no count of updates: the tile carries no badge.
   EXPECT_EQ(Eval(window.get(),
@@ -632,7 +672,6 @@ TEST_F(PageSetTest, WelcomePageTilesNameDaysAndNotifications) {
       {"#tile-addin", "openSettings", "addin"},
       {"#tile-sayvo", "openExternalResource", "sayvo|?"},
       {"#tile-updates", "openExternalResource", "upkeeper|?"},
-      {"#tile-templates", "showTemplatePage", ""},
       {"#tile-grammar", "showGrammarPage", ""},
       {"#tile-synonyms", "showSynonymPage", ""},
       {"#tile-doc", "showMachineTranslatorPage", "1062-1033||true"},
@@ -840,6 +879,47 @@ TEST_F(PageSetTest, AddFormSendsTheEncodedTranslation) {
   Screenshot(window.get(), "full-add-failed");
 }
 
+// The examples switch shows only where a context service is set up; without one there is no
+// notice of missing examples either, and nothing is asked.
+TEST_F(PageSetTest, TheExamplesSwitchNeedsAContextService) {
+  const struct {
+    const char* name;
+    QString address;
+    bool shown;
+  } cases[] = {{"none", QString(), false},
+               {"own page", QStringLiteral("lexiscope://default/"), false},
+               {"script address", QStringLiteral("javascript:alert(1)//"), false},
+               {"service", stub_.BaseUrl(), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    stub_.ClearLog();
+    settings_["ContextUrl"] = c.address;
+    settings_["ContextEnabled"] = true;
+    settings_["Autotranslate"] = false;
+    auto window = Open(kDefaultView, kFullPage);
+    TypeInto(window.get(), "abols zals", Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return !CallsOf("getTranslations").isEmpty(); }));
+    ShowResult(window.get(),
+               RenderPage(kTranslationPageXsl,
+                          QStringLiteral(LEXISCOPE_TRANSLATION_DATA "/main-order.xml"),
+                          {"OnlDicEnabled=false"}));
+    if (c.shown) {
+      EXPECT_TRUE(WaitTrue(window.get(),
+                           "$('#context-panel').is(':visible') &&"
+                           " $('#btn-context').is(':visible')"));
+      continue;
+    }
+    Testing::Pump(300);
+    EXPECT_EQ(Eval(window.get(),
+                   "$('#btn-context').is(':visible') + '|' +"
+                   " $('#context-panel').is(':visible') + '|' +"
+                   " $('#context-panel').text().indexOf(MessageBag.text_contextUnavailable)"),
+              "false|false|-1");
+    EXPECT_TRUE(stub_.Log().filter("/contexts").isEmpty()) << stub_.Log().join(u'\n').toStdString();
+    if (c.address.isEmpty()) Screenshot(window.get(), "full-no-context-service");
+  }
+}
+
 TEST_F(PageSetTest, FullViewAsksContextsOnlineDictionariesAndReports) {
   const QString base = stub_.BaseUrl();
   settings_["ContextEnabled"] = true;
@@ -974,13 +1054,25 @@ TEST_F(PageSetTest, TextsFromTheNativeSideAreDecodedUnlessPiped) {
   EXPECT_TRUE(CallsOf("getTranslations").isEmpty());
 }
 
+// The name-day tile is never an empty box: on a day without names it says so.
+TEST_F(PageSetTest, TheNameDayTileSaysWhenNobodyHasANameDay) {
+  for (const char* names : {"-1", ""}) {
+    SCOPED_TRACE(names);
+    settings_["Holidays"] = QJsonObject{{"date", "2999-01-01"}, {"nameDay", names}};
+    auto window = Open(kDefaultView, kDefaultRoot);
+    EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days').text() === MessageBag.text_noNameDays"));
+    EXPECT_EQ(Eval(window.get(), "$('#tile-holidays #name-days').is(':visible')"), "true");
+    if (*names) Screenshot(window.get(), "welcome-no-name-days");
+  }
+}
+
 TEST_F(PageSetTest, WelcomePageRefreshesOldNameDaysAndARunningRecognition) {
   settings_["Holidays"] = QJsonObject{{"date", "2000-01-01"}, {"nameDay", "Old"}};
   settings_["OCRTextRecognitionStatus"] =
       QJsonObject{{"status", "recognizing"}, {"guid", "g-1"}, {"hash", "h"}};
   holidays_ = QString::fromUtf8(R"("Holidays":{"date":"2999-12-31","nameDay":"Jānis"})");
   auto window = Open(kDefaultView, kDefaultRoot);
-  EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days').is(':visible')"));
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#name-days .names').length === 1"));
   EXPECT_EQ(Eval(window.get(), "$('#name-days .names').text()"), QString::fromUtf8("Jānis"));
   EXPECT_EQ(CallsOf("reloadHolidays").size(), 1);
   EXPECT_TRUE(WaitFor([&] { return !CallsOf("setOCRStatus").isEmpty(); }));

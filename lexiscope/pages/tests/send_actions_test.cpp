@@ -193,5 +193,108 @@ TEST_F(SendActionsTest, MachineTranslationSaysWhatHappened) {
   }
 }
 
+// Text recognition of a picture: without a service the page says so from the start, keeps
+// saying it after Recognise, and sends nothing to its own address.
+TEST_F(SendActionsTest, TextRecognitionSaysWhatHappened) {
+  struct Case {
+    Service service;
+    const char* status;  // the MessageBag key the status shows after Recognise
+    bool usable;         // Recognise can be pressed
+    int requests;
+  };
+  const Case cases[] = {
+      {Service::kNone, "text_serviceNotSetUp", false, 0},
+      {Service::kOwnPage, "text_serviceNotSetUp", false, 0},
+      {Service::kScript, "text_serviceNotSetUp", false, 0},
+      {Service::kFailing, "ocr_error_default", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Name(c.service));
+    stub_.ClearLog();
+    settings_["OcrAPIUrl"] = Base(c.service);
+    auto window = Open(kDefaultView, Page("dict.ocr.html"));
+    const QString status =
+        QStringLiteral("$('#ocr-status').text() === MessageBag.%1").arg(QLatin1String(c.status));
+    if (!c.usable) EXPECT_EQ(Eval(window.get(), status), "true");
+    Eval(window.get(),
+         "View.setPicture(new File([new Uint8Array([137, 80, 78, 71])], 'scan.png',"
+         " {type: 'image/png'})); true");
+    EXPECT_TRUE(WaitTrue(window.get(), "$('#ocr-preview').is(':visible')"));
+    EXPECT_EQ(Eval(window.get(), "!$('#ocr-recognize').prop('disabled')"),
+              c.usable ? "true" : "false");
+    ClickOn(window.get(), "#ocr-recognize");
+    Eval(window.get(), "View.recognize(); true");  // what a click on the disabled button cannot do
+    EXPECT_TRUE(WaitTrue(window.get(), status))
+        << Eval(window.get(), "$('#ocr-status').text()").toStdString();
+    Testing::Pump(300);
+    EXPECT_EQ(Eval(window.get(), status), "true");
+    EXPECT_EQ(ServiceRequests({"StartProcess", "CheckProcess"}).size(), c.requests)
+        << stub_.Log().join(u'\n').toStdString();
+    if (c.service == Service::kNone) Screenshot(window.get(), "send-ocr-none");
+  }
+}
+
+// Every request the page opens, whatever its address (the page's own included).
+const char kRecordRequests[] =
+    "window.sentRequests = [];"
+    "(function () { var open = XMLHttpRequest.prototype.open;"
+    " XMLHttpRequest.prototype.open = function (method, url) {"
+    " window.sentRequests.push(String(url)); return open.apply(this, arguments); }; })();";
+
+// The synonym and encyclopedia pages, searched with the keyboard: without a service each says
+// so from the start, offers no search, and sends nothing, also after Enter.
+TEST_F(SendActionsTest, SynonymsAndEncyclopediaSayWhenTheyAreNotSetUp) {
+  struct PageCase {
+    const char* page;
+    const char* address;  // the settings document's address of the page's service
+    const char* results;  // where the answer or the notice shows
+    const char* answer;   // a text of the stand-in service's answer
+    const char* offers;   // the controls shown with a working service (see below)
+  };
+  const PageCase pages[] = {
+      {"dict.synonyms.html", "LetAPIUrl", "#synonym-results", "mājoklis", "false|true|true"},
+      {"dict.reference.html", "ContextUrl", "#reference-article", "The capital",
+       "false|false|false"},
+  };
+  for (const PageCase& p : pages) {
+    for (Service service :
+         {Service::kNone, Service::kOwnPage, Service::kScript, Service::kWorking}) {
+      SCOPED_TRACE(std::string(p.page) + ", " + Name(service));
+      const bool working = service == Service::kWorking;
+      stub_.ClearLog();
+      // Examples come from the context service, which is not set up either.
+      settings_["ContextUrl"] = working ? Base(service) : QString();
+      settings_[p.address] = Base(service);
+      auto window = Open(kDefaultView, Page(p.page), kRecordRequests);
+      const QString notice =
+          QStringLiteral("$('%1').text() === MessageBag.text_serviceNotSetUp").arg(p.results);
+      EXPECT_EQ(Eval(window.get(), notice), working ? "false" : "true");
+      // The search button, any letter of the index, the examples switch.
+      EXPECT_EQ(Eval(window.get(),
+                     "$('#btn-search').prop('disabled') + '|' + "
+                     "($('#letter-index a').length > 0) + '|' + "
+                     "$('.context-switch').is(':visible')"),
+                !working ? "true|false|false" : p.offers);
+      TypeInto(window.get(), "saule", Qt::Key_Return);
+      // Keys arrive in order: once the next one shows, Enter has been handled.
+      Type(window.get(), "x");
+      WaitForTyped(window.get(), "#search-input", "saulex");
+      if (working) {
+        EXPECT_TRUE(WaitTrue(window.get(), QStringLiteral("$('%1').text().indexOf('%2') >= 0")
+                                               .arg(p.results, QString::fromUtf8(p.answer))))
+            << Eval(window.get(), QStringLiteral("$('%1').text()").arg(p.results)).toStdString();
+        EXPECT_NE(Eval(window.get(), "window.sentRequests.length"), "0");
+        continue;
+      }
+      EXPECT_EQ(Eval(window.get(), notice), "true");
+      EXPECT_EQ(Eval(window.get(), "window.sentRequests.join(' ')"), "");
+      EXPECT_TRUE(stub_.Log().isEmpty()) << stub_.Log().join(u'\n').toStdString();
+      if (service == Service::kNone) {
+        Screenshot(window.get(), QStringLiteral("send-%1-none").arg(QLatin1String(p.page)));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Lexiscope

@@ -197,6 +197,8 @@ TEST_F(ServicePagesTest, TemplatesWithoutTheServiceShowTheConnectionError) {
   auto window = Open(kDefaultView, Page("dict.templates.html"), before);
   EXPECT_TRUE(
       WaitTrue(window.get(), "$('#templates-status').text() === MessageBag.text_connectionError"));
+  // No Open without a template to open.
+  EXPECT_EQ(Eval(window.get(), "$('#template-open').is(':visible')"), "false");
 }
 
 TEST_F(ServicePagesTest, WordFormsAskTheNativeWithTheEncodedText) {
@@ -353,18 +355,33 @@ TEST_F(ServicePagesTest, TextTypedBeforeTheSystemsListIsKept) {
   EXPECT_EQ(Eval(window.get(), "$('#mt-source').val()"), QString::fromUtf8("labrīt"));
 }
 
-// Without a word limit from the service there is no document mode, whatever the settings say.
-TEST_F(ServicePagesTest, WithoutAWordLimitTheTextModeStays) {
-  settings_["DocumentTranslation"] = true;
-  auto window = Open(kDefaultView, Page("dict.mt.html"),
-                     "window.ServicesOverride = { mtWordLimit: '/missing' };");
-  EXPECT_TRUE(WaitFor([&] { return !Requests("/missing").isEmpty(); }));
-  EXPECT_TRUE(WaitTrue(window.get(), "View.mtReady && $('#mt-text').is(':visible')"));
-  Testing::Pump(100);
-  EXPECT_EQ(Eval(window.get(),
-                 "View.wordLimit + ':' + $('#mt-doc-mode').is(':visible') + ':' + "
-                 "$('#mt-document').is(':visible')"),
-            "0:false:false");
+// Without a word limit from the service no document can be taken: asked for documents, the
+// page stays in the document mode and says why, with the way back to text translation; asked
+// for text, it offers no document mode.
+TEST_F(ServicePagesTest, WithoutAWordLimitNoDocumentIsTaken) {
+  const struct {
+    bool documents;
+    const char* state;  // word limit, document link, document panel, chooser usable, reason
+  } cases[] = {{true, "0:false:true:false:true"}, {false, "0:false:false:false:false"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.documents ? "documents" : "text");
+    settings_["DocumentTranslation"] = c.documents;
+    auto window = Open(kDefaultView, Page("dict.mt.html"),
+                       "window.ServicesOverride = { mtWordLimit: '/missing' };");
+    EXPECT_TRUE(WaitFor([&] { return !Requests("/missing").isEmpty(); }));
+    EXPECT_TRUE(WaitTrue(window.get(), "View.mtReady"));
+    Testing::Pump(100);
+    EXPECT_EQ(Eval(window.get(),
+                   "View.wordLimit + ':' + $('#mt-doc-mode').is(':visible') + ':' + "
+                   "$('#mt-document').is(':visible') + ':' + !$('#mt-file').prop('disabled') + "
+                   "':' + ($('#mt-doc-status').text() === MessageBag.text_docUnavailable)"),
+              c.state);
+    if (!c.documents) continue;
+    Shot(window.get(), "service-mt-no-documents");
+    ClickOn(window.get(), "#mt-text-mode");
+    EXPECT_TRUE(WaitTrue(window.get(), "$('#mt-text').is(':visible')"));
+    stub_.ClearLog();
+  }
 }
 
 TEST_F(ServicePagesTest, MachineTranslationOfATextAndAnOversizedDocument) {
@@ -636,6 +653,17 @@ TEST_F(HostileServiceAnswers, LinksThatDoNotParseStayTextAndTheWindowStaysOnItsP
                                        " return this.getAttribute('href'); }).get().join(' | ')"),
               "");
     EXPECT_EQ(Eval(window.get(), bad + ".first().text()"), "bad link 0");
+    // And looks like the text around it, while the good link still looks like a link.
+    const char* looksLikeItsParent =
+        "function () { var a = getComputedStyle(this), p = getComputedStyle(this.parentNode);"
+        " return a.color === p.color && a.textDecorationLine === p.textDecorationLine &&"
+        " a.cursor === p.cursor; }";
+    EXPECT_EQ(Eval(window.get(),
+                   bad + ".filter(" + looksLikeItsParent + ").length === " + bad + ".length"),
+              "true");
+    EXPECT_EQ(
+        Eval(window.get(), QStringLiteral("$('a.good').filter(%1).length").arg(looksLikeItsParent)),
+        "0");
     Eval(window.get(), bad + ".each(function (i) { this.id = 'bad-' + i; }); true");
     for (int i = 0; i < count * view.shown; ++i) {
       const QString id = "#bad-" + QString::number(i);

@@ -217,11 +217,11 @@ TEST_F(SettingsPageTest, AddinCategory) {
     const char* defaultLang;
     const char* outlookVersion;
     const char* status;
-    bool outlook, calendar, daymarkEnabled;
+    bool outlook, calendar, daymarkEnabled, stores;
   } rows[] = {
-      {"1062", "16", "{\"daymark\":true}", true, true, true},
-      {"1062", "12", "{}", false, true, false},
-      {"1063", "16", "{\"daymark\":true}", true, false, false},
+      {"1062", "16", "{\"daymark\":true}", true, true, true, true},
+      {"1062", "12", "{}", false, true, false, false},
+      {"1063", "16", "{\"daymark\":true}", true, false, false, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.defaultLang + std::string(" ") + row.outlookVersion);
@@ -237,9 +237,23 @@ TEST_F(SettingsPageTest, AddinCategory) {
       if (name == "getPennonSayvoStatus") return status.toStdU16String();
       return base(name, args);
     };
-    auto window = OpenWith(u"general");
+    // The stores' addresses: none is published, a test may give them.
+    auto window = OpenWith(u"general", row.stores ? "window.ServicesOverride = {"
+                                                    " firefoxExtension: 'https://store.example/f',"
+                                                    " chromeExtension: 'https://store.example/c' };"
+                                                  : "");
     ClickOn(window.get(), "#btn-category-addin");
     ASSERT_TRUE(WaitTrue(window.get(), "View.settingsType === 'addin'"));
+    // One line per browser; without an address each is greyed and says why.
+    EXPECT_EQ(Eval(window.get(),
+                   "$('#addin-browsers a[data-store]').map(function () {"
+                   " return $(this).text() + '=' + $(this).hasClass('disabled') + '/' +"
+                   " $(this).siblings('.setting-reason').text(); }).get().join('|')"),
+              row.stores ? QStringLiteral("Firefox=false/|Chrome=false/")
+                         : Eval(window.get(),
+                                "'Firefox=true/' + MessageBag.text_extensionUnavailable +"
+                                " '|Chrome=true/' + MessageBag.text_extensionUnavailable"));
+    EXPECT_EQ(Eval(window.get(), "$('#addin-browsers p.extension').length"), "2");
     // The add-ins of Windows programs are shown switched off, each with the reason.
     EXPECT_EQ(Eval(window.get(),
                    "[$('#IE').is(':checked'), $('#Word').is(':checked'),"
@@ -255,8 +269,18 @@ TEST_F(SettingsPageTest, AddinCategory) {
     EXPECT_EQ(Eval(window.get(), "$('#addin-calendar').length === 1"),
               row.calendar ? "true" : "false");
     if (row.calendar) {
-      EXPECT_EQ(Eval(window.get(), "$('#daymark-link').hasClass('disabled')"),
-                row.daymarkEnabled ? "false" : "true");
+      // A greyed link says why, in the page and not only in a tooltip.
+      EXPECT_EQ(Eval(window.get(),
+                     "$('#daymark-link').hasClass('disabled') + '|' + ($('#daymark-link')"
+                     ".siblings('.setting-reason').text() === MessageBag.tip_notInstalled)"),
+                row.daymarkEnabled ? "false|false" : "true|true");
+    }
+    if (!row.stores) {
+      dispatcher_->Clear();
+      ClickOn(window.get(), "#addin-browsers a[data-store]");
+      Testing::Pump(100);
+      EXPECT_TRUE(CallsOf("openExternalResource").isEmpty());
+      if (row.calendar) Screenshot(window.get(), "settings-addin-unavailable");
     }
     if (row.outlook && row.calendar && row.daymarkEnabled) {
       Testing::Pump(300);  // the frame catches up with the page
@@ -266,7 +290,7 @@ TEST_F(SettingsPageTest, AddinCategory) {
       ClickOn(window.get(), "#daymark-link");
       EXPECT_TRUE(WaitFor([&] { return CallsOf("openExternalResource").size() == 2; }));
       EXPECT_EQ(CallsOf("openExternalResource"),
-                (QStringList{"link|https://addons.ondrix.invalid/firefox", "daymark|?"}));
+                (QStringList{"link|https://store.example/f", "daymark|?"}));
       EXPECT_EQ(ChangeSettingCalls(), "");
       EXPECT_EQ(Eval(window.get(), "String(Settings.WordPlugin)"), "false");
     }

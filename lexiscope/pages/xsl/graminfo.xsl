@@ -94,6 +94,26 @@
   <xsl:template name="gi.lithuanianParticiple">
     <xsl:param name="descr"/>
     <xsl:param name="spelling"/>
+    <xsl:variable name="word">
+      <xsl:call-template name="gi.lithuanianParticipleWord">
+        <xsl:with-param name="descr" select="$descr"/>
+        <xsl:with-param name="spelling" select="$spelling"/>
+      </xsl:call-template>
+    </xsl:variable>
+    <xsl:choose>
+      <xsl:when test="$gi.uilang = '1033' and $word = 'pusdalyvis'">half-participle</xsl:when>
+      <xsl:when test="$gi.uilang = '1033' and $word = 'padalyvis'">gerund</xsl:when>
+      <xsl:when test="$gi.uilang = '1033'">participle</xsl:when>
+      <xsl:when test="$gi.uilang = '1062' and $word = 'pusdalyvis'">daļēji lokāmais divdabis</xsl:when>
+      <xsl:when test="$gi.uilang = '1062' and $word = 'padalyvis'">nelokāmais divdabis</xsl:when>
+      <xsl:when test="$gi.uilang = '1062'">divdabis</xsl:when>
+      <xsl:otherwise><xsl:value-of select="$word"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="gi.lithuanianParticipleWord">
+    <xsl:param name="descr"/>
+    <xsl:param name="spelling"/>
     <xsl:variable name="kind" select="substring($descr, 14, 1)"/>
     <xsl:variable name="n" select="string-length($spelling)"/>
     <xsl:choose>
@@ -174,6 +194,9 @@
     <xsl:param name="fallback"/>
     <xsl:for-each select="exsl:node-set($gi.words)">
       <xsl:choose>
+        <xsl:when test="$gi.uilang != '' and key('gi.uiword', concat($gi.uilang, '>', $key))">
+          <xsl:value-of select="key('gi.uiword', concat($gi.uilang, '>', $key))"/>
+        </xsl:when>
         <xsl:when test="key('gi.word', $key)">
           <xsl:value-of select="key('gi.word', $key)"/>
         </xsl:when>
@@ -184,8 +207,21 @@
     </xsl:for-each>
   </xsl:template>
 
-  <xsl:key name="gi.word" match="gi:w" use="concat(@l, '|', @p, '|', @c)"
+  <xsl:key name="gi.word" match="gi:w[not(@u)]" use="concat(@l, '|', @p, '|', @c)"
       xmlns:gi="urn:ondrix:lexiscope:graminfo"/>
+  <!-- A word in the interface language u, where it is not the word's own language. -->
+  <xsl:key name="gi.uiword" match="gi:w[@u]" use="concat(@u, '>', @l, '|', @p, '|', @c)"
+      xmlns:gi="urn:ondrix:lexiscope:graminfo"/>
+  <!-- The word-forms page's interface language, which its descriptions follow; any but
+       Latvian and Lithuanian reads English, as the tables do. -->
+  <xsl:variable name="gi.uilang">
+    <xsl:variable name="ui" select="string(/document/@uilang)"/>
+    <xsl:choose>
+      <xsl:when test="not(/document)"/>
+      <xsl:when test="$ui = '1062' or $ui = '1063'"><xsl:value-of select="$ui"/></xsl:when>
+      <xsl:otherwise>1033</xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
 
   <!-- One table per language: l = language id, p = tag position (0 = part of speech), c = the
        letter at that position. -->
@@ -374,6 +410,300 @@
     <gi:w l="1063" p="18" c="i">valdo įnagininką</gi:w>
     <gi:w l="1063" p="19" c="p">prieš žodį</gi:w>
     <gi:w l="1063" p="19" c="t">po žodžio</gi:w>
+
+    <!-- The Latvian and Lithuanian words in the other interface languages. -->
+    <gi:w u="1033" l="1062" p="0" c="n">noun</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="v">verb</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="g">participle</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="a">adjective</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="r">adverb</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="m">numeral</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="p">pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="s">preposition</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="c">conjunction</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="i">interjection</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="q">particle</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="y">abbreviation</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="d">digit</gi:w>
+    <gi:w u="1033" l="1062" p="0" c="t">punctuation mark</gi:w>
+    <gi:w u="1033" l="1062" p="1" c="p">present</gi:w>
+    <gi:w u="1033" l="1062" p="1" c="s">past</gi:w>
+    <gi:w u="1033" l="1062" p="1" c="f">future</gi:w>
+    <gi:w u="1033" l="1062" p="2" c="m">masculine</gi:w>
+    <gi:w u="1033" l="1062" p="2" c="f">feminine</gi:w>
+    <gi:w u="1033" l="1062" p="3" c="s">singular</gi:w>
+    <gi:w u="1033" l="1062" p="3" c="p">plural</gi:w>
+    <gi:w u="1033" l="1062" p="4" c="n">nominative</gi:w>
+    <gi:w u="1033" l="1062" p="4" c="g">genitive</gi:w>
+    <gi:w u="1033" l="1062" p="4" c="d">dative</gi:w>
+    <gi:w u="1033" l="1062" p="4" c="a">accusative</gi:w>
+    <gi:w u="1033" l="1062" p="4" c="i">instrumental</gi:w>
+    <gi:w u="1033" l="1062" p="4" c="l">locative</gi:w>
+    <gi:w u="1033" l="1062" p="4" c="v">vocative</gi:w>
+    <gi:w u="1033" l="1062" p="5" c="p">positive degree</gi:w>
+    <gi:w u="1033" l="1062" p="5" c="c">comparative degree</gi:w>
+    <gi:w u="1033" l="1062" p="5" c="s">superlative degree</gi:w>
+    <gi:w u="1033" l="1062" p="6" c="1">1st person</gi:w>
+    <gi:w u="1033" l="1062" p="6" c="2">2nd person</gi:w>
+    <gi:w u="1033" l="1062" p="6" c="3">3rd person</gi:w>
+    <gi:w u="1033" l="1062" p="7" c="y">definite ending</gi:w>
+    <gi:w u="1033" l="1062" p="7" c="n">indefinite ending</gi:w>
+    <gi:w u="1033" l="1062" p="8" c="c">cardinal numeral</gi:w>
+    <gi:w u="1033" l="1062" p="8" c="o">ordinal numeral</gi:w>
+    <gi:w u="1033" l="1062" p="9" c="i">indicative mood</gi:w>
+    <gi:w u="1033" l="1062" p="9" c="m">imperative mood</gi:w>
+    <gi:w u="1033" l="1062" p="9" c="c">debitive mood</gi:w>
+    <gi:w u="1033" l="1062" p="9" c="q">relative mood</gi:w>
+    <gi:w u="1033" l="1062" p="9" c="s">conditional mood</gi:w>
+    <gi:w u="1033" l="1062" p="9" c="n">infinitive</gi:w>
+    <gi:w u="1033" l="1062" p="10" c="y">declinable</gi:w>
+    <gi:w u="1033" l="1062" p="10" c="n">indeclinable</gi:w>
+    <gi:w u="1033" l="1062" p="11" c="a">active voice</gi:w>
+    <gi:w u="1033" l="1062" p="11" c="p">passive voice</gi:w>
+    <gi:w u="1033" l="1062" p="12" c="d">demonstrative pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="12" c="g">generalising pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="12" c="i">indefinite pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="12" c="m">determinative pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="12" c="p">personal pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="12" c="q">interrogative pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="12" c="r">relative pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="12" c="s">possessive pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="12" c="x">reflexive pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="12" c="z">negative pronoun</gi:w>
+    <gi:w u="1033" l="1062" p="13" c="a">participle in -ams, -āms</gi:w>
+    <gi:w u="1033" l="1062" p="13" c="d">participle in -dams, -dama</gi:w>
+    <gi:w u="1033" l="1062" p="13" c="o">participle in -ot, -oties</gi:w>
+    <gi:w u="1033" l="1062" p="13" c="l">declinable participle</gi:w>
+    <gi:w u="1033" l="1062" p="13" c="n">indeclinable participle</gi:w>
+    <gi:w u="1033" l="1062" p="14" c="y">diminutive form</gi:w>
+    <gi:w u="1033" l="1062" p="15" c="y">reflexive form</gi:w>
+    <gi:w u="1033" l="1062" p="16" c="y">negative form</gi:w>
+    <gi:w u="1033" l="1062" p="18" c="g">with the genitive</gi:w>
+    <gi:w u="1033" l="1062" p="18" c="d">with the dative</gi:w>
+    <gi:w u="1033" l="1062" p="18" c="a">with the accusative</gi:w>
+    <gi:w u="1033" l="1062" p="18" c="i">with the instrumental</gi:w>
+    <gi:w u="1033" l="1062" p="19" c="p">before the word</gi:w>
+    <gi:w u="1033" l="1062" p="19" c="t">after the word</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="n">noun</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="v">verb</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="a">adjective</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="r">adverb</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="m">numeral</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="p">pronoun</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="s">preposition</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="c">conjunction</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="i">interjection</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="d">digit</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="q">particle</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="o">onomatopoeia</gi:w>
+    <gi:w u="1033" l="1063" p="0" c="y">abbreviation</gi:w>
+    <gi:w u="1033" l="1063" p="1" c="p">present tense</gi:w>
+    <gi:w u="1033" l="1063" p="1" c="s">simple past tense</gi:w>
+    <gi:w u="1033" l="1063" p="1" c="f">future tense</gi:w>
+    <gi:w u="1033" l="1063" p="1" c="i">past frequentative tense</gi:w>
+    <gi:w u="1033" l="1063" p="2" c="m">masculine</gi:w>
+    <gi:w u="1033" l="1063" p="2" c="f">feminine</gi:w>
+    <gi:w u="1033" l="1063" p="2" c="c">common gender</gi:w>
+    <gi:w u="1033" l="1063" p="2" c="b">neuter</gi:w>
+    <gi:w u="1033" l="1063" p="3" c="s">singular</gi:w>
+    <gi:w u="1033" l="1063" p="3" c="p">plural</gi:w>
+    <gi:w u="1033" l="1063" p="3" c="d">dual</gi:w>
+    <gi:w u="1033" l="1063" p="4" c="n">nominative</gi:w>
+    <gi:w u="1033" l="1063" p="4" c="g">genitive</gi:w>
+    <gi:w u="1033" l="1063" p="4" c="d">dative</gi:w>
+    <gi:w u="1033" l="1063" p="4" c="a">accusative</gi:w>
+    <gi:w u="1033" l="1063" p="4" c="i">instrumental</gi:w>
+    <gi:w u="1033" l="1063" p="4" c="l">locative</gi:w>
+    <gi:w u="1033" l="1063" p="4" c="v">vocative</gi:w>
+    <gi:w u="1033" l="1063" p="5" c="p">positive degree</gi:w>
+    <gi:w u="1033" l="1063" p="5" c="c">comparative degree</gi:w>
+    <gi:w u="1033" l="1063" p="5" c="s">superlative degree</gi:w>
+    <gi:w u="1033" l="1063" p="5" c="e">diminished comparative degree</gi:w>
+    <gi:w u="1033" l="1063" p="6" c="1">1st person</gi:w>
+    <gi:w u="1033" l="1063" p="6" c="2">2nd person</gi:w>
+    <gi:w u="1033" l="1063" p="6" c="3">3rd person</gi:w>
+    <gi:w u="1033" l="1063" p="7" c="y">pronominal form</gi:w>
+    <gi:w u="1033" l="1063" p="7" c="n">simple form</gi:w>
+    <gi:w u="1033" l="1063" p="8" c="c">cardinal</gi:w>
+    <gi:w u="1033" l="1063" p="8" c="o">ordinal</gi:w>
+    <gi:w u="1033" l="1063" p="9" c="i">indicative mood</gi:w>
+    <gi:w u="1033" l="1063" p="9" c="m">imperative mood</gi:w>
+    <gi:w u="1033" l="1063" p="9" c="s">conditional mood</gi:w>
+    <gi:w u="1033" l="1063" p="9" c="n">infinitive</gi:w>
+    <gi:w u="1033" l="1063" p="10" c="y">declinable</gi:w>
+    <gi:w u="1033" l="1063" p="10" c="n">indeclinable</gi:w>
+    <gi:w u="1033" l="1063" p="11" c="a">active voice</gi:w>
+    <gi:w u="1033" l="1063" p="11" c="p">passive voice</gi:w>
+    <gi:w u="1033" l="1063" p="12" c="a">the pronoun pats</gi:w>
+    <gi:w u="1033" l="1063" p="12" c="d">demonstrative pronoun</gi:w>
+    <gi:w u="1033" l="1063" p="12" c="g">generalising pronoun</gi:w>
+    <gi:w u="1033" l="1063" p="12" c="i">indefinite pronoun</gi:w>
+    <gi:w u="1033" l="1063" p="12" c="p">personal pronoun</gi:w>
+    <gi:w u="1033" l="1063" p="12" c="r">relative pronoun</gi:w>
+    <gi:w u="1033" l="1063" p="12" c="s">possessive pronoun</gi:w>
+    <gi:w u="1033" l="1063" p="12" c="t">distinguishing pronoun</gi:w>
+    <gi:w u="1033" l="1063" p="12" c="x">reflexive pronoun</gi:w>
+    <gi:w u="1033" l="1063" p="12" c="z">negative pronoun</gi:w>
+    <gi:w u="1033" l="1063" p="13" c="c">participle of necessity</gi:w>
+    <gi:w u="1033" l="1063" p="13" c="l">declinable participle</gi:w>
+    <gi:w u="1033" l="1063" p="13" c="n">indeclinable form</gi:w>
+    <gi:w u="1033" l="1063" p="14" c="y">diminutive form</gi:w>
+    <gi:w u="1033" l="1063" p="14" c="s">short form</gi:w>
+    <gi:w u="1033" l="1063" p="15" c="y">reflexive form</gi:w>
+    <gi:w u="1033" l="1063" p="16" c="y">negative form</gi:w>
+    <gi:w u="1033" l="1063" p="18" c="g">governs the genitive</gi:w>
+    <gi:w u="1033" l="1063" p="18" c="d">governs the dative</gi:w>
+    <gi:w u="1033" l="1063" p="18" c="a">governs the accusative</gi:w>
+    <gi:w u="1033" l="1063" p="18" c="i">governs the instrumental</gi:w>
+    <gi:w u="1033" l="1063" p="19" c="p">before the word</gi:w>
+    <gi:w u="1033" l="1063" p="19" c="t">after the word</gi:w>
+
+    <!-- The Latvian words in Lithuanian and the Lithuanian ones in Latvian. -->
+    <gi:w u="1063" l="1062" p="0" c="a">būdvardis</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="c">jungtukas</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="d">skaičius</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="g">dalyvis</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="i">jaustukas</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="m">skaitvardis</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="n">daiktavardis</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="p">įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="q">dalelytė</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="r">prieveiksmis</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="s">prielinksnis</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="t">skyrybos ženklas</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="v">veiksmažodis</gi:w>
+    <gi:w u="1063" l="1062" p="0" c="y">sutrumpinimas</gi:w>
+    <gi:w u="1063" l="1062" p="1" c="f">būsimasis laikas</gi:w>
+    <gi:w u="1063" l="1062" p="1" c="p">esamasis laikas</gi:w>
+    <gi:w u="1063" l="1062" p="1" c="s">būtasis laikas</gi:w>
+    <gi:w u="1063" l="1062" p="2" c="f">moteriškoji giminė</gi:w>
+    <gi:w u="1063" l="1062" p="2" c="m">vyriškoji giminė</gi:w>
+    <gi:w u="1063" l="1062" p="3" c="p">daugiskaita</gi:w>
+    <gi:w u="1063" l="1062" p="3" c="s">vienaskaita</gi:w>
+    <gi:w u="1063" l="1062" p="4" c="a">galininkas</gi:w>
+    <gi:w u="1063" l="1062" p="4" c="d">naudininkas</gi:w>
+    <gi:w u="1063" l="1062" p="4" c="g">kilmininkas</gi:w>
+    <gi:w u="1063" l="1062" p="4" c="i">įnagininkas</gi:w>
+    <gi:w u="1063" l="1062" p="4" c="l">vietininkas</gi:w>
+    <gi:w u="1063" l="1062" p="4" c="n">vardininkas</gi:w>
+    <gi:w u="1063" l="1062" p="4" c="v">šauksmininkas</gi:w>
+    <gi:w u="1063" l="1062" p="5" c="c">aukštesnysis laipsnis</gi:w>
+    <gi:w u="1063" l="1062" p="5" c="p">nelyginamasis laipsnis</gi:w>
+    <gi:w u="1063" l="1062" p="5" c="s">aukščiausiasis laipsnis</gi:w>
+    <gi:w u="1063" l="1062" p="6" c="1">pirmasis asmuo</gi:w>
+    <gi:w u="1063" l="1062" p="6" c="2">antrasis asmuo</gi:w>
+    <gi:w u="1063" l="1062" p="6" c="3">trečiasis asmuo</gi:w>
+    <gi:w u="1063" l="1062" p="7" c="n">paprastoji galūnė</gi:w>
+    <gi:w u="1063" l="1062" p="7" c="y">įvardžiuotinė galūnė</gi:w>
+    <gi:w u="1063" l="1062" p="8" c="c">kiekinis skaitvardis</gi:w>
+    <gi:w u="1063" l="1062" p="8" c="o">kelintinis skaitvardis</gi:w>
+    <gi:w u="1063" l="1062" p="9" c="c">reikiamybės nuosaka</gi:w>
+    <gi:w u="1063" l="1062" p="9" c="i">tiesioginė nuosaka</gi:w>
+    <gi:w u="1063" l="1062" p="9" c="m">liepiamoji nuosaka</gi:w>
+    <gi:w u="1063" l="1062" p="9" c="n">bendratis</gi:w>
+    <gi:w u="1063" l="1062" p="9" c="q">netiesioginė nuosaka</gi:w>
+    <gi:w u="1063" l="1062" p="9" c="s">tariamoji nuosaka</gi:w>
+    <gi:w u="1063" l="1062" p="10" c="n">nelinksniuojamas</gi:w>
+    <gi:w u="1063" l="1062" p="10" c="y">linksniuojamas</gi:w>
+    <gi:w u="1063" l="1062" p="11" c="a">veikiamoji rūšis</gi:w>
+    <gi:w u="1063" l="1062" p="11" c="p">neveikiamoji rūšis</gi:w>
+    <gi:w u="1063" l="1062" p="12" c="d">parodomasis įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="12" c="g">apibendrinamasis įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="12" c="i">nežymimasis įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="12" c="m">pažymimasis įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="12" c="p">asmeninis įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="12" c="q">klausiamasis įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="12" c="r">santykinis įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="12" c="s">savybinis įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="12" c="x">sangrąžinis įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="12" c="z">neigiamasis įvardis</gi:w>
+    <gi:w u="1063" l="1062" p="13" c="a">dalyvis su -ams, -āms</gi:w>
+    <gi:w u="1063" l="1062" p="13" c="d">dalyvis su -dams, -dama</gi:w>
+    <gi:w u="1063" l="1062" p="13" c="l">linksniuojamas dalyvis</gi:w>
+    <gi:w u="1063" l="1062" p="13" c="n">nelinksniuojamas dalyvis</gi:w>
+    <gi:w u="1063" l="1062" p="13" c="o">dalyvis su -ot, -oties</gi:w>
+    <gi:w u="1063" l="1062" p="14" c="y">mažybinė forma</gi:w>
+    <gi:w u="1063" l="1062" p="15" c="y">sangrąžinė forma</gi:w>
+    <gi:w u="1063" l="1062" p="16" c="y">neigiamoji forma</gi:w>
+    <gi:w u="1063" l="1062" p="18" c="a">valdo galininką</gi:w>
+    <gi:w u="1063" l="1062" p="18" c="d">valdo naudininką</gi:w>
+    <gi:w u="1063" l="1062" p="18" c="g">valdo kilmininką</gi:w>
+    <gi:w u="1063" l="1062" p="18" c="i">valdo įnagininką</gi:w>
+    <gi:w u="1063" l="1062" p="19" c="p">prieš žodį</gi:w>
+    <gi:w u="1063" l="1062" p="19" c="t">po žodžio</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="a">īpašības vārds</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="c">saiklis</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="d">skaitlis</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="i">izsauksmes vārds</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="m">skaitļa vārds</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="n">lietvārds</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="o">onomatopoētisks vārds</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="p">vietniekvārds</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="q">partikula</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="r">apstākļa vārds</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="s">prievārds</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="v">darbības vārds</gi:w>
+    <gi:w u="1062" l="1063" p="0" c="y">saīsinājums</gi:w>
+    <gi:w u="1062" l="1063" p="1" c="f">nākotne</gi:w>
+    <gi:w u="1062" l="1063" p="1" c="i">atkārtojuma pagātne</gi:w>
+    <gi:w u="1062" l="1063" p="1" c="p">tagadne</gi:w>
+    <gi:w u="1062" l="1063" p="1" c="s">pagātne</gi:w>
+    <gi:w u="1062" l="1063" p="2" c="b">nekatrā dzimte</gi:w>
+    <gi:w u="1062" l="1063" p="2" c="c">kopdzimte</gi:w>
+    <gi:w u="1062" l="1063" p="2" c="f">sieviešu dzimte</gi:w>
+    <gi:w u="1062" l="1063" p="2" c="m">vīriešu dzimte</gi:w>
+    <gi:w u="1062" l="1063" p="3" c="d">divskaitlis</gi:w>
+    <gi:w u="1062" l="1063" p="3" c="p">daudzskaitlis</gi:w>
+    <gi:w u="1062" l="1063" p="3" c="s">vienskaitlis</gi:w>
+    <gi:w u="1062" l="1063" p="4" c="a">akuzatīvs</gi:w>
+    <gi:w u="1062" l="1063" p="4" c="d">datīvs</gi:w>
+    <gi:w u="1062" l="1063" p="4" c="g">ģenitīvs</gi:w>
+    <gi:w u="1062" l="1063" p="4" c="i">instrumentālis</gi:w>
+    <gi:w u="1062" l="1063" p="4" c="l">lokatīvs</gi:w>
+    <gi:w u="1062" l="1063" p="4" c="n">nominatīvs</gi:w>
+    <gi:w u="1062" l="1063" p="4" c="v">vokatīvs</gi:w>
+    <gi:w u="1062" l="1063" p="5" c="c">pārākā pakāpe</gi:w>
+    <gi:w u="1062" l="1063" p="5" c="e">pavājinātā pārākā pakāpe</gi:w>
+    <gi:w u="1062" l="1063" p="5" c="p">pamata pakāpe</gi:w>
+    <gi:w u="1062" l="1063" p="5" c="s">vispārākā pakāpe</gi:w>
+    <gi:w u="1062" l="1063" p="6" c="1">1. persona</gi:w>
+    <gi:w u="1062" l="1063" p="6" c="2">2. persona</gi:w>
+    <gi:w u="1062" l="1063" p="6" c="3">3. persona</gi:w>
+    <gi:w u="1062" l="1063" p="7" c="n">nenoteiktā forma</gi:w>
+    <gi:w u="1062" l="1063" p="7" c="y">noteiktā forma</gi:w>
+    <gi:w u="1062" l="1063" p="8" c="c">pamata skaitļa vārds</gi:w>
+    <gi:w u="1062" l="1063" p="8" c="o">kārtas skaitļa vārds</gi:w>
+    <gi:w u="1062" l="1063" p="9" c="i">īstenības izteiksme</gi:w>
+    <gi:w u="1062" l="1063" p="9" c="m">pavēles izteiksme</gi:w>
+    <gi:w u="1062" l="1063" p="9" c="n">nenoteiksme</gi:w>
+    <gi:w u="1062" l="1063" p="9" c="s">vēlējuma izteiksme</gi:w>
+    <gi:w u="1062" l="1063" p="10" c="n">nelokāms</gi:w>
+    <gi:w u="1062" l="1063" p="10" c="y">lokāms</gi:w>
+    <gi:w u="1062" l="1063" p="11" c="a">darāmā kārta</gi:w>
+    <gi:w u="1062" l="1063" p="11" c="p">ciešamā kārta</gi:w>
+    <gi:w u="1062" l="1063" p="12" c="a">vietniekvārds pats</gi:w>
+    <gi:w u="1062" l="1063" p="12" c="d">norādāmais vietniekvārds</gi:w>
+    <gi:w u="1062" l="1063" p="12" c="g">vispārināmais vietniekvārds</gi:w>
+    <gi:w u="1062" l="1063" p="12" c="i">nenoteiktais vietniekvārds</gi:w>
+    <gi:w u="1062" l="1063" p="12" c="p">personas vietniekvārds</gi:w>
+    <gi:w u="1062" l="1063" p="12" c="r">attieksmes vietniekvārds</gi:w>
+    <gi:w u="1062" l="1063" p="12" c="s">piederības vietniekvārds</gi:w>
+    <gi:w u="1062" l="1063" p="12" c="t">atšķirošais vietniekvārds</gi:w>
+    <gi:w u="1062" l="1063" p="12" c="x">atgriezeniskais vietniekvārds</gi:w>
+    <gi:w u="1062" l="1063" p="12" c="z">noliedzamais vietniekvārds</gi:w>
+    <gi:w u="1062" l="1063" p="13" c="c">vajadzības divdabis</gi:w>
+    <gi:w u="1062" l="1063" p="13" c="l">lokāms divdabis</gi:w>
+    <gi:w u="1062" l="1063" p="13" c="n">nelokāma forma</gi:w>
+    <gi:w u="1062" l="1063" p="14" c="s">īsā forma</gi:w>
+    <gi:w u="1062" l="1063" p="14" c="y">pamazināmā forma</gi:w>
+    <gi:w u="1062" l="1063" p="15" c="y">atgriezeniskā forma</gi:w>
+    <gi:w u="1062" l="1063" p="16" c="y">noliegtā forma</gi:w>
+    <gi:w u="1062" l="1063" p="18" c="a">ar akuzatīvu</gi:w>
+    <gi:w u="1062" l="1063" p="18" c="d">ar datīvu</gi:w>
+    <gi:w u="1062" l="1063" p="18" c="g">ar ģenitīvu</gi:w>
+    <gi:w u="1062" l="1063" p="18" c="i">ar instrumentāli</gi:w>
+    <gi:w u="1062" l="1063" p="19" c="p">priekšā vārdam</gi:w>
+    <gi:w u="1062" l="1063" p="19" c="t">aiz vārda</gi:w>
 
     <!-- German -->
     <gi:w l="1031" p="0" c="n">das Substantiv</gi:w>

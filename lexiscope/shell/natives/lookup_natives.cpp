@@ -42,6 +42,19 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 3> kMo
     {u"103333-", u"1033-1033"},
 }};
 
+// The direction of a detected language: the table's when that profile is installed, else the
+// first installed profile from that language, else the table's all the same.
+std::u16string InstalledDirectionFor(const DetectedLanguage& language) {
+  const std::vector<ProfileRecord> records = theProfileList.Snapshot();
+  for (const ProfileRecord& record : records) {
+    if (record.id == language.direction) return record.id;
+  }
+  for (const ProfileRecord& record : records) {
+    if (record.source == language.id) return record.id;
+  }
+  return std::u16string(language.direction);
+}
+
 // The direction a monolingual form stands for; any other direction as it is.
 std::u16string MonolingualForm(const std::u16string& direction) {
   for (const auto& [form, monolingual] : kMonolingualForms)
@@ -117,22 +130,31 @@ NativeResult getTranslations(NativeCall& call) {
   if (named && current != kDetectDirection)
     call.Queue(u"switchprofile/" + PercentEncodeSegment(current) + u"/");
 
+  // Before the detection: the engine drops a queued detection whose text is no longer this.
+  if (text) SetLookupText(call, *text);
   if (current == kDetectDirection && text) {
-    const std::u16string name = LanguageDetector(PercentDecode(*text)).name();
-    std::u16string shown = name;
+    const std::u16string plain = PercentDecode(*text);
+    const std::u16string name = LanguageDetector(plain).name();
+    const DetectedLanguage* detected = nullptr;
     for (const DetectedLanguage& language : kDetectedLanguages) {
       if (name == language.name) {
-        current = language.direction;
-        page.SetCurrentDirection(current);
-        call.SetCurrentProfile(current);
-        shown = language.id;
+        detected = &language;
         break;
       }
     }
-    call.RunNow(u"View.printDetectedLanguage(\"" + EscapeJsString(shown) + u"\");");
-    QueueSwitchProfile(call, current);
+    if (detected) {
+      current = InstalledDirectionFor(*detected);
+      page.SetCurrentDirection(current);
+      call.SetCurrentProfile(current);
+      call.RunNow(u"View.printDetectedLanguage(\"" + EscapeJsString(detected->id) + u"\");");
+      QueueSwitchProfile(call, current);
+    } else {
+      // A single word gives the detector too little: the installed dictionaries decide, on
+      // the engine thread, before the lookup queued below.
+      call.Queue(u"detectbydictionaries/" + PercentEncodeSegment(name) + u"/" +
+                 PercentEncodeSegment(plain) + u"/");
+    }
   }
-  if (text) SetLookupText(call, *text);
   if (call.Host().DefaultWindowExists()) call.Queue(u"getsuggestions/");
   call.Queue(u"processselectionex/");
   return {};

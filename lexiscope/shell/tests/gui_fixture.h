@@ -1,5 +1,5 @@
-// What the in-process window tests share: an isolated registry, runtime and data folders, the
-// program's own strings, and one QApplication on the offscreen platform.
+// What the in-process window tests share: an isolated registry, runtime, data and config
+// folders, the program's own strings, and one QApplication on the offscreen platform.
 #pragma once
 
 #include <QApplication>
@@ -35,6 +35,8 @@ class GuiFixture {
   GuiFixture()
       : runtime_("XDG_RUNTIME_DIR", (folder_.Path()).string()),
         data_("XDG_DATA_HOME", (folder_.Path() / "data").string()),
+        // Start-up writes the autostart entry there.
+        config_("XDG_CONFIG_HOME", (folder_.Path() / "config").string()),
         shellLog_("ONDRIX_SHELL_LOG", ShellLogPath().string()) {
     static bool added = false;
     if (!added) {
@@ -59,6 +61,7 @@ class GuiFixture {
   Ondrix::Testing::TempDir folder_;
   ScopedEnvironment runtime_;
   ScopedEnvironment data_;
+  ScopedEnvironment config_;
   ScopedEnvironment shellLog_;
 };
 

@@ -102,7 +102,7 @@ std::vector<Case> Cases() {
         .commands = {Cmd(u"switchprofile/1033-1063/reload/"), Cmd(u"getsuggestions/"),
                      Cmd(u"processselectionex/")},
         .scripts = {u"View.printDetectedLanguage(\"1033\");"}}},
-      {"shows the detector's name for a text it cannot place",
+      {"leaves a text the detector cannot place to the dictionaries, before the lookup",
        [] {
          Before b;
          b.direction = u"99999-";
@@ -111,8 +111,19 @@ std::vector<Case> Cases() {
        {{"getTranslations", {S(u"99999-"), S(u"1234567890%20123")}}},
        {.pageText = u"1234567890 123",
         .selection = u"1234567890 123",
-        .commands = {Cmd(u"switchprofile/99999-/reload/"), Cmd(u"processselectionex/")},
-        .scripts = {u"View.printDetectedLanguage(\"Unknown\");"}}},
+        .commands = {Cmd(u"detectbydictionaries/Unknown/1234567890%20123/"),
+                     Cmd(u"processselectionex/")}}},
+      {"hands a hostile undetected text on as one encoded segment",
+       [] {
+         Before b;
+         b.direction = u"99999-";
+         return b;
+       }(),
+       {{"getTranslations", {S(u"99999-"), S(u"%22)%3B%2F..%2F12%2F%5C%3C%3E")}}},
+       {.pageText = u"\");/../12/\\<>",
+        .selection = u"\"); .. 12 \\<>",
+        .commands = {Cmd(u"detectbydictionaries/Unknown/%22%29%3B%2F..%2F12%2F%5C%3C%3E/"),
+                     Cmd(u"processselectionex/")}}},
       {"turns a monolingual form into its direction",
        {},
        {{"getTranslations", {S(u"106363-"), S(u"namas")}}},
@@ -540,6 +551,28 @@ TEST_F(NativesTest, TableOfCalls) {
       EXPECT_EQ(Show(browser->Browser().Navigations()), Show(a.navigations));
     }
   }
+}
+
+// A language the detector names takes an installed profile from it when the table's direction
+// is not installed, so that the lookup and the page go the same way.
+TEST_F(NativesTest, ADetectedLanguageTakesAnInstalledProfile) {
+  theProfileList.Clear();
+  for (const char16_t* id : {u"1062-1033", u"1033-1062"}) {
+    ProfileRecord record;
+    record.id = id;
+    record.source = std::u16string(id).substr(0, 4);
+    record.target = std::u16string(id).substr(5);
+    theProfileList.Append(std::move(record));
+  }
+  Testing::ScopedFakeBrowser browser;
+  page_.SetCurrentDirection(u"99999-");
+  Call("getTranslations", {S(u"99999-"), S(kEnglish)});
+  EXPECT_EQ(page_.CurrentDirection(), u"1033-1062");
+  EXPECT_EQ(state_->GetCurrentProfile(), u"1033-1062");
+  const std::vector<std::u16string> commands = Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands[0], u"oxdic://switchprofile/1033-1062/reload/");
+  EXPECT_EQ(Show(browser.Browser().Scripts()), Show({u"View.printDetectedLanguage(\"1033\");"}));
 }
 
 // The ids and names of the table and of the page script's wrappers are the same fifty.

@@ -94,11 +94,13 @@ group.test('text recognition reads a chosen picture and hands the text to transl
   await home(ocr);
 });
 
-group.test('the templates page says plainly that its list cannot be reached', async () => {
-  const templates = await openTile('#tile-templates', 'default/dict.templates.html');
-  await waitForText(templates, '#templates-status', await message(templates, 'text_connectionError'));
-  await shot(templates, 'templates-unreachable');
-  await home(templates);
+// Templates are for a word processor this system does not have: the home page leads nowhere
+// near them (the templates page's own notice is a page test).
+group.test('the home page offers no templates tile', async () => {
+  const welcome = await program.page('default/', 60_000, { exact: true });
+  await waitForReady(welcome);
+  await waitFor(() => welcome.evaluate(() => $('#tile-text').is(':visible')), 'the tiles');
+  assert.equal(await welcome.evaluate(() => $('#tile-templates').is(':visible')), false);
 });
 
 group.test('without a report service the feedback page says so and sends nothing', async () => {

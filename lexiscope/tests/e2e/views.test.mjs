@@ -46,22 +46,42 @@ group.test('the compact button opens the compact window on the current word, and
   assert.deepEqual(program.consoleSince(mark), []);
 });
 
+// The detect entry heads the source list: chosen with the keyboard in the open list.
+async function chooseDetect(page) {
+  await page.click('#direction-from');
+  await page.keyboard.press('Home');
+  await page.keyboard.press('Enter');
+}
+
+async function waitForDirection(page, expected) {
+  let shown = '';
+  await waitFor(async () => {
+    shown = await page.evaluate(() => `${$('#direction-from').val()}-${$('#direction-to').val()}`);
+    return shown === expected;
+  }, () => `the direction to become ${expected}; it is ${shown}`);
+}
+
+group.test('the detect direction chosen over a word on show places it at once', async () => {
+  const full = await program.page('default/dict.full.html');
+  await waitForInput(full, 'akmens');
+  await chooseDetect(full);
+  const note = await full.evaluate(() => `${MessageBag.text_detectedLanguage} ${MessageBag.lang_1062}`);
+  await waitForText(full, '#detected-language', note);
+  await waitForDirection(full, '1062-1033');
+  await waitForText(full, '#dictionary-results', 'stone');
+});
+
 group.test('the detect direction with a Lithuanian text shows the detected language and switches to 1063-1062', async () => {
   const full = await program.page('default/dict.full.html');
-  // The detect entry heads the source list: chosen with the keyboard in the open list.
-  await full.click('#direction-from');
-  await full.keyboard.press('Home');
-  await full.keyboard.press('Enter');
+  // With the input empty the choice looks nothing up, and the entry stays chosen.
+  await search(full, '', { enter: false });
+  await chooseDetect(full);
   await waitFor(() => full.$eval('#direction-from', (list) => list.value === '99999'), 'the detect entry to be chosen');
   await search(full, 'gražus namas');
   // The note names the language in the user interface's language.
   await waitFor(async () => /Lithuanian|Lietuvi/.test(await shownText(full, '#detected-language')),
     'the note of the detected language');
-  let direction = '';
-  await waitFor(async () => {
-    direction = await full.evaluate(() => `${$('#direction-from').val()}-${$('#direction-to').val()}`);
-    return direction === '1063-1062';
-  }, () => `the direction to become 1063-1062; it is ${direction}`);
+  await waitForDirection(full, '1063-1062');
   // The related words come from the Lithuanian-Latvian dictionary, and one looks up there.
   await waitForText(full, '#related', 'namas');
   const [namas] = await full.$$('xpath/.//*[@id="related"]//a[normalize-space(.)="namas"]');

@@ -22,6 +22,8 @@ export const productName = 'Ondrixo Deskaras';
 // Without tools/svcstub no service answers: a closed port on this machine, so that no request
 // of the pages or the engine ever leaves it.
 const closedService = 'http://127.0.0.1:9';
+// The switcher's configuration that the build puts beside the program.
+const shippedGlotterConf = path.join(binDir, 'glotter.conf');
 // The service answers of the page-set tests, which tools/svcstub serves.
 const serviceFixtures = path.join(sourceDir, 'lexiscope/pages/tests/data/services');
 
@@ -365,14 +367,16 @@ function runSetupUser(fx) {
 // Builds a fixture in dir (a new or empty folder). Options: serviceUrl (the loopback services'
 // base address, no "/" at its end), product (the product name in glotter.conf), userDictionary
 // (default true), settings (DWORD settings by name), setupUser (the registry of
-// scripts/setup-user alone, without the test's own profiles, settings and user dictionary).
+// scripts/setup-user alone, without the test's own profiles, settings and user dictionary),
+// shippedGlotter (the switcher's configuration as the build ships it, in place of the test's).
 export function buildFixture(dir, options = {}) {
   const fx = new Fixture(dir);
   if (options.serviceUrl) fx.serviceUrl = options.serviceUrl;
   makeFolders(fx);
   makeProgramFolder(fx);
   makeFakeXdgOpen(fx);
-  writeFile(fx.glotterConf, glotterConfText({ serviceUrl: fx.serviceUrl, product: options.product }));
+  writeFile(fx.glotterConf, options.shippedGlotter ? fs.readFileSync(shippedGlotterConf, 'utf8')
+    : glotterConfText({ serviceUrl: fx.serviceUrl, product: options.product }));
   if (options.setupUser) {
     runSetupUser(fx);
     return fx;
