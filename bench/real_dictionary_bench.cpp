@@ -8,9 +8,9 @@
 // the same three (the reverse one written from the same articles), dictd their dictd forms.
 // Every side measures first look-ups of the same words: each side warms up on other words, then
 // looks up every measured word once, each timed alone, and the ratios set p50 against p50 and
-// p99 against p99. sdcv is one process fed the words on its standard input, each timed from
-// the word sent to its answer and prompt read back; dictd answers DEFINE requests over one
-// connection. Beside the wall times each peer's own processor time per word is read from the
+// p99 against p99. sdcv is one process given the words on its standard input, each timed inside
+// it (the peer clock), and checked against batch runs of it; dictd answers DEFINE requests over
+// one connection. Beside the wall times each peer's own processor time per word is read from the
 // kernel's run-time account of its process. The peers run pinned to a processor other than ours
 // (PeerPinning). Phrases are timed for us only: the reverse peer does other work for them than
 // our reverse set does. A miss in a fresh process is timed the same way on both sides: a new
@@ -44,10 +44,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/real_profile.h"
 #include "common/guids.h"
 #include "common/handshake.h"
 #include "common/secrets.h"
@@ -63,18 +65,14 @@ namespace {
 
 using namespace Ondrix;
 using namespace Ondrix::Bench;
+using namespace Ondrix::Bench::RealProfile;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr char16_t kProfile[] = u"1031-1033";
-constexpr char16_t kOpposite[] = u"1033-1031";
-constexpr LCID kGerman = 1031;
-constexpr LCID kEnglish = 1033;
-constexpr char16_t kSuffix[] = u"3F1C2B7A-95D4-4E0B-8A61-0C2D9E4F7B13";
 constexpr size_t kWordsPerKind = 3000;
-constexpr size_t kWarmupWords = 1000;  // other words, looked up before the measured ones
-constexpr size_t kBatchRuns = 3;       // sdcv runs with all words and without in the cross-check
-constexpr size_t kFreshWords = 60;     // misses, each the first word of a new process
+constexpr size_t kWarmupWords = 1000;      // other words, looked up before the measured ones
+constexpr size_t kBatchRuns = 3;           // sdcv runs of each kind in the cross-check
+constexpr size_t kFreshWords = 60;         // misses, each the first word of a new process
 constexpr size_t kReadMethodWords = 1000;  // words per way of reading the files
 constexpr size_t kHeadwordSample = 200;
 constexpr size_t kTitleCount = 100;  // titles asked of GetTitles, a screenful and more
@@ -84,40 +82,6 @@ constexpr size_t kWarmupPrefixes = 100;  // other prefixes, asked before the mea
 constexpr size_t kColdRuns = 5;          // new processes per page-cache state
 constexpr int kDictdPort = 26281;
 constexpr std::u16string_view kMissLetters = u"abcdefghijklmnopqrstuvwxyzäöüß";
-
-// Our sets in the German profile: file name and whether it is read in reverse.
-struct Member {
-  const char* name;
-  bool reverse;
-};
-constexpr Member kGermanMembers[] = {{"deu-eng", false}, {"de-en", false}, {"eng-deu", true}};
-constexpr Member kOppositeMembers[] = {{"eng-deu", false}, {"deu-eng", true}, {"de-en", true}};
-
-std::string DataFolder() {
-  const char* folder = std::getenv("ONDRIX_REAL_DATA");
-  return folder ? folder : "";
-}
-
-// The headwords of a StarDict index.
-std::vector<std::string> StarDictWords(const fs::path& idx) {
-  std::ifstream in(idx, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::vector<std::string> words;
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t end = bytes.find('\0', at);
-    if (end == std::string::npos) break;
-    words.push_back(bytes.substr(at, end - at));
-    at = end + 1 + 8;
-  }
-  return words;
-}
-
-std::vector<uint8_t> HexBytes(const std::string& hex) {
-  std::vector<uint8_t> bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return bytes;
-}
 
 long ResidentKiB() {
   std::ifstream status("/proc/self/status");
@@ -453,49 +417,57 @@ class SdcvStream {
   bool ready_ = false;
 };
 
-// One sdcv run (pinned by PeerPinning) given the words as arguments, exact and
-// non-interactive, output discarded: timed inside its process from before its main to its exit
-// (the peer clock), and its processor time as wait4 reports it.
-struct BatchRun {
-  double insideMicros = -1;
-  double insideCpuMicros = -1;
-  double waitedCpuMicros = -1;
+// One sdcv process (pinned by PeerPinning), exact, with JSON answers, written to a file in the
+// scratch folder (one line per word, "[{" when found). The two ways of giving it words do the
+// same work per word in a process that never waits between words:
+// - streamed: the words on its standard input from a file, read through readline; each word
+//   timed inside it by the peer clock, from readline's return to its next call;
+// - batch (-n): the words as arguments; the whole process timed inside it by the peer clock,
+//   from before its main to its exit.
+struct SdcvRun {
+  PeerClock clock;
+  size_t found = 0;
+  bool ok = false;
 };
 
-BatchRun RunSdcvBatch(const std::string& dataDir, const std::string& home,
-                      const std::vector<std::u16string>& words) {
-  BatchRun run;
+SdcvRun RunSdcvTimed(const std::string& dataDir, const std::string& home,
+                     const std::vector<std::string>& words, bool batch) {
+  SdcvRun run;
   std::vector<std::string> args = PeerPinning();
-  for (const char* arg : {"sdcv", "-n", "-e", "-x", "-0", "-1", "-j", "--data-dir"})
-    args.push_back(arg);
+  args.push_back("sdcv");
+  if (batch) args.push_back("-n");
+  for (const char* arg : {"-e", "-x", "-0", "-1", "-j", "--data-dir"}) args.push_back(arg);
   args.push_back(dataDir);
-  for (const std::u16string& word : words) args.push_back(Utf16ToUtf8(word));
+  if (batch) args.insert(args.end(), words.begin(), words.end());
+  const fs::path input = fs::path(home) / "words.txt", output = fs::path(home) / "answers.txt";
+  {
+    std::ofstream out(input, std::ios::trunc);
+    for (const std::string& word : batch ? std::vector<std::string>{} : words) out << word << '\n';
+  }
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  const std::string timesFile = PeerTimesFile("sdcv-batch");
+  const std::string timesFile = PeerTimesFile(batch ? "sdcv-batch" : "sdcv-stream");
   std::vector<std::string> variables = SdcvEnvironment(home, timesFile);
   std::vector<char*> env;
   for (std::string& variable : variables) env.push_back(variable.data());
   env.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
   const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return run;
   int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return run;
-  const auto micros = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec);
-  };
-  run.waitedCpuMicros = micros(usage.ru_utime) + micros(usage.ru_stime);
-  const PeerClock clock = ReadPeerClock(timesFile);
-  run.insideMicros = clock.wholeWallMicros;
-  run.insideCpuMicros = clock.wholeCpuMicros;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return run;
+  run.clock = ReadPeerClock(timesFile);
+  std::ifstream answers(output);
+  for (std::string line; std::getline(answers, line);)
+    run.found += line.find("[{") != std::string::npos;
+  run.ok = run.clock.wholeWallMicros >= 0;
   return run;
 }
 
@@ -547,33 +519,12 @@ void ReadThroughEverySide(const std::string& folder) {
 struct Setup {
   Setup() {
     folder = DataFolder();
-    if (folder.empty() || !fs::exists(folder + "/key.hex")) return;
-    std::ifstream keyFile(folder + "/key.hex");
-    std::string hex;
-    keyFile >> hex;
-    WriteFileKey(HexBytes(hex), {{kHandshakeSuffix, kSuffix}});
-
-    RegKey profile = CreateProfile(kProfile, kGerman, kEnglish);
-    RegKey opposite = CreateProfile(kOpposite, kEnglish, kGerman);
-    const auto add = [&](RegKey& key, const Member& member) {
-      const std::u16string base = Utf8ToUtf16(folder + "/ours/" + member.name);
-      AddDictionary(key, Utf8ToUtf16(member.name), member.reverse ? base + u"*Rev" : base,
-                    kMainHandler);
-    };
-    for (const Member& member : kGermanMembers) add(profile, member);
-    for (const Member& member : kOppositeMembers) add(opposite, member);
-
+    if (!SetUp(folder, &libraries)) return;
     ReadThroughEverySide(folder);
-    libraries.push_back(RegisterBuiltServer("libwordhold.so"));
-    libraries.push_back(RegisterBuiltServer("libvocatree.so"));
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     // The peers' titles are ours: every headword of the StarDict forms of the profile.
-    std::vector<std::string> all;
-    for (const auto& file : fs::directory_iterator(folder + "/stardict/de")) {
-      if (file.path().extension() != ".idx") continue;
-      for (std::string& word : StarDictWords(file.path())) all.push_back(std::move(word));
-    }
+    std::vector<std::string> all = GermanHeadwords(folder);
     titles.insert(all.begin(), all.end());
     std::mt19937 random(1031);
     std::shuffle(all.begin(), all.end(), random);
@@ -674,6 +625,7 @@ struct Setup {
   }
 
   ScratchRegistry registry{"bench-real-dictionaries"};
+  ScratchFolder scratch{"bench-real-dictionaries"};  // sdcv's home and its files of words
   std::string folder;
   bool ready = false;
   std::vector<SharedLibrary> libraries;
@@ -698,8 +650,11 @@ bool Skipped(benchmark::State& state) {
 
 // The peers' figures per kind of word, wall and processor time, for the ratios of ours.
 std::map<std::string, CallTimes> sdcvTimes, dictdTimes, sdcvCpu, dictdCpu;
-// sdcv's mean processor time per word in its batch runs, per kind of word.
-std::map<std::string, double> sdcvBatchCpuMean;
+// sdcv's means per word, streamed and in batches (wall and processor time), per kind of word.
+struct SdcvMeans {
+  double streamed = 0, streamedCpu = 0, batch = 0, batchCpu = 0;
+};
+std::map<std::string, SdcvMeans> sdcvMeans;
 
 // The figures of the closing table.
 struct Figures {
@@ -716,6 +671,34 @@ double ThreadCpuMicros() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
+
+// What took this thread off its processor: time spent runnable but waiting while another
+// process ran on it (the scheduler's run_delay), involuntary context switches, and page faults
+// that waited for the disk.
+struct ThreadEvents {
+  double queuedMicros = 0;
+  long preemptions = 0, majorFaults = 0;
+  static ThreadEvents Now() {
+    static const int schedstat = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    ThreadEvents events;
+    char text[128] = {};
+    if (schedstat >= 0 && pread(schedstat, text, sizeof text - 1, 0) > 0) {
+      unsigned long long running = 0, queued = 0;
+      if (std::sscanf(text, "%llu %llu", &running, &queued) == 2)
+        events.queuedMicros = static_cast<double>(queued) / 1000;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    events.preemptions = usage.ru_nivcsw;
+    events.majorFaults = usage.ru_majflt;
+    return events;
+  }
+  ThreadEvents operator-(const ThreadEvents& earlier) const {
+    return {queuedMicros - earlier.queuedMicros, preemptions - earlier.preemptions,
+            majorFaults - earlier.majorFaults};
+  }
+  bool Undisturbed() const { return queuedMicros <= 0 && preemptions == 0 && majorFaults == 0; }
+};
 
 // The same calls in this thread's processor time: on a shared machine the wall-clock tail is
 // mostly waiting for the processor (a scheduler tick is 4 ms), which this leaves out.
@@ -761,65 +744,75 @@ void ReportPeer(benchmark::State& state, const std::vector<double>& micros,
   state.counters["found_share"] = static_cast<double>(found) / micros.size();
 }
 
-// sdcv's own work per word, timed inside its process by the peer clock: one process fed the
-// words on its standard input, warmed up on other words, each measured word from readline
-// returning it to sdcv's next call of readline. The round trip through the pipe, as this program
-// waits for each answer, is reported apart (pipe_*). Cross-check by batches: runs given all the
-// words as arguments less runs without words (medians of kBatchRuns runs each), per word, as
-// wait4's processor time (batch_cpu_mean_us) and timed inside the process from before its main to
-// its exit (batch_mean_us).
+// sdcv's own work per word, timed inside its process as ours is timed in this thread: words one
+// after another, none waited for. Streamed: one process given the warm-up words, then the
+// measured ones, on its standard input (RunSdcvTimed); each measured word's span is a figure.
+// Cross-check by batches: runs given the warm-up words as arguments, and the warm-up and the
+// measured words, timed inside from before main to exit; their difference per measured word.
+// Both kinds alternate, kBatchRuns of each, and the means compared are medians over the runs. The
+// round trip through a pipe, asking a word and waiting for its answer and prompt, is timed on
+// the warm-up words of an interactive process and reported apart (pipe_*).
 void BM_Sdcv(benchmark::State& state) {
   if (Skipped(state)) return;
   const std::string kind = kPeerKinds[state.range(0)];
   state.SetLabel(kind);
   const std::string dataDir = The().folder + "/stardict/de";
-  const auto& words = WordsOf(kind);
+  const std::string home = The().scratch.Path().string();
+  const std::vector<std::string> warmups = Utf8Words(The().warmups),
+                                 words = Utf8Words(WordsOf(kind));
+  std::vector<std::string> streamed = warmups;
+  streamed.insert(streamed.end(), words.begin(), words.end());
   std::vector<double> micros, cpuMicros, roundTrips;
+  std::vector<double> streamMean, streamCpuMean, batchMean, batchCpuMean;
   size_t found = 0;
-  double batchMean = 0, batchCpuMean = 0;
+  const auto mean = [](const std::vector<double>& values, size_t from) {
+    double sum = 0;
+    for (size_t i = from; i < values.size(); ++i) sum += values[i];
+    return sum / static_cast<double>(values.size() - from);
+  };
   for (auto _ : state) {
-    SdcvStream sdcv(dataDir, The().folder, PeerTimesFile("sdcv-stream"));
-    if (!sdcv.Ready()) return state.SkipWithError("sdcv did not start");
-    for (const std::string& word : Utf8Words(The().warmups)) sdcv.Lookup(word);
-    for (const std::string& word : Utf8Words(words)) {
-      const WordTime time = sdcv.Lookup(word);
-      if (time.wallMicros < 0) return state.SkipWithError("sdcv did not answer");
-      roundTrips.push_back(time.wallMicros);
-      found += time.found;
+    {
+      SdcvStream sdcv(dataDir, home);
+      if (!sdcv.Ready()) return state.SkipWithError("sdcv did not start");
+      for (const std::string& word : warmups) {
+        const WordTime time = sdcv.Lookup(word);
+        if (time.wallMicros < 0) return state.SkipWithError("sdcv did not answer");
+        roundTrips.push_back(time.wallMicros);
+      }
     }
-    const PeerClock clock = sdcv.Finish();
-    const size_t sent = The().warmups.size() + words.size();
-    if (clock.wallMicros.size() != sent)
-      return state.SkipWithError("sdcv's own times per word were not recorded");
-    micros.assign(clock.wallMicros.end() - static_cast<ptrdiff_t>(words.size()),
-                  clock.wallMicros.end());
-    cpuMicros.assign(clock.cpuMicros.end() - static_cast<ptrdiff_t>(words.size()),
-                     clock.cpuMicros.end());
-
-    // All the words in one run: the processor time per word is then large beside the noise of
-    // a whole process's processor time on a busy machine.
-    std::vector<double> empty, emptyCpu, batch, batchCpu;
     for (size_t run = 0; run < kBatchRuns; ++run) {
-      const BatchRun none = RunSdcvBatch(dataDir, The().folder, {});
-      const BatchRun all = RunSdcvBatch(dataDir, The().folder, words);
-      if (none.insideMicros < 0 || all.insideMicros < 0)
-        return state.SkipWithError("sdcv's batch run was not timed");
-      empty.push_back(none.insideMicros);
-      emptyCpu.push_back(none.waitedCpuMicros);
-      batch.push_back(all.insideMicros);
-      batchCpu.push_back(all.waitedCpuMicros);
+      const SdcvRun stream = RunSdcvTimed(dataDir, home, streamed, false);
+      if (!stream.ok || stream.clock.wallMicros.size() != streamed.size())
+        return state.SkipWithError("sdcv's own times per word were not recorded");
+      const SdcvRun warm = RunSdcvTimed(dataDir, home, warmups, true);
+      const SdcvRun all = RunSdcvTimed(dataDir, home, streamed, true);
+      if (!warm.ok || !all.ok) return state.SkipWithError("sdcv's batch run was not timed");
+      streamMean.push_back(mean(stream.clock.wallMicros, warmups.size()));
+      streamCpuMean.push_back(mean(stream.clock.cpuMicros, warmups.size()));
+      const double count = static_cast<double>(words.size());
+      batchMean.push_back((all.clock.wholeWallMicros - warm.clock.wholeWallMicros) / count);
+      batchCpuMean.push_back((all.clock.wholeCpuMicros - warm.clock.wholeCpuMicros) / count);
+      if (run > 0) continue;
+      micros.assign(stream.clock.wallMicros.begin() + static_cast<ptrdiff_t>(warmups.size()),
+                    stream.clock.wallMicros.end());
+      cpuMicros.assign(stream.clock.cpuMicros.begin() + static_cast<ptrdiff_t>(warmups.size()),
+                       stream.clock.cpuMicros.end());
+      found = all.found - warm.found;
     }
-    const double count = static_cast<double>(words.size());
-    batchMean = (Summarize(batch).p50 - Summarize(empty).p50) / count;
-    batchCpuMean = (Summarize(batchCpu).p50 - Summarize(emptyCpu).p50) / count;
   }
   ReportPeer(state, micros, cpuMicros, found, &sdcvTimes[kind], &sdcvCpu[kind]);
   const CallTimes pipe = Summarize(roundTrips);
   state.counters["pipe_p50_us"] = pipe.p50;
   state.counters["pipe_p99_us"] = pipe.p99;
-  state.counters["batch_mean_us"] = batchMean;
-  state.counters["batch_cpu_mean_us"] = batchCpuMean;
-  sdcvBatchCpuMean[kind] = batchCpuMean;
+  const SdcvMeans means{Summarize(streamMean).p50, Summarize(streamCpuMean).p50,
+                        Summarize(batchMean).p50, Summarize(batchCpuMean).p50};
+  state.counters["stream_mean_us"] = means.streamed;
+  state.counters["stream_cpu_mean_us"] = means.streamedCpu;
+  state.counters["batch_mean_us"] = means.batch;
+  state.counters["batch_cpu_mean_us"] = means.batchCpu;
+  state.counters["stream_over_batch"] = means.streamed / means.batch;
+  state.counters["stream_cpu_over_batch"] = means.streamedCpu / means.batchCpu;
+  sdcvMeans[kind] = means;
 }
 BENCHMARK(BM_Sdcv)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 // dictd: DEFINE requests over one connection, each timed from the request to the end of its
@@ -863,8 +856,8 @@ void BM_LookupEx(benchmark::State& state) {
   const std::string kind = kKinds[state.range(0)];
   state.SetLabel(kind);
   const auto& words = WordsOf(kind);
-  std::vector<double> micros, cpuMicros;
-  size_t withEntries = 0;
+  std::vector<double> micros, cpuMicros, undisturbed;
+  size_t withEntries = 0, preempted = 0, faulted = 0, unexplained = 0;
   for (const std::u16string& word : The().warmups) {
     BStr result;
     The().manager->LookupEx(BStr(word).Get(), 0, result.Put());
@@ -873,22 +866,41 @@ void BM_LookupEx(benchmark::State& state) {
     for (const std::u16string& word : words) {
       BStr result;
       const BStr text(word);
+      const ThreadEvents eventsBefore = ThreadEvents::Now();
       const double cpuStart = ThreadCpuMicros();
       const auto start = Clock::now();
       if (The().manager->LookupEx(text.Get(), 0, result.Put()) != S_OK)
         return state.SkipWithError("LookupEx failed");
       micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
       cpuMicros.push_back(ThreadCpuMicros() - cpuStart);
+      const ThreadEvents events = ThreadEvents::Now() - eventsBefore;
+      preempted += events.preemptions > 0 || events.queuedMicros > 0;
+      faulted += events.majorFaults > 0;
+      if (events.Undisturbed()) {
+        undisturbed.push_back(micros.back());
+        // Off the processor for over a millisecond with none of these: the host's doing.
+        unexplained += micros.back() - cpuMicros.back() > 1000;
+      }
       withEntries += result.View().find(u"<entry ") != std::u16string_view::npos;
     }
   }
   const CallTimes times = Summarize(micros), cpu = Summarize(cpuMicros);
   Report(state, times);
   ReportCpu(state, cpu);
-  state.counters["found_share"] = static_cast<double>(withEntries) / micros.size();
+  const auto count = static_cast<double>(micros.size());
+  state.counters["found_share"] = static_cast<double>(withEntries) / count;
+  // On a shared machine the wall-clock tail can be time this thread did not run: another
+  // process took its processor (a slice is a few milliseconds) or a page came from the disk.
+  const double undisturbedP99 = Summarize(undisturbed).p99;
+  state.counters["preempted_share"] = static_cast<double>(preempted) / count;
+  state.counters["major_fault_share"] = static_cast<double>(faulted) / count;
+  state.counters["undisturbed_p99_us"] = undisturbedP99;
+  state.counters["unexplained_wait_share"] = static_cast<double>(unexplained) / count;
   figures.Set(kind + " p50", times.p50);
   figures.Set(kind + " p99", times.p99);
   figures.Set(kind + " cpu p99", cpu.p99);
+  figures.Set(kind + " undisturbed p99", undisturbedP99);
+  figures.Set(kind + " preempted share", static_cast<double>(preempted) / count);
   const auto compare = [&](const char* peer, std::map<std::string, CallTimes>& wall,
                            std::map<std::string, CallTimes>& processor) {
     if (!wall.count(kind)) return;
@@ -902,15 +914,19 @@ void BM_LookupEx(benchmark::State& state) {
   };
   compare("sdcv", sdcvTimes, sdcvCpu);
   compare("dictd", dictdTimes, dictdCpu);
-  // The cross-check in processor time, which the machine's load moves least: means, as a batch
-  // gives only its mean.
-  if (sdcvCpu.count(kind)) {
-    state.counters["cpu_mean_over_sdcv"] = cpu.mean / sdcvCpu[kind].mean;
-    figures.Set(kind + " cpu mean_over_sdcv", cpu.mean / sdcvCpu[kind].mean);
-  }
-  if (sdcvBatchCpuMean.count(kind) && sdcvBatchCpuMean[kind] > 0) {
-    state.counters["cpu_mean_over_sdcv_batch"] = cpu.mean / sdcvBatchCpuMean[kind];
-    figures.Set(kind + " cpu mean_over_sdcv_batch", cpu.mean / sdcvBatchCpuMean[kind]);
+  // The cross-check: our mean against sdcv's streamed and batch means, wall and processor time
+  // (a batch gives only its mean).
+  if (const auto it = sdcvMeans.find(kind); it != sdcvMeans.end()) {
+    const SdcvMeans& peer = it->second;
+    for (const auto& [name, ours, theirs] :
+         {std::tuple{"mean_over_sdcv", times.mean, peer.streamed},
+          std::tuple{"mean_over_sdcv_batch", times.mean, peer.batch},
+          std::tuple{"cpu_mean_over_sdcv", cpu.mean, peer.streamedCpu},
+          std::tuple{"cpu_mean_over_sdcv_batch", cpu.mean, peer.batchCpu}}) {
+      if (theirs <= 0) continue;
+      state.counters[name] = ours / theirs;
+      figures.Set(kind + " " + name, ours / theirs);
+    }
   }
 }
 // One iteration: a second would look the same words up again.
@@ -935,7 +951,7 @@ void BM_FreshMiss(benchmark::State& state) {
         ours.push_back(time.wallMicros);
         oursCpu.push_back(time.cpuMicros);
       }
-      SdcvStream peer(The().folder + "/stardict/de", The().folder);
+      SdcvStream peer(The().folder + "/stardict/de", The().scratch.Path().string());
       if (!peer.Ready()) return state.SkipWithError("sdcv did not start");
       const WordTime time = peer.Lookup(word);
       if (time.wallMicros < 0) return state.SkipWithError("sdcv did not answer");
@@ -966,10 +982,7 @@ void BM_ReadMethod(benchmark::State& state) {
   constexpr Access kAccesses[] = {Access::kRead, Access::kMap, Access::kMapPopulate};
   constexpr const char* kNames[] = {"pread", "mmap", "mmap+madvise(populate)"};
   constexpr size_t kWays = std::size(kAccesses);
-  std::ifstream keyFile(The().folder + "/key.hex");
-  std::string hex;
-  keyFile >> hex;
-  const std::vector<uint8_t> key = HexBytes(hex);
+  const std::vector<uint8_t> key = FileKey(The().folder);
   std::vector<std::unique_ptr<Dictionary>> sets[kWays];
   for (size_t way = 0; way < kWays; ++way) {
     for (const Member& member : kGermanMembers) {
@@ -1228,14 +1241,23 @@ void PrintMethod() {
       "Method: every figure printed as a first look-up is of words (or prefixes) not looked up "
       "or asked before in its process: each list's words are in that list only, each side warmed "
       "up on %zu other words. Ours: LookupEx with flags 0, timed in this thread (wall, and "
-      "processor time as cpu_). sdcv (-e -x -0 -1 -j): one process fed the words on standard "
-      "input, its own work per word timed inside it by ondrix_peer_clock.so (LD_PRELOAD), from "
-      "readline returning the word to its next call (wall, and the process's processor time as "
-      "cpu_); the ratios use these. pipe_ figures are the round trip as we "
-      "wait for its answers, reported apart. Cross-check: runs given all %zu words as arguments "
-      "less runs without words (medians of %zu), per word, as wait4's processor time "
-      "(batch_cpu_mean_us, set against the stream's processor mean) and timed inside the "
-      "process from before its main to its exit (batch_mean_us). "
+      "processor time as cpu_), one word after another; preempted_share: the calls during which "
+      "this thread waited for its processor (run_delay of /proc/thread-self/schedstat grew, or "
+      "getrusage counted an involuntary switch); major_fault_share: those that waited for the "
+      "disk; undisturbed_p99_us: the p99 of the calls with neither; unexplained_wait_share: of "
+      "those, the calls whose wall time exceeds their processor time by over 1 ms. sdcv (-e -x -0 "
+      "-1 -j, answers written "
+      "to a file, its home a scratch folder): one process given the warm-up and then the "
+      "measured words on standard input from a file, never waiting for a word; each word timed "
+      "inside it by ondrix_peer_clock.so (LD_PRELOAD) from readline returning the word to its "
+      "next call (wall, and the process's processor time as cpu_); the p50/p99 ratios use these "
+      "(the first of %zu such processes). Cross-check (stream_/batch_mean_us, mean_over_sdcv "
+      "against mean_over_sdcv_batch, wall and cpu_): the same words given as arguments (-n), "
+      "whole process timed inside it from before its main to its exit, a run with the warm-up "
+      "and measured words less a run with the warm-up words alone, per measured word; stream "
+      "and batch runs alternate, medians of %zu means each, all on the peers' processor. pipe_ "
+      "figures: asking a warm-up word of an interactive sdcv and waiting for its answer and "
+      "prompt, reported apart. "
       "dictd: DEFINE over one connection, timed as we wait (its loopback round trip included), "
       "processor time of its serving process from /proc/PID/task/*/schedstat. Peers pinned to "
       "their own processor (BENCH_PEER_CPU, else BENCH_CPU + 1). GetTitles: each prefix asked "
@@ -1248,7 +1270,7 @@ void PrintMethod() {
       "miss: a new process on the peers' processor (sdcv, or this program with %s), loaded, then "
       "its first word timed from sending it to its answer on both sides; ours and sdcv's "
       "alternate.\n",
-      kWarmupWords, kWordsPerKind, kBatchRuns, kWarmupPrefixes, kColdFlag, kColdRuns, kChildFlag);
+      kWarmupWords, kBatchRuns, kBatchRuns, kWarmupPrefixes, kColdFlag, kColdRuns, kChildFlag);
 }
 
 void PrintTable() {
@@ -1265,16 +1287,26 @@ void PrintTable() {
   row("single-word hit processor p50 / dictd's", figures.Get("single cpu p50_over_dictd"), "");
   for (const char* kind : {"single", "miss"}) {
     const std::string k = kind;
-    const double streamed = figures.Get(k + " cpu mean_over_sdcv");
-    const double batch = figures.Get(k + " cpu mean_over_sdcv_batch");
-    row((k + " processor mean / sdcv's, streamed, timed inside").c_str(), streamed, "");
-    row((k + " processor mean / sdcv's, batch (wait4)").c_str(), batch, "");
-    row((k + ": the two differ by %").c_str(), 100 * std::abs(streamed - batch) / batch,
-        "target <= 15");
+    for (const char* clock : {"", "cpu_"}) {
+      const std::string what = *clock ? "processor" : "wall";
+      const double streamed = figures.Get(k + " " + clock + "mean_over_sdcv");
+      const double batch = figures.Get(k + " " + clock + "mean_over_sdcv_batch");
+      row((k + " " + what + " mean / sdcv's, streamed").c_str(), streamed, "");
+      row((k + " " + what + " mean / sdcv's, batch").c_str(), batch, "");
+      row((k + " " + what + ": the two differ by %").c_str(),
+          100 * std::abs(streamed - batch) / batch, "target <= 15");
+    }
   }
   row("hit p99 ms, single words", figures.Get("single p99") / 1000, "target < 2");
   row("hit p99 ms, phrases", figures.Get("phrase p99") / 1000, "target < 2");
   row("hit p99 ms, mixed", figures.Get("mixed p99") / 1000, "target < 2");
+  for (const char* kind : {"single", "phrase", "mixed", "miss"}) {
+    const std::string k = kind;
+    row((k + " p99 ms, calls neither preempted nor faulted").c_str(),
+        figures.Get(k + " undisturbed p99") / 1000, "target < 2");
+    row((k + " processor p99 ms").c_str(), figures.Get(k + " cpu p99") / 1000, "");
+    row((k + " calls preempted, %").c_str(), 100 * figures.Get(k + " preempted share"), "");
+  }
   row("miss p50 in a fresh process / sdcv's", figures.Get("fresh miss p50_over_sdcv"),
       "target <= 2");
   row("miss processor p50 in a fresh process / sdcv's", figures.Get("fresh miss cpu p50_over_sdcv"),

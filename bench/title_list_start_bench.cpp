@@ -34,9 +34,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/real_profile.h"
 #include "common/guids.h"
 #include "common/handshake.h"
 #include "common/secrets.h"
@@ -51,30 +54,16 @@ namespace {
 
 using namespace Ondrix;
 using namespace Ondrix::Bench;
+using namespace Ondrix::Bench::RealProfile;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr char16_t kProfile[] = u"1031-1033";
-constexpr char16_t kOpposite[] = u"1033-1031";
-constexpr LCID kGerman = 1031;
-constexpr LCID kEnglish = 1033;
-constexpr char16_t kSuffix[] = u"3F1C2B7A-95D4-4E0B-8A61-0C2D9E4F7B13";
 constexpr char kChildFlag[] = "--start-child";
 constexpr char16_t kFirstWord[] = u"Haus";
 constexpr int kRuns = 3;
 constexpr size_t kHeadwords = 200;
-
-struct Member {
-  const char* name;
-  bool reverse;
-};
-constexpr Member kGermanMembers[] = {{"deu-eng", false}, {"de-en", false}, {"eng-deu", true}};
-constexpr Member kOppositeMembers[] = {{"eng-deu", false}, {"deu-eng", true}, {"de-en", true}};
-
-std::string DataFolder() {
-  const char* folder = std::getenv("ONDRIX_REAL_DATA");
-  return folder ? folder : "";
-}
+// The child's mode that quits during the export, followed by the milliseconds into it.
+constexpr std::string_view kStopMode = "stop:";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -197,6 +186,23 @@ int StartChild(const std::string& cacheFolder, const std::string& headwordFile) 
     std::_Exit(0);
   }
 
+  // Quitting stopAfter milliseconds into the export: how long the stop takes, and whether a
+  // cache file was left.
+  if (headwordFile.starts_with(kStopMode)) {
+    const auto stopAfter =
+        std::chrono::milliseconds(std::stoi(headwordFile.substr(kStopMode.size())));
+    std::this_thread::sleep_until(start + stopAfter);
+    const bool exportingAtStop = list.IsExporting();
+    const auto stopStart = Clock::now();
+    list.StopExport();
+    const double stopMs = Ms(Clock::now() - stopStart);
+    std::printf("first_ms %.3f\nexporting_at_stop %d\nstop_ms %.3f\ncache_left %d\n", firstMs,
+                exportingAtStop ? 1 : 0, stopMs,
+                fs::exists(Lexiscope::TitleListCachePath(cacheFolder, kProfile)) ? 1 : 0);
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+
   // The headwords, proposed while the export (if any) goes on.
   std::ifstream in(headwordFile);
   int headwords = 0, headwordsProposed = 0;
@@ -215,51 +221,11 @@ int StartChild(const std::string& cacheFolder, const std::string& headwordFile) 
   std::_Exit(0);  // the servers stay loaded; nothing to tidy for a child
 }
 
-std::vector<uint8_t> HexBytes(const std::string& hex) {
-  std::vector<uint8_t> bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return bytes;
-}
-
-// The headwords of a StarDict index.
-std::vector<std::string> StarDictWords(const fs::path& idx) {
-  std::ifstream in(idx, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::vector<std::string> words;
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t end = bytes.find('\0', at);
-    if (end == std::string::npos) break;
-    words.push_back(bytes.substr(at, end - at));
-    at = end + 1 + 8;
-  }
-  return words;
-}
-
 struct Setup {
   Setup() {
     folder = DataFolder();
-    if (folder.empty() || !fs::exists(folder + "/key.hex")) return;
-    std::ifstream keyFile(folder + "/key.hex");
-    std::string hex;
-    keyFile >> hex;
-    WriteFileKey(HexBytes(hex), {{kHandshakeSuffix, kSuffix}});
-    RegKey profile = CreateProfile(kProfile, kGerman, kEnglish);
-    RegKey opposite = CreateProfile(kOpposite, kEnglish, kGerman);
-    const auto add = [&](RegKey& key, const Member& member) {
-      const std::u16string base = Utf8ToUtf16(folder + "/ours/" + member.name);
-      AddDictionary(key, Utf8ToUtf16(member.name), member.reverse ? base + u"*Rev" : base,
-                    kMainHandler);
-    };
-    for (const Member& member : kGermanMembers) add(profile, member);
-    for (const Member& member : kOppositeMembers) add(opposite, member);
-    libraries.push_back(RegisterBuiltServer("libwordhold.so"));
-    libraries.push_back(RegisterBuiltServer("libvocatree.so"));
-
-    std::vector<std::string> all;
-    for (const auto& file : fs::directory_iterator(folder + "/stardict/de"))
-      if (file.path().extension() == ".idx")
-        for (std::string& word : StarDictWords(file.path())) all.push_back(std::move(word));
+    if (!SetUp(folder, &libraries)) return;
+    std::vector<std::string> all = GermanHeadwords(folder);
     std::mt19937 random(1031);
     std::shuffle(all.begin(), all.end(), random);
     all.resize(std::min(all.size(), kHeadwords));
@@ -292,7 +258,8 @@ bool UnderCallgrind() {
   return callgrind && *callgrind == '1';
 }
 
-std::map<std::string, double> RunChild(bool callgrind) {
+// mode: the headword file, or kStopMode and a delay; under callgrind, empty.
+std::map<std::string, double> RunChild(bool callgrind, const std::string& mode) {
   std::vector<std::string> args;
   const fs::path callgrindOut = The().scratch.Path() / "callgrind.out";
   if (callgrind) {
@@ -306,7 +273,7 @@ std::map<std::string, double> RunChild(bool callgrind) {
   args.push_back(fs::read_symlink("/proc/self/exe").string());
   args.push_back(kChildFlag);
   args.push_back(The().cacheFolder.string());
-  args.push_back(callgrind ? std::string() : The().headwordFile.string());
+  args.push_back(callgrind ? std::string() : mode);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -384,13 +351,14 @@ void BM_StartToFirstProposal(benchmark::State& state) {
   const bool cached = state.range(0) == 0;
   // Unmeasured starts first: they read the data into the page cache and leave a valid cache,
   // read once since it was written.
-  RunChild(false);
-  RunChild(false);
+  RunChild(false, The().headwordFile.string());
+  RunChild(false, The().headwordFile.string());
   BusyLoops busy;
   std::map<std::string, std::vector<double>> runs;
   for (auto _ : state) {
     if (!cached) fs::remove(The().CacheFile());
-    for (const auto& [name, value] : RunChild(UnderCallgrind())) runs[name].push_back(value);
+    for (const auto& [name, value] : RunChild(UnderCallgrind(), The().headwordFile.string()))
+      runs[name].push_back(value);
   }
   std::string label;
   for (double ms : runs["first_ms"]) label += (label.empty() ? "" : " ") + std::to_string(ms);
@@ -405,6 +373,36 @@ void BM_StartToFirstProposal(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstProposal)
     ->ArgName("no_cache")
     ->DenseRange(0, 1)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+
+// Quitting during a first start's export: a new process without a cache starts the export,
+// proposes, and range(0) milliseconds into the export stops it as quitting does
+// (TitleList::StopExport); stop_ms is how long that takes. The cache must not be left.
+void BM_QuitDuringExport(benchmark::State& state) {
+  if (!The().ready) return state.SkipWithError("ONDRIX_REAL_DATA holds no prepared data");
+  BusyLoops busy;
+  std::vector<double> stops, exporting, left;
+  for (auto _ : state) {
+    fs::remove(The().CacheFile());
+    auto figures = RunChild(false, std::string(kStopMode) + std::to_string(state.range(0)));
+    stops.push_back(figures["stop_ms"]);
+    exporting.push_back(figures["exporting_at_stop"]);
+    left.push_back(figures["cache_left"]);
+  }
+  state.counters["stop_ms"] = Median(stops);
+  state.counters["worst_stop_ms"] = *std::max_element(stops.begin(), stops.end());
+  state.counters["exporting_at_stop"] = *std::min_element(exporting.begin(), exporting.end());
+  state.counters["busy_loops"] = busy.Count();
+  if (*std::max_element(left.begin(), left.end()) > 0)
+    state.SkipWithError("a stopped export left a cache file");
+}
+BENCHMARK(BM_QuitDuringExport)
+    ->ArgName("after_ms")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(6000)
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
 
@@ -424,7 +422,10 @@ int main(int argc, char** argv) {
       "cache is warm. instructions: this thread's user-space instructions in first_ms "
       "(processor counter); callgrind_ir: the same under callgrind (BENCH_CALLGRIND=1); "
       "headwords_proposed: of %zu StarDict headwords, asked after the first proposal. Medians "
-      "of %d runs; BENCH_BUSY_LOOPS loops beside them: %s.\n",
+      "of %d runs; BENCH_BUSY_LOOPS loops beside them: %s. BM_QuitDuringExport: a new process "
+      "without a cache, after_ms milliseconds after asking for the list, stops the export as "
+      "quitting does (TitleList::StopExport); stop_ms is that call's wall time (median, and the "
+      "worst of the runs), exporting_at_stop 1 when every run was still exporting then.\n",
       kHeadwords, kRuns, std::getenv("BENCH_BUSY_LOOPS") ? std::getenv("BENCH_BUSY_LOOPS") : "0");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/stop_request.h"
 
 namespace Ondrix {
 
@@ -140,8 +143,14 @@ bool WriteAll(int fd, std::string_view bytes) {
     errno = EFBIG;
     return false;
   }
+  // In pieces, so that a thread asked to stop (a cache of many megabytes) gives up between them.
+  constexpr size_t kPiece = size_t{4} << 20;
   while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (StopRequested()) {
+      errno = ECANCELED;
+      return false;
+    }
+    const ssize_t n = write(fd, bytes.data(), std::min(bytes.size(), kPiece));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -260,6 +269,10 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::
   if (hadOld && keepOldMode && fchmod(fd.Get(), old.st_mode & kPermissionBits) != 0)
     return fail("cannot set permissions of");
   if (!WriteAll(fd.Get(), bytes)) return fail("cannot write");
+  if (StopRequested()) {
+    errno = ECANCELED;
+    return fail("stopped before flushing");
+  }
   if (fsync(fd.Get()) != 0) return fail("cannot flush");
   if (fd.Close() != 0) {
     SetError(error, ErrnoText("cannot close", tempPath, errno));

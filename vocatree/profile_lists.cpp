@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 
 namespace Vocatree {
 
@@ -55,7 +56,9 @@ void TitleMerge::AppendKey(std::u16string_view text) {
 
 void TitleMerge::AddReply(std::u16string_view reply) {
   size_t start = 0;
+  Ondrix::StopCheck stop;
   while (start < reply.size()) {
+    if (stop.Requested()) return;  // the list is then not used
     size_t end = reply.find(kTitleEnd, start);
     if (end == std::u16string_view::npos) end = reply.size();
     if (end == start) break;
@@ -76,10 +79,18 @@ bool TitleMerge::StartsLikeQuery(std::u16string_view title) const {
 std::u16string TitleMerge::Build(LONG maxCount, LONG* position) {
   // By key, and of titles equal by collation the first added first, so that it is the one
   // kept.
-  std::sort(titles_.begin(), titles_.end(), [this](const Title& a, const Title& b) {
-    const int order = KeyView(a).compare(KeyView(b));
-    return order != 0 ? order < 0 : a.textAt < b.textAt;
-  });
+  // A whole profile's list takes a while to sort: a stop leaves it unsorted, and unused.
+  struct Stopped {};
+  Ondrix::StopCheck stop;
+  try {
+    std::sort(titles_.begin(), titles_.end(), [&](const Title& a, const Title& b) {
+      if (stop.Requested()) throw Stopped{};
+      const int order = KeyView(a).compare(KeyView(b));
+      return order != 0 ? order < 0 : a.textAt < b.textAt;
+    });
+  } catch (const Stopped&) {
+    return {};
+  }
   titles_.erase(
       std::unique(titles_.begin(), titles_.end(),
                   [this](const Title& a, const Title& b) { return KeyView(a) == KeyView(b); }),

@@ -6,6 +6,7 @@
 #include "common/xml_text.h"
 #include "platform/com_ptr.h"
 #include "platform/registry_cache.h"
+#include "platform/stop_request.h"
 #include "vocatree/managers.h"
 #include "vocatree/profile_lists.h"
 #include "vocatree/profile_text.h"
@@ -86,9 +87,13 @@ HRESULT COXDictionaryProfileManager::GetTitles(BSTR startsWith, LONG maxCount, L
           dictionary.reader->GetTitles(startsWith, maxCount, &readerPosition, reply.Put());
       if (hr != S_OK) return hr;
       merge.AddReply(reply.View());
+      if (Ondrix::StopRequested()) return E_ABORT;
     }
     LONG found = 0;
-    const HRESULT hr = ReturnText(merge.Build(maxCount, &found), titles);
+    std::u16string list = merge.Build(maxCount, &found);
+    // Stopped part of the way: the list is not whole.
+    if (Ondrix::StopRequested()) return E_ABORT;
+    const HRESULT hr = ReturnText(list, titles);
     if (hr == S_OK && position) *position = found;
     return hr;
   });

@@ -10,6 +10,7 @@
 #include "platform/com_ptr.h"
 #include "platform/eventlog.h"
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 #include "wordhold/dictionary/dictionary.h"
 #include "wordhold/dictionary/entry_attributes.h"
 #include "wordhold/readers.h"
@@ -263,8 +264,12 @@ HRESULT COXDictionaryDataHandlerMain::GetTitles(BSTR startsWith, LONG maxCount, 
     uint32_t first = 0;
     set->FindTitles(BstrText(startsWith), static_cast<uint32_t>(std::max<LONG>(maxCount, 0)),
                     kTitleContext, &list, &first);
+    // Stopped part of the way: the list is not whole.
+    if (Ondrix::StopRequested()) return E_ABORT;
     std::u16string reply;
+    Ondrix::StopCheck stop;
     for (const std::u16string& title : list) {
+      if (stop.Requested()) return E_ABORT;
       reply += title;
       reply.push_back(u'\0');
     }

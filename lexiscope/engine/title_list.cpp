@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "lexiscope/engine/event_log.h"
 #include "platform/files.h"
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 
 namespace Lexiscope {
 
@@ -723,8 +725,11 @@ std::shared_ptr<const CAutocompleteData> FromCache(const std::filesystem::path& 
 std::shared_ptr<const CAutocompleteData> ExportList(TitleSource* source, const std::string& key,
                                                     char16_t letter, LCID lcid) {
   std::u16string exported;
-  if (!source || !source->GetTitles(&exported)) return nullptr;
-  return CAutocompleteData::FromCacheBytes(EncodeTitleListCache(exported, key), key, letter, lcid);
+  if (!source || !source->GetTitles(&exported) || Ondrix::StopRequested()) return nullptr;
+  std::string bytes = EncodeTitleListCache(exported, key);
+  exported = {};
+  if (Ondrix::StopRequested()) return nullptr;
+  return CAutocompleteData::FromCacheBytes(std::move(bytes), key, letter, lcid);
 }
 
 bool WriteCache(const std::filesystem::path& cache, const CAutocompleteData& data) {
@@ -736,6 +741,7 @@ bool WriteCache(const std::filesystem::path& cache, const CAutocompleteData& dat
 }  // namespace
 
 struct TitleList::Export {
+  std::atomic<bool> stop{false};  // set by StopExport; the servers' long loops look at it
   std::mutex mutex;
   bool done = false;
   std::shared_ptr<const CAutocompleteData> data;  // null when the export failed
@@ -744,8 +750,14 @@ struct TitleList::Export {
   bool outdated = false;  // marked stale while under way: engine thread only
 };
 
-TitleList::~TitleList() {
-  if (thread_.joinable()) thread_.join();
+TitleList::~TitleList() { StopExport(); }
+
+void TitleList::StopExport() {
+  if (!export_) return;
+  export_->stop = true;
+  thread_.join();
+  // Whatever it got is dropped: a list cut short is no list, and it wrote no cache.
+  export_.reset();
 }
 
 void TitleList::Take() const {
@@ -832,9 +844,12 @@ void TitleList::Start(bool force, const TitleListInputs& inputs) {
                          letter = KeyLetter(inputs.alphabet), lcid = inputs.lcid] {
     std::shared_ptr<const CAutocompleteData> data;
     bool writeFailed = false;
+    const Ondrix::StopScope stoppable(state->stop);
     try {
       if (std::unique_ptr<TitleSource> source = make()) {
         data = ExportList(source.get(), key, letter, lcid);
+        // Stopped: a source that went on regardless may have given part of the list.
+        if (state->stop) data.reset();
         writeFailed = data && !WriteCache(cache, *data);
       }
     } catch (const std::exception&) {

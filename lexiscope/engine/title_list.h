@@ -189,7 +189,7 @@ class TitleList {
                     int32_t* index, std::u16string* result, bool* found) const;
 
   TitleList() = default;
-  // Waits for an export under way.
+  // Stops an export under way (StopExport).
   ~TitleList();
   TitleList(const TitleList&) = delete;
   TitleList& operator=(const TitleList&) = delete;
@@ -202,6 +202,9 @@ class TitleList {
   bool IsExporting() const;
   // Waits for an export under way and takes its list.
   void FinishExport();
+  // Stops an export under way and waits for its thread, which then ends soon: its list is
+  // dropped, nothing is logged and no cache file is written, so the next start exports again.
+  void StopExport();
 
  private:
   struct Export;

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "platform/stop_request.h"
 #include "platform/testing/test_support.h"
 
 namespace Ondrix {
@@ -165,6 +167,25 @@ TEST(ReplaceFileAtomically, WriteFailureKeepsOldFileAndRemovesTemporary) {
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
   EXPECT_EQ(ReadFileBytes(target), old);
   EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"dictionary.dat"});
+}
+
+// A thread asked to stop (an export being quit) writes no file: the old one stays whole and
+// no temporary is left; the same write goes through without the stop.
+TEST(ReplaceFileAtomically, StoppedThreadKeepsOldFileAndRemovesTemporary) {
+  TempDir dir;
+  const fs::path target = dir.Path() / "titles.oxc";
+  const std::string old = "the old list";
+  WriteFile(target, old);
+  std::atomic<bool> stop{true};
+  const StopScope scope(stop);
+  std::string error;
+  EXPECT_FALSE(ReplaceFileAtomically(target, std::string(size_t{9} << 20, 'x'), &error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  EXPECT_EQ(ReadFileBytes(target), old);
+  EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"titles.oxc"});
+  stop = false;
+  ASSERT_TRUE(ReplaceFileAtomically(target, "new", &error)) << error;
+  EXPECT_EQ(ReadFileBytes(target), "new");
 }
 
 TEST(CreateFileAtomically, CreatesOnlyWhatIsNotThere) {

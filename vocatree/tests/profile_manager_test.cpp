@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/com_ptr.h"
 #include "platform/locale.h"
 #include "platform/registry.h"
+#include "platform/stop_request.h"
 #include "platform/testing/test_support.h"
 #include "vocatree/dictionary_registry.h"
 #include "vocatree/managers.h"
@@ -456,6 +458,30 @@ TEST_F(ProfileManagerTest, TitlesTable) {
     EXPECT_EQ(actual, row.expected)
         << "expected " << Units(Shown(row.expected)) << "\n actual " << Units(Shown(actual));
     EXPECT_EQ(position, row.position);
+  }
+}
+
+// A list asked on a thread whose stop flag is set fails whole, even when its readers answer
+// in full: a list cut short must not pass for the profile's list.
+TEST_F(ProfileManagerTest, StoppedTitleListFailsWhole) {
+  Script(u"a").titlesReply = TitlesReply({u"ma", u"mb"});
+  Script(u"b").titlesReply = TitlesReply({u"mc"});
+  AddProfile(
+      u"1062-1033", 1062, 1033,
+      {{u"a", u"a", FakeReader::kScriptedClsidText}, {u"b", u"b", FakeReader::kScriptedClsidText}});
+  Manager m = LoadEnabled(u"1062-1033");
+  std::atomic<bool> stop{true};
+  {
+    const Ondrix::StopScope scope(stop);
+    Untouched out;
+    LONG position = 9;
+    EXPECT_EQ(m.reader->GetTitles(BStr(u"").Get(), 0x7FFFFFFF, &position, out.Put()), E_ABORT);
+    EXPECT_TRUE(out.Intact());
+    EXPECT_EQ(position, 9);
+    stop = false;
+    BStr titles;
+    ASSERT_EQ(m.reader->GetTitles(BStr(u"").Get(), 0x7FFFFFFF, &position, titles.Put()), S_OK);
+    EXPECT_EQ(titles.View(), std::u16string_view(u"ma\0mb\0mc\0", 9));
   }
 }
 

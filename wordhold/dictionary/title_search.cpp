@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 #include "wordhold/dictionary/dictionary.h"
 
 namespace Ondrix {
@@ -278,6 +279,8 @@ void Dictionary::Collect(int64_t from, uint32_t maxCount, std::vector<std::u16st
   uint32_t collected = 0;
   std::u16string units;
   for (int64_t at = from; collected < maxCount && at < titleEnd_;) {
+    // A whole set's list is long: its caller may want it stopped (and then fails it).
+    if (Ondrix::StopRequested()) return;
     if (!ReadUnits(index_, readBuffer_, at, std::min(kCollectWindow, titleEnd_ - at), &units))
       return;
     size_t titleStart = 0;

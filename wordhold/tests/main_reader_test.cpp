@@ -2,6 +2,7 @@
 // Init and its description values, title lists, scored searches, lookups, the handshake gate
 // and the answers when the set is gone.
 #include <gtest/gtest.h>
+#include <atomic>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 #include "wordhold/tests/dictionary_fixtures.h"
 #include "wordhold/tests/reader_fixture.h"
 #include "wordhold/tests/unchecked_set.h"
@@ -470,6 +472,29 @@ TEST_F(MainReader, TitlesAroundTheStart) {
   }
   EXPECT_EQ(GetTitles(reader.Get(), u"a", 10).text.size(), 5u);
   EXPECT_EQ(GetTitles(reader.Get(), u"zz", 10).text.size(), 1u);
+}
+
+// A title list asked on a thread whose stop flag is set fails whole, as quitting during a
+// profile's export needs; the same reader answers in full once the flag is down.
+TEST_F(MainReader, StoppedTitleListFailsWhole) {
+  const auto reader = Opened(titles_);
+  std::atomic<bool> stop{true};
+  {
+    const Ondrix::StopScope scope(stop);
+    for (const std::u16string start : {u"", u"a", u"b"}) {
+      BStr mark(u"untouched");
+      BSTR out = mark.Get();
+      LONG position = 99;
+      EXPECT_EQ(reader->GetTitles(BStr(start).Get(), 0x7FFFFFFF, &position, &out), E_ABORT)
+          << Shown(start);
+      EXPECT_EQ(out, mark.Get());
+      EXPECT_EQ(position, 99);
+    }
+    stop = false;
+    EXPECT_EQ(Bars(GetTitles(reader.Get(), u"", 10).text), u"a|b||");
+  }
+  stop = true;
+  EXPECT_EQ(Bars(GetTitles(reader.Get(), u"", 10).text), u"a|b||") << "outside its scope";
 }
 
 TEST_F(MainReader, DescriptionIsReturnedAsStored) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "lexiscope/engine/title_list.h"
 #include "platform/files.h"
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 #include "platform/testing/test_support.h"
 
 namespace Lexiscope {
@@ -727,6 +729,54 @@ TEST(TitleList, WindowsProposeAsTheWholeList) {
     ASSERT_TRUE(pending.Current());
     EXPECT_EQ(pending.Current()->Count(), static_cast<int32_t>(list.titles.size()));
   }
+}
+
+// An export that goes on until it is asked to stop, then gives the first titles as if they were
+// all: a source that does not look at the stop, at its worst.
+class UntilStopped : public TitleSource {
+ public:
+  bool GetTitles(std::u16string* text) override {
+    while (!Ondrix::StopRequested()) std::this_thread::yield();
+    *text = TitleText({kEnglish[0], kEnglish[1]});
+    text->pop_back();
+    return true;
+  }
+};
+
+// Quitting stops an export under way rather than waiting for it (StopExport, and the list's
+// destructor): what it got is dropped, nothing is logged, no cache file is written, and the
+// next start exports again and writes the cache.
+TEST(TitleList, StoppedExportLeavesNoCacheAndTheNextStartExportsAgain) {
+  CacheFixture f;
+  f.inputs.exportSource = [] { return std::make_unique<UntilStopped>(); };
+  TitleList stopped;
+  stopped.Start(true, f.inputs);
+  ASSERT_TRUE(stopped.IsExporting());
+  stopped.StopExport();
+  EXPECT_FALSE(stopped.IsExporting());
+  EXPECT_FALSE(stopped.Current());
+  {
+    TitleList quitting;
+    quitting.Start(true, f.inputs);
+    ASSERT_TRUE(quitting.IsExporting());
+  }
+  EXPECT_FALSE(fs::exists(f.Cache()));
+  EXPECT_FALSE(CAutocompleteData::MapCacheFile(f.Cache(), "key-1", u'a', 1033));
+  EXPECT_TRUE(f.logged.empty());
+
+  GatedExport whole(kEnglish);
+  f.inputs.exportSource = whole.Factory();
+  TitleList next;
+  next.Start(true, f.inputs);
+  EXPECT_TRUE(next.IsExporting()) << "no cache: exported again";
+  whole.Open();
+  next.FinishExport();
+  ASSERT_TRUE(next.Current());
+  EXPECT_EQ(next.Current()->Count(), 5);
+  const auto cached = CAutocompleteData::MapCacheFile(f.Cache(), "key-1", u'a', 1033);
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->Count(), 5);
+  EXPECT_TRUE(f.logged.empty());
 }
 
 // Start exports on a thread of its own: nothing waits for it, the cache is written when it is

@@ -1,6 +1,7 @@
 #include "lexiscope/engine/translation_engine.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/engine/title_list.h"
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 #include "platform/testing/test_support.h"
 
 namespace Lexiscope {
@@ -410,6 +412,22 @@ TEST_F(EngineOverTheSampleSetupTest, TitleListCompletesSampleTitlesAndANewUserWo
   ASSERT_EQ(engine_.Current()->LoadTitleList(true), kEngineOk);
   EXPECT_EQ(Complete(u"zzzv"), u"zzzvārds");
   EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{});
+}
+
+// The profile's own title source, through the real servers, fails its whole list when its
+// thread is asked to stop (as quitting during an export asks), and gives it otherwise.
+TEST_F(EngineOverTheSampleSetupTest, ProfileTitlesFailWholeWhenStopped) {
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  const std::unique_ptr<TitleSource> source = NewProfileTitleSource(u"1062-1033");
+  std::atomic<bool> stop{true};
+  std::u16string text;
+  {
+    const Ondrix::StopScope scope(stop);
+    EXPECT_FALSE(source->GetTitles(&text));
+    EXPECT_TRUE(text.empty());
+  }
+  ASSERT_TRUE(source->GetTitles(&text));
+  EXPECT_GT(std::count(text.begin(), text.end(), u'\0'), 100);
 }
 
 // While a profile's list is first exported, proposals come from the profile's own title windows
