@@ -84,8 +84,8 @@ bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
                                      "us", "umis", "uose", "ūs"});
     } else if (EndsWith(lemma, "jis") || EndsWith(lemma, "jys")) {
       const std::string b = lemma.substr(0, lemma.size() - 2);
-      d = Stemmed(b, {"is", "o", "ui", "į", "u", "yje", "i", "ai", "ų", "ams", "us", "ais",
-                      "uose", "ai"});
+      d = Stemmed(
+          b, {"is", "o", "ui", "į", "u", "yje", "i", "ai", "ų", "ams", "us", "ais", "uose", "ai"});
       d[0] = lemma;
       if (EndsWith(lemma, "ys")) d[6] = b + "y";
     } else if (EndsWith(lemma, "is") || EndsWith(lemma, "ys")) {
@@ -232,27 +232,27 @@ bool DefiniteDeclensions(const std::string& lemma, Declension* masculine, Declen
   if (EndsWith(lemma, "ysis")) {
     const std::string b = Cut(lemma, "ysis");
     s = Softened(b);
-    m = {lemma,      s + "iojo", s + "iajam",   b + "įjį",     s + "iuoju",
-         s + "iajame", lemma,    s + "ieji",    s + "iųjų",    s + "iesiems",
+    m = {lemma,         s + "iojo",     s + "iajam",     b + "įjį",  s + "iuoju",
+         s + "iajame",  lemma,          s + "ieji",      s + "iųjų", s + "iesiems",
          s + "iuosius", s + "iaisiais", s + "iuosiuose", s + "ieji"};
   } else if (EndsWith(lemma, "ias")) {
     s = Cut(lemma, "ias");
     const std::string h = Hardened(s);
-    m = {lemma + "is",  s + "iojo",      s + "iajam",      s + "iąjį",    s + "iuoju",
-         s + "iajame",  lemma + "is",    h + "ieji",       s + "iųjų",    h + "iesiems",
-         s + "iuosius", s + "iaisiais",  s + "iuosiuose",  h + "ieji"};
+    m = {lemma + "is",  s + "iojo",     s + "iajam",     s + "iąjį", s + "iuoju",
+         s + "iajame",  lemma + "is",   h + "ieji",      s + "iųjų", h + "iesiems",
+         s + "iuosius", s + "iaisiais", s + "iuosiuose", h + "ieji"};
   } else if (EndsWith(lemma, "as")) {
     const std::string b = Cut(lemma, "as");
-    m = Stemmed(b, {"asis", "ojo", "ajam", "ąjį", "uoju", "ajame", "asis", "ieji", "ųjų",
-                    "iesiems", "uosius", "aisiais", "uosiuose", "ieji"});
-    f = Stemmed(b, {"oji", "osios", "ajai", "ąją", "ąja", "ojoje", "oji", "osios", "ųjų",
-                    "osioms", "ąsias", "osiomis", "osiose", "osios"});
+    m = Stemmed(b, {"asis", "ojo", "ajam", "ąjį", "uoju", "ajame", "asis", "ieji", "ųjų", "iesiems",
+                    "uosius", "aisiais", "uosiuose", "ieji"});
+    f = Stemmed(b, {"oji", "osios", "ajai", "ąją", "ąja", "ojoje", "oji", "osios", "ųjų", "osioms",
+                    "ąsias", "osiomis", "osiose", "osios"});
     return true;
   } else if (EndsWith(lemma, "us")) {
     const std::string b = Cut(lemma, "us");
     s = Softened(b);
-    m = {lemma + "is",  s + "iojo",     s + "iajam",     b + "ųjį",     s + "iuoju",
-         s + "iajame",  lemma + "is",   b + "ieji",      s + "iųjų",    b + "iesiems",
+    m = {lemma + "is",  s + "iojo",     s + "iajam",     b + "ųjį",  s + "iuoju",
+         s + "iajame",  lemma + "is",   b + "ieji",      s + "iųjų", b + "iesiems",
          s + "iuosius", s + "iaisiais", s + "iuosiuose", b + "ieji"};
   } else {
     return false;
@@ -289,8 +289,8 @@ bool DegreeForms(const std::string& lemma, std::vector<Form>* out) {
   std::string stem;
   if (!DegreeStem(lemma, &stem)) return false;
   Declension m, f;
-  const std::pair<std::string, const char*> degrees[] = {
-      {stem + "esnis", "c0n"}, {Softened(stem) + "iausias", "s0n"}};
+  const std::pair<std::string, const char*> degrees[] = {{stem + "esnis", "c0n"},
+                                                         {Softened(stem) + "iausias", "s0n"}};
   for (const auto& [form, tail] : degrees) {
     if (!AdjectiveDeclensions(form, &m, &f)) return false;
     AddDeclension("a0", 'm', m, tail, out);
@@ -360,9 +360,9 @@ bool ParticipleForms(const std::string& infinitive, const std::string& present,
   const std::string stemOfPast = past.substr(0, past.size() - (pastInE ? 2 : 1));
   const bool soft = pastInE && (presentVowel == 'o' || presentVowel == 'i');
   const std::string oblique = soft ? Softened(stemOfPast) + "ius" : stemOfPast + "us";
-  m = {stemOfPast + "ęs",  oblique + "io",   oblique + "iam",   oblique + "į",  oblique + "iu",
-       oblique + "iame", stemOfPast + "ęs", stemOfPast + "ę",    oblique + "ių", oblique + "iems",
-       oblique + "ius",  oblique + "iais", oblique + "iuose", stemOfPast + "ę"};
+  m = {stemOfPast + "ęs", oblique + "io",    oblique + "iam",   oblique + "į",   oblique + "iu",
+       oblique + "iame",  stemOfPast + "ęs", stemOfPast + "ę",  oblique + "ių",  oblique + "iems",
+       oblique + "ius",   oblique + "iais",  oblique + "iuose", stemOfPast + "ę"};
   f = Stemmed(oblique, {"i", "ios", "iai", "ią", "ia", "ioje", "i", "ios", "ių", "ioms", "ias",
                         "iomis", "iose", "ios"});
   add('s', 'a', m, f);
@@ -396,17 +396,22 @@ bool InfinitiveMoodForms(const std::string& infinitive, std::vector<Form>* out) 
     std::string form;
     const char* tag;  // number and person at 3 and 6, mood at 9
   } forms[] = {
-      {stem + "čiau", "v00s00100c"}, {i + "umei", "v00s00200c"},
-      {i + "um", "v00s00200c"},               {i + "ų", "v00s00300c"},
-      {i + "ų", "v00p00300c"},                {i + "umėme", "v00p00100c"},
-      {i + "ume", "v00p00100c"},              {i + "umėte", "v00p00200c"},
-      {i + "ute", "v00p00200c"},              {k, "v00s00200m"},
-      {k + "ime", "v00p00100m"},              {k + "ite", "v00p00200m"},
-      {stem + "davau", "vh0s00100i"},         {stem + "davai", "vh0s00200i"},
-      {stem + "davo", "vh0s00300i"},          {stem + "davo", "vh0p00300i"},
-      {stem + "davome", "vh0p00100i"},        {stem + "davote", "vh0p00200i"},
-      {stem + "damas", "g0ms000000000d"},     {stem + "dama", "g0fs000000000d"},
-      {stem + "dami", "g0mp000000000d"},      {stem + "damos", "g0fp000000000d"},
+      {stem + "čiau", "v00s00100c"},
+      {i + "umei", "v00s00200c"},
+      {i + "um", "v00s00200c"},
+      {i + "ų", "v00s00300c"},
+      {i + "ų", "v00p00300c"},
+      {i + "umėme", "v00p00100c"},
+      {i + "ume", "v00p00100c"},
+      {i + "umėte", "v00p00200c"},
+      {i + "ute", "v00p00200c"},
+      {k, "v00s00200m"},
+      {k + "ime", "v00p00100m"},
+      {k + "ite", "v00p00200m"},
+      {stem + "damas", "g0ms000000000d"},
+      {stem + "dama", "g0fs000000000d"},
+      {stem + "dami", "g0mp000000000d"},
+      {stem + "damos", "g0fp000000000d"},
   };
   for (const auto& f : forms) out->push_back({f.form, PaddedTag(f.tag)});
   return true;
@@ -425,7 +430,7 @@ bool ReflexiveVerbForms(const std::string& infinitive, const std::string& presen
     std::string surface;
     if (mood == 'n') {
       surface = f.surface + "s";  // rašytis
-    } else if ((mood == 'i' && f.tag[1] != 'h') || mood == 'm') {
+    } else if (mood == 'i' || mood == 'm') {
       if (person == '3') {
         // "rašo" → "rašosi", "rašys" → "rašysis"; the future's "neš" → "nešis".
         surface = f.surface + (f.tag[1] == 'f' ? "is" : "si");

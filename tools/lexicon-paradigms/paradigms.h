@@ -48,13 +48,14 @@ bool DegreeForms(const std::string& lemma, std::vector<Form>* out);
 bool VerbForms(const std::string& infinitive, const std::string& present, const std::string& past,
                std::vector<Form>* out);
 // The moods and forms the infinitive gives: conditional ("rašyčiau", "rašytų"; position 9
-// 'c'), imperative ("rašyk", "rašykite"; 'm'), the frequentative past ("rašydavo"; tense 'h'
-// at position 1) and the half participle ("rašydamas": 'g' with 'd' at 13, no case).
+// 'c'), imperative ("rašyk", "rašykite"; 'm') and the half participle ("rašydamas": 'g' with
+// 'd' at 13, no case). The frequentative past ("rašydavo") is left out: rare in text.
 bool InfinitiveMoodForms(const std::string& infinitive, std::vector<Form>* out);
 // The declined participles of that verb: passive past (-tas) and present (-mas), active past
 // (-ęs, -usi) and present (-antis, -anti), both genders, without vocatives, with the
-// infinitive as their lemma; with definite, also the definite passive past ones ("numatytasis"; position 7 'y')
-// and the gerunds of the present and past ("rašant", "rašius": 'p' at 13, no gender).
+// infinitive as their lemma; with definite, also the definite passive ones ("numatytasis",
+// "žymimoji"; position 7 'y') and the gerunds of the present and past ("rašant", "rašius":
+// 'p' at 13, no gender).
 bool ParticipleForms(const std::string& infinitive, const std::string& present,
                      const std::string& past, std::vector<Form>* out, bool definite = false);
 // The reflexive forms of a verb: infinitive "-tis", the present, past and future third person

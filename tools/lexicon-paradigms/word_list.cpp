@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <tuple>
 #include <sstream>
+#include <tuple>
 
 #include "platform/locale.h"
 
@@ -44,14 +44,14 @@ std::vector<Form> Negated(const std::vector<Form>& forms) {
 // gerunds in participles, and in negatable the forms that text uses with "ne" ("nėra",
 // "nenurodyta", "nespauskite": finite forms, infinitive, imperative, passive past participle).
 bool VerbParadigm(const std::string& infinitive, const std::string& present,
-                  const std::string& past, std::vector<Form>* forms,
-                  std::vector<Form>* participles, std::vector<Form>* negatable) {
+                  const std::string& past, std::vector<Form>* forms, std::vector<Form>* participles,
+                  std::vector<Form>* negatable) {
   if (!VerbForms(infinitive, present, past, forms) || !InfinitiveMoodForms(infinitive, forms) ||
       !ParticipleForms(infinitive, present, past, participles, true)) {
     return false;
   }
   for (const Form& f : *forms) {
-    if (f.tag[0] == 'v' && f.tag[9] != 'c' && f.tag[1] != 'h') negatable->push_back(f);
+    if (f.tag[0] == 'v' && f.tag[9] != 'c') negatable->push_back(f);
   }
   for (const Form& f : *participles) {
     if (f.tag[1] == 's' && f.tag[11] == 'p' && f.tag[7] != 'y') negatable->push_back(f);
@@ -89,8 +89,7 @@ bool Statement(const std::vector<std::string>& w, WordList* lexicon, std::string
   }
   if (kind == "v") {
     std::vector<Form> participles, negated;
-    if (w.size() != 4 ||
-        !VerbParadigm(w[1], w[2], w[3], &forms, &participles, &negated)) {
+    if (w.size() != 4 || !VerbParadigm(w[1], w[2], w[3], &forms, &participles, &negated)) {
       *why =
           "a verb needs an infinitive in -ti, a present in -a, -ia, -i or -o and a past in "
           "-o or -ė";
@@ -194,11 +193,10 @@ struct Prefix {
   const char* text;
 };
 constexpr Prefix kPrefixes[] = {
-    {'a', "ap"},    {'b', "at"},     {'c', "į"},      {'d', "iš"},     {'e', "nu"},
-    {'f', "pa"},    {'g', "par"},    {'h', "per"},    {'i', "pra"},    {'j', "pri"},
-    {'k', "su"},    {'l', "už"},     {'m', "apsi"},   {'n', "atsi"},   {'o', "įsi"},
-    {'p', "išsi"},  {'q', "nusi"},   {'r', "pasi"},   {'s', "parsi"},  {'t', "persi"},
-    {'u', "prasi"}, {'v', "prisi"},  {'w', "susi"},   {'x', "užsi"},
+    {'a', "ap"},    {'b', "at"},    {'c', "į"},     {'d', "iš"},    {'e', "nu"},   {'f', "pa"},
+    {'g', "par"},   {'h', "per"},   {'i', "pra"},   {'j', "pri"},   {'k', "su"},   {'l', "už"},
+    {'m', "apsi"},  {'n', "atsi"},  {'o', "įsi"},   {'p', "išsi"},  {'q', "nusi"}, {'r', "pasi"},
+    {'s', "parsi"}, {'t', "persi"}, {'u', "prasi"}, {'v', "prisi"}, {'w', "susi"}, {'x', "užsi"},
 };
 
 std::string Prefixed(const Prefix& p, const std::string& word) {
@@ -231,7 +229,11 @@ size_t CommonPrefix(const std::string& a, const std::string& b) {
 std::u16string Denasalised(const std::u16string& word) {
   std::u16string out;
   for (char16_t c : word) {
-    const char16_t* vowel = c == u'ą' ? u"an" : c == u'ę' ? u"en" : c == u'į' ? u"in" : c == u'ų' ? u"un" : nullptr;
+    const char16_t* vowel = c == u'ą'   ? u"an"
+                            : c == u'ę' ? u"en"
+                            : c == u'į' ? u"in"
+                            : c == u'ų' ? u"un"
+                                        : nullptr;
     if (vowel) {
       out += vowel;
     } else {
@@ -302,9 +304,10 @@ std::vector<VerbEntry> LinkVerbs(const std::vector<Entry>& entries) {
   }
   for (const Entry& e : entries) {
     if (e.Has('T')) continue;
-    const bool present = e.Has('E') && (EndsWith(e.word, "a") || EndsWith(e.word, "o") ||
-                                        EndsWith(e.word, "i"));
-    const bool past = (e.Has('P') || e.Has('Y')) && (EndsWith(e.word, "o") || EndsWith(e.word, "ė"));
+    const bool present =
+        e.Has('E') && (EndsWith(e.word, "a") || EndsWith(e.word, "o") || EndsWith(e.word, "i"));
+    const bool past =
+        (e.Has('P') || e.Has('Y')) && (EndsWith(e.word, "o") || EndsWith(e.word, "ė"));
     if (!present && !past) continue;
     // "ėmė" and "ėjo" are the pasts of "imti" and "eiti".
     std::vector<const std::vector<size_t>*> candidates;
@@ -362,8 +365,8 @@ void AddNouns(const Entry& e, WordList* lexicon, HunspellCounts* counts) {
     if (EndsWith(w, "ai") || EndsWith(w, "os") || EndsWith(w, "ės")) {
       PluralNounForms(w, &forms);
     } else {
-      const bool masculine = EndsWith(w, "as") || EndsWith(w, "is") || EndsWith(w, "ys") ||
-                             EndsWith(w, "us");
+      const bool masculine =
+          EndsWith(w, "as") || EndsWith(w, "is") || EndsWith(w, "ys") || EndsWith(w, "us");
       const bool feminine = EndsWith(w, "a") || EndsWith(w, "ė");
       if (masculine || feminine) NounForms(w, masculine ? 'm' : 'f', &forms);
     }
@@ -427,27 +430,28 @@ void AddVerb(const VerbEntry& v, WordList* lexicon, HunspellCounts* counts) {
     nounForms.emplace_back();
     NounForms(noun, 'm', &nounForms.back());
   }
-  const auto addVariant = [&](const std::string& lemma, const std::function<std::vector<Form>(
-                                                            const std::vector<Form>&)>& shape,
-                              const std::function<std::string(const std::string&)>& spell) {
-    // A verb of the lists keeps its own forms; its nouns come from here.
-    if (!lexicon->lemmas.count({'v', lemma})) {
-      std::vector<Form> all = shape(forms);
-      const std::vector<Form> p = shape(participles);
-      all.insert(all.end(), p.begin(), p.end());
-      lexicon->Add(lemma, all, WordList::Source::kDictionary);
-      if (!negated.empty()) {
-        lexicon->Add("ne" + lemma, Negated(shape(negated)), WordList::Source::kDictionary);
-      }
-      ++counts->verbs;
-    }
-    for (size_t i = 0; i < actionNouns.size(); ++i) {
-      const std::string noun = spell(actionNouns[i]);
-      if (lexicon->lemmas.count({'n', noun})) continue;
-      lexicon->Add(noun, shape(nounForms[i]), WordList::Source::kDictionary);
-      ++counts->actionNouns;
-    }
-  };
+  const auto addVariant =
+      [&](const std::string& lemma,
+          const std::function<std::vector<Form>(const std::vector<Form>&)>& shape,
+          const std::function<std::string(const std::string&)>& spell) {
+        // A verb of the lists keeps its own forms; its nouns come from here.
+        if (!lexicon->lemmas.count({'v', lemma})) {
+          std::vector<Form> all = shape(forms);
+          const std::vector<Form> p = shape(participles);
+          all.insert(all.end(), p.begin(), p.end());
+          lexicon->Add(lemma, all, WordList::Source::kDictionary);
+          if (!negated.empty()) {
+            lexicon->Add("ne" + lemma, Negated(shape(negated)), WordList::Source::kDictionary);
+          }
+          ++counts->verbs;
+        }
+        for (size_t i = 0; i < actionNouns.size(); ++i) {
+          const std::string noun = spell(actionNouns[i]);
+          if (lexicon->lemmas.count({'n', noun})) continue;
+          lexicon->Add(noun, shape(nounForms[i]), WordList::Source::kDictionary);
+          ++counts->actionNouns;
+        }
+      };
   const auto same = [](const std::vector<Form>& f) { return f; };
   const auto itself = [](const std::string& s) { return s; };
   addVariant(infinitive, same, itself);

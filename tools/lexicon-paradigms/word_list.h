@@ -36,8 +36,8 @@ struct HunspellCounts {
   size_t nouns = 0;
   size_t adjectives = 0;
   size_t verbs = 0;
-  size_t actionNouns = 0;      // -imas, -ymas
-  size_t unlinkedVerbs = 0;    // infinitives without a present or past of their own
+  size_t actionNouns = 0;    // -imas, -ymas
+  size_t unlinkedVerbs = 0;  // infinitives without a present or past of their own
   size_t Lemmas() const { return nouns + adjectives + verbs + actionNouns; }
 };
 

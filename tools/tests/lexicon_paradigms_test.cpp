@@ -162,7 +162,7 @@ TEST(LexiconParadigms, ReadsEveryDictionaryClass) {
        "stato statyti vp0s00300i nustato nustatyti vp0s00300i nustatė nustatyti vs0s00300i "
        "nustatysime nustatyti vf0p00100i nustatykite nustatyti v00p00200m "
        "nustatyčiau nustatyti v00s00100c nustatytų nustatyti v00s00300c "
-       "nustatydavo nustatyti vh0s00300i nustatydamas nustatyti g0ms000000000d "
+       "nustatydamas nustatyti g0ms000000000d "
        "nustatytas nustatyti gsmsn000000p0l nustatytosios nustatyti gsfsg00y000p0l "
        "nustatomas nustatyti gpmsn000000p0l nustatomoji nustatyti gpfsn00y000p0l "
        "nustatantis nustatyti gpmsn000000a0l nustačiusi nustatyti gsfsn000000a0l "
