@@ -101,9 +101,26 @@ TEST(ShippedData, TheMorphologyReadsTheSentencesWords) {
     const char16_t* word;
     const char* tag;  // the start of one of its readings
   } cases[] = {
-      {u"gražus", "a0msn"}, {u"graži", "a0fsn"},        {u"mergaitė", "n0fsn"},
-      {u"gražių", "a0fpg"}, {u"mergaičių", "n0fpg"},    {u"dvi", "m0fpn"},
-      {u"tą", "p0fsa"},     {u"dirbsiu", "vf0s00100i"},
+      {u"gražus", "a0msn"},
+      {u"graži", "a0fsn"},
+      {u"mergaitė", "n0fsn"},
+      {u"gražių", "a0fpg"},
+      {u"mergaičių", "n0fpg"},
+      {u"dvi", "m0fpn"},
+      {u"tą", "p0fsa"},
+      {u"dirbsiu", "vf0s00100i"},
+      // Forms of our own list's lemmas that the generators add.
+      {u"nėra", "vp0s00300i000000y"},
+      {u"būtų", "v00s00300c"},
+      {u"esantis", "gpmsn000000a0l"},
+      {u"negalima", "a0fsnp0n00000000y"},
+      {u"raudonojo", "a0msgp0y"},
+      {u"gražiausia", "a0fsns0n"},
+      {u"parašytasis", "gsmsn00y000p0l"},
+      {u"matydamas", "g0ms000000000d"},
+      {u"sakykite", "v00p00200m"},
+      {u"nerašo", "vp0s00300i000000y"},
+      {u"meniu", "n0msl"},
   };
   for (const auto& c : cases) {
     TokenList tokens = Testing::MakeSentence({{c.word, {}}}, false);
