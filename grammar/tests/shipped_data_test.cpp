@@ -207,6 +207,16 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spustelėkite mygtuką Gerai.", ""},
       {"Laukelių Plotis ir Aukštis keičiasi.", ""},
       {"Jis perskaitė Knygą.", "Nereikalinga didžioji raidė(14,5) =knygą"},
+      // Labels: a capitalised word after an imperative or infinitive, one with a nominative
+      // reading, one after a noun; a verb of the indicative after a noun, and a conjunction or
+      // relative pronoun after a comma, are marked, the suggestion being the word itself.
+      {"Tada spauskite Gerai.", ""},
+      {"Galite naudoti Sujungti su žemesniu.", ""},
+      {"Sukurkite kanalą su papildomu Alfa kanalu.", ""},
+      {"Spustelėkite meniu Spalvos.", ""},
+      {"Blokuotės failas Yra sugadintas.", "Nereikalinga didžioji raidė(17,3) =yra"},
+      {"Būkite atidūs, Kad pelė nepajudėtų.", "Nereikalinga didžioji raidė(15,3) =kad"},
+      {"Pasirinkite formatą, Kurį norite pritaikyti.", "Nereikalinga didžioji raidė(21,4) =kurį"},
       // A capital error and an agreement error of one sentence are both shown.
       {"graži namas stovi kalne.",
        "Sakinys pradėtas mažąja raide(0,5) =Graži Nesuderinta giminė(0,11) =gražus namas"},
@@ -263,9 +273,31 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nustatykite kairę, dešinę ir apatinę paraštes.", ""},
       {"Nustatykite apatinę paraštes.", "Nesuderintas skaičius(12,16) =apatines paraštes"},
       {"Šie laukai yra matomi programos pranešimams.", ""},
-      {"Ten matomi programos pranešimams.", "Nesuderinta giminė(4,16) =matomos programos"},
+      {"Ten matomi programos pranešimams.", ""},
+      {"Ten matoma namas.", "Nesuderinta giminė(4,12) =matomas namas"},
       {"Pradeda iš naujo eilučių numeravimą.", ""},
       {"Galite keisti nuostatas.", ""},
+      {"Matome horizontalios bei vertikalios linijų sankirtas.", ""},
+      // A participle with the noun or group it governs, in another case; the same shapes where
+      // the cases agree and the gender or number does not, in every case.
+      {"Legenda įterpiama diagramos apačioje.", ""},
+      {"Papildomi tarpai, taikomi progreso juostos aukščiui.", ""},
+      {"Apsaugo langelius esamame lakšte.", ""},
+      {"Apsaugo langelius esamoje lakšte.", "Nesuderinta giminė(18,14) =esamame lakšte"},
+      {"Nustatykite pasirinktam objektui.", ""},
+      {"Nustatykite pasirinktai objektui.", "Nesuderinta giminė(12,20) =pasirinktam objektui"},
+      // An oblique participle before a nominative noun; the genitive plural of a passive
+      // participle is spelt as the conditional.
+      {"Kampe turėtų kyšoti apvalūs galai.", ""},
+      {"Nurodykite parašyto laiškas.", "Nesuderintas linksnis(11,16) =parašytas laiškas"},
+      // A feminine dative singular reads like the adverb; a dative pronoun before a
+      // nominative is adverbial; a noun before a group in another case does not modify it.
+      {"Dydis nustatomas proporcingai baziniam šrifto dydžiui.", ""},
+      {"Jis davė knygą gražiam mergaitei.", "Nesuderinta giminė(15,17) =gražiai mergaitei"},
+      {"Jos tam naudojamas metodas turi didelį poveikį.", ""},
+      {"Jis gyvena tam mieste.", "Nesuderintas linksnis(11,10) =tame mieste"},
+      {"Užpildykite įrankinėje parodytą fono spalvą.", ""},
+      {"Mes gyvename gražiame namą.", "Nesuderintas linksnis(13,13) =gražų namą"},
       // Lexical rules: never a correct longer phrase.
       {"Tuo pačiu metu jis dirbo.", ""},
       {"Jis dirbo tuo pačiu būdu.", ""},
@@ -310,7 +342,7 @@ TEST(ShippedData, TheSentenceStartCheckHasARuleByteOfItsOwn) {
   EXPECT_GT(errorRules, 100u);
 }
 
-// Correct sentences of our own: the shipped rules may raise at most a few alarms per thousand.
+// Correct sentences of our own: the shipped rules raise no alarm on any of them.
 TEST(ShippedData, FewFalseAlarmsOnCorrectText) {
   ShippedLexicon lexicon;
   std::vector<std::string> sentences;
@@ -329,7 +361,7 @@ TEST(ShippedData, FewFalseAlarmsOnCorrectText) {
     report += sentences[i] + " -> " + results[i] + "\n";
   }
   std::printf("false alarms: %zu in %zu sentences\n", alarms, sentences.size());
-  EXPECT_LE(alarms * 1000, 3 * sentences.size()) << report;
+  EXPECT_EQ(alarms, 0u) << report;
 }
 
 // A paragraph without sentence ends is one sentence: with the shipped main grammar and the
