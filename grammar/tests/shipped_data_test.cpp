@@ -217,6 +217,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Blokuotės failas Yra sugadintas.", "Nereikalinga didžioji raidė(17,3) =yra"},
       {"Būkite atidūs, Kad pelė nepajudėtų.", "Nereikalinga didžioji raidė(15,3) =kad"},
       {"Pasirinkite formatą, Kurį norite pritaikyti.", "Nereikalinga didžioji raidė(21,4) =kurį"},
+      // Capitalised words joined by a conjunction or comma are labels; one alone is not.
+      {"Jos rodo Raudono, Žalio arba Mėlyno kanalo lygį.", ""},
+      {"Jis perskaitė Knygą ir laikraštį.", "Nereikalinga didžioji raidė(14,5) =knygą"},
       // A capital error and an agreement error of one sentence are both shown.
       {"graži namas stovi kalne.",
        "Sakinys pradėtas mažąja raide(0,5) =Graži Nesuderinta giminė(0,11) =gražus namas"},
