@@ -54,14 +54,15 @@ bench: build-bench
 	    dict-freedict-lit-eng dict-freedict-eng-lit dictd dict dictfmt 2>/dev/null | \
 	    grep -c '^install ok installed$$'); \
 	if [ "$$n" = 8 ]; then bench/real/prepare.sh $(RELEASE_BUILD)/bin $(REAL_DATA) || exit 1; \
-	else skip=bench_real_dictionary; fi; \
+	else skip="bench_real_dictionary bench_title_list_start"; fi; \
 	for b in $(RELEASE_BUILD)/bin/bench_*; do \
-	  [ "$$(basename $$b)" = "$$skip" ] && continue; echo "== $$b"; \
+	  case " $$skip " in *" $$(basename $$b) "*) continue;; esac; echo "== $$b"; \
 	  ONDRIX_REAL_DATA=$(REAL_DATA) $(BENCH_PIN) $$b || exit 1; done
 
 bench-real: build-bench
 	bench/real/prepare.sh $(RELEASE_BUILD)/bin $(REAL_DATA)
 	ONDRIX_REAL_DATA=$(REAL_DATA) $(BENCH_PIN) $(RELEASE_BUILD)/bin/bench_real_dictionary
+	ONDRIX_REAL_DATA=$(REAL_DATA) $(BENCH_PIN) $(RELEASE_BUILD)/bin/bench_title_list_start
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

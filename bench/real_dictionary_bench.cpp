@@ -24,6 +24,7 @@
 #include <netinet/tcp.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -51,6 +54,7 @@
 #include "lexiscope/engine/title_list.h"
 #include "platform/com_ptr.h"
 #include "platform/locale.h"
+#include "platform/paths.h"
 #include "wordhold/dictionary/dictionary.h"
 
 extern char** environ;
@@ -68,15 +72,16 @@ constexpr LCID kGerman = 1031;
 constexpr LCID kEnglish = 1033;
 constexpr char16_t kSuffix[] = u"3F1C2B7A-95D4-4E0B-8A61-0C2D9E4F7B13";
 constexpr size_t kWordsPerKind = 3000;
-constexpr size_t kWarmupWords = 1000;      // other words, looked up before the measured ones
-constexpr size_t kBatchWords = 300;        // words of one sdcv run in the cross-check by batches
-constexpr size_t kBatchRuns = 7;           // runs with and without words in that cross-check
-constexpr size_t kFreshWords = 60;         // misses, each the first word of a new process
+constexpr size_t kWarmupWords = 1000;  // other words, looked up before the measured ones
+constexpr size_t kBatchRuns = 3;       // sdcv runs with all words and without in the cross-check
+constexpr size_t kFreshWords = 60;     // misses, each the first word of a new process
 constexpr size_t kReadMethodWords = 1000;  // words per way of reading the files
 constexpr size_t kHeadwordSample = 200;
 constexpr size_t kTitleCount = 100;  // titles asked of GetTitles, a screenful and more
 constexpr size_t kTwoLetterPrefixes = 200;
 constexpr size_t kThreeLetterPrefixes = 300;
+constexpr size_t kWarmupPrefixes = 100;  // other prefixes, asked before the measured ones
+constexpr size_t kColdRuns = 5;          // new processes per page-cache state
 constexpr int kDictdPort = 26281;
 constexpr std::u16string_view kMissLetters = u"abcdefghijklmnopqrstuvwxyzäöüß";
 
@@ -312,10 +317,14 @@ class LineProcess {
     in_ = in[1];
     out_ = out[0];
   }
-  ~LineProcess() {
-    if (in_ >= 0) close(in_);  // the end of its input ends it
+  ~LineProcess() { Finish(); }
+  // Ends its input, which ends it, and waits for it.
+  void Finish() {
+    if (in_ >= 0) close(in_);
     if (out_ >= 0) close(out_);
     if (pid_ != 0) waitpid(pid_, nullptr, 0);
+    in_ = out_ = -1;
+    pid_ = 0;
   }
   LineProcess(const LineProcess&) = delete;
   LineProcess& operator=(const LineProcess&) = delete;
@@ -356,20 +365,75 @@ class LineProcess {
   std::string buffer_;
 };
 
+// The library that times a peer's work from inside its process (bench/peer_clock.cpp).
+std::string PeerClockLibrary() { return (ProgramFolder() / "ondrix_peer_clock.so").string(); }
+
+// A file of this process's own for a peer's times.
+std::string PeerTimesFile(const char* what) {
+  return (fs::temp_directory_path() /
+          ("ondrix-bench-" + std::string(what) + "-" + std::to_string(getpid())))
+      .string();
+}
+
+// What the peer clock wrote: the spans of the words in order, and the whole process.
+struct PeerClock {
+  std::vector<double> wallMicros, cpuMicros;
+  double wholeWallMicros = -1, wholeCpuMicros = -1;
+};
+
+PeerClock ReadPeerClock(const std::string& file) {
+  PeerClock clock;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    if (line.rfind("whole ", 0) == 0) {
+      std::string word;
+      double wall = 0, cpu = 0;
+      if (fields >> word >> wall >> cpu) {
+        clock.wholeWallMicros = wall / 1000;
+        clock.wholeCpuMicros = cpu / 1000;
+      }
+      continue;
+    }
+    double wall = 0, cpu = 0;
+    if (fields >> wall >> cpu) {
+      clock.wallMicros.push_back(wall / 1000);
+      clock.cpuMicros.push_back(cpu / 1000);
+    }
+  }
+  fs::remove(file);
+  return clock;
+}
+
+// sdcv's environment: its own home and cache, so that no dictionary or cache of the user takes
+// part; with timesFile, the peer clock loaded into it, writing there.
+std::vector<std::string> SdcvEnvironment(const std::string& home, const std::string& timesFile) {
+  std::vector<std::string> variables = {"HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache",
+                                        "LANG=C.UTF-8"};
+  if (!timesFile.empty()) {
+    variables.push_back("LD_PRELOAD=" + PeerClockLibrary());
+    variables.push_back("ONDRIX_PEER_TIMES=" + timesFile);
+  }
+  return variables;
+}
+
 // sdcv reading words from its standard input (exact search, JSON answers: one line per word),
 // then its prompt; the prompt comes once the dictionaries are loaded and after every answer.
 class SdcvStream {
  public:
   static constexpr std::string_view kPrompt = "Enter word or phrase: ";
 
-  SdcvStream(const std::string& dataDir, const std::string& home)
-      : process_({"sdcv", "-e", "-x", "-0", "-1", "-j", "--data-dir", dataDir},
-                 {"HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache", "LANG=C.UTF-8"}) {
+  // With timesFile, its own work per word is timed inside it (Finish).
+  SdcvStream(const std::string& dataDir, const std::string& home, const std::string& timesFile = {})
+      : timesFile_(timesFile),
+        process_({"sdcv", "-e", "-x", "-0", "-1", "-j", "--data-dir", dataDir},
+                 SdcvEnvironment(home, timesFile)) {
     std::string text;
     ready_ = process_.ReadUntil(kPrompt, &text);
   }
   bool Ready() const { return ready_; }
 
+  // The wall time is the round trip through the pipe, as this program waits for the answer.
   WordTime Lookup(const std::string& word) {
     std::string text;
     WordTime time = process_.Ask(word, kPrompt, &text);
@@ -377,10 +441,63 @@ class SdcvStream {
     return time;
   }
 
+  // Ends sdcv; what it timed inside itself, one span per word sent.
+  PeerClock Finish() {
+    process_.Finish();
+    return timesFile_.empty() ? PeerClock{} : ReadPeerClock(timesFile_);
+  }
+
  private:
+  std::string timesFile_;
   LineProcess process_;
   bool ready_ = false;
 };
+
+// One sdcv run (pinned by PeerPinning) given the words as arguments, exact and
+// non-interactive, output discarded: timed inside its process from before its main to its exit
+// (the peer clock), and its processor time as wait4 reports it.
+struct BatchRun {
+  double insideMicros = -1;
+  double insideCpuMicros = -1;
+  double waitedCpuMicros = -1;
+};
+
+BatchRun RunSdcvBatch(const std::string& dataDir, const std::string& home,
+                      const std::vector<std::u16string>& words) {
+  BatchRun run;
+  std::vector<std::string> args = PeerPinning();
+  for (const char* arg : {"sdcv", "-n", "-e", "-x", "-0", "-1", "-j", "--data-dir"})
+    args.push_back(arg);
+  args.push_back(dataDir);
+  for (const std::u16string& word : words) args.push_back(Utf16ToUtf8(word));
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::string timesFile = PeerTimesFile("sdcv-batch");
+  std::vector<std::string> variables = SdcvEnvironment(home, timesFile);
+  std::vector<char*> env;
+  for (std::string& variable : variables) env.push_back(variable.data());
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return run;
+  const auto micros = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec);
+  };
+  run.waitedCpuMicros = micros(usage.ru_utime) + micros(usage.ru_stime);
+  const PeerClock clock = ReadPeerClock(timesFile);
+  run.insideMicros = clock.wholeWallMicros;
+  run.insideCpuMicros = clock.wholeCpuMicros;
+  return run;
+}
 
 // This program as a lookup child: it loads the profile, says "ready", then answers each word
 // with "found" or "miss" (see FreshLookupChild).
@@ -401,17 +518,31 @@ class LookupChild {
     return time;
   }
 
- private:
   static std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+  // This process's environment, for a child of this program.
   static std::vector<std::string> Environment() {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
     return variables;
   }
 
+ private:
   LineProcess process_;
   bool ready_ = false;
 };
+
+// Every side's files read through once, so that the page cache holds them all alike however
+// much of them the machine's other work (or BM_ColdFirstLookup) pushed out.
+void ReadThroughEverySide(const std::string& folder) {
+  std::vector<char> chunk(1 << 20);
+  for (const char* part : {"/ours", "/stardict/all", "/dictd"}) {
+    for (const auto& file : fs::directory_iterator(folder + part)) {
+      std::ifstream in(file.path(), std::ios::binary);
+      while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()))) {
+      }
+    }
+  }
+}
 
 struct Setup {
   Setup() {
@@ -432,16 +563,7 @@ struct Setup {
     for (const Member& member : kGermanMembers) add(profile, member);
     for (const Member& member : kOppositeMembers) add(opposite, member);
 
-    // Every side's files read through once, so that the page cache holds them all alike
-    // however much of them the machine's other work pushed out.
-    std::vector<char> chunk(1 << 20);
-    for (const char* part : {"/ours", "/stardict/all", "/dictd"}) {
-      for (const auto& file : fs::directory_iterator(folder + part)) {
-        std::ifstream in(file.path(), std::ios::binary);
-        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()))) {
-        }
-      }
-    }
+    ReadThroughEverySide(folder);
     libraries.push_back(RegisterBuiltServer("libwordhold.so"));
     libraries.push_back(RegisterBuiltServer("libvocatree.so"));
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -455,6 +577,9 @@ struct Setup {
     titles.insert(all.begin(), all.end());
     std::mt19937 random(1031);
     std::shuffle(all.begin(), all.end(), random);
+    // Each measured word is in one list only, so that every list's words are first look-ups;
+    // the mixed list takes every third word as it comes, singles and phrases as they occur.
+    size_t dealt = 0;
     for (const std::string& word : all) {
       // Words that a DICT request would have to escape are left out for all three.
       if (word.find_first_of("\"\\") != std::string::npos) continue;
@@ -464,7 +589,14 @@ struct Setup {
         warmups.push_back(Utf8ToUtf16(word));
         continue;
       }
-      if (mixed.size() < kWordsPerKind) mixed.push_back(Utf8ToUtf16(word));
+      if (!phrase && coldWords.size() < 2 * kColdRuns) {
+        coldWords.push_back(Utf8ToUtf16(word));
+        continue;
+      }
+      if (dealt++ % 3 == 0 && mixed.size() < kWordsPerKind) {
+        mixed.push_back(Utf8ToUtf16(word));
+        continue;
+      }
       auto& kind = phrase ? phrases : singles;
       if (kind.size() < kWordsPerKind) {
         kind.push_back(Utf8ToUtf16(word));
@@ -484,12 +616,16 @@ struct Setup {
       miss[random() % miss.size()] = kMissLetters[random() % kMissLetters.size()];
       if (folded.count(LowerCase(miss)) == 0) misses.push_back(miss);
     }
-    // Prefixes: every first letter, and samples of the first two and three letters.
+    // Prefixes: every letter of the language's alphabet in lower case (its non-ASCII initials
+    // too), and samples of the first two and three letters of the titles; each is asked once,
+    // after a warm-up on other three-letter prefixes.
+    std::set<std::u16string> letters;
+    for (const char16_t letter : Lexiscope::BuiltInAlphabet(kGerman))
+      letters.insert(LowerCase(std::u16string(1, letter)));
     std::map<std::u16string, size_t> two, three;
     for (const std::string& title : titles) {
       const std::u16string text = LowerCase(Utf8ToUtf16(title));
-      if (text.empty() || !std::iswalpha(text[0])) continue;
-      ++one[text.substr(0, 1)];
+      if (text.empty() || !letters.count(text.substr(0, 1))) continue;
       if (text.size() >= 2) ++two[text.substr(0, 2)];
       if (text.size() >= 3) ++three[text.substr(0, 3)];
     }
@@ -500,9 +636,12 @@ struct Setup {
       chosen.resize(std::min(n, chosen.size()));
       return chosen;
     };
-    onePrefixes = sample(one, one.size());
+    onePrefixes.assign(letters.begin(), letters.end());
     twoPrefixes = sample(two, kTwoLetterPrefixes);
-    threePrefixes = sample(three, kThreeLetterPrefixes);
+    threePrefixes = sample(three, kThreeLetterPrefixes + kWarmupPrefixes);
+    warmupPrefixes.assign(threePrefixes.begin() + static_cast<ptrdiff_t>(kThreeLetterPrefixes),
+                          threePrefixes.end());
+    threePrefixes.resize(std::min(threePrefixes.size(), kThreeLetterPrefixes));
     // The millions of small blocks of these lists are given back before anything is measured:
     // the peers run in processes of their own, and ours should not look up in a heap left
     // fragmented by this program's preparations, nor build a title list in memory they left
@@ -511,17 +650,12 @@ struct Setup {
     all.clear();
     all.shrink_to_fit();
     folded = {};
+    letters = {};
     two = {};
     three = {};
     malloc_trim(0);
 
-    rssBeforeKiB = ResidentKiB();
-    const auto start = Clock::now();
     manager = NewManager();
-    BStr result;
-    manager->LookupEx(BStr(singles.front()).Get(), 0, result.Put());
-    coldFirstMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    rssLoadedKiB = ResidentKiB();
     ready = true;
   }
 
@@ -547,10 +681,8 @@ struct Setup {
   std::unordered_set<std::string> titles;
   std::vector<std::u16string> singles, phrases, mixed, misses, warmups, headwords;
   std::vector<std::u16string> readWords;  // looked up by BM_ReadMethod alone
-  std::map<std::u16string, size_t> one;
-  std::vector<std::u16string> onePrefixes, twoPrefixes, threePrefixes;
-  double coldFirstMs = 0;
-  long rssBeforeKiB = 0, rssLoadedKiB = 0;
+  std::vector<std::u16string> coldWords;  // the first words of BM_ColdFirstLookup's processes
+  std::vector<std::u16string> onePrefixes, twoPrefixes, threePrefixes, warmupPrefixes;
 };
 
 Setup& The() {
@@ -566,6 +698,8 @@ bool Skipped(benchmark::State& state) {
 
 // The peers' figures per kind of word, wall and processor time, for the ratios of ours.
 std::map<std::string, CallTimes> sdcvTimes, dictdTimes, sdcvCpu, dictdCpu;
+// sdcv's mean processor time per word in its batch runs, per kind of word.
+std::map<std::string, double> sdcvBatchCpuMean;
 
 // The figures of the closing table.
 struct Figures {
@@ -627,44 +761,67 @@ void ReportPeer(benchmark::State& state, const std::vector<double>& micros,
   state.counters["found_share"] = static_cast<double>(found) / micros.size();
 }
 
-// sdcv, one process fed the words on its standard input: warmed up on other words, then each
-// measured word timed from sending it to reading its answer and the next prompt. Cross-check:
-// the mean per word of runs given kBatchWords words as arguments, less the median run without
-// words (medians of kBatchRuns runs each), which carries no per-word pipe or prompt.
+// sdcv's own work per word, timed inside its process by the peer clock: one process fed the
+// words on its standard input, warmed up on other words, each measured word from readline
+// returning it to sdcv's next call of readline. The round trip through the pipe, as this program
+// waits for each answer, is reported apart (pipe_*). Cross-check by batches: runs given all the
+// words as arguments less runs without words (medians of kBatchRuns runs each), per word, as
+// wait4's processor time (batch_cpu_mean_us) and timed inside the process from before its main to
+// its exit (batch_mean_us).
 void BM_Sdcv(benchmark::State& state) {
   if (Skipped(state)) return;
   const std::string kind = kPeerKinds[state.range(0)];
   state.SetLabel(kind);
-  std::vector<double> micros, cpuMicros;
+  const std::string dataDir = The().folder + "/stardict/de";
+  const auto& words = WordsOf(kind);
+  std::vector<double> micros, cpuMicros, roundTrips;
   size_t found = 0;
-  double batchMean = 0;
+  double batchMean = 0, batchCpuMean = 0;
   for (auto _ : state) {
-    SdcvStream sdcv(The().folder + "/stardict/de", The().folder);
+    SdcvStream sdcv(dataDir, The().folder, PeerTimesFile("sdcv-stream"));
     if (!sdcv.Ready()) return state.SkipWithError("sdcv did not start");
     for (const std::string& word : Utf8Words(The().warmups)) sdcv.Lookup(word);
-    for (const std::string& word : Utf8Words(WordsOf(kind))) {
+    for (const std::string& word : Utf8Words(words)) {
       const WordTime time = sdcv.Lookup(word);
       if (time.wallMicros < 0) return state.SkipWithError("sdcv did not answer");
-      micros.push_back(time.wallMicros);
-      cpuMicros.push_back(time.cpuMicros);
+      roundTrips.push_back(time.wallMicros);
       found += time.found;
     }
-    const auto& words = WordsOf(kind);
-    std::vector<double> empty, batch;
-    for (size_t run = 0; run < kBatchRuns && words.size() >= kBatchWords; ++run) {
-      const size_t from = (run * kBatchWords) % (words.size() - kBatchWords + 1);
-      const std::vector<std::u16string> some(words.begin() + from,
-                                             words.begin() + from + kBatchWords);
-      empty.push_back(RunSdcv(The().folder + "/stardict/de", The().folder, {}));
-      batch.push_back(RunSdcv(The().folder + "/stardict/de", The().folder, some));
+    const PeerClock clock = sdcv.Finish();
+    const size_t sent = The().warmups.size() + words.size();
+    if (clock.wallMicros.size() != sent)
+      return state.SkipWithError("sdcv's own times per word were not recorded");
+    micros.assign(clock.wallMicros.end() - static_cast<ptrdiff_t>(words.size()),
+                  clock.wallMicros.end());
+    cpuMicros.assign(clock.cpuMicros.end() - static_cast<ptrdiff_t>(words.size()),
+                     clock.cpuMicros.end());
+
+    // All the words in one run: the processor time per word is then large beside the noise of
+    // a whole process's processor time on a busy machine.
+    std::vector<double> empty, emptyCpu, batch, batchCpu;
+    for (size_t run = 0; run < kBatchRuns; ++run) {
+      const BatchRun none = RunSdcvBatch(dataDir, The().folder, {});
+      const BatchRun all = RunSdcvBatch(dataDir, The().folder, words);
+      if (none.insideMicros < 0 || all.insideMicros < 0)
+        return state.SkipWithError("sdcv's batch run was not timed");
+      empty.push_back(none.insideMicros);
+      emptyCpu.push_back(none.waitedCpuMicros);
+      batch.push_back(all.insideMicros);
+      batchCpu.push_back(all.waitedCpuMicros);
     }
-    batchMean = (Summarize(batch).p50 - Summarize(empty).p50) / kBatchWords;
+    const double count = static_cast<double>(words.size());
+    batchMean = (Summarize(batch).p50 - Summarize(empty).p50) / count;
+    batchCpuMean = (Summarize(batchCpu).p50 - Summarize(emptyCpu).p50) / count;
   }
   ReportPeer(state, micros, cpuMicros, found, &sdcvTimes[kind], &sdcvCpu[kind]);
+  const CallTimes pipe = Summarize(roundTrips);
+  state.counters["pipe_p50_us"] = pipe.p50;
+  state.counters["pipe_p99_us"] = pipe.p99;
   state.counters["batch_mean_us"] = batchMean;
+  state.counters["batch_cpu_mean_us"] = batchCpuMean;
+  sdcvBatchCpuMean[kind] = batchCpuMean;
 }
 BENCHMARK(BM_Sdcv)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 // dictd: DEFINE requests over one connection, each timed from the request to the end of its
 // answer; its processor time is that of the process serving the connection.
 void BM_Dictd(benchmark::State& state) {
@@ -745,6 +902,16 @@ void BM_LookupEx(benchmark::State& state) {
   };
   compare("sdcv", sdcvTimes, sdcvCpu);
   compare("dictd", dictdTimes, dictdCpu);
+  // The cross-check in processor time, which the machine's load moves least: means, as a batch
+  // gives only its mean.
+  if (sdcvCpu.count(kind)) {
+    state.counters["cpu_mean_over_sdcv"] = cpu.mean / sdcvCpu[kind].mean;
+    figures.Set(kind + " cpu mean_over_sdcv", cpu.mean / sdcvCpu[kind].mean);
+  }
+  if (sdcvBatchCpuMean.count(kind) && sdcvBatchCpuMean[kind] > 0) {
+    state.counters["cpu_mean_over_sdcv_batch"] = cpu.mean / sdcvBatchCpuMean[kind];
+    figures.Set(kind + " cpu mean_over_sdcv_batch", cpu.mean / sdcvBatchCpuMean[kind]);
+  }
 }
 // One iteration: a second would look the same words up again.
 BENCHMARK(BM_LookupEx)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -845,7 +1012,8 @@ void BM_ReadMethod(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMethod)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The profile's GetTitles for prefixes of one, two and three letters.
+// The profile's GetTitles for prefixes of one, two and three letters, each asked once, after a
+// warm-up on other prefixes (the first run only).
 void BM_ProfileGetTitles(benchmark::State& state) {
   if (Skipped(state)) return;
   const auto letters = state.range(0);
@@ -858,11 +1026,14 @@ void BM_ProfileGetTitles(benchmark::State& state) {
   std::u16string slowest;
   double slowestMicros = 0;
   std::vector<double> micros, cpuMicros;
-  for (const std::u16string& prefix : prefixes) {
+  static bool warmedUp = false;
+  for (const std::u16string& prefix : The().warmupPrefixes) {
+    if (warmedUp) break;
     BStr titles;
     LONG position = 0;
     reader->GetTitles(BStr(prefix).Get(), kTitleCount, &position, titles.Put());
   }
+  warmedUp = true;
   for (auto _ : state) {
     for (const std::u16string& prefix : prefixes) {
       BStr titles;
@@ -888,18 +1059,57 @@ void BM_ProfileGetTitles(benchmark::State& state) {
   ReportCpu(state, Summarize(cpuMicros));
   state.counters["prefixes"] = static_cast<double>(prefixes.size());
 }
-BENCHMARK(BM_ProfileGetTitles)->DenseRange(1, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+// One iteration: a second would ask the same prefixes again.
+BENCHMARK(BM_ProfileGetTitles)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A new profile manager: loading the profile and its first lookup, and the memory it holds.
+// A new process (this program with kColdFlag, on the peers' processor) loading the profile
+// and looking up its first word, timed inside it from before the profile manager is made to the
+// end of that lookup, with the memory it then holds. Two states of the page cache, kColdRuns
+// processes each, taking turns: "dropped", our file sets' pages dropped before the process
+// starts (posix_fadvise DONTNEED on every file of ours/; the registry and the libraries stay
+// cached), as after a reboot or a long pause; "cached", a fresh process whose files an earlier
+// one read, as a later start meets them.
+constexpr char kColdFlag[] = "--cold-first-lookup";
+
+void DropOurPages() {
+  for (const auto& file : fs::directory_iterator(The().folder + "/ours")) {
+    const int fd = open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+  }
+}
+
 void BM_ColdFirstLookup(benchmark::State& state) {
   if (Skipped(state)) return;
+  std::vector<double> dropped, cached, rssLoaded, rssAdded;
   for (auto _ : state) {
+    for (size_t run = 0; run < kColdRuns; ++run) {
+      for (const bool drop : {true, false}) {
+        if (drop) DropOurPages();
+        const std::string word = Utf16ToUtf8(The().coldWords[2 * run + (drop ? 0 : 1)]);
+        LineProcess child({LookupChild::SelfPath(), kColdFlag, word}, LookupChild::Environment());
+        std::string line;
+        double micros = -1, before = 0, loaded = 0;
+        if (!child.ReadUntil("\n", &line) ||
+            !(std::istringstream(line) >> micros >> before >> loaded) || micros < 0)
+          return state.SkipWithError("the cold child did not answer");
+        (drop ? dropped : cached).push_back(micros / 1000);
+        rssLoaded.push_back(loaded / 1024);
+        rssAdded.push_back((loaded - before) / 1024);
+      }
+    }
   }
-  state.counters["first_ms"] = The().coldFirstMs;
-  state.counters["rss_loaded_mib"] = The().rssLoadedKiB / 1024.0;
-  state.counters["rss_added_mib"] = (The().rssLoadedKiB - The().rssBeforeKiB) / 1024.0;
+  ReadThroughEverySide(The().folder);
+  const double droppedMs = Summarize(dropped).p50, cachedMs = Summarize(cached).p50;
+  state.counters["dropped_cache_first_ms"] = droppedMs;
+  state.counters["cached_first_ms"] = cachedMs;
+  state.counters["rss_loaded_mib"] = Summarize(rssLoaded).p50;
+  state.counters["rss_added_mib"] = Summarize(rssAdded).p50;
+  figures.Set("cold first dropped ms", droppedMs);
+  figures.Set("cold first cached ms", cachedMs);
 }
-BENCHMARK(BM_ColdFirstLookup)->Iterations(1);
+BENCHMARK(BM_ColdFirstLookup)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The profile's whole title list, as the browser's autocomplete holds it.
 class ProfileTitles : public Lexiscope::TitleSource {
@@ -998,18 +1208,47 @@ int FreshLookupChild() {
   std::_Exit(0);  // the servers stay loaded; nothing to tidy for a child
 }
 
+// The child of BM_ColdFirstLookup: the profile loaded as NewManager loads it and the word
+// looked up, timed; one line out: microseconds, resident KiB before and after.
+int ColdFirstLookupChild(const char* word) {
+  const long before = ResidentKiB();
+  const auto start = Clock::now();
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ComPtr<IProfileManager2> manager = Setup::NewManager();
+  BStr result;
+  const HRESULT hr = manager->LookupEx(BStr(Utf8ToUtf16(word)).Get(), 0, result.Put());
+  const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  std::printf("%.1f %ld %ld\n", hr == S_OK ? micros : -1.0, before, ResidentKiB());
+  std::fflush(stdout);
+  std::_Exit(0);  // the servers stay loaded; nothing to tidy for a child
+}
+
 void PrintMethod() {
   std::printf(
-      "Method: every figure is of first look-ups (words not looked up before in the process; "
-      "each side warmed up on 1000 other words). sdcv: one process fed the words on standard "
-      "input (-e -j), each word timed from sending it to reading its answer and next prompt; "
-      "batch_mean_us cross-checks with runs of %zu words as arguments less runs without words "
-      "(medians of %zu). dictd: DEFINE over one connection. Peers pinned to their own processor "
-      "(BENCH_PEER_CPU, else BENCH_CPU + 1); cpu_ figures are each side's own processor time "
-      "(this thread; the peer's process from /proc/PID/task/*/schedstat). Fresh miss: a new "
-      "process on the peers' processor (sdcv, or this program with %s), loaded, then its first "
-      "word; ours and sdcv's alternate.\n",
-      kBatchWords, kBatchRuns, kChildFlag);
+      "Method: every figure printed as a first look-up is of words (or prefixes) not looked up "
+      "or asked before in its process: each list's words are in that list only, each side warmed "
+      "up on %zu other words. Ours: LookupEx with flags 0, timed in this thread (wall, and "
+      "processor time as cpu_). sdcv (-e -x -0 -1 -j): one process fed the words on standard "
+      "input, its own work per word timed inside it by ondrix_peer_clock.so (LD_PRELOAD), from "
+      "readline returning the word to its next call (wall, and the process's processor time as "
+      "cpu_); the ratios use these. pipe_ figures are the round trip as we "
+      "wait for its answers, reported apart. Cross-check: runs given all %zu words as arguments "
+      "less runs without words (medians of %zu), per word, as wait4's processor time "
+      "(batch_cpu_mean_us, set against the stream's processor mean) and timed inside the "
+      "process from before its main to its exit (batch_mean_us). "
+      "dictd: DEFINE over one connection, timed as we wait (its loopback round trip included), "
+      "processor time of its serving process from /proc/PID/task/*/schedstat. Peers pinned to "
+      "their own processor (BENCH_PEER_CPU, else BENCH_CPU + 1). GetTitles: each prefix asked "
+      "once, after a warm-up on %zu other prefixes; 1 letter: every lower-case letter of the "
+      "German alphabet, its non-ASCII initials included. Cold first lookup: a new process of this "
+      "program (%s) on the peers' processor, timed inside from before its profile manager is "
+      "made to the end of its first lookup, medians of %zu; 'pages dropped': our file sets' "
+      "pages dropped with posix_fadvise(DONTNEED) before it starts (registry and libraries stay "
+      "cached); 'cached': the files as the previous process left them in the page cache. Fresh "
+      "miss: a new process on the peers' processor (sdcv, or this program with %s), loaded, then "
+      "its first word timed from sending it to its answer on both sides; ours and sdcv's "
+      "alternate.\n",
+      kWarmupWords, kWordsPerKind, kBatchRuns, kWarmupPrefixes, kColdFlag, kColdRuns, kChildFlag);
 }
 
 void PrintTable() {
@@ -1024,6 +1263,15 @@ void PrintTable() {
   row("single-word hit p99 / dictd p99", figures.Get("single p99_over_dictd"), "");
   row("single-word hit processor p50 / sdcv's", figures.Get("single cpu p50_over_sdcv"), "");
   row("single-word hit processor p50 / dictd's", figures.Get("single cpu p50_over_dictd"), "");
+  for (const char* kind : {"single", "miss"}) {
+    const std::string k = kind;
+    const double streamed = figures.Get(k + " cpu mean_over_sdcv");
+    const double batch = figures.Get(k + " cpu mean_over_sdcv_batch");
+    row((k + " processor mean / sdcv's, streamed, timed inside").c_str(), streamed, "");
+    row((k + " processor mean / sdcv's, batch (wait4)").c_str(), batch, "");
+    row((k + ": the two differ by %").c_str(), 100 * std::abs(streamed - batch) / batch,
+        "target <= 15");
+  }
   row("hit p99 ms, single words", figures.Get("single p99") / 1000, "target < 2");
   row("hit p99 ms, phrases", figures.Get("phrase p99") / 1000, "target < 2");
   row("hit p99 ms, mixed", figures.Get("mixed p99") / 1000, "target < 2");
@@ -1031,6 +1279,8 @@ void PrintTable() {
       "target <= 2");
   row("miss processor p50 in a fresh process / sdcv's", figures.Get("fresh miss cpu p50_over_sdcv"),
       "");
+  row("cold first lookup ms, our pages dropped", figures.Get("cold first dropped ms"), "");
+  row("cold first lookup ms, cached", figures.Get("cold first cached ms"), "");
   for (int letters = 1; letters <= 3; ++letters) {
     const std::string n = std::to_string(letters);
     row(("GetTitles p95 ms, " + n + "-letter prefixes").c_str(),
@@ -1053,6 +1303,7 @@ void PrintTable() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == kChildFlag) return FreshLookupChild();
+  if (argc == 3 && std::string_view(argv[1]) == kColdFlag) return ColdFirstLookupChild(argv[2]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   PrintMethod();

@@ -18,17 +18,17 @@ function(ondrix_add_gtest name)
     DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS ${ARG_MODULE})
   # gtest_discover_tests drops the escapes of list values, so further labels and the
-  # environment are set by a file that CTest reads after the discovered tests.
-  if(ARG_LABELS OR ARG_ENVIRONMENT)
-    set(labels ${ARG_MODULE} ${ARG_LABELS})
-    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
-    file(WRITE ${file}
-      "foreach(test IN LISTS ${name}_TESTS)\n"
-      "  set_tests_properties(\"\${test}\" PROPERTIES LABELS [==[${labels}]==]\n"
-      "                       ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n"
-      "endforeach()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
-  endif()
+  # environment are set by a file that CTest reads after the discovered tests. Every test runs
+  # strict: one that lacks a tool fails instead of skipping (platform/testing/missing_tool.h).
+  set(labels ${ARG_MODULE} ${ARG_LABELS})
+  set(environment ONDRIX_TESTS_STRICT=1 ${ARG_ENVIRONMENT})
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${file}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES LABELS [==[${labels}]==]\n"
+    "                       ENVIRONMENT [==[${environment}]==])\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # ondrix_embed_resources(<target> [TABLE <name>] RESOURCES <type>:<id-or-name>=<file> ...)

@@ -43,10 +43,10 @@ class TwoReadings final : public CGenericMorphology {
   }
 };
 
-GrmBuild::RuleSet EndToEndDescription(const char* name) {
+GrmBuild::RuleSet EndToEndDescription(const char* name, const char* more = "") {
   std::ifstream in(std::string(ONDRIX_GRAMMAR_FIXTURES "/e2e/") + name, std::ios::binary);
   std::stringstream text;
-  text << in.rdbuf();
+  text << in.rdbuf() << more;
   GrmBuild::Description d;
   std::string error;
   if (!GrmBuild::ParseDescription(text.str(), name, &d, &error)) {
@@ -61,11 +61,14 @@ const GrmBuild::RuleSet& EndToEndGrammar() {
   return grammar;
 }
 
-// The capitalisation grammar as the end-to-end tests have it; with it the engine also checks
-// the sentence's first word.
+// The capitalisation grammar as the end-to-end tests have it, with a sentence-start rule: the
+// engine also checks the words that start a sentence.
 std::unique_ptr<CParseRules> EndToEndCapitalGrammar() {
   std::string bytes, error;
-  if (!GrmBuild::BuildGrammarFile(EndToEndDescription("CAPrules.desc"), &bytes, &error)) {
+  const GrmBuild::RuleSet rules = EndToEndDescription(
+      "CAPrules.desc",
+      "\nsentence-start 9\n  description \"Mažoji\"\n  custom \"SUGGEXPLAN:Didžiąja\\n\"\n");
+  if (!GrmBuild::BuildGrammarFile(rules, &bytes, &error)) {
     std::fprintf(stderr, "e2e capitalisation grammar: %s\n", error.c_str());
     std::abort();
   }

@@ -1,8 +1,8 @@
 // The main reader over a dictionary file set built from any source text: its description
 // values go into every entry it returns, and its searches merge the records of every item.
-// Title lists, searches and lookups never crash; searches keep to their count and scores; a
-// lookup's entries are well-formed XML together whatever the set holds (a broken entry is
-// left out alone).
+// Title lists, searches and lookups never crash; searches keep to their count and scores; the
+// description and a lookup's entries are well-formed XML whatever the set holds (a broken entry
+// is left out alone, a broken description replaced).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OxdicBuild::DictionarySource source;
   std::string error;
-  // Unchecked entries: sets from older builds reach the reader too.
+  // Unchecked entries and descriptions: sets from older builds reach the reader too.
   if (!OxdicBuild::ParseDictionarySource(
           std::string_view(reinterpret_cast<const char*>(data), size), &source, &error, false))
     return 0;
@@ -71,6 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     abort();
   VARIANT_BOOL opened = VARIANT_FALSE;
   if (reader->Init(BStr(Utf8ToUtf16(base)).Get(), &opened) != S_OK || !opened) return 0;
+  // Whatever the set holds, its description can stand among the others in the profile's
+  // document.
+  BStr description;
+  if (reader->GetDescription(description.Put()) != S_OK ||
+      !FuzzSupport::WellFormed(u"<description>" + std::u16string(description.View()) +
+                               u"</description>"))
+    __builtin_trap();
 
   // The first titles of the set, and their pairs as multi-item searches.
   BStr titles;

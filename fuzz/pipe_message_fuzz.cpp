@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > kMaxPipeMessageBytes + 1) return 0;
   const uint8_t page = data[0] % 4;
   const std::u16string text = DecodePipeMessage(data + 1, size - 1);
+  // A complete message holds its U+0000, so its text is shorter than its bytes' half.
+  if (IsCompletePipeMessage(data + 1, size - 1) && text.size() >= (size - 1) / 2) std::abort();
 
   thePageState.Update([](PageStateValues& values) { values = PageStateValues(); });
   PipeMessageActions actions;

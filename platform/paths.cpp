@@ -166,7 +166,8 @@ bool EnsureFolder(const fs::path& folder, std::string* error, unsigned mode) {
 fs::path RuntimeFolder(std::string* error) {
   if (auto runtime = AbsoluteFromEnv("XDG_RUNTIME_DIR")) return *runtime;
   const uid_t uid = getuid();
-  const fs::path folder = fs::path("/tmp") / ("ondrix-" + std::to_string(uid));
+  const fs::path temp = AbsoluteFromEnv("TMPDIR").value_or(fs::path("/tmp"));
+  const fs::path folder = temp / ("ondrix-" + std::to_string(uid));
   if (mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
     SetError(error, ErrnoText("cannot create folder", folder, errno));
     return {};

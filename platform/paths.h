@@ -24,7 +24,8 @@ ONDRIX_API std::filesystem::path LocalDataFolder();
 inline constexpr unsigned kPrivateFolderMode = 0700;
 ONDRIX_API bool EnsureFolder(const std::filesystem::path& folder, std::string* error,
                              unsigned mode = kPrivateFolderMode);
-// $XDG_RUNTIME_DIR, else /tmp/ondrix-<uid>, created with mode 0700. The fallback is refused
+// $XDG_RUNTIME_DIR, else <temporary folder>/ondrix-<uid> ($TMPDIR when it is an absolute
+// path, else /tmp), created with mode 0700. The fallback is refused
 // (empty path, *error set) unless it is a real folder, not a link, owned by this user and
 // closed to everyone else.
 ONDRIX_API std::filesystem::path RuntimeFolder(std::string* error = nullptr);

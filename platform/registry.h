@@ -127,17 +127,20 @@ class ONDRIX_API ClassesRootOverride {
 ONDRIX_API void RegistryCloseStores();
 
 // Tells whether the registry may have changed: two equal stamps mean that nothing was written
-// to either hive in between, by this process (its own write counter) or by another one
-// (SQLite's data version of the hive's connection). A stamp that could not be taken equals
-// no other. Cost: one statement per hive whose file exists.
+// to either hive in between, by this process (its own write counter) or by another one (the
+// kernel's notices of changes to the hive files, or where it gives none, SQLite's data version
+// of each hive's connection). A stamp that could not be taken equals no other. Cost: one read
+// of an idle descriptor; without the kernel's notices, one statement per hive whose file exists.
 struct RegistryStamp {
   uint64_t writes = 0;
   uint64_t generation = 0;
+  uint64_t notices = 0;
   int64_t dataVersions[2] = {0, 0};
   bool valid = false;
   bool operator==(const RegistryStamp& other) const {
     return valid && other.valid && writes == other.writes && generation == other.generation &&
-           dataVersions[0] == other.dataVersions[0] && dataVersions[1] == other.dataVersions[1];
+           notices == other.notices && dataVersions[0] == other.dataVersions[0] &&
+           dataVersions[1] == other.dataVersions[1];
   }
 };
 ONDRIX_API RegistryStamp RegistryChangeStamp();

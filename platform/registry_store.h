@@ -43,6 +43,7 @@ class Store {
   bool txnBroken = false;         // SQLite rolled the open transaction back by itself
 
   sqlite3* Db() const { return db_; }
+  const std::string& Path() const { return path_; }
 
   // Makes the hive ready for a read or a write. A read of a missing or empty file leaves
   // the store uninitialized (reads see an empty hive); a write creates the file and schema.

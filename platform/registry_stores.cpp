@@ -6,6 +6,10 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/registry_watch.h"
 
 namespace Ondrix {
 namespace RegistryImpl {
@@ -36,8 +40,15 @@ Globals& G() {
   return *g;
 }
 
-void AtForkPrepare() { G().mu.lock(); }
-void AtForkParent() { G().mu.unlock(); }
+// The watch's lock is taken first, as HiveChangeNotices takes the stores' lock inside it.
+void AtForkPrepare() {
+  HiveWatchForkPrepare();
+  G().mu.lock();
+}
+void AtForkParent() {
+  G().mu.unlock();
+  HiveWatchForkParent();
+}
 // A child must not use its parent's connections (SQLite's rule for fork); it leaves them
 // open and unused, and opens its own on first use.
 void AtForkChild() {
@@ -46,6 +57,7 @@ void AtForkChild() {
     if (sp) new std::shared_ptr<Store>(std::move(sp));  // deliberately leaked
   ++g.generation;
   g.mu.unlock();
+  HiveWatchForkChild();
 }
 
 }  // namespace
@@ -129,12 +141,23 @@ RegistryStamp RegistryChangeStamp() {
   stamp.writes = gWriteCount.load(std::memory_order_acquire);
   const LONG r = Guard([&] {
     stamp.generation = CurrentGeneration();
+    std::shared_ptr<Store> stores[kHiveCount];
+    std::string paths[kHiveCount];
     for (int h = 0; h < kHiveCount; ++h) {
-      std::shared_ptr<Store> store = GetStore(static_cast<Hive>(h), stamp.generation);
-      HiveLock lock(*store);
-      store->Prepare(false);
+      stores[h] = GetStore(static_cast<Hive>(h), stamp.generation);
+      paths[h] = stores[h]->Path();
+    }
+    if (const std::optional<uint64_t> notices = HiveChangeNotices(stamp.generation, paths)) {
+      stamp.notices = *notices;
+      return ERROR_SUCCESS;
+    }
+    // Without the kernel's notices, each file is asked: a read transaction per hive.
+    for (int h = 0; h < kHiveCount; ++h) {
+      Store& store = *stores[h];
+      HiveLock lock(store);
+      store.Prepare(false);
       // A hive without a file yet reads as -1; its first version differs from that.
-      stamp.dataVersions[h] = store->Db() ? store->DataVersion() : -1;
+      stamp.dataVersions[h] = store.Db() ? store.DataVersion() : -1;
     }
     return ERROR_SUCCESS;
   });

@@ -142,6 +142,27 @@ void ReportDroppedEntry(std::u16string_view dictionary, std::u16string_view word
                               u"\" is not well-formed XML");
 }
 
+void ReportDroppedDescription(std::u16string_view dictionary) {
+  Ondrix::ReportEventText(std::u16string(kEventSource), Ondrix::EVENTLOG_WARNING_TYPE, kEventId,
+                          u"Dictionary description not shown: the description of \"" +
+                              Ondrix::LogText(dictionary, kMaxReportedText) +
+                              u"\" is not one well-formed element");
+}
+
+// What stands for a damaged description: the values Init found in it, so that the dictionary
+// keeps its place, its kind and a row to switch it off by; its id is the only title known.
+// The values are attribute text as the description held it, escaped when they cannot stand so.
+std::u16string StandInDescription(std::u16string_view id, std::u16string_view type,
+                                  std::u16string_view order) {
+  const auto write = [&](const auto& value) {
+    return u"<resource id=\"" + value(id) + u"\" type=\"" + value(type) + u"\" order=\"" +
+           value(order) + u"\"><title>" + value(id) + u"</title></resource>";
+  };
+  std::u16string asHeld = write([](std::u16string_view text) { return std::u16string(text); });
+  if (Ondrix::IsDescriptionElement(Ondrix::Utf16ToUtf8(asHeld))) return asHeld;
+  return write([](std::u16string_view text) { return Ondrix::XmlEscapeText(text); });
+}
+
 }  // namespace
 
 COXDictionaryDataHandlerMain::COXDictionaryDataHandlerMain() = default;
@@ -217,7 +238,17 @@ HRESULT COXDictionaryDataHandlerMain::GetDescription(BSTR* description) {
   return GuardedComCall([&] {
     Ondrix::Dictionary* const set = OpenSet();
     if (!set) return E_ABORT;
-    return ReturnText(set->ReadDescription(), description);
+    const std::u16string stored = set->ReadDescription();
+    // The profile puts every dictionary's description into one document: a damaged one goes
+    // alone, instead of making the whole document unreadable.
+    if (Ondrix::IsDescriptionElement(Ondrix::Utf16ToUtf8(stored)))
+      return ReturnText(stored, description);
+    if (!descriptionReported_) ReportDroppedDescription(id_);
+    descriptionReported_ = true;
+    std::u16string_view type = type_;
+    if (reverse_ && type.ends_with(kReverseTypeSuffix))
+      type.remove_suffix(kReverseTypeSuffix.size());
+    return ReturnText(StandInDescription(id_, type, order_), description);
   });
 }
 

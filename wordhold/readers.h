@@ -49,6 +49,7 @@ class COXDictionaryDataHandlerMain : public Ondrix::ComClass<IDictionaryReader2>
   std::u16string id_;
   std::u16string type_;  // "_reverse" appended for the reverse direction
   std::u16string order_;
+  bool descriptionReported_ = false;    // a damaged description is reported once per reader
   IUnknown* profileManager_ = nullptr;  // no reference held: the caller keeps it alive
   Ondrix::ReaderHandshake handshake_;
   bool reverse_ = false;

@@ -7,6 +7,7 @@
 #include "flexana/morph_speller.h"
 #include "platform/locale.h"
 #include "platform/speller/tests/speller_fixtures.h"
+#include "platform/testing/missing_tool.h"
 
 namespace Ondrix::Testing {
 namespace {
@@ -59,7 +60,7 @@ TEST(MorphSpellerTest, ChecksEveryWordFromTheStart) {
 
 TEST(MorphSpellerTest, SystemLatvianDictionary) {
   if (!std::filesystem::exists("/usr/share/hunspell/lv_LV.dic")) {
-    GTEST_SKIP() << "hunspell-lv is not installed";
+    ONDRIX_MISSING_TOOL("hunspell-lv is not installed");
   }
   const auto session = CMorphSpeller(1062).CreateSession();
   ASSERT_NE(session, nullptr);

@@ -77,20 +77,27 @@ int CGramEngine::OpenRules(const char* path) {
 
   const std::string capPath = folder + kCapitalGrammarFile;
   if (CanOpen(capPath))
-    capGrammar_ = std::make_unique<CParseRules>(capPath, kCapitalGrammarCodeFlag);
+    SetCapitalGrammar(std::make_unique<CParseRules>(capPath, kCapitalGrammarCodeFlag));
   const std::string lexPath = folder + kLexicalRulesFile;
   if (CanOpen(lexPath)) lexRules_ = std::make_unique<CLexRules>(lexPath);
   return kResultOk;
 }
 
+void CGramEngine::SetCapitalGrammar(std::unique_ptr<CGrammar> grammar) {
+  capGrammar_ = std::move(grammar);
+  sentenceStart_ = capGrammar_ ? ReadSentenceStartRule(*capGrammar_) : std::nullopt;
+}
+
 void CGramEngine::RunCheckSteps(CSentenceResult& result) {
   result.RunLocators(locators_);
   if (lexRules_) result.RunLexicalRules(*lexRules_, *morphology_);
+  // Capitalisation errors do not keep the main grammar off: a sentence shows both kinds.
+  const bool mainGrammarRuns = mainGrammar_ && result.Errors().empty();
   if (capGrammar_) {
     result.RunGrammar(*capGrammar_, *morphology_);
-    result.CheckSentenceStart();
+    if (sentenceStart_) result.CheckSentenceStarts(*sentenceStart_);
   }
-  if (mainGrammar_ && result.Errors().empty()) result.RunGrammar(*mainGrammar_, *morphology_);
+  if (mainGrammarRuns) result.RunGrammar(*mainGrammar_, *morphology_);
 }
 
 int CGramEngine::Report(const CSentenceResult& result, const CheckInput& input,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -47,7 +48,7 @@ class CGramEngine {
 
   // Rule sets; each replaces the one before.
   void SetMainGrammar(std::unique_ptr<CGrammar> grammar) { mainGrammar_ = std::move(grammar); }
-  void SetCapitalGrammar(std::unique_ptr<CGrammar> grammar) { capGrammar_ = std::move(grammar); }
+  void SetCapitalGrammar(std::unique_ptr<CGrammar> grammar);
   void SetLexicalRules(std::unique_ptr<CLexRules> rules) { lexRules_ = std::move(rules); }
   bool HasMainGrammar() const { return mainGrammar_ != nullptr; }
   bool HasCapitalGrammar() const { return capGrammar_ != nullptr; }
@@ -72,6 +73,8 @@ class CGramEngine {
   std::unique_ptr<CLexRules> lexRules_;
   std::unique_ptr<CGrammar> mainGrammar_;
   std::unique_ptr<CGrammar> capGrammar_;
+  // The capitalisation grammar's rule for the words that start a sentence; none: no check.
+  std::optional<SentenceStartRule> sentenceStart_;
   std::unique_ptr<CGenericMorphology> morphology_;
   std::set<uint32_t> ignored_;
 };

@@ -29,6 +29,10 @@ class CGrammar {
   // How a rule's attributes reach its children when a suggestion is rebuilt; empty when none.
   virtual std::string GetRuleRebuildInfo(uint32_t rule) = 0;
 
+  // The rule that switches on the engine's check of the words that start a sentence, with
+  // its message (description) and explanation (custom info); 0 when the grammar has none.
+  virtual uint32_t SentenceStartRule() { return 0; }
+
   // Enters the tokens' readings into the chart and combines them.
   virtual void SeedChart(CParseChart& chart, const TokenList& tokens) = 0;
   // Appends the error nodes found in the chart to *nodes; returns how many.

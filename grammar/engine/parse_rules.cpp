@@ -126,6 +126,16 @@ bool CParseRules::FindWordId(std::u16string_view name, uint32_t* id) const {
   return true;
 }
 
+uint32_t CParseRules::SentenceStartRule() {
+  if (!symbolIds_) return 0;
+  const auto symbol = symbolIds_->FindValue(kSentenceStartSymbol);
+  if (!symbol) return 0;
+  std::vector<DiskRecord> results;
+  std::vector<std::string> attributes;
+  CheckRule(*symbol, "", *symbol, "", &results, &attributes);
+  return results.empty() ? 0 : results.front().first;
+}
+
 uint8_t CParseRules::SymbolFlags(uint32_t symbol) const {
   return symbol >= 1 && symbol <= symbolFlags_.size() ? symbolFlags_[symbol - 1] : 0;
 }

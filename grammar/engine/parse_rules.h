@@ -65,6 +65,8 @@ class CParseRules final : public CGrammar {
   size_t ParseChart(CParseChart& chart, std::vector<CErrorNode>* nodes,
                     CGenericMorphology& morphology, const TokenList& tokens) override;
 
+  uint32_t SentenceStartRule() override;
+
   // The symbol id of a name, byte for byte; unchanged *id when there is none.
   bool FindWordId(std::u16string_view name, uint32_t* id) const;
   // Flags (bit 1: a first child, bit 2: a second child) and type of a symbol; 0 outside.

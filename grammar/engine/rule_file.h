@@ -20,6 +20,11 @@ inline uint32_t U32At(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
+// A grammar whose rules join this symbol with itself switches on the engine's check of the
+// words that start a sentence; that rule's id, description and explanation are the check's.
+// No token's reading can carry the name as its lemma: it holds a space and angle brackets.
+inline constexpr char kSentenceStartSymbol[] = "<sentence start>";
+
 uint32_t ParkMiller(uint32_t x);
 uint32_t HashNumber(uint32_t key);
 uint32_t HashText(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "grammar/engine/sentence_result.h"
 
+#include <algorithm>
+
 #include "grammar/engine/grammar.h"
 #include "grammar/engine/host_text.h"
 #include "grammar/engine/lex_rules.h"
@@ -85,16 +87,16 @@ int CSentenceResult::RunGrammar(CGrammar& grammar, CGenericMorphology& morpholog
   return 0;
 }
 
-void CSentenceResult::CheckSentenceStart() {
-  std::unique_ptr<CError> error = FindLowerCaseSentenceStart(tokens_);
-  if (!error) return;
-  for (const auto& earlier : errors_) {
-    if (earlier->Start() < error->Start() + error->Length() &&
-        error->Start() < earlier->Start() + earlier->Length()) {
-      return;
-    }
+void CSentenceResult::CheckSentenceStarts(const SentenceStartRule& rule) {
+  const size_t earlierCount = errors_.size();
+  for (auto& error : FindLowerCaseSentenceStarts(tokens_, rule)) {
+    const bool marked = std::any_of(errors_.begin(), errors_.begin() + earlierCount,
+                                    [&](const std::unique_ptr<CError>& earlier) {
+                                      return earlier->Start() < error->Start() + error->Length() &&
+                                             error->Start() < earlier->Start() + earlier->Length();
+                                    });
+    if (!marked) errors_.push_back(std::move(error));
   }
-  errors_.push_back(std::move(error));
 }
 
 void CSentenceResult::AddParseError(const CErrorNode& node, CGrammar& grammar) {

@@ -10,6 +10,7 @@
 
 #include "grammar/engine/chart.h"
 #include "grammar/engine/errors.h"
+#include "grammar/engine/sentence_start.h"
 #include "grammar/engine/token.h"
 
 namespace Ondrix::Grammar {
@@ -48,8 +49,8 @@ class CSentenceResult {
   size_t RunLocators(const std::vector<std::unique_ptr<CSimpleErrorLocator>>& locators);
   size_t RunLexicalRules(CLexRules& rules, CGenericMorphology& morphology);
   int RunGrammar(CGrammar& grammar, CGenericMorphology& morphology);
-  // Adds the error of a lower-case sentence start unless an earlier error marks that word.
-  void CheckSentenceStart();
+  // Adds the errors of lower-case sentence starts, each unless an earlier error marks its word.
+  void CheckSentenceStarts(const SentenceStartRule& rule);
   void AddParseError(const CErrorNode& node, CGrammar& grammar);
   void DeleteErrors();
 

@@ -4,9 +4,14 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "common/morph_tag.h"
+#include "grammar/engine/checked_utf.h"
 
 namespace Ondrix::Grammar {
 
@@ -64,10 +69,28 @@ std::optional<std::u16string> Capitalised(std::u16string_view word) {
   return result;
 }
 
-}  // namespace
+// The lexicon marks its own readings with 'k' here; guessed and unknown words lack it.
+constexpr size_t kLexiconMarkPosition = 25;
+constexpr char kLexiconMark = 'k';
+// A word of at most this many characters that the lexicon does not know, before a period,
+// is taken for an abbreviation that the tokenizer's lists lack ("proc.", "angl.", "val.").
+constexpr size_t kMaxAbbreviationLength = 5;
 
-std::unique_ptr<CError> FindLowerCaseSentenceStart(const TokenList& tokens) {
-  size_t i = 0;
+bool IsEndMark(const CToken& token) {
+  if (token.type != TokenType::kPunctuation || token.end - token.start != 1) return false;
+  const char16_t c = token.Text()[0];
+  return c == u'.' || c == u'!' || c == u'?';
+}
+
+bool IsLexiconWord(const CToken& token) {
+  return std::any_of(token.readings.begin(), token.readings.end(), [](const CAnalysis& r) {
+    return r.tag.size() > kLexiconMarkPosition && r.tag[kLexiconMarkPosition] == kLexiconMark;
+  });
+}
+
+// The error for the word at tokens[i] (opening quotes before it passed over), or none.
+std::unique_ptr<CError> StartError(const TokenList& tokens, size_t i,
+                                   const SentenceStartRule& rule) {
   while (i < tokens.size() && IsSingleMark(tokens[i], kOpeningQuotes)) ++i;
   if (i >= tokens.size() || tokens[i].IsEmpty()) return nullptr;
   const CToken& word = tokens[i];
@@ -81,13 +104,70 @@ std::unique_ptr<CError> FindLowerCaseSentenceStart(const TokenList& tokens) {
       return nullptr;
     }
   }
-  if (!EndsAsASentence(tokens)) return nullptr;
   std::optional<std::u16string> replacement = Capitalised(word.Text());
   if (!replacement) return nullptr;
   return std::make_unique<CSimpleError>(
-      static_cast<uint32_t>(word.start), static_cast<uint32_t>(word.end - word.start),
-      kSentenceStartMessage, kSentenceStartCode, 0,
-      SuggestionPair{kSentenceStartExplanation, std::move(*replacement)});
+      static_cast<uint32_t>(word.start), static_cast<uint32_t>(word.end - word.start), rule.message,
+      rule.code, 0, SuggestionPair{rule.explanation, std::move(*replacement)});
+}
+
+// Whether the end marks tokens[first..last] close a sentence: not an ellipsis, not a period
+// after a number, a single letter or a short word that the lexicon does not know.
+bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
+  for (size_t k = first; k <= last; ++k) {
+    if (k > first && tokens[k].Text() == u"." && tokens[k - 1].Text() == u".") return false;
+  }
+  if (first == 0 || !Touches(tokens[first])) return false;
+  const CToken& before = tokens[first - 1];
+  if (before.IsEmpty() || before.Text() == u"." || before.Text().back() == kEllipsis) return false;
+  if (tokens[first].Text() != u".") return true;
+  if (before.type == TokenType::kNumber) return false;
+  if (before.type != TokenType::kWord) return true;
+  const size_t length = before.end - before.start;
+  return length > 1 && (length > kMaxAbbreviationLength || IsLexiconWord(before));
+}
+
+}  // namespace
+
+std::optional<SentenceStartRule> ReadSentenceStartRule(CGrammar& grammar) {
+  const uint32_t rule = grammar.SentenceStartRule();
+  if (rule == 0) return std::nullopt;
+  SentenceStartRule result{grammar.RuleCodeFlag() ^ rule, grammar.GetRuleDescription(rule), {}};
+  constexpr std::u16string_view kExplanation = u"SUGGEXPLAN:";
+  const std::u16string custom = grammar.GetRuleCustomInfo(rule);
+  for (size_t start = 0; start < custom.size();) {
+    size_t end = custom.find(u'\n', start);
+    if (end == std::u16string::npos) end = custom.size();
+    const std::u16string_view line = std::u16string_view(custom).substr(start, end - start);
+    if (line.substr(0, kExplanation.size()) == kExplanation) {
+      result.explanation = line.substr(kExplanation.size());
+      break;
+    }
+    start = end + 1;
+  }
+  return result;
+}
+
+ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceStartRule& rule) {
+  ErrorList errors;
+  if (!EndsAsASentence(tokens)) return errors;
+  if (auto error = StartError(tokens, 0, rule)) errors.push_back(std::move(error));
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (!IsEndMark(tokens[i])) continue;
+    size_t last = i;
+    while (last + 1 < tokens.size() && IsEndMark(tokens[last + 1]) && Touches(tokens[last + 1]))
+      ++last;
+    const bool closes = ClosesASentence(tokens, i, last);
+    size_t next = last + 1;
+    while (next < tokens.size() && IsSingleMark(tokens[next], kClosingMarks) &&
+           Touches(tokens[next]))
+      ++next;
+    i = last;
+    // The next word must stand apart: "failas.txt" and "www.lrt.lt" go on.
+    if (!closes || next >= tokens.size() || tokens[next].gapStart == tokens[next].start) continue;
+    if (auto error = StartError(tokens, next, rule)) errors.push_back(std::move(error));
+  }
+  return errors;
 }
 
 }  // namespace Ondrix::Grammar

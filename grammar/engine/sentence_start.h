@@ -1,30 +1,42 @@
-// A sentence that begins with a lower-case letter. The capitalisation grammar sees pairs of
+// Words that start a sentence in lower case. The capitalisation grammar sees pairs of
 // neighbouring words and never a sentence's first word alone, so this check looks at the
-// first word itself and reports it as the capitalisation rules report theirs: a message, and
-// the word with its first letter capitalised as the suggestion.
+// words that start a sentence itself and reports each as the capitalisation rules report
+// theirs: a message, and the word with its first letter capitalised as the suggestion. A
+// capitalisation grammar switches it on with a rule of its own (grm-build's "sentence-start"),
+// which gives the check its code, message and explanation.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
+#include <string>
 
 #include "grammar/engine/errors.h"
-#include "grammar/engine/parse_rules.h"
+#include "grammar/engine/grammar.h"
 #include "grammar/engine/token.h"
 
 namespace Ondrix::Grammar {
 
-// A capitalisation code outside the 16-bit rule numbers that a rules file can give.
-constexpr uint32_t kSentenceStartCode = kCapitalGrammarCodeFlag ^ 0x10000;
-constexpr char16_t kSentenceStartMessage[] = u"Sakinys pradėtas mažąja raide";
-constexpr char16_t kSentenceStartExplanation[] = u"Rašykite didžiąja raide";
+struct SentenceStartRule {
+  uint32_t code = 0;
+  std::u16string message;
+  std::u16string explanation;
+};
 
-// The error of a sentence (tokens of one tokenization, up to its end token) whose first word
-// begins with a lower-case letter, or none. No error when the first word is not a plain
-// word (a number, an abbreviation, a bracket, a dash or a list marker before it), when it is
-// written as a name or an address ("iPhone", "jonas@pastas.lt", "www.lrt.lt"), or when the
-// sentence does not end with '.', '!', '?' or an ellipsis (a list item, a heading, a line
-// that goes on after a line break). Opening quotation marks before the word are passed
-// over: a quoted sentence starts with a capital too.
-std::unique_ptr<CError> FindLowerCaseSentenceStart(const TokenList& tokens);
+// The grammar's sentence-start rule: code = the grammar's flag XOR the rule id, message = its
+// description, explanation = the text of its first "SUGGEXPLAN:" line. None when the grammar
+// has no such rule.
+std::optional<SentenceStartRule> ReadSentenceStartRule(CGrammar& grammar);
+
+// The errors of a sentence (tokens of one tokenization, up to its end token) whose words
+// start a sentence in lower case: the first word, and a word after '.', '!' or '?' inside the
+// tokens (the tokenizer ends a sentence only before a capital). No error when the sentence
+// does not end with '.', '!', '?' or an ellipsis (a list item, a heading, a line that goes on
+// after a line break), for a word that is not a plain word (a number, an abbreviation, a
+// bracket, a dash or a list marker before it), or that is written as a name or an address
+// ("iPhone", "jonas@pastas.lt", "www.lrt.lt"). Inside the sentence, an ellipsis, a number, a
+// single letter or a short word that the lexicon does not know before the mark leaves the
+// next word alone: such a period closes an abbreviation or a list marker. Opening quotation
+// marks before the word are passed over: a quoted sentence starts with a capital too.
+ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceStartRule& rule);
 
 }  // namespace Ondrix::Grammar

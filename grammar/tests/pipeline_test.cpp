@@ -153,14 +153,16 @@ TEST_F(Pipeline, LocatorErrorsStopTheMainGrammarButNotTheCapitalGrammar) {
   EXPECT_EQ(Log(), "analyse cap.seed cap.parse ");
 }
 
-TEST_F(Pipeline, CapitalGrammarErrorsStopTheMainGrammar) {
+// A capitalisation error and a grammar error of the same sentence are both shown.
+TEST_F(Pipeline, CapitalGrammarErrorsLeaveTheMainGrammarOn) {
   MakeEngine();
   AddCapitalGrammar({5});
   AddMainGrammar({5});
   EXPECT_EQ(CheckAll(kModeCheck, "Labas rytas."), 1);
-  EXPECT_EQ(Log(), "analyse cap.seed cap.parse ");
+  EXPECT_EQ(Log(), "analyse cap.seed cap.parse main.seed main.parse ");
   const auto& errors = Held()->Errors();
-  ASSERT_EQ(errors.size(), 1u);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1]->Code(), 5u);
   EXPECT_EQ(errors[0]->Code(), 0x2000005u);
   EXPECT_EQ(errors[0]->TypeText(), u"rule-text-7");
   EXPECT_EQ(errors[0]->Message(), u"description-5");
@@ -169,7 +171,7 @@ TEST_F(Pipeline, CapitalGrammarErrorsStopTheMainGrammar) {
   errors[0]->GetSuggestions(&pairs);
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].second, u"fix");
-  EXPECT_EQ(Held()->ChartCount(), 1u);
+  EXPECT_EQ(Held()->ChartCount(), 2u);
 }
 
 TEST_F(Pipeline, MainGrammarCodesAreRuleIds) {

@@ -131,19 +131,45 @@ TEST(RulesThroughGramhost, GrammarsEndToEnd) {
                 Entry(1, 2, 4, 15, "Derinkite giminę", "graži mergaitė"));
   EXPECT_EQ(Lines(rules.Check("Tai graži mergaitė."), records),
             "sentence start=0 length=19 rc=0 status=0 errors=0\n");
-  // The double space stands after the adjective, so the unknown capitalised word and the
-  // adjective still make a pair; the capitalisation error stops the main grammar.
-  const std::string capital = Lines(rules.Check("Xyz gražus  mergaitė."), records);
+  // A capitalisation error leaves the main grammar on: both errors of the sentence show.
+  const std::string capital = Lines(rules.Check("Xyz gražus mergaitė."), records);
   EXPECT_NE(capital.find("errors=2\n"), std::string::npos) << capital;
-  EXPECT_NE(capital.find("kind=0 start=10 length=2 "), std::string::npos) << capital;
   // An explanation without a replacement reaches the host as a remark.
   EXPECT_NE(capital.find(Entry(0, 0, 0, 3, "Abejotina didžioji raidė", "") +
                          Entry(1, 0, 0, 3, "Patikrinkite didžiąją raidę", "")),
             std::string::npos)
       << capital;
-  EXPECT_EQ(capital.find("Nesuderinta"), std::string::npos) << capital;
+  EXPECT_NE(capital.find(Entry(0, 0, 4, 15, "Nesuderinta giminė", "")), std::string::npos)
+      << capital;
+  // A typographic error still keeps the main grammar off.
+  const std::string spaced = Lines(rules.Check("Xyz gražus  mergaitė."), records);
+  EXPECT_NE(spaced.find("errors=2\n"), std::string::npos) << spaced;
+  EXPECT_NE(spaced.find("kind=0 start=10 length=2 "), std::string::npos) << spaced;
+  EXPECT_EQ(spaced.find("Nesuderinta"), std::string::npos) << spaced;
+  // These rules have no sentence-start rule: a lower-case start is not checked.
+  EXPECT_EQ(Lines(rules.Check("tai graži mergaitė."), records),
+            "sentence start=0 length=19 rc=0 status=0 errors=0\n");
   const std::string ignored = rules.Check("Tai gražus mergaitė.", {"--ignore"});
   EXPECT_NE(ignored.find("ignore rc=0 byte=2\n"), std::string::npos) << ignored;
+}
+
+// The capitalisation grammar switches the check of lower-case sentence starts on with its
+// own rule, whose id, description and explanation the errors carry; resetting any other rule
+// byte leaves the check's ignored code in place.
+TEST(RulesThroughGramhost, TheSentenceStartCheckIsARuleOfTheCapitalGrammar) {
+  TempDir descriptions("gramstart");
+  const fs::path cap = descriptions.Path() / "CAPrules.desc";
+  std::ofstream(cap) << "symbol 0\nsymbol a\n"
+                        "sentence-start 300\n"
+                        "  description \"Mažoji pradžia\"\n"
+                        "  custom \"SUGGEXPLAN:Didžiąja\\n\"\n";
+  const RulesFolder rules({{DataDir() / "norules.desc", "gramrules.grm"}, {cap, "CAPrules.grm"}});
+  const std::vector<std::string> records = {"entry ", "ignore "};
+  EXPECT_EQ(Lines(rules.Check("Tai namelis. jis didelis."), records),
+            Entry(0, 0, 13, 3, "Mažoji pradžia", "") + Entry(1, 2, 13, 3, "Didžiąja", "Jis"));
+  // Rule 300 XOR the capitalisation flag: the host learns the low byte 300 & 0xFF = 44.
+  const std::string ignored = rules.Check("jis didelis.", {"--ignore"});
+  EXPECT_NE(ignored.find("ignore rc=0 byte=44\n"), std::string::npos) << ignored;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "chart_test_support.h"
 #include "grammar/engine/chart.h"
 #include "grammar/engine/parse_rules.h"
+#include "grammar/engine/sentence_start.h"
 #include "grammar/morphology/duzarev_morph.h"
 #include "lexicon_fixture.h"
 #include "platform/locale.h"
@@ -153,6 +155,13 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // Case.
       {"Ji gyvena gražios gatvėje.", "Nesuderintas linksnis(10,15) =gražioje gatvėje"},
       {"Padėjau knygą mažo vaikui.", "Nesuderintas linksnis(14,11) =mažam vaikui"},
+      {"Mes gyvename gražų mieste.", "Nesuderintas linksnis(13,12) =gražiame mieste"},
+      {"Jis davė knygą gražiam vaikas.", "Nesuderintas linksnis(15,14) =gražus vaikas"},
+      {"Jis gyvena tą mieste.", "Nesuderintas linksnis(11,9) =tame mieste"},
+      // An accusative before a dative it may govern, and "tam tikras", are correct.
+      {"Parinkite lauką, tinkamą adresų knygelės įrašui.", ""},
+      {"Jis naudoja tam tikrą paieškos algoritmą.", ""},
+      {"Jis davė knygą gražiam vaikui.", ""},
       // Through a group: the word before agrees with the group's noun.
       {"Tai didelė gražus namas.", "Nesuderinta giminė(4,19) =didelis gražus namas"},
       {"Tai gražus miesto aikštė.", "Nesuderinta giminė(4,20) =graži miesto aikštė"},
@@ -180,9 +189,31 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Gražaus miesto parkas buvo pilnas.", ""},
       // Capitalisation.
       {"Mes gyvename Mieste.", "Nereikalinga didžioji raidė(13,6) =mieste"},
-      {"Jis nusipirko Knygą.", "Nereikalinga didžioji raidė(14,5) =knygą"},
-      {"Xyz gražus mergaitė.", "Abejotina didžioji raidė(0,3) Patikrinkite didžiąją raidę(0,3)"},
+      {"Jis naudoja Xyz saugų ryšį.",
+       "Abejotina didžioji raidė(12,3) Patikrinkite didžiąją raidę(12,3)"},
       {"Mieste gyvena daug žmonių.", ""},
+      // Acronyms, and the first word of a sentence that the lexicon does not know, are not
+      // doubtful capitals; the main grammar still sees the sentence.
+      {"Jis naudoja HTTP saugų ryšį.", ""},
+      {"Xyz gražus mergaitė.", "Nesuderinta giminė(4,15) =graži mergaitė"},
+      {"Trūksta gražus mergaitė.", "Nesuderinta giminė(8,15) =graži mergaitė"},
+      {"Nustatyta graži spalva.", ""},
+      // Names and labels made of common words; a capitalised word after a verb is marked.
+      {"Posėdžiavo Seimo Ekonomikos komitetas.", ""},
+      {"Įstatymą priėmė Vyriausybė.", ""},
+      {"Susitikimas vyko Prezidentūroje.", ""},
+      {"Koncertas vyko Nacionalinėje filharmonijoje.", ""},
+      {"Mes susitikome Kalnų parke.", ""},
+      {"Spustelėkite mygtuką Gerai.", ""},
+      {"Laukelių Plotis ir Aukštis keičiasi.", ""},
+      {"Jis perskaitė Knygą.", "Nereikalinga didžioji raidė(14,5) =knygą"},
+      // A capital error and an agreement error of one sentence are both shown.
+      {"graži namas stovi kalne.",
+       "Sakinys pradėtas mažąja raide(0,5) =Graži Nesuderinta giminė(0,11) =gražus namas"},
+      {"Jis matė gražų Mergaitę.",
+       "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
+      // A label is quoted in the nominative, whatever stands before it.
+      {"Paspauskite Ankstesnis mygtuką.", ""},
       {"Lietuvos Respublika yra valstybė.", ""},
       {"Jis sakė: Labas rytas.", ""},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
@@ -190,9 +221,15 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
       {"ar tu ateisi?", "Sakinys pradėtas mažąja raide(0,2) =Ar"},
       {"Tai namas.  jis didelis.", "Sakinys pradėtas mažąja raide(12,3) =Jis"},
+      {"Tai namas. jis didelis.", "Sakinys pradėtas mažąja raide(11,3) =Jis"},
+      {"Ar tai namas? taip.", "Sakinys pradėtas mažąja raide(14,4) =Taip"},
+      {"Kaina išaugo 5 proc. palyginti su pernai.", ""},
+      {"Jis tylėjo... ir tada išėjo.", ""},
+      {"Jis gimė 1990 m. gruodžio 5 d. ir augo Kaune.", ""},
       {"„labas“, – tarė jis.", "Sakinys pradėtas mažąja raide(1,5) =Labas"},
-      // As with the capitalisation rules, the main grammar waits for the capital.
-      {"tai gražus mergaitė.", "Sakinys pradėtas mažąja raide(0,3) =Tai"},
+      // The main grammar still sees the sentence.
+      {"tai gražus mergaitė.",
+       "Sakinys pradėtas mažąja raide(0,3) =Tai Nesuderinta giminė(4,15) =graži mergaitė"},
       // Not a sentence start, or not a word that a capital would begin.
       {"Jis gimė 1990 m. gruodžio mėnesį.", ""},
       {"Pvz. namas yra didelis.", ""},
@@ -211,6 +248,30 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"https://lrt.lt yra svetainė.", ""},
       {"iPhone yra telefonas.", ""},
       {"µ yra raidė.", ""},
+      // Several features at once: one report with both aligned.
+      {"Ten stovi gražios namas.", "Nesuderinta giminė ir skaičius(10,13) =gražus namas"},
+      {"Jis turi nauji knyga.", "Nesuderinta giminė ir skaičius(9,11) =nauja knyga"},
+      {"Ten stovi gražūs mergaitė.", "Nesuderinta giminė ir skaičius(10,15) =graži mergaitė"},
+      {"Ten stovi graži namai.", "Nesuderinta giminė ir skaičius(10,11) =gražūs namai"},
+      {"Jis gyvena labai gražiems namams šalia.", ""},
+      // Coordinated singular modifiers of a plural noun, a predicate after a copula, an
+      // adverb spelt as an adjective, a verb with its object; the same shapes with errors.
+      {"Matome horizontalios ir vertikalios linijų sankirtas.", ""},
+      {"Matome horizontalios linijų sankirtas.",
+       "Nesuderintas skaičius(7,20) =horizontalių linijų"},
+      {"Nustatykite paraštes kairei, dešinei, viršutinei ir apatinei pusėms.", ""},
+      {"Nustatykite kairę, dešinę ir apatinę paraštes.", ""},
+      {"Nustatykite apatinę paraštes.", "Nesuderintas skaičius(12,16) =apatines paraštes"},
+      {"Šie laukai yra matomi programos pranešimams.", ""},
+      {"Ten matomi programos pranešimams.", "Nesuderinta giminė(4,16) =matomos programos"},
+      {"Pradeda iš naujo eilučių numeravimą.", ""},
+      {"Galite keisti nuostatas.", ""},
+      // Lexical rules: never a correct longer phrase.
+      {"Tuo pačiu metu jis dirbo.", ""},
+      {"Jis dirbo tuo pačiu būdu.", ""},
+      {"Jis atėjo išanksto.", "Netaisyklingas žodis ar junginys(10,8) =iš anksto"},
+      {"Nežiūrint į tai, jis atėjo.", "Netaisyklingas žodis ar junginys(0,15) =Nepaisant to"},
+      {"Jis atėjo, nežiūrint į lietų.", ""},
       // Lexical rules.
       {"Jis vistiek atėjo.", "Netaisyklingas žodis ar junginys(4,7) =vis tiek"},
       {"Tame tarpe buvo ir vaikų.", "Netaisyklingas žodis ar junginys(0,10) =Iš jų"},
@@ -221,6 +282,32 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(results[i], cases[i].errors) << cases[i].text;
   }
+}
+
+// The shipped capitalisation grammar switches the sentence-start check on, and the check's
+// rule byte is one that no other error of the shipped files has: the host resets ignored
+// rules by that byte, so resetting another rule never resets the check.
+TEST(ShippedData, TheSentenceStartCheckHasARuleByteOfItsOwn) {
+  CParseRules cap((ShippedDir() / "CAPrules.grm").string(), kCapitalGrammarCodeFlag);
+  CParseRules main((ShippedDir() / "gramrules.grm").string(), kMainGrammarCodeFlag);
+  const std::optional<SentenceStartRule> start = ReadSentenceStartRule(cap);
+  ASSERT_TRUE(start.has_value());
+  EXPECT_EQ(start->message, u"Sakinys pradėtas mažąja raide");
+  EXPECT_FALSE(start->explanation.empty());
+  EXPECT_FALSE(ReadSentenceStartRule(main).has_value());
+  const uint8_t own = start->code & 0xFF;
+  // The codes of the locators and the lexical rules.
+  for (const uint32_t code : {0x1000001u, 0x1000002u, 0x2000001u}) EXPECT_NE(code & 0xFF, own);
+  size_t errorRules = 0;
+  for (CParseRules* rules : {&cap, &main}) {
+    for (uint32_t rule = 1; rule <= 0xFFFF; ++rule) {
+      if ((rules->RuleCodeFlag() ^ rule) == start->code) continue;
+      if (rules->GetRuleCustomInfo(rule).empty()) continue;  // reports nothing
+      ++errorRules;
+      EXPECT_NE(rule & 0xFF, own) << "rule " << rule;
+    }
+  }
+  EXPECT_GT(errorRules, 100u);
 }
 
 // Correct sentences of our own: the shipped rules may raise at most a few alarms per thousand.

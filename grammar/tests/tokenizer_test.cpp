@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/morph_tag.h"
 #include "grammar/engine/sentence_start.h"
 #include "grammar/engine/tokenizer.h"
 #include "test_engine.h"
@@ -111,28 +112,20 @@ TEST(Tokenizer, EachPatternGivesOneSpanPerText) {
   EXPECT_EQ(both.begin()->second, 3u);
 }
 
-// The first word of a sentence, through the tokenizer: letters that no code page 1257 text
-// holds, and the code, flag, message and suggestion of the error.
-TEST(SentenceStart, TheFirstWordOfTheTokenizedSentence) {
+// The words that start a sentence, through the tokenizer: the first word and words after a
+// sentence end inside the tokens, letters that no code page 1257 text holds, and the code,
+// message and explanation that the rule gives.
+TEST(SentenceStart, TheWordsThatStartASentence) {
+  const SentenceStartRule rule{0x2000077, u"Mažoji", u"Didžiąja"};
   const struct {
     const char* text;
     const char* error;  // "" when the sentence is left alone
   } cases[] = {
-      {"labas rytas.",
-       "0+5 0x2010000 0 Sakinys pradėtas mažąja raide "
-       "{Rašykite didžiąja raide|Labas}"},
-      {"„šiandien“ – šalta?!",
-       "1+8 0x2010000 0 Sakinys pradėtas mažąja raide "
-       "{Rašykite didžiąja raide|Šiandien}"},
-      {"labas rytas…",
-       "0+5 0x2010000 0 Sakinys pradėtas mažąja raide "
-       "{Rašykite didžiąja raide|Labas}"},
-      {"ǆiaugsmas.",
-       "0+9 0x2010000 0 Sakinys pradėtas mažąja raide "
-       "{Rašykite didžiąja raide|ǅiaugsmas}"},
-      {"labas rytas.“",
-       "0+5 0x2010000 0 Sakinys pradėtas mažąja raide "
-       "{Rašykite didžiąja raide|Labas}"},
+      {"labas rytas.", "0+5 0x2000077 0 Mažoji {Didžiąja|Labas}"},
+      {"„šiandien“ – šalta?!", "1+8 0x2000077 0 Mažoji {Didžiąja|Šiandien}"},
+      {"labas rytas…", "0+5 0x2000077 0 Mažoji {Didžiąja|Labas}"},
+      {"ǆiaugsmas.", "0+9 0x2000077 0 Mažoji {Didžiąja|ǅiaugsmas}"},
+      {"labas rytas.“", "0+5 0x2000077 0 Mažoji {Didžiąja|Labas}"},
       {"Labas rytas.", ""},
       {"labas rytas", ""},
       {"labas rytas,", ""},
@@ -148,14 +141,49 @@ TEST(SentenceStart, TheFirstWordOfTheTokenizedSentence) {
       {"http://labas.lt.", ""},
       {" ", ""},
       {"", ""},
+      // After a sentence end inside the tokens (the tokenizer goes on before a lower case).
+      {"Tai namelis. jis didelis.", "13+3 0x2000077 0 Mažoji {Didžiąja|Jis}"},
+      {"Tai namelis! jis didelis.", "13+3 0x2000077 0 Mažoji {Didžiąja|Jis}"},
+      {"Ar namelis?! taip.", "13+4 0x2000077 0 Mažoji {Didžiąja|Taip}"},
+      {"Tai namelis.“ jis tylėjo.", "14+3 0x2000077 0 Mažoji {Didžiąja|Jis}"},
+      {"tai namelis. jis didelis.",
+       "0+3 0x2000077 0 Mažoji {Didžiąja|Tai}; 13+3 0x2000077 0 Mažoji {Didžiąja|Jis}"},
+      {"Jis tylėjo... ir išėjo.", ""},
+      {"Jis tylėjo… ir išėjo.", ""},
+      {"Gimė 1990. gruodžio mėnesį.", ""},
+      {"Žr. a. punktą.", ""},
+      {"Kaina 5 proc. didesnė.", ""},
+      {"Tai namelis.jis didelis.", ""},
+      {"Tai failas.txt vardu.", ""},
+      {"Tai namelis. 5 vaikai.", ""},
+      {"Tai namelis. a) jis.", ""},
+      {"Tai namelis. jis didelis", ""},
+      {"Tai namelis . jis didelis.", ""},
   };
   const CTokenizer& tokenizer = SharedEngine().Tokenizer();
   for (const auto& c : cases) {
     TokenList tokens;
     tokenizer.Tokenize(std::make_shared<const std::u16string>(Utf8ToUtf16(c.text)), tokens);
-    ErrorList errors;
-    if (auto error = FindLowerCaseSentenceStart(tokens)) errors.push_back(std::move(error));
-    EXPECT_EQ(Describe(errors), c.error) << c.text;
+    EXPECT_EQ(Describe(FindLowerCaseSentenceStarts(tokens, rule)), c.error) << c.text;
+  }
+}
+
+// A short word before a period ends a sentence when the lexicon knows it; unknown, it is
+// taken for an abbreviation.
+TEST(SentenceStart, AShortWordEndsASentenceWhenTheLexiconKnowsIt) {
+  const SentenceStartRule rule{0x2000077, u"Mažoji", u"Didžiąja"};
+  for (const bool known : {false, true}) {
+    TokenList tokens;
+    SharedEngine().Tokenizer().Tokenize(
+        std::make_shared<const std::u16string>(u"Tai namas. jis didelis."), tokens);
+    ASSERT_EQ(Utf16ToUtf8(tokens[1].Text()), "namas");
+    std::string tag(MorphTag::kLength, MorphTag::kNotApplicable);
+    tag[0] = 'n';
+    tag[25] = known ? 'k' : '0';
+    tokens[1].readings = {{u"namas", tag}};
+    EXPECT_EQ(Describe(FindLowerCaseSentenceStarts(tokens, rule)),
+              known ? "11+3 0x2000077 0 Mažoji {Didžiąja|Jis}" : "")
+        << known;
   }
 }
 

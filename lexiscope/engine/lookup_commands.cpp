@@ -241,7 +241,8 @@ int CCommandProcessor::SwitchProfile(std::u16string_view name, bool reload) {
   if (!rebuild && id == previous) return kOk;
 
   Post(WM_PROFILESWITCHSTATE, id != newReverse ? 1 : 0);
-  current->LoadTitleList(rebuild);
+  // Without a valid cache the list is exported meanwhile: the first keys do not wait for it.
+  current->StartTitleList(rebuild);
   theLookupState.SetTitleListLoaded(false);
   WriteRegistryString(kSettingsKey, u"DefaultProfile", id);
   if (CAppState* state = TheAppState()) {

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/wintypes.h"
@@ -23,45 +25,74 @@ const std::vector<int32_t>& BuiltInAlphabetKeys();
 // their base letters when lcid is 1062 or 1063. count is clamped to the text.
 std::u16string FoldBalticCharacters(LCID lcid, std::u16string_view text, size_t count);
 
+// The titles of a list where they lie: in the stored form of the cache file (an offset per
+// title, then the text, both scrambled), read one title at a time, so that a mapped cache file
+// serves without being copied or indexed again.
+class TitleArray {
+ public:
+  int32_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // Title i (0 <= i < size()) unscrambled into *buffer, which the view points into.
+  std::u16string_view View(int32_t i, std::u16string* buffer) const;
+  std::u16string operator[](int32_t i) const;
+
+ private:
+  friend class CAutocompleteData;
+  const unsigned char* payload_ = nullptr;  // count + 1 offsets, then the text
+  int32_t count_ = 0;
+  uint32_t units_ = 0;  // of the text, the closing empty title's U+0000 included
+};
+
 // The titles of one profile, in the dictionary services' collation order. Immutable once
-// built; shared between the engine and the pages' title list.
+// built; shared between the engine and the pages' title list. It holds the cache file's bytes
+// (read into memory or mapped), which carry the index the searches use.
 class CAutocompleteData {
  public:
   // Builds from a title text (each title ended by U+0000, the list by an empty title) of
   // sizeBytes bytes; never reads beyond them, so a last title without its terminator ends
   // there. The default index is the first title under keyLetter.
-  // Cost: O(n) for the copy (none when the text is taken over) and walk, plus O(log n + k)
-  // comparisons for the key letter.
+  // Cost: O(n) to store the text and its offsets, plus O(log n + k) comparisons for the key
+  // letter.
   static std::shared_ptr<const CAutocompleteData> Build(char16_t keyLetter, LCID lcid,
                                                         const char16_t* text, size_t sizeBytes);
-  // The same from a title text it takes over, without copying it.
   static std::shared_ptr<const CAutocompleteData> Build(char16_t keyLetter, LCID lcid,
-                                                        std::u16string text);
+                                                        std::u16string_view text);
+  // From the bytes of a cache file (EncodeTitleListCache); null when its header, key, lengths
+  // or checksum do not match. Cost: O(n) for the checksum.
+  static std::shared_ptr<const CAutocompleteData> FromCacheBytes(std::string bytes,
+                                                                 std::string_view validityKey,
+                                                                 char16_t keyLetter, LCID lcid);
+  // The same from a cache file, mapped and used where it lies; null also when the file is
+  // missing, not a regular file or larger than kMaxTitleListCacheBytes.
+  static std::shared_ptr<const CAutocompleteData> MapCacheFile(const std::filesystem::path& path,
+                                                               std::string_view validityKey,
+                                                               char16_t keyLetter, LCID lcid);
 
+  ~CAutocompleteData();
   CAutocompleteData(const CAutocompleteData&) = delete;
   CAutocompleteData& operator=(const CAutocompleteData&) = delete;
 
-  int32_t Count() const { return count_; }
-  // The title text as copied (titles, their terminators and the closing empty title).
-  const std::u16string& Text() const { return text_; }
-  const std::vector<std::u16string_view>& Titles() const { return titles_; }
+  int32_t Count() const { return titles_.size(); }
+  const TitleArray& Titles() const { return titles_; }
   int32_t DefaultIndex() const { return defaultIndex_; }
-  uint32_t SizeBytes() const { return size_; }
+  // Of the stored text: the titles, their terminators and the closing empty title.
+  uint32_t SizeBytes() const { return titles_.units_ * 2; }
+  // The whole cache file this list was made from or is mapped from.
+  std::string_view CacheBytes() const { return {bytes_, size_}; }
 
  private:
   CAutocompleteData() = default;
-  // sizeBytes: what the caller gave, which may end in half a unit.
-  static std::shared_ptr<const CAutocompleteData> FromText(char16_t keyLetter, LCID lcid,
-                                                           std::u16string&& text, size_t sizeBytes);
+  // Takes the header and checks it and the payload against validityKey; false when refused.
+  bool Attach(const char* bytes, size_t size, std::string_view validityKey, char16_t keyLetter,
+              LCID lcid);
 
-  int32_t count_ = 0;
-  std::u16string text_;
-  std::vector<std::u16string_view> titles_;  // views into text_
+  TitleArray titles_;
   int32_t defaultIndex_ = 0;
-  uint32_t size_ = 0;
+  std::string owned_;  // the bytes when read into memory
+  void* mapping_ = nullptr;
+  const char* bytes_ = nullptr;
+  size_t size_ = 0;
 };
-
-using TitleArray = std::vector<std::u16string_view>;
 
 // Binary search with the collator of lcid over titles[0..high]: the last index examined
 // (where an equal title was found, or where the search ended). Cost: O(log n) comparisons.
@@ -85,6 +116,15 @@ class TitleSource {
   virtual ~TitleSource() = default;
   // The title text (each title ended by U+0000, then one more U+0000); false on failure.
   virtual bool GetTitles(std::u16string* text) = 0;
+  // A window of the same list, as the profile gives it around what is typed: a few titles
+  // before the first that begins with start (case and diacritics ignored), then up to count
+  // titles from there; empty when no title begins with it. False when the source has none.
+  virtual bool GetWindow(std::u16string_view start, int32_t count, std::u16string* text) {
+    (void)start;
+    (void)count;
+    (void)text;
+    return false;
+  }
 };
 
 // What a profile's title list is built from.
@@ -95,6 +135,8 @@ struct TitleListInputs {
   std::u16string profileId;
   std::filesystem::path localDataFolder;  // the cache folder, ending with a separator or not
   std::string validityKey;                // TitleListValidityKey of the profile
+  // For TitleList::Start: makes a source of its own on the thread that exports the list.
+  std::function<std::unique_ptr<TitleSource>()> exportSource;
 };
 
 // A digest of the profile description and the size and modification time of each file the
@@ -106,14 +148,18 @@ std::string TitleListValidityKey(std::u16string_view description,
 // The cache file of a profile, or empty for an id that is not digits and "-" only.
 std::filesystem::path TitleListCachePath(const std::filesystem::path& localDataFolder,
                                          std::u16string_view profileId);
-// The cache file's bytes for a title text (the text followed by one U+0000 is stored).
+// The cache file's bytes for a title text (titles each ended by U+0000, up to an empty title
+// or the end): a header with the key, the counts and a checksum, then the offset of every
+// title and the text, scrambled.
 std::string EncodeTitleListCache(std::u16string_view titles, std::string_view validityKey);
-// The title text (with its final U+0000) from cache bytes; false when the header, the key or
-// the length does not match.
+// The checksum a cache file's header holds for its payload (the bytes after the header).
+uint64_t TitleListCacheChecksum(std::string_view payload);
+// The title text (with its final U+0000) from the bytes of a cache file of the first format,
+// which held the text alone; false when the header, the key or the length does not match.
 bool DecodeTitleListCache(std::string_view bytes, std::string_view validityKey,
                           std::u16string* titles);
-// The same read from the cache file: false also when it is missing, not a regular file, larger
-// than kMaxTitleListCacheBytes or unreadable.
+// The same read from a cache file of the first format: false also when it is missing, not a
+// regular file, larger than kMaxTitleListCacheBytes or unreadable.
 bool ReadTitleListCache(const std::filesystem::path& path, std::string_view validityKey,
                         std::u16string* titles);
 // The largest cache file read back: a profile of several million titles.
@@ -130,19 +176,45 @@ class TitleList {
   // exported again from the source and the cache rewritten. An empty export is an empty list.
   // Failures are logged (LogEvent) and keep the old list; a cache that cannot be written is
   // logged and the exported list used all the same.
+  // An export under way (Start) counts as a list when not forced; forced, it is waited for.
   void Load(bool force, const TitleListInputs& inputs);
-  // Autocomplete over the current list (nothing changes when there is none).
+  // The same, except that an export (when no valid cache serves and inputs.exportSource is set)
+  // runs on a thread of its own: the list, and the cache file, come when it is done. Until then
+  // the old list serves, or, without one, autocomplete asks inputs.source for windows.
+  void Start(bool force, const TitleListInputs& inputs);
+  // Autocomplete over the current list; during a first export over windows of inputs.source,
+  // with index -1 (the place in the list is not known yet). Nothing changes when there is
+  // neither.
   void Autocomplete(const TitleListInputs& inputs, std::u16string_view word, int32_t prefixLength,
                     int32_t* index, std::u16string* result, bool* found) const;
 
+  TitleList() = default;
+  // Waits for an export under way.
+  ~TitleList();
+  TitleList(const TitleList&) = delete;
+  TitleList& operator=(const TitleList&) = delete;
+
   // Set when the profile's dictionaries changed.
-  void MarkStale() { stale_ = true; }
-  bool IsStale() const { return stale_; }
-  std::shared_ptr<const CAutocompleteData> Current() const { return data_; }
+  void MarkStale();
+  bool IsStale() const;
+  // The list; an export that is done gives its list here and to every call below.
+  std::shared_ptr<const CAutocompleteData> Current() const;
+  bool IsExporting() const;
+  // Waits for an export under way and takes its list.
+  void FinishExport();
 
  private:
-  std::shared_ptr<const CAutocompleteData> data_;
-  bool stale_ = false;
+  struct Export;
+  // Takes the export's list (or logs its failure), once it is done or waited for.
+  void Take() const;
+  void Poll() const;
+
+  // Mutable: a finished export is taken by whichever call comes first, on the owner's thread.
+  mutable std::shared_ptr<const CAutocompleteData> data_;
+  mutable bool stale_ = false;
+  // An export under way: its state, shared with its thread.
+  mutable std::shared_ptr<Export> export_;
+  mutable std::thread thread_;
 };
 
 }  // namespace Lexiscope

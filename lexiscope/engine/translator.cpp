@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "common/guids.h"
 #include "common/handshake.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/event_log.h"
@@ -34,6 +35,9 @@ const std::u16string kFakeDicStateKey = std::u16string(kSettingsKey) + u"\\FakeD
 constexpr LONG kAllTitles = 0x7FFFFFFF;
 constexpr std::u16string_view kDictionariesKey = u"Software\\Ondrix\\Dictionaries\\";
 constexpr std::u16string_view kReverseMark = u"*Rev";
+// The size of a profile's files from which its title list is exported on a thread of its own:
+// sets of some hundred thousand titles, whose export takes seconds.
+constexpr uint64_t kBackgroundExportBytes = uint64_t{16} << 20;
 
 std::u16string Decimal(int64_t value) {
   const std::string text = std::to_string(value);
@@ -67,9 +71,58 @@ class ReaderTitleSource : public TitleSource {
     *text = titles.Str();
     return true;
   }
+  bool GetWindow(std::u16string_view start, int32_t count, std::u16string* text) override {
+    BStr titles;
+    LONG position = 0;
+    if (FAILED(reader_->GetTitles(BStr(start).Get(), count, &position, titles.Put())) ||
+        !titles.Get())
+      return false;
+    *text = titles.Str();
+    return true;
+  }
 
  private:
   IDictionaryReader2* reader_;
+};
+
+// The profile's titles from a profile manager of its own, for an export on another thread than
+// the translator's: made, used and released on that thread.
+class OwnProfileTitleSource : public TitleSource {
+ public:
+  explicit OwnProfileTitleSource(std::u16string_view id) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ComPtr<IUnknown> object;
+    ComPtr<IProfileManager2> manager;
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    if (SUCCEEDED(CoCreateInstance(CLSID_OXDictionaryProfileManager, nullptr, CLSCTX_ALL,
+                                   IID_IUnknown, object.PutVoid())) &&
+        object && SUCCEEDED(object.As(IID_IProfileManager2, &manager)) && manager &&
+        SUCCEEDED(object.As(IID_IDictionaryReader2, &reader_)) && reader_ &&
+        manager->LoadProfile(BStr(id).Get(), &loaded) == S_OK && loaded == VARIANT_TRUE) {
+      Ondrix::PassHandshake(reader_.Get());
+      manager_ = std::move(manager);
+    } else {
+      reader_.Reset();
+    }
+  }
+  ~OwnProfileTitleSource() override {
+    reader_.Reset();
+    manager_.Reset();
+    CoUninitialize();
+  }
+  OwnProfileTitleSource(const OwnProfileTitleSource&) = delete;
+  OwnProfileTitleSource& operator=(const OwnProfileTitleSource&) = delete;
+
+  bool GetTitles(std::u16string* text) override {
+    return reader_ && ReaderTitleSource(reader_.Get()).GetTitles(text);
+  }
+  bool GetWindow(std::u16string_view start, int32_t count, std::u16string* text) override {
+    return reader_ && ReaderTitleSource(reader_.Get()).GetWindow(start, count, text);
+  }
+
+ private:
+  ComPtr<IProfileManager2> manager_;
+  ComPtr<IDictionaryReader2> reader_;
 };
 
 // The files a profile's dictionaries are read from, as their registry records name them (both
@@ -100,6 +153,10 @@ std::vector<std::filesystem::path> ProfileDataFiles(std::u16string_view profileI
 }
 
 }  // namespace
+
+std::unique_ptr<TitleSource> NewProfileTitleSource(std::u16string_view profileId) {
+  return std::make_unique<OwnProfileTitleSource>(profileId);
+}
 
 CTranslator::CTranslator(std::u16string id, std::u16string source, std::u16string target,
                          std::u16string title, std::u16string shortTitle, std::u16string lowerTitle,
@@ -491,17 +548,40 @@ TitleListInputs CTranslator::TitleInputs(TitleSource* source) {
 }
 
 int CTranslator::LoadTitleList(bool force) {
-  if (!force && titleList_.Current()) return kEngineOk;
+  // An export under way counts as a list: its key need not be made again at every lookup.
+  if (!force && (titleList_.Current() || titleList_.IsExporting())) return kEngineOk;
   if (!EnsureInitialised()) return kEngineFailed;
   ReaderTitleSource source(reader_.Get());
   titleList_.Load(force, TitleInputs(&source));
   return kEngineOk;
 }
 
+int CTranslator::StartTitleList(bool force) {
+  if (!force && (titleList_.Current() || titleList_.IsExporting())) return kEngineOk;
+  if (!EnsureInitialised()) return kEngineFailed;
+  ReaderTitleSource source(reader_.Get());
+  TitleListInputs inputs = TitleInputs(&source);
+  // A small profile is exported at once: a second profile manager would cost more than it saves.
+  uint64_t bytes = 0;
+  for (const std::filesystem::path& file : ProfileDataFiles(id_)) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error) bytes += size;
+  }
+  if (bytes >= kBackgroundExportBytes)
+    inputs.exportSource = [id = id_] { return NewProfileTitleSource(id); };
+  titleList_.Start(force, inputs);
+  return kEngineOk;
+}
+
 int CTranslator::Autocomplete(std::u16string_view word, int32_t prefixLength, int32_t* index,
                               std::u16string* result, bool* found) {
   if (!EnsureInitialised()) return kEngineFailed;
-  titleList_.Autocomplete(TitleInputs(nullptr), word, prefixLength, index, result, found);
+  // While the list is first exported, proposals come from the profile's own title windows.
+  ReaderTitleSource windows(reader_.Get());
+  TitleListInputs inputs = TitleInputs(nullptr);
+  inputs.source = &windows;
+  titleList_.Autocomplete(inputs, word, prefixLength, index, result, found);
   return kEngineOk;
 }
 

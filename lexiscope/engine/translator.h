@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ constexpr int kLookupPlain = 0;
 constexpr int kLookupAddUserWord = 1;
 constexpr int kLookupReportTranslation = 2;
 constexpr int kLookupSearch = 3;
+
+// The titles of a profile from a profile manager of its own, made, used and released on the
+// calling thread (which it initialises for COM): what a translator's export runs on.
+std::unique_ptr<TitleSource> NewProfileTitleSource(std::u16string_view profileId);
 
 class CTranslator {
  public:
@@ -68,6 +73,10 @@ class CTranslator {
   int SetDictionaryState(std::u16string_view dicId, int32_t state);
   // Builds the title list when forced or when there is none.
   int LoadTitleList(bool force);
+  // The same, but for a large profile an export (no valid cache) runs on a thread of its own
+  // with a profile manager of its own; proposals meanwhile come from the profile's title
+  // windows.
+  int StartTitleList(bool force);
   int Autocomplete(std::u16string_view word, int32_t prefixLength, int32_t* index,
                    std::u16string* result, bool* found);
 

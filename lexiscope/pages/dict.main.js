@@ -59,6 +59,9 @@ function buildHeader() {
   if (!document.getElementById("header")) $("body").prepend(HEADER_HTML);
   var header = $("#header");
   applyTooltips(header);
+  // A press on a header button leaves the keyboard focus where it was (the search input), also
+  // when the button has nothing to do on this page.
+  header.on("mousedown", ".header-button", function (event) { event.preventDefault(); });
   // Without a direction the settings page opens on its general category.
   $("#btn-settings").on("click", headerAction("settings", function () {
     Model.openSettings();
@@ -115,6 +118,7 @@ $(function () {
   } catch (e) {
     if (window.console) console.warn("start-up: " + e);
   }
+  revealPageWhenStarted();
 });
 
 // The service pages other than mt and ocr: a text handed over goes to machine translation when

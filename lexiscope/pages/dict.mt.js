@@ -154,7 +154,10 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
       if (text) Model.showMachineTranslatorPage(direction, text, false);
       return;
     }
-    $("#mt-source").val(decodeString(String(text === undefined || text === null ? "" : text)));
+    // The text tile hands over an empty text: what the user typed meanwhile stays.
+    var handed = decodeString(String(text === undefined || text === null ? "" : text));
+    if (!handed) return;
+    $("#mt-source").val(handed);
     this.translateSource();
   };
 

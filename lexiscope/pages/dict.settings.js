@@ -291,7 +291,10 @@ var WINDOWS_ONLY = ["IE", "Word", "Outlook", "wordtemplates"];
       if (!$(this).hasClass("disabled")) Model.openExternalResource("daymark");
     });
     area.on("change", "input[type=checkbox]", function () { self.onBoxChange(this); });
-    area.on("mouseup", "input[type=range]", function () {
+    // The caption follows the thumb; the value is set when it comes to rest: on the mouse's
+    // release or at each arrow key.
+    area.on("input", "input[type=range]", function () { setRangeCaption(this); });
+    area.on("change", "input[type=range]", function () {
       setRangeCaption(this);
       Model.changeSetting(this.name || this.id, String(this.value), -1);
     });

@@ -257,7 +257,11 @@ if (COMPACT_PAGE) {
     }
     if (isLookupView() && key < 32 && key !== 13) return;
     if ((!detecting && Settings.Autotranslate) || key === 13) {
-      if (isLookupView()) {
+      if (isLookupView() && key === 13) {
+        // Enter asks for the lookup now; the one typing scheduled is dropped.
+        clearTimeout(this.lookupTimer);
+        this.getTranslations();
+      } else if (isLookupView()) {
         this.scheduleLookup();
       } else if (key === 13) {
         this.submitInput();
@@ -342,6 +346,9 @@ if (COMPACT_PAGE) {
       }
       var plain = piped === true ? String(text === undefined || text === null ? "" : text)
                                  : decodeString(text);
+      // A page opened without a text is handed an empty one after it has started: what the
+      // user typed meanwhile stays.
+      if (!plain && piped !== true && this.inputText()) return;
       this.setInputText(plain);
       this.clearProposal();
       if (piped === true && ViewType !== "compact") {
@@ -937,9 +944,11 @@ if (COMPACT_PAGE) {
       }
     }
     if (key !== 27) return;
-    if ($("#contextMenu").is(":visible")) {
+    // Every result carries the comment menu's empty holder: only a menu with entries is open.
+    var commentMenu = $("#contextMenu");
+    if (commentMenu.children().length && commentMenu.is(":visible")) {
       event.preventDefault();
-      $("#contextMenu").hide();
+      commentMenu.hide();
       return;
     }
     // Escape in another field (the add form) leaves that field's text alone.
@@ -1162,5 +1171,6 @@ if (COMPACT_PAGE) {
     } catch (e) {
       if (window.console) console.warn("start-up: " + e);
     }
+    revealPageWhenStarted();
   });
 }

@@ -459,11 +459,29 @@ function cleanServiceHtml(html, kind) {
   }) || document.createDocumentFragment();
 }
 
-// Image sources: no script addresses, data: only for images.
+// Image sources: no script addresses, data: only for images. Links: only where a click can go;
+// any other stays as its text.
 if (typeof DOMPurify !== "undefined" && DOMPurify.isSupported) {
   DOMPurify.addHook("uponSanitizeAttribute", function (node, data) {
     if (data.attrName === "src" && !safeAddress(data.attrValue)) data.keepAttr = false;
+    if (data.attrName === "href" && !isServiceLink(data.attrValue)) data.keepAttr = false;
   });
+}
+
+// Whether a link from outside leads where a click can go: an anchor of this page, or an address
+// that parses as the browser parses it, to the web with a host or to a mail address. A prefix
+// alone is not enough: the engine blanks the window for an address it cannot parse.
+function isServiceLink(value) {
+  var text = String(value === undefined || value === null ? "" : value);
+  if (/^[\u0000-\u0020]*#/.test(text)) return true;
+  var url;
+  try {
+    url = new URL(text);
+  } catch (e) {
+    return false;
+  }
+  if (url.protocol === "http:" || url.protocol === "https:") return url.hostname !== "";
+  return url.protocol === "mailto:" && url.pathname !== "";
 }
 
 // Replaces the content of target (an element or a jQuery set) by the cleaned HTML. True when
@@ -719,6 +737,12 @@ function replayPendingCalls(pending, view) {
       // One failed call must not stop the others.
     }
   });
+}
+
+// Shows the page once the start-up's last document-ready step has run: each of those steps
+// runs in a task of its own, and a frame drawn between them would show a half-built page.
+function revealPageWhenStarted() {
+  $(function () { document.documentElement.classList.remove("page-starting"); });
 }
 
 // Runs the "executable" elements of HTML that came from the native side.

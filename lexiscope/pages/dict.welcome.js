@@ -244,11 +244,12 @@ var SOCIAL_LINKS = {
     var self = this;
     this.bindTiles();
     this.addNotification("updates", Settings.UpdateCount);
+    // The name days are the program's own: shown in the first frame, not moving the tiles later.
+    this.showNameDays();
     setTimeout(function () {
       self.showBanner();
       self.showDocumentState();
       self.showRecognitionState();
-      self.showNameDays();
       if (!self.mtSystems || !self.mtSystems.length) self.getSystemList();
       if (!self.onlDicSystems || !self.onlDicSystems.length) self.getOnlDicSystemList();
     }, Timers.welcome);

@@ -42,6 +42,42 @@ constexpr char kFrameSweeper[] = R"js((function () {
   }).observe(document, {childList: true, subtree: true});
 })();)js";
 
+// Run before the page's own scripts, out of their reach. Our pages use no shadow trees, and a
+// frame inside one is out of the sweeper's sight: every way a page's script could make one is
+// refused, and cannot be put back. A link whose address does not parse would make the engine
+// blank the page without asking: its click does nothing (the listener comes first of all).
+constexpr char kPageGuards[] = R"js((function () {
+  function refuse() {
+    throw new DOMException("Shadow roots are not allowed in this page", "NotSupportedError");
+  }
+  function lock(target, name, value) {
+    if (!target || typeof target[name] !== "function") return;
+    Object.defineProperty(target, name,
+                          {value: value, writable: false, configurable: false, enumerable: false});
+  }
+  lock(Element.prototype, "attachShadow", refuse);
+  // Declarative shadow roots come only through these.
+  lock(Element.prototype, "setHTMLUnsafe", refuse);
+  lock(ShadowRoot.prototype, "setHTMLUnsafe", refuse);
+  lock(Document, "parseHTMLUnsafe", refuse);
+  var parse = DOMParser.prototype.parseFromString;
+  lock(DOMParser.prototype, "parseFromString", function (text, type) {
+    return parse.call(this, text, type);
+  });
+  var parseUrl = URL;
+  function guardLink(event) {
+    var link = event.target && event.target.closest ? event.target.closest("[href]") : null;
+    if (!link || (link.localName !== "a" && link.localName !== "area")) return;
+    try {
+      new parseUrl(link.getAttribute("href"), document.baseURI);
+    } catch (e) {
+      event.preventDefault();
+    }
+  }
+  window.addEventListener("click", guardLink, true);
+  window.addEventListener("auxclick", guardLink, true);
+})();)js";
+
 // A native script goes to our page layer, which makes View in the page's own scripts. A
 // document that has not run them yet (one just committed by a navigation) keeps the call until
 // they have run; a finished document without View cannot show it and answers 0, so that the
@@ -117,6 +153,14 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
   extension.setRunsOnSubFrames(false);
   scripts().insert(extension);
 
+  QWebEngineScript guards;
+  guards.setName(QStringLiteral("guards"));
+  guards.setSourceCode(QString::fromLatin1(kPageGuards));
+  guards.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  guards.setWorldId(QWebEngineScript::MainWorld);
+  guards.setRunsOnSubFrames(false);
+  scripts().insert(guards);
+
   QWebEngineScript sweeper;
   sweeper.setName(QStringLiteral("frames"));
   sweeper.setSourceCode(QString::fromLatin1(kFrameSweeper));
@@ -127,6 +171,16 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
 
   connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     handle_->SetMainFrameUrl(url.toString(QUrl::FullyEncoded).toStdU16String());
+    returning_ = false;
+    if (IsOwnOrigin(url)) {
+      lastOwnUrl_ = url;
+    } else if (!url.isEmpty()) {
+      // Committed without acceptNavigationRequest: the engine's own about:blank#blocked for
+      // an address it cannot load. The window goes back to its page.
+      LogEvent(u"Navigation refused: " +
+               url.toString(QUrl::FullyEncoded).left(kLoggedAddressLength).toStdU16String());
+      QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
+    }
   });
   connect(this, &QWebEnginePage::loadStarted, this, [this] { loaded_ = false; });
   connect(this, &QWebEnginePage::loadFinished, this, &ClientPage::OnLoadFinished);
@@ -156,7 +210,14 @@ void ClientPage::AfterNativeCall(std::function<void()> step) {
   afterNative_.push_back(std::move(step));
 }
 
+void ClientPage::ReturnToOwnPage() {
+  if (IsOwnOrigin(url()) || !lastOwnUrl_.isValid() || returning_) return;
+  returning_ = true;
+  Load(lastOwnUrl_);
+}
+
 void ClientPage::RunNativeScript(const QString& script) {
+  ReturnToOwnPage();
   if (!loaded_) {
     waitingScripts_.push_back(script);
     return;
@@ -181,6 +242,7 @@ void ClientPage::Load(const QUrl& url) {
 // was replaced by it: the scripts wait for that one.
 void ClientPage::OnLoadFinished(bool ok) {
   if (!ok && isLoading()) return;
+  returning_ = false;
   loaded_ = true;
   for (const QString& script : std::exchange(waitingScripts_, {})) RunNativeScript(script);
 }

@@ -43,6 +43,11 @@ class ClientPage : public QWebEnginePage {
   // Whether an address belongs to our pages: scheme "lexiscope", host "default" or "compact".
   static bool IsOwnOrigin(const QUrl& origin);
 
+  // When the main frame shows something not ours (the engine blanks it for an address it
+  // cannot load, without asking), loads our page it showed last; the scripts run meanwhile
+  // wait for that load. Nothing when it shows ours or never did.
+  void ReturnToOwnPage();
+
  protected:
   bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
                         QString* result) override;
@@ -61,7 +66,9 @@ class ClientPage : public QWebEnginePage {
   double zoomLevel_ = 0.0;
   int nativeDepth_ = 0;
   std::vector<std::function<void()>> afterNative_;
-  bool loaded_ = false;  // a document has finished loading, and no other load has started
+  bool loaded_ = false;     // a document has finished loading, and no other load has started
+  QUrl lastOwnUrl_;         // the main frame's last address on our pages
+  bool returning_ = false;  // a load of lastOwnUrl_ by ReturnToOwnPage has not committed yet
   std::vector<QString> waitingScripts_;
 };
 

@@ -93,7 +93,7 @@ int CLexiscopeApp::Run(int& argc, char** argv) {
   // Without a main frame the event loop would end at once.
   if (started && frame_ && !quitRequested_) QApplication::exec();
   ExitInstance();
-  return started ? 0 : 1;
+  return started || handedOver_ ? 0 : 1;
 }
 
 bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
@@ -113,6 +113,7 @@ bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
   switch (instanceLock_.Acquire(names_.lock)) {
     case InstanceState::AlreadyExists:
       hooks_.activateRunningInstance();
+      handedOver_ = true;
       return false;
     case InstanceState::AccessDenied:
       hooks_.activateRunningInstance();
@@ -297,6 +298,7 @@ template <class Window>
 void CLexiscopeApp::ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* other) {
   if (other) other->close();
   if (window) {
+    if (hooks_.windowShownAgain) hooks_.windowShownAgain(*window);
     window->show();
     window->raise();
     window->activateWindow();

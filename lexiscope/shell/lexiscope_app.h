@@ -42,6 +42,8 @@ struct ShellHooks {
   // A browser window has closed: delete it, or hide it and delete it after the native call
   // of its page that closed it.
   std::function<void(CBrowserWindow&)> disposeWindow;
+  // A browser window is shown again: its page comes back if its main frame shows another.
+  std::function<void(CBrowserWindow&)> windowShownAgain;
   // Shutdown, after the windows are closed: views and pages, then the web-engine profile.
   std::function<void()> shutdownBrowser;
 
@@ -78,7 +80,8 @@ class CLexiscopeApp {
   ShellHooks& Hooks() { return hooks_; }
 
   // InitInstance, the event loop while it succeeded and a main frame exists, then
-  // ExitInstance. The process's exit status: 1 when start-up ended early, else 0.
+  // ExitInstance. The process's exit status: 1 when start-up ended early, else 0 (also after
+  // a hand-over to the running instance).
   int Run(int& argc, char** argv);
   bool InitInstance(int& argc, char** argv);
   int ExitInstance();
@@ -149,6 +152,8 @@ class CLexiscopeApp {
   std::atomic<bool> hasActiveWindow_{false};
   std::atomic<uint64_t> activeWindowId_{0};
   bool quitRequested_ = false;
+  // A second start that handed over to the running instance did what it was asked.
+  bool handedOver_ = false;
 };
 
 }  // namespace Lexiscope

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
                             QUrl(QString::fromStdU16String(window.PageAddress())));
   };
   hooks.disposeWindow = [](CBrowserWindow& window) { WebClient::DisposeWindow(&window); };
+  hooks.windowShownAgain = [](CBrowserWindow& window) { WebClient::ReturnToOwnPages(&window); };
   hooks.shutdownBrowser = [] {
     // Closed windows go first: their pages must not outlive the profile.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

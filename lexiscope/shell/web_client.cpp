@@ -167,6 +167,12 @@ void WebClient::DisposeWindow(QWidget* window) {
   }
 }
 
+void WebClient::ReturnToOwnPages(QWidget* window) {
+  if (!window) return;
+  for (ClientView* view : window->findChildren<ClientView*>())
+    if (view->Page()) view->Page()->ReturnToOwnPage();
+}
+
 void WebClient::CopyTextToClipboard(const QString& text) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
     clipboard->setText(text.left(kMaxClipboardText));

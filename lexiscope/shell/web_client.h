@@ -41,6 +41,8 @@ class WebClient : public QObject {
   // Closes a window that holds a view. While a native of its page runs, the window is only
   // hidden, and it is deleted once that call has returned to the page.
   static void DisposeWindow(QWidget* window);
+  // The pages of a window's views show ours again (ClientPage::ReturnToOwnPage).
+  static void ReturnToOwnPages(QWidget* window);
 
   // At most the first 500 characters go to the clipboard.
   static void CopyTextToClipboard(const QString& text);

@@ -131,20 +131,15 @@ TEST_F(FoldersTest, RuntimeFolderFromEnvironment) {
   EXPECT_EQ(RuntimeFolder(), fs::path("/run/user/4242"));
 }
 
-// The fallback lives in the shared /tmp, so these tests leave an existing one alone.
+// The fallback in a temporary folder of the test's own (TMPDIR), whatever the shared /tmp holds.
 class RuntimeFallbackTest : public FoldersTest {
  protected:
   void SetUp() override {
     FoldersTest::SetUp();
-    fallback_ = fs::path("/tmp") / ("ondrix-" + std::to_string(getuid()));
-    struct stat st;
-    if (lstat(fallback_.c_str(), &st) == 0) GTEST_SKIP() << fallback_ << " is in use";
-  }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      std::error_code ec;
-      fs::remove(fallback_, ec);
-    }
+    const fs::path temp = dir_.Path() / "tmp";
+    fs::create_directory(temp);
+    env_.Set("TMPDIR", temp.string());
+    fallback_ = temp / ("ondrix-" + std::to_string(getuid()));
   }
   fs::path fallback_;
 };

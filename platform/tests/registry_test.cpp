@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/registry_cache.h"
+#include "platform/testing/missing_tool.h"
 #include "platform/testing/test_support.h"
 
 namespace Ondrix {
@@ -822,7 +824,7 @@ TEST_F(RegistryTest, ReadOnlyMachineHiveAndUnreadableUserHive) {
     ASSERT_EQ(chmod(machine.c_str(), 0644), 0);
     ASSERT_EQ(chmod(user.c_str(), 0600), 0);
     result = RunInChild(CheckReadOnlyMachineAndUnreadableUser, true);
-    if (result.rfind("SKIP", 0) == 0) GTEST_SKIP() << result;
+    if (result.rfind("SKIP", 0) == 0) ONDRIX_MISSING_TOOL(result);
   } else {
     ASSERT_EQ(chmod(machine.c_str(), 0444), 0);
     ASSERT_EQ(chmod(user.c_str(), 0), 0);
@@ -854,7 +856,7 @@ TEST_F(RegistryTest, MissingMachineHiveInAReadOnlyFolderReadsEmpty) {
     ASSERT_EQ(chmod(reg_.Dir().c_str(), 0755), 0);
     ASSERT_EQ(chmod(sub.c_str(), 0755), 0);
     result = RunInChild(check, true);
-    if (result.rfind("SKIP", 0) == 0) GTEST_SKIP() << result;
+    if (result.rfind("SKIP", 0) == 0) ONDRIX_MISSING_TOOL(result);
   } else {
     ASSERT_EQ(chmod(sub.c_str(), 0555), 0);
     RegistryCloseStores();
@@ -863,6 +865,89 @@ TEST_F(RegistryTest, MissingMachineHiveInAReadOnlyFolderReadsEmpty) {
   }
   EXPECT_EQ(result, "");
   EXPECT_FALSE(fs::exists(sub / "machine.sqlite"));
+}
+
+// --- Changes seen through the change stamp
+
+// Runs body in a child process that keeps this process's stores as they are; true when the
+// child ran body to its end.
+bool InOtherProcess(const std::function<bool()>& body) {
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) _exit(body() ? 0 : 1);
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+DWORD CachedDword(RegRoot root, std::u16string_view path, std::u16string_view name) {
+  DWORD type = REG_NONE;
+  Bytes data;
+  if (CachedQueryValue(root, path, name, &type, &data) != ERROR_SUCCESS || data.size() != 4)
+    return 0xFFFFFFFF;
+  DWORD value = 0;
+  std::memcpy(&value, data.data(), 4);
+  return value;
+}
+
+// Another process's writes to either hive, however made, show in this process's next stamp and
+// in the values read through the cache; what changes no hive (reads, other files beside the
+// hives) leaves the stamp as it was, so that the values stay served from memory.
+TEST_F(RegistryTest, ChangeStampSeesOtherProcessesWritesOnly) {
+  const std::u16string kPath = u"Software\\Watched";
+  CreateKey(RegRoot::CurrentUser, kPath).SetDword(u"n", 1);
+  const fs::path dir = reg_.Dir();
+  const auto write = [&](RegRoot root, DWORD value) {
+    RegKey k;
+    return RegKey::Create(root, kPath, &k) == ERROR_SUCCESS &&
+           k.SetDword(u"n", value) == ERROR_SUCCESS;
+  };
+  struct Row {
+    const char* what;
+    std::function<bool()> elsewhere;
+    bool changes;
+    RegRoot root;
+    DWORD seen;  // the value then read through the cache
+  };
+  const Row rows[] = {
+      {"reads",
+       [&] {
+         RegKey k;
+         DWORD v = 0;
+         return RegKey::Open(RegRoot::CurrentUser, kPath, RegAccess::Read, &k) == ERROR_SUCCESS &&
+                k.QueryDword(u"n", &v) == ERROR_SUCCESS && v == 1;
+       },
+       false, RegRoot::CurrentUser, 1},
+      {"writes a user value", [&] { return write(RegRoot::CurrentUser, 2); }, true,
+       RegRoot::CurrentUser, 2},
+      {"makes a file beside the hives and removes it",
+       [&] {
+         WriteFile(dir / "user.sqlite-notes", "x");
+         return fs::remove(dir / "user.sqlite-notes");
+       },
+       false, RegRoot::CurrentUser, 2},
+      {"makes the machine hive", [&] { return write(RegRoot::LocalMachine, 7); }, true,
+       RegRoot::LocalMachine, 7},
+      {"writes a machine value", [&] { return write(RegRoot::LocalMachine, 8); }, true,
+       RegRoot::LocalMachine, 8},
+      {"deletes the user key",
+       [&] {
+         RegKey k;
+         return RegKey::Open(RegRoot::CurrentUser, u"Software", RegAccess::Write, &k) ==
+                    ERROR_SUCCESS &&
+                k.DeleteTree(u"Watched") == ERROR_SUCCESS;
+       },
+       true, RegRoot::CurrentUser, 0xFFFFFFFF},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const RegistryStamp before = RegistryChangeStamp();
+    ASSERT_TRUE(before.valid);
+    EXPECT_TRUE(RegistryChangeStamp() == before) << "nothing happened in between";
+    ASSERT_TRUE(InOtherProcess(row.elsewhere));
+    const RegistryStamp after = RegistryChangeStamp();
+    EXPECT_EQ(!(after == before), row.changes);
+    EXPECT_EQ(CachedDword(row.root, kPath, u"n"), row.seen);
+  }
 }
 
 // --- Damaged and foreign files

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "grammar/engine/rule_file.h"
 #include "tools/grm-build/grm_builder.h"
 
 namespace Ondrix::GrmBuild {
@@ -106,6 +107,7 @@ bool ParseDescription(std::string_view text, const std::string& fileName, Descri
   *out = Description{};
   std::set<std::string> symbols;
   std::set<uint32_t> ruleIds;
+  std::map<uint32_t, size_t> ruleLines;  // rule id → its line
   size_t lineNumber = 0;
   for (size_t start = 0; start <= text.size(); ++lineNumber) {
     size_t end = text.find('\n', start);
@@ -156,6 +158,9 @@ bool ParseDescription(std::string_view text, const std::string& fileName, Descri
       uint32_t id = 0;
       if (!Number(t[1], 0xFFFFFFFFu, &id) || id == 0)
         return Fail(error, fileName, n, "bad function id");
+      for (const auto& [known, text] : g.functions) {
+        if (known == id) return Fail(error, fileName, n, "function given twice");
+      }
       g.functions.emplace_back(id, t[2].text);
     } else if (word == "rule" && (t.size() == 6 || t.size() == 8) && t[4].text == "->") {
       Rule r;
@@ -171,6 +176,18 @@ bool ParseDescription(std::string_view text, const std::string& fileName, Descri
       if (t.size() == 8 && (t[6].text != "if" || !Number(t[7], 0xFFFFFFFFu, &r.function))) {
         return Fail(error, fileName, n, "expected: if FUNCTION");
       }
+      ruleLines[r.id] = n;
+      g.rules.push_back(std::move(r));
+    } else if (word == "sentence-start" && t.size() == 2) {
+      // The engine's check of a sentence's first word: a rule of its own, joining a symbol
+      // that no reading carries with itself, so no chart ever builds it.
+      Rule r;
+      if (!Number(t[1], 0xFFFFFFFFu, &r.id) || r.id == 0)
+        return Fail(error, fileName, n, "bad rule id");
+      if (!ruleIds.insert(r.id).second) return Fail(error, fileName, n, "rule given twice");
+      const std::string name = Ondrix::Grammar::kSentenceStartSymbol;
+      if (symbols.insert(name).second) g.symbols.push_back(Symbol{name, 2, "", -1});
+      r.first = r.second = r.parent = name;
       g.rules.push_back(std::move(r));
     } else if ((word == "description" || word == "custom" || word == "rebuild") && t.size() == 2 &&
                t[1].quoted && !g.rules.empty()) {
@@ -195,6 +212,23 @@ bool ParseDescription(std::string_view text, const std::string& fileName, Descri
       return Fail(error, fileName, n, "unknown statement");
     }
     if (end == text.size()) break;
+  }
+  // The library skips a record whose function id lies above the number of functions, so a
+  // gap in the ids or a rule naming an undeclared function would leave rules that never apply.
+  const auto& functions = out->grammar.functions;
+  for (const Rule& r : out->grammar.rules) {
+    if (r.function > functions.size()) {
+      return Fail(error, fileName, ruleLines[r.id],
+                  "function " + std::to_string(r.function) + " is not one of the functions 1 to " +
+                      std::to_string(functions.size()) + " (function ids run from 1 without gaps)");
+    }
+  }
+  for (const auto& [id, text] : functions) {
+    if (id > functions.size()) {
+      return Fail(error, fileName, lineNumber,
+                  "function ids run from 1 without gaps: " + std::to_string(id) + " of " +
+                      std::to_string(functions.size()) + " functions");
+    }
   }
   return true;
 }

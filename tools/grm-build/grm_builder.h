@@ -66,6 +66,8 @@ struct Description {
 // \xHH):
 //   buckets N | symbol NAME [type T] [text "…"] | flags NAME N | function ID "…"
 //   rule ID FIRST SECOND -> PARENT [if FUNCTION], then description/custom/rebuild "…"
+//   sentence-start ID, then description "…" and custom "SUGGEXPLAN:…": switches on the
+//   engine's check of the words that start a sentence, with this rule's id and texts
 //   message "…" | note "…" | lex "KEY" KIND "TEXT"
 // False with "fileName:line: reason" on the first bad line.
 bool ParseDescription(std::string_view text, const std::string& fileName, Description* out,

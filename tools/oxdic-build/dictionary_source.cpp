@@ -56,7 +56,7 @@ struct PendingRecord {
 
 class Parser {
  public:
-  Parser(DictionarySource* out, bool checkEntries) : out_(out), checkEntries_(checkEntries) {}
+  Parser(DictionarySource* out, bool checkXml) : out_(out), checkXml_(checkXml) {}
 
   bool Parse(std::string_view text, std::string* error) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -124,6 +124,12 @@ class Parser {
     }
     if (directive == "description") {
       if (!expectFields(2)) return false;
+      // The profile's description document holds every dictionary's: one broken one would
+      // make the whole document unreadable.
+      if (checkXml_ && !IsDescriptionElement(fields[1])) {
+        *problem = "the description is not one well-formed element";
+        return false;
+      }
       out_->description = Utf8ToUtf16(fields[1]);
       return true;
     }
@@ -138,7 +144,7 @@ class Parser {
         return false;
       }
       // The reader sets its attributes on the root, so nothing else can be shown.
-      if (checkEntries_ && !IsEntryElement(fields[2])) {
+      if (checkXml_ && !IsEntryElement(fields[2])) {
         *problem = "the entry is not one well-formed \"entry\" element";
         return false;
       }
@@ -251,7 +257,7 @@ class Parser {
   std::unordered_map<std::string, size_t> labels_;
   std::vector<PendingRecord> pending_;
   bool haveLcid_ = false;
-  bool checkEntries_ = true;
+  bool checkXml_ = true;
 };
 
 // splitmix64: a small generator whose sequence is the same on every platform.
@@ -284,9 +290,9 @@ std::u16string PseudoWord(Random& random, std::u16string_view letters, size_t mi
 }  // namespace
 
 bool ParseDictionarySource(std::string_view text, DictionarySource* out, std::string* error,
-                           bool checkEntries) {
+                           bool checkXml) {
   *out = DictionarySource();
-  Parser parser(out, checkEntries);
+  Parser parser(out, checkXml);
   return parser.Parse(text, error);
 }
 

@@ -35,10 +35,10 @@ struct DictionarySource {
 //   fwd|rev TITLE DISPLAY LABEL SENSE MEMBER GROUP WEIGHT LOOKUP
 //   simple HEADWORD TRANSLATION[; TRANSLATION...]
 // On bad input returns false and *error names the line ("line 7: ..."). An entry must be one
-// well-formed `entry` element unless checkEntries is false (sets as older builds made them,
-// for the readers' tests).
+// well-formed `entry` element and the description one well-formed element unless checkXml is
+// false (sets as older or careless builders made them, for the readers' tests).
 bool ParseDictionarySource(std::string_view text, DictionarySource* out, std::string* error,
-                           bool checkEntries = true);
+                           bool checkXml = true);
 
 // How real dictionaries differ from evenly spread single words: the share of titles that are
 // phrases of two words, and the share that begin with one letter ("k"), in percent.

@@ -121,6 +121,15 @@ TEST(GrmBuild, BadDescriptionsNameTheirLineAndWriteNothing) {
        "d.desc:1: the message takes at most 99 bytes"},
       {"unknown statement", "# comment\n\nsymbols a\n", "d.desc:3: unknown statement"},
       {"open quote", "function 1 \"1.2 == 2.2\n", "d.desc:1: a quoted text is not closed"},
+      {"undeclared function", "symbol a\nfunction 1 \"1.2 == 2.2\\n\"\nrule 1 a a -> a if 2\n",
+       "d.desc:3: function 2 is not one of the functions 1 to 1"},
+      {"gap in the function ids",
+       "symbol a\nfunction 1 \"1.2 == 2.2\\n\"\nfunction 3 \"1.3 == 2.3\\n\"\n",
+       "function ids run from 1 without gaps: 3 of 2 functions"},
+      {"function twice", "function 1 \"1.2 == 2.2\\n\"\nfunction 1 \"1.3 == 2.3\\n\"\n",
+       "d.desc:2: function given twice"},
+      {"sentence-start rule twice", "symbol a\nrule 7 a a -> a\nsentence-start 7\n",
+       "d.desc:3: rule given twice"},
   };
   for (const auto& c : cases) {
     Ondrix::Testing::TempDir dir("grmbuild");

@@ -93,10 +93,11 @@ TEST_F(SetupUser, LatvianLookupShowsTheBaseForm) {
 TEST_F(SetupUser, TheGrammarCheckerFindsTheReadmeExample) {
   TempDir dir;
   const std::filesystem::path input = dir.Path() / "example.txt";
-  std::ofstream(input, std::ios::binary) << "Tai gražus mergaitė.\nXyz gražus mergaitė.\n";
+  std::ofstream(input, std::ios::binary) << "Tai gražus mergaitė.\nMes gyvename Mieste.\n";
   std::string out;
   ASSERT_EQ(
-      RunProgram("gramhost", {"--rules", (BinDir() / "grammar" / "x.mdt").string(), input.string()},
+      RunProgram("gramhost",
+                 {"--rules", (BinDir() / "grammar" / "gramrules.grm").string(), input.string()},
                  &out),
       0)
       << out;
@@ -104,9 +105,10 @@ TEST_F(SetupUser, TheGrammarCheckerFindsTheReadmeExample) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find("replacement=\"graži mergaitė\""), std::string::npos) << out;
-  EXPECT_NE(out.find("entry 0 kind=0 start=0 length=3 text=\"Abejotina didžioji raidė\""),
+  EXPECT_NE(out.find("entry 0 kind=0 start=13 length=6 text=\"Nereikalinga didžioji raidė\""),
             std::string::npos)
       << out;
+  EXPECT_NE(out.find("replacement=\"mieste\""), std::string::npos) << out;
 }
 
 }  // namespace

@@ -118,6 +118,9 @@ class Dictionary {
   int Compare(std::u16string_view a, std::u16string_view b) const;
   bool HasPrefix(std::u16string_view title, std::u16string_view query) const;
   int64_t BinarySearch(std::u16string_view query);
+  // The first title in [lo, hi] (lo the area's start or a U+0000, hi a U+0000 or the area's
+  // end) that begins with query, read in one window; -1 when none does.
+  int64_t FinishInRange(std::u16string_view query, int64_t lo, int64_t hi);
   // ScanTitles for the binary search's probe at depth, kept for the first levels.
   ScannedTitle Probe(int64_t p, size_t headUnits, size_t depth);
   int64_t WalkBack(std::u16string_view query, int64_t hit);

@@ -102,6 +102,24 @@ bool IsEntryElement(std::string_view utf8) {
   return doc && IsEntryRoot(xmlDocGetRootElement(doc.get()));
 }
 
+bool IsDescriptionElement(std::string_view utf8) {
+  // Parsed as the profile's document holds it: inside an element of its own.
+  const DocPtr doc = Parse("<d>" + std::string(utf8) + "</d>");
+  if (!doc) return false;
+  int elements = 0;
+  for (const xmlNode* child = xmlDocGetRootElement(doc.get())->children; child;
+       child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) {
+      ++elements;
+    } else if (child->type == XML_TEXT_NODE) {
+      if (!xmlIsBlankNode(child)) return false;
+    } else if (child->type != XML_COMMENT_NODE) {
+      return false;
+    }
+  }
+  return elements == 1;
+}
+
 std::optional<std::u16string> SetEntryAttributes(std::u16string_view entry,
                                                  const EntryAttributes& values) {
   const DocPtr doc = ParseEntry(Utf16ToUtf8(entry));

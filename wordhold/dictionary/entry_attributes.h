@@ -26,4 +26,9 @@ std::optional<std::u16string> SetEntryAttributes(std::u16string_view entry,
 // document type declaration.
 bool IsEntryElement(std::string_view utf8);
 
+// Whether a dictionary description can stand among the others in a profile's description
+// document: one well-formed element, with nothing but blanks and comments beside it, no document
+// type or XML declaration, and no reference to an undeclared entity.
+bool IsDescriptionElement(std::string_view utf8);
+
 }  // namespace Ondrix

@@ -131,6 +131,23 @@ ScannedTitle Dictionary::Probe(int64_t p, size_t headUnits, size_t depth) {
   return probe;
 }
 
+int64_t Dictionary::FinishInRange(std::u16string_view query, int64_t lo, int64_t hi) {
+  const int64_t to = std::min(hi + kUnitSize, titleEnd_);
+  std::u16string& units = scratchUnits_;
+  if (!ReadUnits(index_, readBuffer_, lo, to - lo, &units)) return -1;
+  // lo is the area's start or the U+0000 of a title known to come before the query.
+  size_t start = lo == titleStart_ ? 0 : 1;
+  for (size_t zero;
+       start < units.size() && (zero = units.find(u'\0', start)) != std::u16string::npos;
+       start = zero + 1) {
+    const std::u16string_view title(units.data() + start, zero - start);
+    if (HasPrefix(title, query)) return lo + kUnitSize * static_cast<int64_t>(start);
+    // In collation order every later title comes after the query too.
+    if (Compare(query, title) == CSTR_LESS_THAN) return -1;
+  }
+  return -1;
+}
+
 int64_t Dictionary::BinarySearch(std::u16string_view query) {
   int64_t lo = titleStart_, hi = titleEnd_;
   if (lo > hi) return -1;
@@ -141,6 +158,9 @@ int64_t Dictionary::BinarySearch(std::u16string_view query) {
     // lo never falls and hi only falls, so a repeated pair means the search is stuck.
     if (previous == std::pair(lo, hi)) return -1;
     previous = std::pair(lo, hi);
+    // What is left fits in one window: its titles are read at once, and the search ends with
+    // the first that begins with the query or comes after it, without probing on.
+    if (depth >= kKeptProbeDepth && hi - lo < kProbeWindow) return FinishInRange(query, lo, hi);
     const ScannedTitle probe = Probe((lo + hi) / 2, headUnits, depth);
     if (probe.title.empty()) return -1;
     if (HasPrefix(probe.title, query)) return probe.start;

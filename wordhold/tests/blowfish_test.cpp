@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/testing/missing_tool.h"
 #include "platform/testing/test_support.h"
 #include "wordhold/dictionary/dictionary.h"
 #include "wordhold/tests/dictionary_fixtures.h"
@@ -130,7 +131,8 @@ TEST(Blowfish, BuiltEntryMatchesTheOpensslToolWithSwappedHalves) {
   const int status =
       Spawn({"openssl", "enc", "-bf-ecb", "-nopad", "-K", HexOf(key), "-in", in.string(), "-out",
              out.string(), "-provider", "legacy", "-provider", "default"});
-  if (status != 0) GTEST_SKIP() << "the openssl tool with its legacy provider is not available";
+  if (status != 0)
+    ONDRIX_MISSING_TOOL("the openssl tool with its legacy provider is not available");
   const std::string oracle = ReadFileBytes(out);
   EXPECT_EQ(SwapHalves(std::vector<uint8_t>(oracle.begin(), oracle.end())), stored);
 

@@ -327,6 +327,66 @@ TEST_F(MainReader, LookupSetsTheValuesThroughTheTreeAndLeavesOutBrokenEntries) {
       << events;
 }
 
+// A description that could not stand in the profile's document (as careless builders wrote
+// them) is replaced alone by one made of its values, reported once per reader; the
+// dictionary's entries are still there.
+TEST_F(MainReader, DamagedDescriptionIsReplacedByItsValuesAndReportedOnce) {
+  struct Row {
+    const char* name;
+    const char* description;
+    std::u16string standIn;  // what the forward reader describes
+  };
+  const std::u16string damaged =
+      u"<resource id=\"D&amp;1\" type=\"main\" order=\"5\">"
+      u"<title>D&amp;1</title></resource>";
+  const Row rows[] = {
+      {"unclosed", "<resource id=\"D&amp;1\" type=\"main\" order=\"5\"><title>Broken", damaged},
+      {"document type",
+       "<!DOCTYPE resource [<!ENTITY t \"x\">]><resource id=\"D&amp;1\" type=\"main\" "
+       "order=\"5\">&t;</resource>",
+       damaged},
+      {"undeclared entity", "<resource id=\"D&amp;1\" type=\"main\" order=\"5\">&nbsp;</resource>",
+       damaged},
+      {"values that are not attribute text", "<resource id=\"a<b\" type=\"main\" order=\"5\"",
+       u"<resource id=\"a&lt;b\" type=\"main\" order=\"5\"><title>a&lt;b</title></resource>"},
+      {"no values", "<resource",
+       u"<resource id=\"\" type=\"\" order=\"\"><title></title></resource>"},
+  };
+  Ondrix::Testing::TempDir logFolder;
+  const std::string log = (logFolder.Path() / "events.log").string();
+  setenv("ONDRIX_EVENTLOG_FILE", log.c_str(), 1);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    const std::string source =
+        "lcid\t1062\ndescription\t" + std::string(rows[i].description) + "\nsimple\tmāja\thouse\n";
+    const std::string set = Ondrix::Testing::BuildUncheckedSet(
+        folder_->Path(), "damaged" + std::to_string(i), source, key_);
+    const auto reader = Opened(set);
+    EXPECT_EQ(Description(reader.Get()), rows[i].standIn);
+    EXPECT_EQ(Description(reader.Get()), rows[i].standIn);
+    EXPECT_NE(Lookup(reader.Get(), u"māja").find(u"house"), std::u16string::npos);
+  }
+  // The reverse reader names the stored kind, as it does for a sound description.
+  const auto reverse = Opened(Ondrix::Testing::BuildUncheckedSet(
+                                  folder_->Path(), "damaged-rev",
+                                  "lcid\t1062\ndescription\t" + std::string(rows[0].description) +
+                                      "\nsimple\tmāja\thouse\n",
+                                  key_) +
+                              "*Rev");
+  EXPECT_EQ(Description(reverse.Get()), damaged);
+  unsetenv("ONDRIX_EVENTLOG_FILE");
+  const std::string events = Ondrix::Testing::ReadFileBytes(log);
+  size_t reports = 0;
+  for (size_t at = 0;
+       (at = events.find("Dictionary description not shown", at)) != std::string::npos; ++at)
+    ++reports;
+  EXPECT_EQ(reports, std::size(rows) + 1) << events;
+  EXPECT_NE(events.find("Dictionary description not shown: the description of \"D&amp;1\" is not "
+                        "one well-formed element"),
+            std::string::npos)
+      << events;
+}
+
 TEST_F(MainReader, ReverseLocationReadsTheReverseIndex) {
   const auto reader = Opened(words_ + "*Rev");
   EXPECT_EQ(Shown(Lookup(reader.Get(), u"rev-one")),

@@ -47,6 +47,19 @@ TEST(OxdicBuild, RefusesABadLineNamingItAndWritesNothing) {
       {"entry declaring entities",
        "entry\ty\t<!DOCTYPE entry [<!ENTITY e \"x\">]><entry>&e;</entry>", "\"entry\" element"},
       {"entry in a namespace", "entry\ty\t<entry xmlns=\"urn:x\"/>", "\"entry\" element"},
+      // The profile's description document holds every dictionary's description.
+      {"description not closed", "description\t<resource id=\"d\" type=\"main\"><title>d",
+       "description"},
+      {"description declaring a document type",
+       "description\t<!DOCTYPE resource [<!ENTITY e \"x\">]><resource id=\"d\">&e;</resource>",
+       "description"},
+      {"description with an XML declaration",
+       "description\t<?xml version=\"1.0\"?><resource id=\"d\"/>", "description"},
+      {"description of two elements", "description\t<resource id=\"d\"/><resource id=\"e\"/>",
+       "description"},
+      {"description with an undeclared entity", "description\t<resource id=\"d\">&nbsp;</resource>",
+       "description"},
+      {"description of text alone", "description\tLatvian-English", "description"},
   };
   TempDir dir;
   for (const Row& row : rows) {

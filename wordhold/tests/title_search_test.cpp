@@ -219,6 +219,43 @@ std::string RawAreaSet(const std::filesystem::path& folder, const std::string& n
   return location;
 }
 
+// Searches a set made of the sorted area for each query with maxCount 1, 6 and 20, expecting
+// what a linear scan finds: the list starts up to five titles before the first title with the
+// query as prefix and the position names that title. Returns the number of searches.
+int SearchLikeALinearScan(const TempDir& dir, const std::string& name,
+                          const std::vector<std::u16string>& area,
+                          const std::vector<std::u16string>& queries) {
+  static const std::vector<uint8_t> key = RandomKey();
+  Dictionary dictionary(key);
+  EXPECT_TRUE(dictionary.Open(RawAreaSet(dir.Path(), name, area, key)));
+  int searches = 0;
+  for (const std::u16string& query : queries) {
+    const size_t first = static_cast<size_t>(
+        std::find_if(area.begin(), area.end(),
+                     [&](const std::u16string& title) { return title.starts_with(query); }) -
+        area.begin());
+    for (uint32_t maxCount : {1u, 6u, 20u}) {
+      std::vector<std::u16string> want;
+      uint32_t wantPosition = kUntouched;
+      if (first < area.size()) {
+        const size_t listStart = first >= 5 ? first - 5 : 0;
+        if (first > 0) wantPosition = static_cast<uint32_t>(first - listStart);
+        for (size_t i = listStart; i < std::min(area.size(), listStart + maxCount); ++i)
+          want.push_back(area[i]);
+      }
+      std::vector<std::u16string> got;
+      uint32_t position = kUntouched;
+      dictionary.FindTitles(query, maxCount, 5, &got, &position);
+      ++searches;
+      EXPECT_EQ(got, want) << name << " query " << Utf16ToUtf8(query) << " max " << maxCount;
+      EXPECT_EQ(position, wantPosition)
+          << name << " query " << Utf16ToUtf8(query) << " max " << maxCount;
+      if (::testing::Test::HasFailure()) return searches;
+    }
+  }
+  return searches;
+}
+
 // Title areas with long titles and runs of matching titles, searched for prefixes of their
 // titles, against a linear scan: the list starts up to five titles before the first title
 // with the prefix and the position names that title.
@@ -254,36 +291,49 @@ TEST_F(TitleSearch, MatchesALinearScanOverGeneratedAreas) {
   int queries = 0;
   for (size_t a = 0; a < areas.size(); ++a) {
     const std::vector<std::u16string>& area = areas[a];
-    const std::string name = "area" + std::to_string(a);
-    Dictionary dictionary(key_);
-    ASSERT_TRUE(dictionary.Open(RawAreaSet(dir.Path(), name, area, key_)));
     std::vector<std::u16string> wanted = {u"d", u"ab", u"bz", u"dddd", u"e"};
     for (size_t i = 0; i < area.size(); i += 5)
       for (size_t length : {1, 2, 3, 5}) wanted.push_back(area[i].substr(0, length));
-    for (const std::u16string& query : wanted) {
-      size_t first = 0;
-      while (first < area.size() && area[first].rfind(query, 0) != 0) ++first;
-      for (uint32_t maxCount : {1u, 6u, 20u}) {
-        std::vector<std::u16string> want;
-        uint32_t wantPosition = kUntouched;
-        if (first < area.size()) {
-          const size_t listStart = first >= 5 ? first - 5 : 0;
-          if (first > 0) wantPosition = static_cast<uint32_t>(first - listStart);
-          for (size_t i = listStart; i < std::min(area.size(), listStart + maxCount); ++i)
-            want.push_back(area[i]);
-        }
-        std::vector<std::u16string> got;
-        uint32_t position = kUntouched;
-        dictionary.FindTitles(query, maxCount, 5, &got, &position);
-        ++queries;
-        EXPECT_EQ(got, want) << name << " query " << Utf16ToUtf8(query) << " max " << maxCount;
-        EXPECT_EQ(position, wantPosition)
-            << name << " query " << Utf16ToUtf8(query) << " max " << maxCount;
-        if (HasFailure()) return;
-      }
-    }
+    queries += SearchLikeALinearScan(dir, "area" + std::to_string(a), area, wanted);
+    if (HasFailure()) return;
   }
   EXPECT_GT(queries, 3000);
+}
+
+// Areas of more titles than the binary search keeps probes for, so that its last steps read
+// what is left in one window and end there: titles that are there, prefixes of runs, and misses
+// that fall between two neighbours, before the first title or after the last.
+TEST_F(TitleSearch, LargeAreasMatchALinearScan) {
+  std::mt19937 random(1120);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  TempDir dir;
+  int queries = 0;
+  for (const int count : {5000, 12000}) {
+    std::vector<std::u16string> area;
+    for (int i = 0; i < count; ++i) {
+      std::u16string title;
+      const int length = pick(0, 40) == 0 ? pick(200, 400) : pick(2, 9);
+      for (int k = 0; k < length; ++k) title.push_back(static_cast<char16_t>(u'b' + pick(0, 3)));
+      area.push_back(title);
+    }
+    std::sort(area.begin(), area.end());
+    std::vector<std::u16string> wanted = {u"a", u"f", u"b", u"eeeeeeeeee"};
+    for (size_t i = 0; i < area.size(); i += 53) {
+      wanted.push_back(area[i]);
+      wanted.push_back(area[i].substr(0, 3));
+      // One unit past the title's last or a unit no title has: most of these are misses.
+      wanted.push_back(area[i] + u"b");
+      std::u16string changed = area[i];
+      changed.back() = u'a';
+      wanted.push_back(changed);
+      wanted.push_back(area[i].substr(0, 4) + u"f");
+    }
+    queries += SearchLikeALinearScan(dir, "large" + std::to_string(count), area, wanted);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(queries, 4000);
 }
 
 TEST_F(TitleSearch, ScanTitlesFindsTheTitleAroundAPosition) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/guids.h"
 #include "common/secrets.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/engine_startup.h"
@@ -18,6 +21,7 @@
 #include "lexiscope/engine/translation_engine.h"
 #include "platform/locale.h"
 #include "platform/resources.h"
+#include "platform/testing/scratch.h"
 #include "platform/testing/test_support.h"
 
 namespace Lexiscope {
@@ -237,6 +241,73 @@ TEST(SettingsPageThroughEngineHost, PagesAndTheDictionarySwitchOfANamedProfile) 
     EXPECT_EQ(pages[i].first, "dict");
     EXPECT_NE(pages[i].second.find(i == 2 ? off : on), std::string::npos) << pages[i].second;
   }
+}
+
+// A dictionary whose stored description does not parse, beside good ones in the same profile:
+// a set built whole by oxdic-build, then damaged in its file as careless builders left them.
+// The good dictionaries keep their names in the results and their rows on the settings page,
+// and the damaged one keeps a row by which it can be switched off.
+TEST(SettingsPageThroughEngineHost, ADamagedDescriptionLeavesTheOthersTheirNamesAndRows) {
+  Ondrix::Testing::ScopedRegistry registry;
+  ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
+  Ondrix::Testing::TempDir folder;
+  const auto build = [&](const std::string& id, const std::string& title, const std::string& word) {
+    const std::filesystem::path source = folder.Path() / (id + ".txt");
+    std::ofstream(source, std::ios::binary)
+        << "lcid\t1062\ndescription\t<resource id=\"" << id << "\" type=\"main\" order=\"3\">"
+        << "<title lang=\"1033\">" << title << "</title></resource>\nsimple\t" << word
+        << "\tword of " << id << "\n";
+    const std::string base = (folder.Path() / id).string();
+    std::string output;
+    EXPECT_EQ(Ondrix::Testing::RunProgram("oxdic-build", {source.string(), base}, &output), 0)
+        << output;
+    std::u16string handler(kGuidTextLength + 1, u'\0');
+    StringFromGUID2(CLSID_OXDictionaryDataHandlerMain, handler.data(),
+                    static_cast<int>(handler.size()));
+    handler.resize(kGuidTextLength);
+    const std::u16string key =
+        u"Software\\Ondrix\\Dictionaries\\1062-1033\\" + Ondrix::Utf8ToUtf16(id);
+    SeedRegistry({{false, key, u"HandlerGUID", REG_SZ, SzBytes(handler)},
+                  {false, key, u"URL", REG_SZ, SzBytes(Ondrix::Utf8ToUtf16(base))},
+                  {false, key, u"Enabled", Ondrix::REG_DWORD, Ondrix::Testing::DwordBytes(1)}});
+    return base;
+  };
+  build("second-good", "Second good test dictionary", "galds");
+  const std::string damaged = build("damaged", "Damaged test dictionary", "galds");
+  {
+    // Its closing tag becomes an opening one: the description is left unclosed.
+    std::string bytes = Ondrix::Testing::ReadFileBytes(damaged + ".oxdic");
+    const std::u16string close = u"</resource>";
+    const std::string closeBytes(reinterpret_cast<const char*>(close.data()), close.size() * 2);
+    const size_t at = bytes.find(closeBytes);
+    ASSERT_NE(at, std::string::npos);
+    const std::u16string open = u"<resource >";
+    bytes.replace(at, closeBytes.size(),
+                  std::string(reinterpret_cast<const char*>(open.data()), open.size() * 2));
+    std::ofstream(damaged + ".oxdic", std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  std::string output;
+  const int status =
+      RunProgramWithInput("enginehost", {"--registry", registry.Dir().string()},
+                          "oxdic://switchprofile/1062-1033/\nwait\n"
+                          "oxdic://settingshtml/dict/1062-1033/\n"
+                          "oxdic://translateword/exact/1062-1033/galds/\nwait\nquit\n",
+                          &output);
+  EXPECT_EQ(status, 0) << output;
+  const auto pages = DeliveredPages(output);
+  ASSERT_EQ(pages.size(), 1u) << output;
+  for (const char* row :
+       {R"(name="ondrix-lv-en" checked="checked")", R"(name="second-good" checked="checked")",
+        R"(name="damaged" checked="checked")", "Second good test dictionary",
+        "Latvian-English sample dictionary"}) {
+    EXPECT_NE(pages[0].second.find(row), std::string::npos) << row << "\n" << pages[0].second;
+  }
+  // The entries of galds in the results, each under its dictionary's name.
+  EXPECT_NE(output.find("Latvian-English sample dictionary"), std::string::npos) << output;
+  EXPECT_NE(output.find("Second good test dictionary"), std::string::npos) << output;
+  EXPECT_NE(output.find("word of damaged"), std::string::npos) << output;
+  EXPECT_EQ(output.find("Damaged test dictionary"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -202,10 +205,13 @@ TEST(Autocomplete, LatvianFoldsOnlyWalkingForwards) {
   EXPECT_TRUE(got.found);
 }
 
-// Counts its calls; can be told to fail.
+// Counts its calls; can be told to fail. Its windows are those a profile gives: up to five
+// titles before the first that begins with the start (case and diacritics ignored), then up to
+// count titles from there; nothing when no title begins with it.
 class FakeSource : public TitleSource {
  public:
-  explicit FakeSource(std::vector<std::u16string> titles) : titles_(std::move(titles)) {}
+  explicit FakeSource(std::vector<std::u16string> titles, LCID lcid = 1033)
+      : titles_(std::move(titles)), lcid_(lcid) {}
   bool GetTitles(std::u16string* text) override {
     ++calls;
     if (fail) return false;
@@ -213,9 +219,49 @@ class FakeSource : public TitleSource {
     text->pop_back();  // the exported string's length counts the list's own closing U+0000
     return true;
   }
+  bool GetWindow(std::u16string_view start, int32_t count, std::u16string* text) override {
+    ++windows;
+    const auto begins = [&](const std::u16string& title) {
+      return title.size() >= start.size() &&
+             Ondrix::CompareStringLang(lcid_, Ondrix::NORM_IGNORECASE | Ondrix::NORM_IGNORENONSPACE,
+                                       std::u16string_view(title).substr(0, start.size()),
+                                       start) == Ondrix::CSTR_EQUAL;
+    };
+    const auto first = std::find_if(titles_.begin(), titles_.end(), begins);
+    std::vector<std::u16string> window;
+    if (first != titles_.end()) {
+      const auto from = first - std::min<ptrdiff_t>(5, first - titles_.begin());
+      window.assign(from, std::min(titles_.end(), first + count));
+    }
+    *text = TitleText(window);
+    return true;
+  }
   std::vector<std::u16string> titles_;
+  LCID lcid_;
   int calls = 0;
+  int windows = 0;
   bool fail = false;
+};
+
+// An export source whose export waits until the test opens it, then gives titles (or fails).
+class GatedExport {
+ public:
+  explicit GatedExport(std::vector<std::u16string> titles) : titles_(std::move(titles)) {}
+  std::function<std::unique_ptr<TitleSource>()> Factory() {
+    return [this]() -> std::unique_ptr<TitleSource> {
+      opened_.wait();
+      auto source = std::make_unique<FakeSource>(titles_);
+      source->fail = fail;
+      return source;
+    };
+  }
+  void Open() { gate_.set_value(); }
+  bool fail = false;
+
+ private:
+  std::vector<std::u16string> titles_;
+  std::promise<void> gate_;
+  std::shared_future<void> opened_ = gate_.get_future().share();
 };
 
 // Keeps the entries logged while it lives.
@@ -336,6 +382,11 @@ TEST(TitleList, DamagedOrForeignCachesAreNeverUsed) {
       {"longer", good + "xx", "key-1"},
       {"foreign header", flipped, "key-1"},
       {"other key", good, "key-2"},
+      {"a flipped payload bit",
+       good.substr(0, good.size() - 7) + static_cast<char>(good[good.size() - 7] ^ 0x10) +
+           good.substr(good.size() - 6),
+       "key-1"},
+      {"a later version", good.substr(0, 4) + '\x03' + good.substr(5), "key-1"},
       {"empty", "", "key-1"},
   };
   for (const auto& c : kCases) {
@@ -348,46 +399,192 @@ TEST(TitleList, DamagedOrForeignCachesAreNeverUsed) {
     list.Load(false, f.inputs);
     EXPECT_EQ(f.source.calls, before + 1);
     EXPECT_EQ(list.Current()->Count(), 5);
-    std::u16string titles;
-    EXPECT_TRUE(DecodeTitleListCache(ReadFileBytes(f.Cache()), c.key, &titles)) << "rewritten";
+    EXPECT_TRUE(CAutocompleteData::MapCacheFile(f.Cache(), c.key, u'a', 1033)) << "rewritten";
   }
 }
 
-// Caches written by earlier versions must still read: the stored bytes are the little-endian
-// UTF-16 text with its closing U+0000, each byte XORed with a mask of its payload offset. The
-// payload here spans more than 64 KiB and the reader's chunks of 256 KiB, and ends inside a
-// block of 256 bytes.
-TEST(TitleList, CacheBytesKeepTheStoredFormat) {
+// The scrambled payload of a cache file: each byte XORed with a mask of its payload offset.
+std::string Scrambled(std::string plain) {
+  for (size_t i = 0; i < plain.size(); ++i)
+    plain[i] = static_cast<char>(static_cast<uint8_t>(plain[i]) ^
+                                 static_cast<uint8_t>(0x5A ^ (i * 167) ^ (i >> 8) ^ (i >> 16)));
+  return plain;
+}
+
+void PutLittleEndian(std::string* out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(value >> (8 * i)));
+}
+
+std::string Utf16Bytes(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) PutLittleEndian(&bytes, unit, 2);
+  return bytes;
+}
+
+// A cache file of the current format around a payload given in the clear: a title count, the
+// offset of each title and one past the last, and the text; sealed with the right checksum,
+// so that only what the payload says is tested.
+std::string SealedCache(std::string_view key, uint32_t count, const std::vector<uint32_t>& offsets,
+                        std::u16string_view text) {
+  std::string plain;
+  for (uint32_t offset : offsets) PutLittleEndian(&plain, offset, 4);
+  plain += Utf16Bytes(text);
+  const std::string payload = Scrambled(plain);
+  std::string file = "OXTL";
+  PutLittleEndian(&file, 2, 4);
+  PutLittleEndian(&file, key.size(), 4);
+  file += key;
+  PutLittleEndian(&file, count, 4);
+  PutLittleEndian(&file, text.size(), 4);
+  PutLittleEndian(&file, TitleListCacheChecksum(payload), 8);
+  file.append((8 - file.size() % 8) % 8, '\0');
+  return file + payload;
+}
+
+// Caches written in the first format still serve, without an export: the stored bytes are the
+// little-endian UTF-16 text with its closing U+0000, each byte XORed with a mask of its
+// payload offset. The payload here spans more than 64 KiB and the reader's chunks of 256 KiB,
+// and ends inside a block of 256 bytes. The list is then written again in the current format.
+TEST(TitleList, CacheOfTheFirstFormatServesAndIsWrittenAnew) {
+  std::vector<std::u16string> titles;
   std::u16string text;
-  for (int i = 0; text.size() < 200000; ++i)
-    text += u"Stra\u00DFe " + Ondrix::Utf8ToUtf16(std::to_string(i)) + u"\u0436" + u'\0';
+  for (int i = 0; text.size() < 200000; ++i) {
+    titles.push_back(u"Stra\u00DFe " + Ondrix::Utf8ToUtf16(std::to_string(i)) + u"\u0436");
+    text += titles.back() + u'\0';
+  }
   text += u'\0';
   const std::string key = "stamp";
-  std::string expected("OXTL\x01\0\0\0\x05\0\0\0stamp", 17);
-  const size_t payloadBytes = (text.size() + 1) * 2;
-  ASSERT_NE(payloadBytes % 256, 0u);
-  for (int i = 0; i < 4; ++i) expected.push_back(static_cast<char>(payloadBytes >> (8 * i)));
-  for (size_t i = 0; i < payloadBytes; ++i) {
-    const char16_t unit = i / 2 < text.size() ? text[i / 2] : u'\0';
-    const auto plain = static_cast<uint8_t>(i % 2 == 0 ? unit & 0xFF : unit >> 8);
-    const auto mask = static_cast<uint8_t>(0x5A ^ (i * 167) ^ (i >> 8) ^ (i >> 16));
-    expected.push_back(static_cast<char>(plain ^ mask));
-  }
-  EXPECT_TRUE(EncodeTitleListCache(text, key) == expected);
+  std::string legacy("OXTL\x01\0\0\0\x05\0\0\0stamp", 17);
+  const std::string payload = Scrambled(Utf16Bytes(text + u'\0'));
+  ASSERT_NE(payload.size() % 256, 0u);
+  PutLittleEndian(&legacy, payload.size(), 4);
+  legacy += payload;
 
   TempDir dir{"stored"};
   const fs::path file = dir.Path() / "1031-1033.oxc";
   std::string error;
-  ASSERT_TRUE(Ondrix::ReplaceFileAtomically(file, expected, &error)) << error;
+  ASSERT_TRUE(Ondrix::ReplaceFileAtomically(file, legacy, &error)) << error;
   std::u16string read;
   ASSERT_TRUE(ReadTitleListCache(file, key, &read));
   EXPECT_TRUE(read == text + u'\0');
   std::u16string decoded;
-  ASSERT_TRUE(DecodeTitleListCache(expected, key, &decoded));
+  ASSERT_TRUE(DecodeTitleListCache(legacy, key, &decoded));
   EXPECT_TRUE(decoded == read);
   EXPECT_FALSE(ReadTitleListCache(file, "other", &read));
   EXPECT_FALSE(ReadTitleListCache(dir.Path() / "missing.oxc", key, &read));
   EXPECT_FALSE(ReadTitleListCache(dir.Path(), key, &read)) << "a folder";
+  EXPECT_FALSE(CAutocompleteData::MapCacheFile(file, key, u'a', 1031)) << "not the current format";
+
+  FakeSource source{{}};
+  TitleListInputs inputs;
+  inputs.source = &source;
+  inputs.lcid = 1031;
+  inputs.alphabet = std::u16string(BuiltInAlphabet(1031));
+  inputs.profileId = u"1031-1033";
+  inputs.localDataFolder = dir.Path();
+  inputs.validityKey = key;
+  TitleList list;
+  list.Load(false, inputs);
+  EXPECT_EQ(source.calls, 0) << "no export";
+  ASSERT_TRUE(list.Current());
+  ASSERT_EQ(list.Current()->Count(), static_cast<int32_t>(titles.size()));
+  EXPECT_EQ(list.Current()->Titles()[1234], titles[1234]);
+  const auto rewritten = CAutocompleteData::MapCacheFile(file, key, u'a', 1031);
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(rewritten->Count(), list.Current()->Count());
+  EXPECT_FALSE(DecodeTitleListCache(ReadFileBytes(file), key, &decoded));
+}
+
+// The bytes of the current format: the header, then the offsets and the text as stored.
+TEST(TitleList, CacheBytesKeepTheStoredFormat) {
+  const std::u16string text = TitleText(kEnglish);
+  const std::vector<uint32_t> offsets = {0, 6, 12, 19, 25, 33};
+  EXPECT_TRUE(EncodeTitleListCache(text, "key-1") == SealedCache("key-1", 5, offsets, text));
+  EXPECT_TRUE(EncodeTitleListCache(u"", "") == SealedCache("", 0, {0}, std::u16string(1, u'\0')));
+  // A last title without its terminator ends at the end of the text.
+  EXPECT_TRUE(EncodeTitleListCache(std::u16string_view(u"ab\0cd", 5), "k") ==
+              SealedCache("k", 2, {0, 3, 6}, std::u16string(u"ab\0cd\0\0", 7)));
+}
+
+// Every single flipped bit of a cache file, anywhere in it, makes it refused.
+TEST(TitleList, EveryFlippedBitIsRefused) {
+  const std::string good = EncodeTitleListCache(TitleText(kEnglishWithNumbers), "key-1");
+  ASSERT_TRUE(CAutocompleteData::FromCacheBytes(good, "key-1", u'a', 1033));
+  int accepted = 0;
+  for (size_t i = 0; i < good.size(); ++i)
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string flipped = good;
+      flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
+      if (CAutocompleteData::FromCacheBytes(flipped, "key-1", u'a', 1033)) {
+        ++accepted;
+        ADD_FAILURE() << "byte " << i << " bit " << bit;
+      }
+    }
+  EXPECT_EQ(accepted, 0);
+}
+
+// A file made to pass every check of its header and checksum, with offsets that point
+// anywhere: the titles read are odd, but never taken from beyond the text, and autocomplete
+// answers with titles of the list.
+TEST(TitleList, HostileOffsetsStayWithinTheText) {
+  const std::u16string text(u"apple\0house\0\0", 13);
+  const struct {
+    const char* name;
+    uint32_t count;
+    std::vector<uint32_t> offsets;
+    bool accepted;
+  } kCases[] = {
+      {"past the text", 3, {0, 4000000000u, 0xFFFFFFFFu, 12}, true},
+      {"backwards", 3, {0, 9, 2, 12}, true},
+      {"all at the end", 2, {0, 12, 12}, true},
+      {"first not at 0", 2, {1, 6, 12}, false},
+      {"last not the closing title", 2, {0, 6, 11}, false},
+      {"count beyond the offsets", 7, {0, 6, 12}, false},
+      {"count of INT32_MAX", 0x7FFFFFFFu, {0, 6, 12}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = SealedCache("k", c.count, c.offsets, text);
+    const auto list = CAutocompleteData::FromCacheBytes(bytes, "k", u'a', 1033);
+    ASSERT_EQ(static_cast<bool>(list), c.accepted);
+    if (!list) continue;
+    EXPECT_EQ(list->Count(), static_cast<int32_t>(c.count));
+    std::vector<std::u16string> read;
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      read.push_back(list->Titles()[i]);
+      EXPECT_LE(read.back().size(), text.size());
+    }
+    for (const std::u16string word : {u"a", u"ho", u"zzz", u"", u"house"}) {
+      const Completion got = Complete(list.get(), 1033, word);
+      ASSERT_GE(got.index, 0);
+      ASSERT_LT(got.index, list->Count());
+      EXPECT_EQ(got.result, U8(read[got.index]));
+    }
+  }
+}
+
+// A valid cache is used where it lies, a mapping of the file, and answers as the list built
+// from the export does.
+TEST(TitleList, ValidCacheIsMappedAndAnswersAsTheExport) {
+  CacheFixture f;
+  f.source.titles_ = kEnglishWithNumbers;
+  TitleList exported;
+  exported.Load(false, f.inputs);
+  TitleList cached;
+  cached.Load(false, f.inputs);
+  EXPECT_EQ(f.source.calls, 1);
+  std::ifstream maps("/proc/self/maps");
+  const std::string mappings((std::istreambuf_iterator<char>(maps)), {});
+  EXPECT_NE(mappings.find(f.Cache().string()), std::string::npos);
+  for (const std::u16string word : {u"", u"a", u"1", u"HOUSE", u"housx", u"zzz", u"10x", u"ba"}) {
+    SCOPED_TRACE(U8(word));
+    const Completion a = Complete(exported.Current().get(), 1033, word);
+    const Completion b = Complete(cached.Current().get(), 1033, word);
+    EXPECT_EQ(a.index, b.index);
+    EXPECT_EQ(a.result, b.result);
+    EXPECT_EQ(a.found, b.found);
+  }
+  EXPECT_EQ(cached.Current()->DefaultIndex(), 2);
 }
 
 TEST(TitleList, FailuresAreLoggedAndKeepWhatWorks) {
@@ -473,6 +670,132 @@ TEST(TitleList, ValidityKeyFollowsDescriptionAndFileStamps) {
   EXPECT_NE(key, TitleListValidityKey(u"<description/>", {csv}));
   fs::remove(csv);
   EXPECT_NE(key, TitleListValidityKey(u"<description/>", {csv}));
+}
+
+// Proposals from windows of the profile's list, while the list is first exported, are those the
+// whole list gives: for every title, its prefixes, its case variants and words past it.
+TEST(TitleList, WindowsProposeAsTheWholeList) {
+  const struct {
+    LCID lcid;
+    std::vector<std::u16string> titles;
+  } kLists[] = {
+      {1033, Sorted(1033, {u"10", u"12", u"Apple", u"apple", u"apply", u"banana", u"band", u"house",
+                           u"House", u"housing", u"zebra"})},
+      {1062, Sorted(1062, {u"ābele", u"ābols", u"cits", u"čūska", u"dators", u"ēna", u"sala",
+                           u"sēta", u"šaurs", u"šķērsis", u"tas"})},
+      {1033, {}},
+  };
+  for (const auto& list : kLists) {
+    SCOPED_TRACE(list.lcid);
+    const auto whole = BuildList(list.lcid, list.titles);
+    FakeSource windows(list.titles, list.lcid);
+    std::vector<std::u16string> words = {u"",  u"q", u"zz", u"housx", u"HOUSE", u"10x",
+                                         u" ", u"s", u"sz", u"čūsk",  u"ab"};
+    for (const std::u16string& title : list.titles) {
+      for (size_t n = 1; n <= title.size(); ++n) words.push_back(title.substr(0, n));
+      words.push_back(Ondrix::ToUpperText(title));
+      words.push_back(title + u"x");
+    }
+    TempDir dir{"windows"};
+    GatedExport exporter(list.titles);
+    TitleListInputs inputs;
+    inputs.source = &windows;
+    inputs.lcid = list.lcid;
+    inputs.alphabet = std::u16string(BuiltInAlphabet(list.lcid));
+    inputs.profileId = u"1062-1033";
+    inputs.localDataFolder = dir.Path();
+    inputs.validityKey = "key";
+    inputs.exportSource = exporter.Factory();
+    TitleList pending;
+    pending.Start(false, inputs);
+    ASSERT_TRUE(pending.IsExporting());
+    for (const std::u16string& word : words) {
+      SCOPED_TRACE(U8(word));
+      const Completion expected = Complete(whole.get(), list.lcid, word);
+      int32_t q = 7;
+      std::u16string r;
+      bool f = false;
+      pending.Autocomplete(inputs, word, static_cast<int32_t>(word.size()), &q, &r, &f);
+      EXPECT_EQ(U8(r), expected.result);
+      EXPECT_EQ(f, expected.found);
+      EXPECT_TRUE(q == -1 || q == expected.index) << "the place is not known, or right: " << q;
+    }
+    EXPECT_GT(windows.windows, 0);
+    EXPECT_FALSE(pending.Current());
+    exporter.Open();
+    pending.FinishExport();
+    ASSERT_TRUE(pending.Current());
+    EXPECT_EQ(pending.Current()->Count(), static_cast<int32_t>(list.titles.size()));
+  }
+}
+
+// Start exports on a thread of its own: nothing waits for it, the cache is written when it is
+// done, and later starts read the cache. A failed export is logged as a failed load is.
+TEST(TitleList, StartExportsMeanwhileAndWritesTheCache) {
+  CacheFixture f;
+  GatedExport exporter(kEnglish);
+  f.inputs.exportSource = exporter.Factory();
+  TitleList list;
+  list.Start(false, f.inputs);
+  EXPECT_TRUE(list.IsExporting());
+  list.MarkStale();
+  EXPECT_FALSE(fs::exists(f.Cache()));
+  EXPECT_EQ(f.Complete(list, u"ban"), "banana") << "from a window";
+  list.Start(false, f.inputs);
+  list.Load(false, f.inputs);
+  EXPECT_TRUE(list.IsExporting()) << "an export under way counts as a list";
+  EXPECT_EQ(f.source.calls, 0);
+  exporter.Open();
+  list.FinishExport();
+  EXPECT_FALSE(list.IsExporting());
+  EXPECT_TRUE(CAutocompleteData::MapCacheFile(f.Cache(), "key-1", u'a', 1033));
+  EXPECT_EQ(f.Complete(list, u"housx"), "house");
+
+  // The cache serves the next start at once; no export, no thread.
+  TitleList next;
+  next.Start(true, f.inputs);
+  EXPECT_FALSE(next.IsExporting());
+  ASSERT_TRUE(next.Current());
+  EXPECT_EQ(next.Current()->Count(), 5);
+
+  // Marked stale while under way: the list it gives is used, and stays stale; otherwise it is
+  // current.
+  EXPECT_TRUE(list.IsStale());
+  EXPECT_FALSE(next.IsStale());
+  f.inputs.validityKey = "key-2";
+  GatedExport later(kEnglish);
+  f.inputs.exportSource = later.Factory();
+  TitleList marked;
+  marked.Start(true, f.inputs);
+  marked.MarkStale();
+  later.Open();
+  marked.FinishExport();
+  EXPECT_TRUE(marked.Current());
+  EXPECT_TRUE(marked.IsStale());
+
+  // A forced load waits for the export under way and reads the cache it wrote.
+  f.inputs.validityKey = "key-3";
+  GatedExport waited(kEnglishWithNumbers);
+  f.inputs.exportSource = waited.Factory();
+  TitleList forced;
+  forced.Start(true, f.inputs);
+  waited.Open();
+  forced.Load(true, f.inputs);
+  EXPECT_FALSE(forced.IsExporting());
+  EXPECT_EQ(forced.Current()->Count(), 7);
+  EXPECT_EQ(f.source.calls, 0);
+  EXPECT_TRUE(f.logged.empty());
+
+  f.inputs.validityKey = "key-4";
+  GatedExport failing(kEnglish);
+  failing.fail = true;
+  f.inputs.exportSource = failing.Factory();
+  TitleList failed;
+  failed.Start(false, f.inputs);
+  failing.Open();
+  failed.FinishExport();
+  EXPECT_FALSE(failed.Current());
+  EXPECT_EQ(f.logged, std::vector<std::u16string>{u"COM error while preparing title list"});
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
@@ -404,6 +409,111 @@ TEST_F(EngineOverTheSampleSetupTest, TitleListCompletesSampleTitlesAndANewUserWo
   EXPECT_TRUE(engine_.Current()->IsTitleListStale());
   ASSERT_EQ(engine_.Current()->LoadTitleList(true), kEngineOk);
   EXPECT_EQ(Complete(u"zzzv"), u"zzzvārds");
+  EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{});
+}
+
+// While a profile's list is first exported, proposals come from the profile's own title windows
+// (its readers' title indexes): for every sample title, its prefixes, case and a word past it,
+// the same as the exported list gives.
+TEST_F(EngineOverTheSampleSetupTest, TitleWindowsProposeAsTheExportedList) {
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  for (const std::u16string id : {u"1062-1033", u"1033-1062"}) {
+    SCOPED_TRACE(Ondrix::Utf16ToUtf8(id));
+    const LCID lcid = id == u"1062-1033" ? 1062 : 1033;
+    const std::u16string alphabet(BuiltInAlphabet(static_cast<int32_t>(lcid)));
+    const std::unique_ptr<TitleSource> source = NewProfileTitleSource(id);
+    std::u16string text;
+    ASSERT_TRUE(source->GetTitles(&text));
+    const auto whole = CAutocompleteData::Build(alphabet[alphabet.size() / 2], lcid, text);
+    ASSERT_GT(whole->Count(), 100);
+
+    Ondrix::Testing::TempDir cache{"windows"};
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    TitleListInputs inputs;
+    inputs.source = source.get();
+    inputs.lcid = lcid;
+    inputs.alphabet = alphabet;
+    inputs.profileId = id;
+    inputs.localDataFolder = cache.Path();
+    inputs.validityKey = "sample";
+    inputs.exportSource = [opened, id] {
+      opened.wait();
+      return NewProfileTitleSource(id);
+    };
+    TitleList pending;
+    pending.Start(true, inputs);
+    ASSERT_TRUE(pending.IsExporting());
+    int compared = 0;
+    // Every other title: the test runs under the sanitizers.
+    for (int32_t i = 0; i < whole->Count(); i += 2) {
+      const std::u16string title = whole->Titles()[i];
+      std::vector<std::u16string> words = {title, Ondrix::ToUpperText(title), title + u"q"};
+      for (size_t n = 1; n < std::min<size_t>(title.size(), 4); ++n)
+        words.push_back(title.substr(0, n));
+      for (const std::u16string& word : words) {
+        const auto length = static_cast<int32_t>(word.size());
+        int32_t wholeIndex = 0, index = 0;
+        std::u16string expected, got;
+        bool wholeFound = false, found = false;
+        Autocomplete(whole.get(), alphabet, lcid, word, length, &wholeIndex, &expected,
+                     &wholeFound);
+        pending.Autocomplete(inputs, word, length, &index, &got, &found);
+        EXPECT_EQ(got, expected) << Ondrix::Utf16ToUtf8(word);
+        EXPECT_EQ(found, wholeFound) << Ondrix::Utf16ToUtf8(word);
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, 500);
+    gate.set_value();
+    pending.FinishExport();
+    ASSERT_TRUE(pending.Current());
+    EXPECT_EQ(pending.Current()->Count(), whole->Count());
+  }
+  EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{});
+}
+
+// A first start, without a cache: proposals come at once (a profile this small is exported at
+// once, a large one on a thread of its own); the list's cache is written, and the next
+// translator maps it.
+TEST_F(EngineOverTheSampleSetupTest, AFirstStartProposesAtOnceAndTheNextMapsItsCache) {
+  Ondrix::Testing::TempDir home;
+  Ondrix::Testing::ScopedEnvironment data("XDG_DATA_HOME", home.Path().string());
+  CAppState appState;
+  ASSERT_EQ(appState.InitFolders(), 0);
+  SetTheAppState(&appState);
+  const struct Restore {
+    ~Restore() { SetTheAppState(nullptr); }
+  } restore;
+  const std::filesystem::path cache =
+      TitleListCachePath(Ondrix::Utf16ToUtf8(appState.GetLocalDataFolder()), u"1062-1033");
+  ASSERT_EQ(engine_.Init(), kEngineOk);
+  ASSERT_EQ(engine_.SetTranslator(u"1062-1033"), kEngineOk);
+  CTranslator* translator = engine_.Current();
+  ASSERT_EQ(translator->StartTitleList(true), kEngineOk);
+  EXPECT_EQ(Complete(u"aizs"), u"aizsargāt");
+  EXPECT_EQ(Complete(u"mājai"), u"māja");
+  // Waits for what the engine shows: the list in hand, within a generous bound.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!translator->Titles().Current() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(translator->Titles().Current());
+  EXPECT_FALSE(translator->IsTitleListStale());
+  EXPECT_EQ(Complete(u"aizs"), u"aizsargāt");
+  const int32_t count = translator->Titles().Current()->Count();
+  EXPECT_TRUE(std::filesystem::exists(cache));
+
+  // The next start's translator maps the cache: no export, no thread.
+  CTranslationEngine next;
+  ASSERT_EQ(next.Init(), kEngineOk);
+  ASSERT_EQ(next.SetTranslator(u"1062-1033"), kEngineOk);
+  ASSERT_EQ(next.Current()->StartTitleList(true), kEngineOk);
+  EXPECT_FALSE(next.Current()->Titles().IsExporting());
+  ASSERT_TRUE(next.Current()->Titles().Current());
+  EXPECT_EQ(next.Current()->Titles().Current()->Count(), count);
+  std::ifstream maps("/proc/self/maps");
+  const std::string mappings((std::istreambuf_iterator<char>(maps)), {});
+  EXPECT_NE(mappings.find(cache.string()), std::string::npos);
   EXPECT_EQ(log_.Entries(), std::vector<std::u16string>{});
 }
 

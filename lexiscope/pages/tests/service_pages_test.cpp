@@ -333,6 +333,26 @@ TEST_F(ServicePagesTest, ADocumentChosenBeforeTheSystemsWaitsForThem) {
   }
 }
 
+// The text tile opens the page with an empty text, which waits for the systems list: what the
+// user types meanwhile is kept and is what gets translated; a text handed over still fills it.
+TEST_F(ServicePagesTest, TextTypedBeforeTheSystemsListIsKept) {
+  auto window = Open(kDefaultView, Page("dict.mt.html"),
+                     "window.ServicesOverride = { mtSystems: '/slow/GetSystems.aspx' };");
+  Eval(window.get(), "View.translateText('1062-1033', ''); true");
+  TypeIntoField(window.get(), "#mt-source", "good day");
+  EXPECT_TRUE(WaitTrue(window.get(), "View.mtReady"));
+  // A timer of the same delay set now fires after the waiting hand-over's last retry.
+  Eval(window.get(), "setTimeout(function () { window.retried = true; }, Timers.viewReady); true");
+  EXPECT_TRUE(WaitTrue(window.get(), "window.retried === true"));
+  EXPECT_EQ(Eval(window.get(), "$('#mt-source').val()"), "good day");
+  ClickOn(window.get(), "#mt-translate");
+  EXPECT_TRUE(WaitTrue(window.get(), "$('#mt-result').text() !== ''"));
+  EXPECT_EQ(Requests("getTranslation.aspx").filter("\"text\":\"good day\"").size(), 1)
+      << stub_.Log().join(u'\n').toStdString();
+  Eval(window.get(), "View.translateText('1062-1033', 'labr%C4%ABt'); true");
+  EXPECT_EQ(Eval(window.get(), "$('#mt-source').val()"), QString::fromUtf8("labrīt"));
+}
+
 // Without a word limit from the service there is no document mode, whatever the settings say.
 TEST_F(ServicePagesTest, WithoutAWordLimitTheTextModeStays) {
   settings_["DocumentTranslation"] = true;
@@ -534,6 +554,108 @@ TEST_F(HostileServiceAnswers, CleanedAnswersKeepTheirTextMarkupAndLinks) {
   EXPECT_EQ(shown,
             "true|<p class=\"c\">An <b>example</b> <a href=\"https://e.invalid/a\">link</a>"
             "<a>j</a></p>|<ul><li><a data-id=\"7\" href=\"#\">m</a></li></ul>|false|false|");
+}
+
+// Addresses that pass a look at their beginning but not the browser's parser (the engine
+// blanks the window for them without asking), and other places a click must not go.
+const char* const kBadLinkAddresses[] = {
+    "http:javascript:void(0)",
+    "https:",
+    "http://[::1/",
+    "http://%zz/",
+    "http://127.0.0.1:99999/",
+    "http://",
+    " \tjava\nscript:ACT",
+    "javascript://%0aACT",
+    "//example.invalid/relative-to-the-page",
+    "lexiscope://default/dict.settings.html",
+    "data:text/html,<script>ACT</script>",
+    "mailto:",
+};
+
+QString JsonArguments(const QJsonArray& array) {
+  return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// Every answer kind that may hold links, through each view's own code: each bad link stays its
+// text; a real click on it leaves the window on its page, and a good link after it still goes
+// to the user's browser.
+TEST_F(HostileServiceAnswers, LinksThatDoNotParseStayTextAndTheWindowStaysOnItsPage) {
+  struct View {
+    const char* page;
+    const char* setup;
+    const char* drive;
+    const char* containers;
+    int shown;  // how many of the containers show the answer
+  };
+  const View views[] = {
+      {"dict.full.html",
+       "$('#results').show().append(\"<div id='qdr-status'></div><div id='qdr-results'></div>"
+       "<div id='onldic-status'></div><div id='onldic-results'></div>\");",
+       "function (payload) { View.currentSearch = 'x'; View.currentDirectionFrom = '1062';"
+       " View.currentDirectionTo = '1033'; View.requestContexts();"
+       " View.getQDRTranslations('https://x.invalid/qdr', 'x', 1062, 1033, '1033', 'h');"
+       " View.OnlDicTransformedStringRetrieved(payload); }",
+       "#context-panel, #qdr-results, #onldic-results", 3},
+      {"dict.synonyms.html", "",
+       "function () { View.lastSearch = 'x'; View.request('x', 1, {}, 'h');"
+       " View.request('x', 0, {}, 'h'); View.requestContexts({text: 'x', id: ''}, 'h'); }",
+       "#synonym-results, #entry-list, #context-panel", 3},
+      {"dict.reference.html", "",
+       "function () { var entry = {text: 'x', id: ''}; View.lastSearch = 'x';"
+       " View.request(entry, 1, 'h', $('#reference-article'));"
+       " View.request(entry, 0, 'h', $('#reference-related')); }",
+       "#reference-article, #reference-related", 2},
+  };
+  const QString good = QStringLiteral("https://example.invalid/good");
+  QString payload;
+  for (size_t i = 0; i < std::size(kBadLinkAddresses); ++i) {
+    payload += QStringLiteral("<p><a class=\"bad\" href=\"%2\">bad link %1</a></p>")
+                   .arg(i)
+                   .arg(QString::fromUtf8(kBadLinkAddresses[i])
+                            .replace(QLatin1String("ACT"), QLatin1String("top.pwned=1"))
+                            .toHtmlEscaped());
+  }
+  payload += "<p><a class=\"good\" href=\"" + good + "\">good link</a></p>";
+  const int count = static_cast<int>(std::size(kBadLinkAddresses));
+  settings_["ContextEnabled"] = true;
+  for (const View& view : views) {
+    SCOPED_TRACE(view.page);
+    auto window = Open(kDefaultView, Page(view.page), {}, QSize(900, 2000));
+    Eval(window.get(), QString::fromUtf8(view.setup) + "true");
+    Eval(window.get(), QStringLiteral("$.ajax = function () { return $.Deferred().resolve(%1[0])"
+                                      ".promise(); }; (%2)(%1[0]); true")
+                           .arg(JsonArguments(QJsonArray{payload}), QString::fromUtf8(view.drive)));
+    const QString bad =
+        QStringLiteral("$(%1).find('a.bad')")
+            .arg(JsonArguments(QJsonArray{QString::fromUtf8(view.containers)}).mid(1).chopped(1));
+    ASSERT_TRUE(WaitTrue(window.get(), bad + ".length === " + QString::number(count * view.shown)))
+        << Eval(window.get(), bad + ".length").toStdString();
+    // Each stays its text, with no address to follow.
+    EXPECT_EQ(Eval(window.get(), bad + ".filter('[href]').map(function () {"
+                                       " return this.getAttribute('href'); }).get().join(' | ')"),
+              "");
+    EXPECT_EQ(Eval(window.get(), bad + ".first().text()"), "bad link 0");
+    Eval(window.get(), bad + ".each(function (i) { this.id = 'bad-' + i; }); true");
+    for (int i = 0; i < count * view.shown; ++i) {
+      const QString id = "#bad-" + QString::number(i);
+      Eval(window.get(), "document.querySelector('" + id + "').scrollIntoView(); true");
+      ClickOn(window.get(), id);
+    }
+    shell_->ClearLines();
+    Eval(window.get(), "document.querySelector('a.good').scrollIntoView(); true");
+    ClickOn(window.get(), "a.good");
+    EXPECT_TRUE(WaitFor([&] {
+      const auto lines = shell_->Lines();
+      return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(good.toStdString()) != std::string::npos;
+      });
+    })) << "the good link after the bad ones did not open";
+    EXPECT_EQ(window->Page()->url(), Page(view.page));
+    EXPECT_EQ(Eval(window.get(), "View.status"), "2");
+    EXPECT_EQ(Eval(window.get(), "String(window.pwned)"), "undefined");
+    Screenshot(window.get(), QStringLiteral("bad-links-") + QString::fromUtf8(view.page));
+  }
 }
 
 }  // namespace

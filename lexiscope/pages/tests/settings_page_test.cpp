@@ -132,6 +132,36 @@ TEST_F(SettingsPageTest, ZoomSendsTextAtTheEnds) {
   EXPECT_EQ(ChangeSettingCalls(), "zoom|-2|-1;zoom|2|-1");
 }
 
+// The control taken with the keyboard: each key's step shows in the caption and is set, as a
+// drag of the mouse is.
+TEST_F(SettingsPageTest, ZoomFollowsTheKeys) {
+  auto window = OpenWith(u"general");
+  const QString rect =
+      "(function () { var r = $('#zoom')[0].getBoundingClientRect();"
+      " return [r.left, r.top, r.height].join(); })()";
+  const QStringList r = Eval(window.get(), rect).split(u',');
+  ASSERT_EQ(r.size(), 3);
+  // The left end: the smallest step, and the keyboard focus.
+  Testing::Click(window->View(),
+                 QPoint(int(r[0].toDouble()) + 1, int(r[1].toDouble() + r[2].toDouble() / 2)));
+  ASSERT_TRUE(WaitTrue(window.get(), "document.activeElement === $('#zoom')[0]"));
+  const struct {
+    Qt::Key key;
+    int step;
+  } keys[] = {{Qt::Key_Right, -1}, {Qt::Key_Up, 0}, {Qt::Key_End, 2}, {Qt::Key_Left, 1}};
+  QStringList expected{"zoom|-2|-1"};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.step);
+    Testing::PressKey(window->View(), k.key);
+    const QString caption = QString::number(100 + k.step * 25) + "%";
+    EXPECT_TRUE(
+        WaitTrue(window.get(), "$('#zoom').next('.range-caption').text() === '" + caption + "'"));
+    expected << "zoom|" + QString::number(k.step) + "|-1";
+    EXPECT_TRUE(WaitFor([&] { return ChangeSettingCalls() == expected.join(u';'); }))
+        << ChangeSettingCalls().toStdString();
+  }
+}
+
 TEST_F(SettingsPageTest, GeneralBoxesChangeTheirSetting) {
   auto window = OpenWith(u"general");
   ClickOn(window.get(), "#savehistory");

@@ -1,10 +1,14 @@
 // The lookup natives: the page reports the direction and the text to look up, asks for word
 // forms, completions and speech, and hands online material to the engine.
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/lookup_state.h"
+#include "lexiscope/engine/profile_records.h"
 #include "lexiscope/shell/natives/native_host.h"
 #include "lexiscope/shell/natives/natives.h"
 #include "lexiscope/shell/page_state.h"
@@ -37,6 +41,23 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 3> kMo
     {u"106363-", u"1063-1063"},
     {u"103333-", u"1033-1033"},
 }};
+
+// The direction a monolingual form stands for; any other direction as it is.
+std::u16string MonolingualForm(const std::u16string& direction) {
+  for (const auto& [form, monolingual] : kMonolingualForms)
+    if (direction == form) return std::u16string(monolingual);
+  return direction;
+}
+
+// Whether the engine has a profile of the direction; the detect direction always passes, and
+// so does any before the engine has published its profiles.
+bool IsInstalledDirection(const std::u16string& direction) {
+  if (direction == kDetectDirection) return true;
+  const std::vector<ProfileRecord> records = theProfileList.Snapshot();
+  return records.empty() ||
+         std::any_of(records.begin(), records.end(),
+                     [&](const ProfileRecord& record) { return record.id == direction; });
+}
 
 // The selection and CurrentPageText take the plain text of a page's (encoded) text.
 void SetLookupText(NativeCall& call, std::u16string_view pageText) {
@@ -77,17 +98,24 @@ NativeResult getTranslations(NativeCall& call) {
   PageState& page = call.Page();
   const std::u16string* direction = call.NonEmptyText(0);
   const std::u16string* text = call.Text(1);
-  if (direction && call.NonEmptyText(1)) page.SetCurrentDirection(*direction);
+  const bool named = direction && call.NonEmptyText(1);
+  if (named && !IsInstalledDirection(MonolingualForm(*direction))) {
+    // Looked up in the current profile instead, it would answer for another direction.
+    LogEvent(u"Lookup not made: no dictionary direction " + *direction);
+    return {};
+  }
+  if (named) page.SetCurrentDirection(*direction);
   std::u16string current = page.CurrentDirection();
-  for (const auto& [form, monolingual] : kMonolingualForms) {
-    if (current == form) {
-      current = monolingual;
-      page.SetCurrentDirection(current);
-      call.SetCurrentProfile(current);
-      break;
-    }
+  if (const std::u16string monolingual = MonolingualForm(current); monolingual != current) {
+    current = monolingual;
+    page.SetCurrentDirection(current);
+    call.SetCurrentProfile(current);
   }
   if (current != kDetectDirection) call.SetCurrentProfile(current);
+  // A lookup that names its direction is made in it, as after a choice in the direction
+  // lists; the engine's profile may be another page's or the last hand-over's.
+  if (named && current != kDetectDirection)
+    call.Queue(u"switchprofile/" + PercentEncodeSegment(current) + u"/");
 
   if (current == kDetectDirection && text) {
     const std::u16string name = LanguageDetector(PercentDecode(*text)).name();

@@ -7,32 +7,18 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "lexiscope/shell/pipe/pipe_handler.h"
 #include "lexiscope/shell/pipe/pipe_message.h"
+#include "lexiscope/shell/pipe/pipe_wait.h"
 
 namespace Lexiscope {
 namespace {
 
 constexpr auto kBusyRetryStep = std::chrono::milliseconds(20);
-
-// Waits until fd is ready for events, up to the deadline; false when it is not by then.
-bool WaitReady(int fd, short events, std::chrono::steady_clock::time_point deadline) {
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    pollfd watched{fd, events, 0};
-    const int ready =
-        poll(&watched, 1, static_cast<int>(std::clamp<int64_t>(left.count(), 0, INT_MAX)));
-    if (ready > 0) return true;
-    if (ready == 0 || errno != EINTR) return false;
-  }
-}
 
 }  // namespace
 

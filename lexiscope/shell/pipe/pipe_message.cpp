@@ -13,6 +13,13 @@ std::u16string DecodePipeMessage(const uint8_t* data, size_t size) {
   return text;
 }
 
+bool IsCompletePipeMessage(const uint8_t* data, size_t size) {
+  for (size_t at = 0; at + 1 < size; at += 2) {
+    if (data[at] == 0 && data[at + 1] == 0) return true;
+  }
+  return false;
+}
+
 std::string EncodePipeMessage(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(2 * text.size() + 2);

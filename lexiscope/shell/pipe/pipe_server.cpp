@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/shell/pipe/pipe_message.h"
+#include "lexiscope/shell/pipe/pipe_wait.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
 
@@ -54,18 +54,14 @@ int Listen(const std::string& path) {
 
 bool IsOurUid(const ucred& peer) { return peer.uid == geteuid(); }
 
-bool SetTimeout(int fd, int option, std::chrono::milliseconds patience) {
-  const auto ms = std::max<int64_t>(patience.count(), 1);
-  const timeval value{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>(ms % 1000 * 1000)};
-  return setsockopt(fd, SOL_SOCKET, option, &value, sizeof value) == 0;
-}
-
-ssize_t SendAll(int fd, const std::string& bytes) {
-  ssize_t sent;
-  do {
-    sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-  } while (sent < 0 && errno == EINTR);
-  return sent;
+// Sends the bytes as one packet by the deadline.
+bool SendAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    if (!WaitReady(fd, POLLOUT, deadline)) return false;
+    const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent >= 0) return static_cast<size_t>(sent) == bytes.size();
+    if (errno != EINTR && errno != EAGAIN) return false;
+  }
 }
 
 }  // namespace
@@ -80,6 +76,7 @@ std::string PipeSocketPath(const std::string& pipeName) {
 PipeServer::PipeServer(PipeServerOptions options) : options_(std::move(options)) {
   if (!options_.acceptPeer) options_.acceptPeer = IsOurUid;
   if (options_.maxConnections == 0) options_.maxConnections = 1;
+  if (options_.maxConnectionsPerPeer == 0) options_.maxConnectionsPerPeer = 1;
   wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
@@ -102,6 +99,7 @@ bool PipeServer::Start() {
 }
 
 void PipeServer::ServerLoop(int listenFd) {
+  pid_t lastRefused = 0;
   for (;;) {
     {
       std::unique_lock lock(lock_);
@@ -124,11 +122,6 @@ void PipeServer::ServerLoop(int listenFd) {
       }
       continue;
     }
-    if (!SetTimeout(fd, SO_RCVTIMEO, options_.readTimeout) ||
-        !SetTimeout(fd, SO_SNDTIMEO, options_.readTimeout)) {
-      close(fd);
-      continue;
-    }
     ucred peer{};
     socklen_t size = sizeof peer;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || !options_.acceptPeer(peer)) {
@@ -138,8 +131,23 @@ void PipeServer::ServerLoop(int listenFd) {
       continue;
     }
     std::unique_lock lock(lock_);
+    if (ConnectionsOf(peer.pid) >= options_.maxConnectionsPerPeer) {
+      lock.unlock();
+      close(fd);
+      // Once for a run of refusals, so that a process that keeps trying cannot flood the log.
+      if (peer.pid != lastRefused) {
+        LogEvent(u"Pipe connection refused: process " +
+                 Ondrix::Utf8ToUtf16(std::to_string(peer.pid)) + u" holds " +
+                 Ondrix::Utf8ToUtf16(std::to_string(options_.maxConnectionsPerPeer)) +
+                 u" connections already");
+      }
+      lastRefused = peer.pid;
+      continue;
+    }
+    lastRefused = 0;
     Connection& connection = connections_.emplace_back();
     connection.fd = fd;
+    connection.peer = peer.pid;
     try {
       connection.thread = std::thread(&PipeServer::Serve, this, &connection);
     } catch (...) {
@@ -154,19 +162,30 @@ void PipeServer::ServerLoop(int listenFd) {
 }
 
 void PipeServer::Serve(Connection* connection) {
+  using std::chrono::steady_clock;
+  const int fd = connection->fd;
   try {
     std::vector<uint8_t> buffer(kMaxPipeMessageBytes);
+    // Renewed only by a complete message: fragments, however often they come, do not keep
+    // the slot.
+    auto deadline = steady_clock::now() + options_.readTimeout;
     for (;;) {
-      // MSG_TRUNC gives the packet's real length, so an oversize message is seen as such. The
-      // read time-out ends the wait with EAGAIN, which ends the connection.
-      const ssize_t received = recv(connection->fd, buffer.data(), buffer.size(), MSG_TRUNC);
-      if (received < 0 && errno == EINTR) continue;
+      // Stop() shuts the socket down, which wakes the wait.
+      if (!WaitReady(fd, POLLIN, deadline)) break;
+      // MSG_TRUNC gives the packet's real length, so an oversize message is seen as such.
+      const ssize_t received = recv(fd, buffer.data(), buffer.size(), MSG_TRUNC | MSG_DONTWAIT);
+      if (received < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (received <= 0 || static_cast<size_t>(received) > buffer.size()) break;
-      const std::u16string text = DecodePipeMessage(buffer.data(), static_cast<size_t>(received));
+      const size_t size = static_cast<size_t>(received);
+      const std::u16string text = DecodePipeMessage(buffer.data(), size);
       const std::u16string reply = options_.handler->BuildReply(stopping_);
       options_.handler->Handle(text);
-      const std::string bytes = EncodePipeMessage(reply);
-      if (SendAll(connection->fd, bytes) != static_cast<ssize_t>(bytes.size())) break;
+      if (!SendAll(fd, EncodePipeMessage(reply), steady_clock::now() + options_.readTimeout)) {
+        break;
+      }
+      if (IsCompletePipeMessage(buffer.data(), size)) {
+        deadline = steady_clock::now() + options_.readTimeout;
+      }
     }
   } catch (...) {
     // The connection ends; the server and the other connections go on.
@@ -188,6 +207,14 @@ void PipeServer::JoinFinished(std::unique_lock<std::mutex>&) {
       ++it;
     }
   }
+}
+
+size_t PipeServer::ConnectionsOf(pid_t peer) const {
+  size_t held = 0;
+  for (const Connection& connection : connections_) {
+    held += !connection.finished && connection.peer == peer ? 1 : 0;
+  }
+  return held;
 }
 
 size_t PipeServer::LiveConnections() const {

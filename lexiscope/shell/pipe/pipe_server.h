@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/socket.h>
+#include <sys/types.h>
 #include <chrono>
 
 #include <atomic>
@@ -34,8 +35,11 @@ struct PipeServerOptions {
   std::function<bool(const ucred& peer)> acceptPeer;
   // Connection threads alive at once; further clients wait in the listen queue.
   size_t maxConnections = 255;
-  // A connection that sends no message for this long, or does not take its reply, is ended,
-  // so that idle clients cannot hold every slot.
+  // Connections one process may hold at once; a further one is closed at once, so that one
+  // process cannot take every slot.
+  size_t maxConnectionsPerPeer = 8;
+  // A connection that sends no complete message for this long (however many fragments), or
+  // does not take its reply, is ended, so that idle or dripping clients cannot hold a slot.
   std::chrono::milliseconds readTimeout{5000};
 };
 
@@ -64,6 +68,7 @@ class PipeServer {
  private:
   struct Connection {
     int fd = -1;
+    pid_t peer = 0;
     bool finished = false;
     std::thread thread;
   };
@@ -71,6 +76,7 @@ class PipeServer {
   void ServerLoop(int listenFd);
   void Serve(Connection* connection);
   void JoinFinished(std::unique_lock<std::mutex>& lock);
+  size_t ConnectionsOf(pid_t peer) const;
 
   PipeServerOptions options_;
   std::thread serverThread_;

@@ -385,11 +385,16 @@ TEST_F(BrowserTest, TheWindowNeverLeavesOurPages) {
                      "var f = document.createElement('form'); f.method = 'POST';"
                      "f.action = 'https://example.invalid/form'; document.body.appendChild(f);"
                      "f.submit(); true"));
-  Testing::Pump(1000);
   std::vector<std::string> opened;
-  for (const std::string& line : shell_->Lines()) {
-    if (line.find("\"open\"") != std::string::npos) opened.push_back(line);
-  }
+  // The move comes from a timer, after the form's post: once it is out, the post has had its
+  // turn.
+  EXPECT_TRUE(WaitFor([&] {
+    opened.clear();
+    for (const std::string& line : shell_->Lines()) {
+      if (line.find("\"open\"") != std::string::npos) opened.push_back(line);
+    }
+    return opened.size() >= 2;
+  }));
   EXPECT_EQ(opened, (std::vector<std::string>{"{\"open\":\"https://example.invalid/page?a=1\"}",
                                               "{\"open\":\"https://example.invalid/moved\"}"}));
   EXPECT_EQ(page->url(), kFullPage);
@@ -412,6 +417,112 @@ TEST_F(BrowserTest, TheWindowNeverLeavesOurPages) {
   EXPECT_TRUE(dispatcher->Calls().empty());
   EXPECT_EQ(page->url(), kFullPage);
   EXPECT_FALSE(log.Entries().empty());
+}
+
+// Links whose address the engine cannot parse, put into a page as a script there could: a real
+// click on each, or Enter on it, does nothing (the engine would blank the window without
+// asking), and the page is still the same document when a web link after them opens outside.
+TEST_F(BrowserTest, LinksTheEngineCannotParseLeaveTheWindowOnItsPage) {
+  const char* const addresses[] = {
+      "http:javascript:void(0)", "https:", "http://[::1/", "http://%zz/",
+      "http://127.0.0.1:99999/", "http://"};
+  PageWindow window(kDefaultView, QSize(800, 900));
+  ASSERT_TRUE(window.Load(kFullPage));
+  ClientPage* page = window.Page();
+  QString links;
+  for (size_t i = 0; i < std::size(addresses); ++i) {
+    links += QStringLiteral("<p><a id=\"bad%1\" href=\"%2\">bad %1</a></p>")
+                 .arg(i)
+                 .arg(QString::fromUtf8(addresses[i]).toHtmlEscaped());
+  }
+  links += "<p><a id=\"web\" href=\"https://example.invalid/after\">web</a></p>";
+  const QString literal =
+      QString::fromUtf8(QJsonDocument(QJsonArray{links}).toJson(QJsonDocument::Compact));
+  ASSERT_EQ(EvalSync(page, "window.marker = 1; document.body.innerHTML = " + literal +
+                               "[0]; document.querySelectorAll('a').length")
+                .toInt(),
+            static_cast<int>(std::size(addresses)) + 1);
+  for (size_t i = 0; i < std::size(addresses); ++i) {
+    SCOPED_TRACE(addresses[i]);
+    const QString id = "bad" + QString::number(i);
+    Testing::Click(window.View(), Testing::CentreOf(page, "#" + id));
+    // From the keyboard too: Enter on a link clicks it.
+    EvalSync(page, "document.getElementById('" + id + "').focus(); true");
+    Testing::PressKey(window.View(), Qt::Key_Return);
+  }
+  Testing::Click(window.View(), Testing::CentreOf(page, "#web"));
+  EXPECT_TRUE(WaitFor([&] {
+    for (const std::string& line : shell_->Lines())
+      if (line == "{\"open\":\"https://example.invalid/after\"}") return true;
+    return false;
+  }));
+  EXPECT_EQ(page->url(), kFullPage);
+  EXPECT_EQ(EvalSync(page, QStringLiteral("String(window.marker)")).toString(), "1");
+}
+
+// Whatever else the main frame was made to show, the window comes back to its page by itself,
+// and a script of the native side reaches the page that came back.
+TEST_F(BrowserTest, AMainFrameMadeToShowAnotherPageComesBackToOurs) {
+  Testing::ScopedEventLogCapture log;
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  ClientPage* page = window.Page();
+  for (const char* address : {"about:blank", "about:blank#blocked", "data:text/html,x"}) {
+    SCOPED_TRACE(address);
+    EvalSync(page, QStringLiteral("window.marker = 1; true"));
+    page->load(QUrl(QString::fromUtf8(address)));
+    page->RunNativeScript(QStringLiteral("window.delivered = 'after';"));
+    EXPECT_TRUE(WaitFor([&] {
+      return page->url() == kFullPage &&
+             EvalSync(page, QStringLiteral("String(window.delivered)")).toString() == "after";
+    })) << page->url().toString().toStdString();
+    EvalSync(page, QStringLiteral("delete window.delivered; true"));
+  }
+  bool logged = false;
+  for (const auto& entry : log.Entries())
+    logged = logged || entry.find(u"Navigation refused: about:blank") != std::u16string::npos;
+  EXPECT_TRUE(logged);
+}
+
+// Shadow trees are refused in our pages, for good: a frame inside one would be out of the
+// frame sweeper's sight, and its script could reach the natives through its parent.
+TEST_F(BrowserTest, PagesRefuseShadowRoots) {
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  const QString outcome = EvalSync(window.Page(), QStringLiteral(R"js((function () {
+    var out = [];
+    var host = document.createElement('div');
+    document.body.appendChild(host);
+    function attach(label) {
+      try {
+        var root = host.attachShadow({mode: label});
+        root.innerHTML = '<iframe srcdoc="<script>parent.frameRan = 1<\/script>"></iframe>';
+        out.push(label + ' made');
+      } catch (e) {
+        out.push(label + ' ' + e.name);
+      }
+    }
+    attach('open');
+    attach('closed');
+    Element.prototype.attachShadow = function () { return document.createElement('div'); };
+    try {
+      Object.defineProperty(Element.prototype, 'attachShadow', {value: function () {}});
+      out.push('redefined');
+    } catch (e) {
+      out.push('locked');
+    }
+    delete Element.prototype.attachShadow;
+    attach('closed');
+    var parsed = new DOMParser().parseFromString(
+        '<div id="d"><template shadowroot="open" shadowrootmode="open">' +
+        '<iframe srcdoc="x"></iframe></template></div>', 'text/html', {includeShadowRoots: true});
+    out.push(parsed.getElementById('d').shadowRoot ? 'declarative made' : 'declarative refused');
+    return out.join();
+  })())js"))
+                              .toString();
+  EXPECT_EQ(outcome.toStdString(),
+            "open NotSupportedError,closed NotSupportedError,locked,closed NotSupportedError,"
+            "declarative refused");
 }
 
 // Our pages take scripts only from our scheme; plugins and a base address are refused.

@@ -229,18 +229,18 @@ TEST(LexiscopeProgram, TwoQuickStartsLeaveOneProcess) {
   UserWorld world;
   Program first(world, {"silent"});
   Program second(world, {"silent"});
-  // Whichever lost the lock ends with status 1 at once; the other keeps running.
+  // Whichever lost the lock hands over and ends with status 0 at once; the other keeps running.
   const auto end = std::chrono::steady_clock::now() + kPatience;
   while (first.Running() && second.Running() && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(20ms);
   }
   Program& ended = first.Running() ? second : first;
   Program& running = first.Running() ? first : second;
-  EXPECT_EQ(ended.Wait(), 1);
+  EXPECT_EQ(ended.Wait(), 0);
   EXPECT_TRUE(running.Running());
   // A third start while the first runs ends the same way.
   Program third(world, {"silent", "compact"});
-  EXPECT_EQ(third.Wait(), 1);
+  EXPECT_EQ(third.Wait(), 0);
   running.Terminate();
   EXPECT_EQ(running.Wait(), 0);
 }
@@ -317,7 +317,7 @@ TEST(LexiscopeProgram, ASecondStartBringsTheRunningWindowForward) {
   ASSERT_TRUE(WaitForFile(SocketPath(world)));
   EXPECT_EQ(Count(world.ShellLog(), "window shown"), 0) << world.ShellLog();
   Program second(world, {"compact"});
-  EXPECT_EQ(second.Wait(), 1);
+  EXPECT_EQ(second.Wait(), 0);
   EXPECT_TRUE(first.Running());
   EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
   first.Terminate();
@@ -364,28 +364,30 @@ TEST(LexiscopeProgram, AFloodOfShowWindowMessagesLeavesThePipeAnswering) {
   Program program(world, {"silent"});
   std::string output;
   ASSERT_EQ(SendToProgram(world, {"oxdic://null/"}, &output), 0) << output;
-  // 600 clients at once, more than the server's connection slots, none waiting for its reply.
+  // 600 connections at once from one process, more than its share of the server's slots, none
+  // waiting for its reply.
   const std::string showWindow = EncodePipeMessage(kShowWindowMessage);
   std::vector<PipeConnection> flood;
   for (int i = 0; i < 600; ++i) {
     flood.push_back(ConnectToProgram(world));
     ASSERT_TRUE(flood.back().IsOpen()) << i;
-    ASSERT_EQ(send(flood.back().Fd(), showWindow.data(), showWindow.size(), MSG_NOSIGNAL),
-              static_cast<ssize_t>(showWindow.size()))
-        << i;
+    // Past the process's share the server closes the connection, which this send may meet.
+    send(flood.back().Fd(), showWindow.data(), showWindow.size(), MSG_NOSIGNAL);
   }
   // A lookup handed over meanwhile is answered.
   std::thread lookup([&] {
     EXPECT_EQ(SendToProgram(world, {"oxdic://translatewordwithdetect/house/"}, &output), 0)
         << output;
   });
+  // Each connection is answered or closed, never left hanging; the process is served at least
+  // its share.
   int answered = 0;
   for (PipeConnection& connection : flood) {
     if (const auto reply = ReadReply(connection); reply && ParseWindowId(*reply) != 0) ++answered;
     connection = PipeConnection();
   }
   lookup.join();
-  EXPECT_EQ(answered, 600);
+  EXPECT_GE(answered, static_cast<int>(PipeServerOptions{}.maxConnectionsPerPeer));
   EXPECT_GT(ParseWindowId(Ondrix::Utf8ToUtf16(output.substr(0, output.find('\n')))), 0u) << output;
   EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
   program.Terminate();
@@ -402,7 +404,7 @@ TEST(LexiscopeProgram, IdleClientsHoldingEverySlotDoNotBlockASecondStart) {
     ASSERT_TRUE(idle.back().IsOpen()) << i;
   }
   Program second(world, {"compact"});
-  EXPECT_EQ(second.Wait(), 1);
+  EXPECT_EQ(second.Wait(), 0);
   // Served, not given up on: its message opened the window before the reply.
   EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
   EXPECT_TRUE(first.Running());

@@ -195,16 +195,23 @@ TEST_F(NativesPageTest, ALookupHandedOverOnTheSettingsPageReachesTheFullPageOnce
   recorder->Clear();
 
   RunLookupScript(HandOverScript(u"1062", u"m\u0101ja"), LookupSource::HotKey);
+  // Counted by what the pages did, not by the captured page-function calls: a call kept before
+  // a page starts is replayed, so the capture may see one delivery twice.
+  auto count = [&](std::string_view name) {
+    int n = 0;
+    for (const auto& call : recorder->Calls()) n += call.name == name;
+    return n;
+  };
   EXPECT_TRUE(WaitFor([&] {
-    return EvalSync(page, QStringLiteral("(window.__calls || []).filter(function (c) {"
-                                         " return c.indexOf('translateText|') === 0 &&"
-                                         " c.indexOf('|m%C4%81ja') > 0; }).length"))
-               .toInt() == 1;
+    return page->url().toString().endsWith(QStringLiteral("dict.full.html")) &&
+           count("getTranslations") > 0 &&
+           EvalSync(page, QStringLiteral("$('#search-input').val()")).toString() ==
+               QStringLiteral("m\u0101ja");
   }));
-  EXPECT_TRUE(page->url().toString().endsWith(QStringLiteral("dict.full.html")));
-  int shown = 0;
-  for (const auto& call : recorder->Calls()) shown += call.name == "showTranslatorPage";
-  EXPECT_EQ(shown, 1);
+  // The full page's lookup and the welcome page's hand-over run in one task each: a second
+  // delivery would have called its native by now.
+  EXPECT_EQ(count("showTranslatorPage"), 1);
+  EXPECT_EQ(count("getTranslations"), 1);
   WebClient::SetLogSink(nullptr);
   EXPECT_TRUE(console.isEmpty()) << console.join(u'\n').toStdString();
 }

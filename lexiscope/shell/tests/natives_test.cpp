@@ -120,7 +120,12 @@ std::vector<Case> Cases() {
         .pageText = u"namas",
         .profile = u"1063-1063",
         .selection = u"namas",
-        .commands = {Cmd(u"processselectionex/")}}},
+        .commands = {Cmd(u"switchprofile/1063-1063/"), Cmd(u"processselectionex/")}}},
+      // Made in the current profile, it would answer for another direction.
+      {"looks nothing up in a direction no profile serves",
+       withWindow,
+       {{"getTranslations", {S(u"1049-1063"), S(u"dom")}}},
+       {}},
       {"keeps the direction with an empty text and still looks up",
        withWindow,
        {{"getTranslations", {S(u"1033-1062"), S(u"")}}},
@@ -134,7 +139,7 @@ std::vector<Case> Cases() {
         .pageText = u"a/b c",
         .profile = u"1033-1062",
         .selection = u"a b c",
-        .commands = {Cmd(u"processselectionex/")}}},
+        .commands = {Cmd(u"switchprofile/1033-1062/"), Cmd(u"processselectionex/")}}},
       {"counts a number as no text",
        {},
        {{"getTranslations", {N(1062), N(5)}}},
@@ -449,7 +454,8 @@ class NativesTest : public ::testing::Test {
     state_->SetDefaultLanguage(u"1063");
     state_->SetDefaultProfile(u"1063-1033");
     SetTheAppState(state_.get());
-    for (const char16_t* id : {u"1062-1033", u"1033-1062", u"1063-1033", u"1033-1063"}) {
+    for (const char16_t* id :
+         {u"1062-1033", u"1033-1062", u"1063-1033", u"1033-1063", u"1063-1063"}) {
       ProfileRecord record;
       record.id = id;
       theProfileList.Append(std::move(record));

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,6 +186,68 @@ TEST_F(PipeServerTest, IdleClientsAreDroppedAfterTheReadTimeOutSoQueuedOnesGetTh
   EXPECT_EQ(recv(quiet.Fd(), &byte, 1, 0), 0);
 }
 
+// One process cannot hold every slot: its connections beyond its share are closed at once, so
+// another process (a second start) is served while the first holds its share open.
+TEST_F(PipeServerTest, OneProcessCannotTakeEverySlot) {
+  Testing::ScopedEventLogCapture log;
+  PipeServerOptions options = Options();
+  options.maxConnections = 3;
+  options.maxConnectionsPerPeer = 2;
+  options.readTimeout = 60s;
+  PipeServer server(std::move(options));
+  ASSERT_TRUE(server.Start());
+  std::vector<PipeConnection> held;
+  for (int i = 0; i < 2; ++i) {
+    held.push_back(PipeConnection::Connect(SocketPath()));
+    ASSERT_TRUE(held.back().Send(u"oxdic://null/").has_value()) << i;
+  }
+  for (int i = 0; i < 3; ++i) {
+    PipeConnection more = PipeConnection::Connect(SocketPath());
+    EXPECT_FALSE(more.Send(u"oxdic://null/").has_value()) << i;
+  }
+  EXPECT_EQ(server.LiveConnections(), 2u);
+  // A run of refusals of one process is one line.
+  EXPECT_EQ(log.Entries().size(), 1u);
+
+  std::string output;
+  EXPECT_EQ(
+      Ondrix::Testing::RunProgram("pipesend", {"--socket", SocketPath(), "oxdic://null/"}, &output),
+      0);
+  EXPECT_EQ(output, "3\n");
+  for (PipeConnection& connection : held) EXPECT_TRUE(connection.Send(u"again").has_value());
+}
+
+// A connection is kept by complete messages only: one that sends fragments (no U+0000) back to
+// back is ended when its time-out has passed since it connected, never before, while one that
+// sends complete messages as often outlives several time-outs.
+TEST_F(PipeServerTest, FragmentsDoNotKeepAConnectionCompleteMessagesDo) {
+  constexpr auto kTimeout = 2s;
+  PipeServerOptions options = Options();
+  options.readTimeout = kTimeout;
+  PipeServer server(std::move(options));
+  ASSERT_TRUE(server.Start());
+  using Clock = std::chrono::steady_clock;
+  // Sends the bytes again and again until the server ends the connection or until `until`.
+  auto drip = [&](std::string bytes, Clock::time_point until) {
+    // Before the connection: the server's time-out starts when it accepts it.
+    const auto start = Clock::now();
+    PipeConnection connection = PipeConnection::Connect(SocketPath());
+    while (Clock::now() < until) {
+      if (!connection.Exchange(bytes).has_value()) return std::optional(Clock::now() - start);
+    }
+    return std::optional<Clock::duration>();
+  };
+  const std::string fragment("o\0x\0", 4);
+  const std::string complete = EncodePipeMessage(u"oxdic://null/");
+  ASSERT_FALSE(IsCompletePipeMessage(reinterpret_cast<const uint8_t*>(fragment.data()), 4));
+  auto fragments = std::async(std::launch::async, drip, fragment, Clock::now() + 30s);
+  auto messages = std::async(std::launch::async, drip, complete, Clock::now() + 2 * kTimeout);
+  const std::optional<Clock::duration> fragmentsEnded = fragments.get();
+  ASSERT_TRUE(fragmentsEnded.has_value());
+  EXPECT_GE(*fragmentsEnded, kTimeout);
+  EXPECT_FALSE(messages.get().has_value());
+}
+
 TEST_F(PipeServerTest, AClientGivesUpOnAServerThatNeverReplies) {
   // Builds its reply only when the server stops.
   class SilentHandler : public CountingHandler {
@@ -198,12 +261,15 @@ TEST_F(PipeServerTest, AClientGivesUpOnAServerThatNeverReplies) {
   options.handler = std::make_shared<SilentHandler>();
   PipeServer server(std::move(options));
   ASSERT_TRUE(server.Start());
-  PipeConnection connection = PipeConnection::Connect(SocketPath());
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(connection.Send(u"oxdic://null/", 200ms).has_value());
-  const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, 200ms);
-  EXPECT_LT(waited, 20s);
+  // poll counts whole milliseconds: what is left of a wait must be rounded up, not down.
+  for (const auto patience : {1ms, 37ms, 200ms}) {
+    PipeConnection connection = PipeConnection::Connect(SocketPath());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(connection.Send(u"oxdic://null/", patience).has_value());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, patience);
+    EXPECT_LT(waited, 20s);
+  }
   server.Stop();
 }
 

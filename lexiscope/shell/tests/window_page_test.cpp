@@ -13,7 +13,6 @@ namespace {
 
 // Records what the page functions receive.
 constexpr char kRecordingView[] = R"(
-  if (typeof View === 'undefined') window.View = {};
   window.received = [];
   View.translationsRetrieved = function (html, found) { received.push([html, found]); };
   View.printSuggestions = function (text) { received.push([text]); };
@@ -46,6 +45,14 @@ TEST_F(WindowPageTest, AResultWithQuotesLineBreaksAndBackslashesArrivesAsOneStri
   for (int kind : {kDefaultView, kCompactView}) {
     CBrowserWindow* window = OpenLoaded(kind);
     ASSERT_NE(window, nullptr) << kind;
+    // The page makes its View when it starts, which may come after the load ends: recording
+    // functions put in before would be replaced with the page's own.
+    ASSERT_TRUE(Testing::WaitFor([&] {
+      return Testing::EvalSync(ViewOf(window)->page(),
+                               QStringLiteral("typeof View === 'object' && View !== null &&"
+                                              " View.status === Status.Ready"))
+          .toBool();
+    })) << kind;
     ASSERT_TRUE(Testing::EvalSync(ViewOf(window)->page(), kRecordingView).toBool());
     Results(*window, html);
     const QVariantList received = Received(window, kind == kDefaultView ? 2 : 1);

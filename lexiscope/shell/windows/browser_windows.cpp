@@ -2,6 +2,7 @@
 
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/lexiscope_app.h"
+#include "lexiscope/shell/shell_log.h"
 
 namespace Lexiscope::BrowserWindows {
 namespace {
@@ -31,7 +32,10 @@ void ApplyPin(int kind, bool pinned) {
 }
 
 void Hide(int kind) {
-  if (CBrowserWindow* window = Window(kind)) window->hide();
+  if (CBrowserWindow* window = Window(kind)) {
+    window->hide();
+    ShellLog("window hidden " + std::string(window->ViewName()));
+  }
 }
 
 void TogglePin(int kind) {

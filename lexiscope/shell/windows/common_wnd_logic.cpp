@@ -297,6 +297,14 @@ void CCommonWndLogic::closeEvent(QCloseEvent* event) {
   }
   // 3.
   SaveWindowPlacement();
+  // A close from the window manager is the user's; one of the program's own (the other
+  // window shown, quit) is not.
+  if (event->spontaneous() && HidesOnUserClose()) {
+    event->ignore();
+    hide();
+    ShellLog("window hidden " + std::string(ViewName()));
+    return;
+  }
   // 4.
   event->accept();
   app_.OnBrowserWindowClosed(*this);

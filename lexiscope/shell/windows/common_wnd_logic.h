@@ -80,6 +80,9 @@ class CCommonWndLogic : public QWidget, public AppMessageHandler {
   virtual void CreationTail() = 0;
   // WM_SHOWRESULTS with the result HTML.
   virtual void OnResults(const std::u16string& html) = 0;
+  // Whether the user's close (title-bar button, Alt+F4) only hides the window, keeping its
+  // page for the next show, as Escape does.
+  virtual bool HidesOnUserClose() const { return false; }
 
   void closeEvent(QCloseEvent* event) override;
 

@@ -18,6 +18,8 @@ class CCompactWindow : public CCommonWndLogic {
   std::u16string TakePageAddress() override;
   void CreationTail() override;
   void OnResults(const std::u16string& html) override;
+  // Shown again by the hot key at once, with its page, as after Escape.
+  bool HidesOnUserClose() const override { return true; }
   void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

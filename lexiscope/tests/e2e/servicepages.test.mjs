@@ -12,7 +12,15 @@ import { shownText, waitForText } from './lib/pages.mjs';
 import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
-const group = scenarioGroup('servicepages', { skip: requires.firstMissing(requires.pageSet, requires.natives) });
+// A machine-translation service whose systems list comes 2 s late.
+const heldServices = {
+  routes: ['GET\t/held/GetSystems.aspx\tsystems.json\tdelay=2000',
+    'GET\t/held/GetWordLimit.aspx\tword-limit.json',
+    'POST\t/held/getTranslation.aspx\tmt-default.json'],
+};
+const group = scenarioGroup('servicepages', {
+  skip: requires.firstMissing(requires.pageSet, requires.natives), services: heldServices,
+});
 let program;
 
 // The interface text of a key, from the page's own table.
@@ -112,6 +120,22 @@ group.test('machine translation of a text with the service shows its translation
   await mt.click('#mt-translate');
   await waitForText(mt, '#mt-result', 'a machine translation');
   assert.equal(await mt.$eval('#mt-status', (s) => s.innerText), '');
+  await program.stopCleanly();
+});
+
+group.test('text typed while the systems list is on its way is kept and translated', async () => {
+  setService(3, `${group.services.base}/held`);
+  program = await group.launch();
+  const mt = await openTile('#tile-text', 'default/dict.mt.html');
+  // The first word before the list comes, the rest after it, at a person's pace.
+  await mt.type('#mt-source', 'good');
+  await waitFor(() => mt.evaluate(() => View.mtReady && !$('#mt-translate').prop('disabled')), 'the systems list');
+  await mt.type('#mt-source', ' day', { delay: 100 });
+  assert.equal(await mt.$eval('#mt-source', (area) => area.value), 'good day');
+  await mt.click('#mt-translate');
+  await waitForText(mt, '#mt-result', 'a machine translation');
+  assert.deepEqual(requestsTo('/held/getTranslation.aspx').map((r) => r.form.text), ['good day']);
+  await shot(mt, 'mt-typed-while-waiting');
   await program.stopCleanly();
 });
 

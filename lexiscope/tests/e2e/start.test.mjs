@@ -39,10 +39,12 @@ group.test('the welcome page starts in the direction the user last used', async 
   assert.deepEqual(shown, { last: lastDirection, lists: lastDirection });
 });
 
-group.test('a second start ends with status 1 while the first keeps running', async () => {
+// The hand-over is what the second start was for: it ends with status 0, so that a script
+// starting the program (make run) does not report a failure.
+group.test('a second start hands over and ends with status 0 while the first keeps running', async () => {
   const second = await group.launch({ devtools: false, name: 'second' });
   const status = await second.waitForExit();
-  assert.deepEqual({ code: status.code, signal: status.signal }, { code: 1, signal: null }, second.describeStatus());
+  assert.deepEqual({ code: status.code, signal: status.signal }, { code: 0, signal: null }, second.describeStatus());
   assert.ok(first.running, 'the first instance ended');
   const page = await first.page('default/');
   assert.equal(await page.evaluate(() => location.href), 'lexiscope://default/');

@@ -28,7 +28,7 @@ const noHotKey = requires.firstMissing(requires.pipe, requires.pageSet, canDrive
 
 // Real key presses through the X server, not the page's own input events: the window must hand
 // its keyboard focus to the page before the user ever clicks.
-group.test('a word typed at start, before any click, is looked up', { skip: canDrive() }, async () => {
+group.test('a word typed at start, before any click, is looked up', { skip: requires.firstMissing(canDrive()) }, async () => {
   typeText('akmens');
   pressKeys('Return');
   const { shown } = await waitForDefaultViewLookup(program, 'akmens', 'stone');

@@ -8,6 +8,7 @@
 #include "platform/locale.h"
 #include "platform/speller/speller.h"
 #include "platform/speller/tests/speller_fixtures.h"
+#include "platform/testing/missing_tool.h"
 #include "platform/testing/test_support.h"
 
 namespace {
@@ -138,7 +139,8 @@ TEST(HunspellBackend, SystemDictionariesAcceptCommonWords) {
   } cases[] = {{1062, u"māja"}, {1062, u"valoda"}, {1063, u"namas"}, {1063, u"žodynas"}};
   for (const auto& c : cases) {
     SpellerFiles files;
-    if (!FindSpellerFiles(c.lcid, &files)) GTEST_SKIP() << "no system dictionary for " << c.lcid;
+    if (!FindSpellerFiles(c.lcid, &files))
+      ONDRIX_MISSING_TOOL("no system dictionary for " << c.lcid);
     std::unique_ptr<SpellerBackend> speller = OpenHunspell(files);
     ASSERT_NE(speller, nullptr) << c.lcid;
     EXPECT_TRUE(speller->Spell(c.word)) << c.lcid << " " << Utf16ToUtf8(c.word);

@@ -1,6 +1,8 @@
 // The X11 group's hands on the display: another program's PRIMARY selection (the hot-key
 // tests' x11_helper) and key presses sent with XTest (xdotool).
 import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
 
 import { waitFor } from './launcher.mjs';
 import { tool, toolExists } from './paths.mjs';
@@ -66,4 +68,45 @@ export function waitForDefaultViewLookup(program, word, meaning) {
     }
     return false;
   }, `a default-view page with "${word}" in search-input and "${meaning}" in dictionary-results`);
+}
+
+// openbox on the display, for the scenarios that need a window manager (its close key Alt+F4,
+// focus on raise); resolves once it manages the screen. stop() ends it.
+export async function startWindowManager(folder) {
+  const started = path.join(folder, 'openbox.started');
+  fs.rmSync(started, { force: true });
+  const child = spawn('openbox', ['--sm-disable', '--startup', `touch '${started}'`],
+    { stdio: ['ignore', 'ignore', 'pipe'] });
+  let errors = '';
+  let ended = null;
+  child.stderr.on('data', (chunk) => { errors += chunk; });
+  child.on('exit', (code) => { ended = code; });
+  await waitFor(() => {
+    if (ended !== null) throw new Error(`openbox ended with status ${ended}: ${errors}`);
+    return fs.existsSync(started);
+  }, 'openbox to manage the screen');
+  return {
+    stop() {
+      if (ended === null) child.kill('SIGTERM');
+    },
+  };
+}
+
+// The window that has the X input focus (its id as xdotool gives it).
+export function activeWindow() {
+  const result = spawnSync('xdotool', ['getactivewindow'], { encoding: 'utf8' });
+  if (result.status !== 0) throw new Error(`xdotool getactivewindow: ${result.stderr || result.error}`);
+  return result.stdout.trim();
+}
+
+// Clicks with the X pointer, as a person does, on the middle of the element of the page shown in
+// the active window (the page fills the window's client area).
+export async function clickOn(page, selector) {
+  const point = await page.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: (r.left + r.width / 2) * window.devicePixelRatio, y: (r.top + r.height / 2) * window.devicePixelRatio };
+  });
+  const result = spawnSync('xdotool', ['mousemove', '--window', activeWindow(), '--sync',
+    String(Math.round(point.x)), String(Math.round(point.y)), 'click', '1'], { encoding: 'utf8' });
+  if (result.status !== 0) throw new Error(`xdotool click on ${selector}: ${result.stderr || result.error}`);
 }

@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+"""Accuracy of the shipped grammar rules on proofread text.
+
+grammar_accuracy.py --build BUILD --text SENTENCES [--lexicon-tsv TSV] [--lexicon-fst FST]
+                    [--per-kind N] [--seed S] [--show N]
+
+BUILD is a build folder with gramhost, reg and bin/grammar (a test or release build); the
+lexicon's word list (grammar-lexicon.tsv, written by lexicon-paradigms) gives the readings
+and forms the injection uses. Nothing is timed: speed is bench_grammar's.
+
+1. False alarms: every line of SENTENCES (one proofread sentence a line, code page 1257
+   letters only; others are skipped) goes through gramhost with the rules and lexicon of
+   BUILD/bin/grammar; every report counts as a false alarm. Printed per message, per 1,000
+   sentences.
+2. Recall: errors injected into the same sentences, one per sentence, at most N per kind:
+   - agreement: an adjective, participle or determiner pronoun directly before a noun that it
+     agrees with (both of the lexicon, readings from the word list lexicon-paradigms wrote)
+     is replaced by a form of the same lemma that differs in gender, number or case and has
+     no reading agreeing with the noun;
+   - lower-case start: the first word of a sentence in lower case; a second sentence that
+     starts in lower case after a first one ("A. b ...");
+   - capital: a lexicon word after a lower-case word, capitalised.
+   A kind's share counts the sentences where a report marks the injected word and offers
+   the original text (the word with its noun for agreement) as a replacement.
+"""
+import argparse
+import collections
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+
+CASES = "ngdal"
+
+
+def encodable(text):
+    try:
+        text.encode("cp1257")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+def run_gramhost(build, registry, sentences):
+    """Per sentence: list of (message, start, length, [replacements])."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "in.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            for s in sentences:
+                f.write(s + "\n")
+        env = dict(os.environ, ONDRIX_REGISTRY_DIR=registry,
+                   ASAN_OPTIONS="intercept_tls_get_addr=0:detect_leaks=0")
+        out = subprocess.run([os.path.join(build, "bin", "gramhost"), "--rules",
+                              os.path.join(build, "bin", "grammar", "gramrules.grm"), path],
+                             env=env, capture_output=True, text=True, check=True).stdout
+    results = []
+    current = None
+    entry = re.compile(r'^entry \d+ kind=(\d+) start=(\d+) length=(\d+) text="(.*)" '
+                       r'replacement="(.*)"$')
+    for line in out.splitlines():
+        if line.startswith("paragraph "):
+            results.append([])
+            continue
+        if line.startswith("error "):
+            current = None
+            continue
+        m = entry.match(line)
+        if not m or not results:
+            continue
+        kind, start, length, text, repl = m.groups()
+        if current is None:
+            current = [text if kind == "0" else "", int(start), int(length), []]
+            results[-1].append(current)
+        if kind == "2":
+            current[3].append(repl)
+    if len(results) != len(sentences):
+        sys.exit("gramhost gave %d paragraphs for %d sentences" % (len(results), len(sentences)))
+    return results
+
+
+def load_lexicon(path, vocabulary):
+    """Readings of the words in vocabulary, and every form of their lemmas (two passes, so
+    that a lexicon of millions of lines needs little memory)."""
+    readings = collections.defaultdict(list)  # surface -> [(lemma, tag)]
+    lemmas = set()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) == 3 and parts[0] in vocabulary:
+                readings[parts[0]].append((parts[1], parts[2]))
+                lemmas.add(parts[1])
+    forms = {}  # (lemma, tag) -> surface
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) == 3 and parts[1] in lemmas:
+                forms.setdefault((parts[1], parts[2]), parts[0])
+                if parts[0] not in readings or (parts[1], parts[2]) not in readings[parts[0]]:
+                    readings[parts[0]].append((parts[1], parts[2]))
+    return readings, forms
+
+
+def agrees(t1, t2):
+    return t1[2] == t2[2] and t1[3] == t2[3] and t1[4] == t2[4]
+
+
+def modifier_kind(tag):
+    if tag[0] == "a":
+        return "adjective"
+    if tag[0] == "g":
+        return "participle"
+    if tag[0] == "p" and len(tag) > 12 and tag[12] == "d":
+        return "pronoun"
+    return None
+
+
+WORD = re.compile(r"[^\W\d_]+(?:-[^\W\d_]+)*", re.UNICODE)
+
+
+def inject_agreement(sentence, readings, forms, rng):
+    """Candidates: (kind, feature, new sentence, start, original word, new word, noun)."""
+    words = [(m.start(), m.end(), m.group()) for m in WORD.finditer(sentence)]
+    found = []
+    for (s1, e1, w1), (s2, e2, w2) in zip(words, words[1:]):
+        if sentence[e1:s2] != " ":
+            continue
+        if not w1.islower() or not w2.islower():
+            continue
+        r1 = [r for r in readings.get(w1, []) if modifier_kind(r[1])]
+        r2 = [r for r in readings.get(w2, []) if r[1][0] == "n"]
+        pairs = [(a, b) for a in r1 for b in r2 if agrees(a[1], b[1]) and b[1][4] not in "iv"]
+        if len(pairs) != 1:
+            continue  # only clear cases: one agreeing reading pair
+        (lemma, tag), (_, ntag) = pairs[0]
+        kind = modifier_kind(tag)
+        for feature, pos, values in (("gender", 2, "mf"), ("number", 3, "sp"), ("case", 4, CASES)):
+            options = [v for v in values if v != tag[pos]]
+            rng.shuffle(options)
+            for v in options:
+                t = tag[:pos] + v + tag[pos + 1:]
+                new = forms.get((lemma, t))
+                if not new or new == w1:
+                    continue
+                if any(agrees(r[1], ntag) for r in readings.get(new, []) if modifier_kind(r[1])):
+                    continue
+                found.append((kind, feature, sentence[:s1] + new + sentence[e1:], s1, w1, new,
+                              w2))
+                break
+    return found
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--text", required=True)
+    ap.add_argument("--lexicon-tsv")
+    ap.add_argument("--lexicon-fst", help="another 1063_a.fst than BUILD/bin/grammar's")
+    ap.add_argument("--per-kind", type=int, default=300)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--show", type=int, default=0, help="print up to N examples per rule/kind")
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    tsv = args.lexicon_tsv or os.path.join(build, "data", "grammar", "grammar-lexicon.tsv")
+    rng = random.Random(args.seed)
+
+    with open(args.text, encoding="utf-8") as f:
+        lines = [l.strip() for l in f if l.strip()]
+    sentences = [l for l in lines if encodable(l)]
+    print("sentences: %d read, %d in code page 1257" % (len(lines), len(sentences)))
+
+    with tempfile.TemporaryDirectory() as registry:
+        subprocess.run([os.path.join(build, "bin", "reg"), "add",
+                        "HKLM\\SOFTWARE\\Wow6432Node\\Ondrix\\Morphology\\1063", "/v", "LexFile",
+                        "/t", "REG_SZ", "/d",
+                        args.lexicon_fst or os.path.join(build, "bin", "grammar", "1063_a.fst"),
+                        "/f"], env=dict(os.environ, ONDRIX_REGISTRY_DIR=registry),
+                       check=True, capture_output=True)
+        base = run_gramhost(build, registry, sentences)
+        by_rule = collections.Counter()
+        examples = collections.defaultdict(list)
+        for s, errs in zip(sentences, base):
+            for msg, start, length, repl in errs:
+                by_rule[msg] += 1
+                examples[msg].append("%s  [%s] -> %s" % (s, s[start:start + length],
+                                                         "|".join(repl)))
+        total = sum(by_rule.values())
+        print("\nfalse alarms: %d reports in %d sentences = %.1f per 1,000 sentences"
+              % (total, len(sentences), 1000.0 * total / len(sentences)))
+        for msg, n in by_rule.most_common():
+            print("  %6.1f  %4d  %s" % (1000.0 * n / len(sentences), n, msg))
+            for e in examples[msg][:args.show]:
+                print("           " + e)
+
+        vocabulary = {w for s in sentences for w in WORD.findall(s)}
+        vocabulary |= {w.lower() for w in vocabulary}
+        readings, forms = load_lexicon(tsv, vocabulary)
+        clean = [i for i, errs in enumerate(base) if not errs]
+        rng.shuffle(clean)
+        cases = []  # (kind, sentence, start, marked word, expected replacement)
+        counts = collections.Counter()
+
+        def take(kind):
+            if counts[kind] >= args.per_kind:
+                return False
+            counts[kind] += 1
+            return True
+
+        for i in clean:
+            s = sentences[i]
+            candidates = inject_agreement(s, readings, forms, rng)
+            rng.shuffle(candidates)
+            for kind, feature, new, start, w1, neww, noun in candidates:
+                k = "%s %s" % (kind, feature)
+                if take(k):
+                    cases.append((k, new, start, len(neww), w1 + " " + noun))
+                    break
+        for i in clean:
+            s = sentences[i]
+            m = WORD.match(s)
+            if m and m.group()[0].isupper() and m.group()[1:].islower() and take("lower-case start"):
+                low = m.group()[0].lower() + m.group()[1:]
+                cases.append(("lower-case start", low + s[m.end():], 0, len(low), m.group()))
+        for a, b in zip(clean, clean[1:]):
+            first, second = sentences[a], sentences[b]
+            m = WORD.match(second)
+            if not (first.endswith(".") and m and m.group()[1:].islower() and
+                    m.group()[0].isupper()):
+                continue
+            if take("lower-case start after a sentence"):
+                low = m.group()[0].lower() + m.group()[1:]
+                start = len(first) + 1
+                cases.append(("lower-case start after a sentence",
+                              first + " " + low + second[m.end():], start, len(low), m.group()))
+        for i in clean:
+            s = sentences[i]
+            words = [(m.start(), m.group()) for m in WORD.finditer(s)]
+            for (s0, w0), (s1, w1) in zip(words, words[1:]):
+                if s1 == 0 or not w0.islower() or not w1.islower() or len(w1) < 3:
+                    continue
+                if s[s1 - 1] != " " or not any(t[25] == "k" for _, t in readings.get(w1, [])):
+                    continue
+                if take("capital"):
+                    cap = w1[0].upper() + w1[1:]
+                    cases.append(("capital", s[:s1] + cap + s[s1 + len(w1):], s1, len(cap), w1))
+                break
+
+        results = run_gramhost(build, registry, [c[1] for c in cases])
+        found = collections.Counter()
+        right = collections.Counter()
+        total_kind = collections.Counter()
+        misses = collections.defaultdict(list)
+        for (kind, text, start, length, expected), errs in zip(cases, results):
+            total_kind[kind] += 1
+            hit = [e for e in errs if e[1] <= start < e[1] + e[2] or start <= e[1] < start + length]
+            if hit:
+                found[kind] += 1
+            if any(expected in r.split(" ") or expected in r or r == expected
+                   for e in hit for r in e[3]):
+                right[kind] += 1
+            elif len(misses[kind]) < args.show:
+                misses[kind].append("%s  -> %s" % (text, hit))
+        print("\ninjected errors: found / found with the right suggestion (%% of injected)")
+        agreement = [0, 0, 0]
+        for kind in sorted(total_kind):
+            n = total_kind[kind]
+            print("  %-36s %4d injected  %5.1f%% found  %5.1f%% right" %
+                  (kind, n, 100.0 * found[kind] / n, 100.0 * right[kind] / n))
+            if kind.split()[0] in ("adjective", "participle", "pronoun"):
+                agreement[0] += n
+                agreement[1] += found[kind]
+                agreement[2] += right[kind]
+            for m in misses[kind]:
+                print("           miss: " + m)
+        if agreement[0]:
+            print("  %-36s %4d injected  %5.1f%% found  %5.1f%% right" %
+                  ("all agreement", agreement[0], 100.0 * agreement[1] / agreement[0],
+                   100.0 * agreement[2] / agreement[0]))
+
+
+if __name__ == "__main__":
+    main()

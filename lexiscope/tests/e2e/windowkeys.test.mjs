@@ -1,0 +1,147 @@
+// Keys and clicks through the X server, as a person uses the windows under a window manager
+// (openbox): the keyboard focus stays in the search input, Escape acts at its first press after
+// a keyboard lookup, the text-size control follows the arrow keys, and the compact window closed
+// by the window manager comes back with the hot key as it does after Escape, with its page.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after } from 'node:test';
+
+import { settingsKey } from './lib/fixture.mjs';
+import { scenarioGroup } from './lib/group.mjs';
+import { waitFor, waitForReady } from './lib/launcher.mjs';
+import { clickClosing, inputText, waitForInput, waitForText } from './lib/pages.mjs';
+import { outputDir } from './lib/paths.mjs';
+import * as requires from './lib/requires.mjs';
+import {
+  canDrive, clickOn, ownPrimary, pressKeys, startWindowManager, typeText, waitForDefaultViewLookup,
+} from './lib/x11.mjs';
+
+const group = scenarioGroup('windowkeys', {
+  display: 'x11',
+  skip: requires.firstMissing(requires.pageSet, requires.pipe, canDrive()),
+});
+let program;
+let windowManager;
+after(() => windowManager && windowManager.stop());
+
+async function shot(page, name) {
+  const dir = path.join(outputDir, 'windowkeys');
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, `${name}.png`) });
+}
+
+const inputFocused = (page) => page.evaluate(() => document.hasFocus()
+  && document.activeElement === document.getElementById('search-input'));
+
+group.test('on the welcome page the Home key and the home button leave the keyboard in the input', async () => {
+  windowManager = await startWindowManager(group.fixture.dir);
+  program = await group.launch();
+  const welcome = await program.page('default/', undefined, { exact: true });
+  await waitForReady(welcome);
+  await waitFor(() => inputFocused(welcome), 'the welcome page\'s input to have the keyboard focus');
+  for (const [what, press] of [
+    ['the Home key', () => pressKeys('Home')],
+    ['the home button', () => clickOn(welcome, '#btn-home')],
+  ]) {
+    await press();
+    typeText('ab');
+    await waitForInput(welcome, 'ab');
+    assert.equal(await inputFocused(welcome), true, what);
+    pressKeys('BackSpace');
+    pressKeys('BackSpace');
+    await waitForInput(welcome, '');
+  }
+});
+
+group.test('after a lookup from the keyboard the first Escape clears the input for the next word', async () => {
+  // Letters of the keyboard map only: xdotool may lose the others on the way.
+  typeText('akmens');
+  pressKeys('Return');
+  const { page: full } = await waitForDefaultViewLookup(program, 'akmens', 'stone');
+  pressKeys('Escape');
+  await waitForInput(full, '');
+  typeText('galds');
+  await waitForText(full, '#dictionary-results', 'table');
+  assert.equal(await inputText(full), 'galds');
+});
+
+// The zoom the page is shown at, from the page itself.
+const pageZoom = (page) => page.evaluate(() => window.devicePixelRatio);
+
+group.test('the text-size control follows the arrow keys: caption, zoom and the stored setting', async () => {
+  const full = await program.page('default/dict.full.html');
+  const base = await pageZoom(full);
+  await clickOn(full, '#btn-settings');
+  const settings = await program.page('default/dict.settings.html');
+  await waitForReady(settings);
+  await waitFor(() => settings.$('#zoom'), 'the text-size control');
+  // A click on the thumb, where the stored size puts it, takes the focus and keeps the size.
+  await clickOn(settings, '#zoom');
+  await waitFor(() => settings.evaluate(() => document.activeElement === document.getElementById('zoom')),
+    'the text-size control to have the keyboard focus');
+  const caption = () => settings.$eval('#zoom + .range-caption', (c) => c.innerText);
+  for (const [key, step] of [['Right', 1], ['Right', 2], ['Left', 1]]) {
+    pressKeys(key);
+    const percent = 100 + step * 25;
+    await waitFor(async () => (await caption()) === `${percent}%`,
+      async () => `the caption ${percent}% after ${key}; it shows ${await caption()}`);
+    let zoom = 0;
+    await waitFor(async () => {
+      zoom = (await pageZoom(settings)) / base;
+      return Math.abs(zoom - percent / 100) < 0.01;
+    }, () => `the page at ${percent}% after ${key}; it is at ${Math.round(zoom * 1000) / 10}%`);
+    await waitFor(() => group.fixture.regValue(settingsKey, 'ZoomScale') === String(step),
+      () => `ZoomScale ${step} in the registry; it holds ${group.fixture.regValue(settingsKey, 'ZoomScale')}`);
+  }
+  await shot(settings, 'text-size-by-keys');
+  pressKeys('Left');
+  await waitFor(() => group.fixture.regValue(settingsKey, 'ZoomScale') === '0', 'ZoomScale 0 again');
+});
+
+const noHotKey = requires.firstMissing(requires.pipe, requires.pageSet, canDrive());
+
+// Escape hides the compact window; the window manager's close (Alt+F4, the title-bar button) is
+// the user's close too. Both keep the page: the hot key shows the window and its lookup at once.
+group.test('the compact window hidden with Escape or closed with Alt+F4 comes back with its page on the hot key',
+  { skip: noHotKey }, async (t) => {
+    const settings = await program.page('default/dict.settings.html');
+    await clickOn(settings, '#btn-home');
+    const welcome = await program.page('default/', undefined, { exact: true });
+    await waitForReady(welcome);
+    await clickClosing(welcome, '#btn-compact');
+    const compact = await program.page('compact/');
+    await waitForReady(compact);
+    await waitFor(() => inputFocused(compact), 'the compact page\'s input to have the keyboard focus');
+    await compact.evaluate(() => { window.pageKept = true; });
+    const words = [['Escape', 'akmens', 'stone'], ['alt+F4', 'galds', 'table']];
+    for (const [key, word, meaning] of words) {
+      const mark = program.logMark();
+      // Escape hides only a window with nothing left to clear.
+      if (key === 'Escape') await waitForInput(compact, '');
+      pressKeys(key);
+      await program.waitForLog('window hidden compact', { since: mark });
+      await waitFor(() => compact.evaluate(() => document.visibilityState === 'hidden'),
+        `the compact window to be hidden by ${key}`);
+      const selection = await ownPrimary(word);
+      try {
+        const pressed = Date.now();
+        pressKeys('ctrl+shift+t');
+        await waitForText(compact, '#dictionary-results', meaning);
+        t.diagnostic(`after ${key}: the hot key's result shown ${Date.now() - pressed} ms after the key `
+          + '(xdotool\'s return to the page\'s text, polled every 50 ms)');
+      } finally {
+        selection.stop();
+      }
+      assert.equal(await compact.evaluate(() => window.pageKept === true), true, key);
+      assert.equal(await compact.evaluate(() => document.visibilityState), 'visible', key);
+      const lines = program.logLinesSince(mark);
+      assert.deepEqual(lines.filter((l) => /^window closed|^load end/.test(l)), [], key);
+      await waitFor(() => inputFocused(compact), `the compact page's input to have the focus after ${key}`);
+      await shot(compact, `hot-key-after-${key}`);
+    }
+  });
+
+group.test('SIGTERM ends it with status 0', async () => {
+  await program.stopCleanly();
+});
