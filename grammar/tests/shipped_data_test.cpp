@@ -300,6 +300,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jos tam naudojamas metodas turi didelį poveikį.", ""},
       {"Jis gyvena tam mieste.", "Nesuderintas linksnis(11,10) =tame mieste"},
       {"Užpildykite įrankinėje parodytą fono spalvą.", ""},
+      // A nominative before an accusative; not before a dative it may govern, nor as the
+      // neuter predicate.
+      {"Jei skaičius nelygus nuliui, jis apvalinamas.", ""},
+      {"Jei pašalinsite stulpelį, pašalinsite ir pirminis raktą.",
+       "Nesuderintas linksnis(41,14) =pirminį raktą"},
       {"Mes gyvename gražiame namą.", "Nesuderintas linksnis(13,13) =gražų namą"},
       // Lexical rules: never a correct longer phrase.
       {"Tuo pačiu metu jis dirbo.", ""},
