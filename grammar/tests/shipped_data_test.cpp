@@ -299,6 +299,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis davė knygą gražiam mergaitei.", "Nesuderinta giminė(15,17) =gražiai mergaitei"},
       {"Jos tam naudojamas metodas turi didelį poveikį.", ""},
       {"Jis gyvena tam mieste.", "Nesuderintas linksnis(11,10) =tame mieste"},
+      // Pronouns in the genitive and the nominative; "tas" standing for a noun.
+      {"Po to vaikai žaidė kieme.", ""},
+      {"Jei šio lauką paliksite tuščią, failas bus atvertas.",
+       "Nesuderintas linksnis(4,9) =šį lauką"},
+      {"Ši komandą įdeda buferio turinį.", "Nesuderintas linksnis(0,10) =Šią komandą"},
       {"Užpildykite įrankinėje parodytą fono spalvą.", ""},
       // A nominative before an accusative; not before a dative it may govern, nor as the
       // neuter predicate.
