@@ -293,6 +293,18 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // participle is spelt as the conditional.
       {"Kampe turėtų kyšoti apvalūs galai.", ""},
       {"Nurodykite parašyto laiškas.", "Nesuderintas linksnis(11,16) =parašytas laiškas"},
+      // A passive participle takes no accusative object; an active one does.
+      {"Mačiau vaiką, skaitantį knygas.", ""},
+      {"Nurodoma, kad langeliai pagal numatytosioms nuostatas turėtų kraštinę.",
+       "Nesuderintas linksnis(30,23) =numatytąsias nuostatas"},
+      {"Pyptelėti, kai paspaudžiamam modifikatorius.",
+       "Nesuderintas linksnis(15,28) =paspaudžiamas modifikatorius"},
+      // A genitive noun or group before a group (an error inside one is still found: "gražus
+      // miesto aikštė" above), a participle with an adjective that agrees.
+      {"Įveskite turinį į naudotojo aprašytą lauką.", ""},
+      {"Gali būti, kad perrašysite kitų naudotojų atliktus pakeitimus.", ""},
+      {"Šio objekto pirminis objektas.", ""},
+      {"Santykis išlaikomas pastovus.", ""},
       // A feminine dative singular reads like the adverb; a dative pronoun before a
       // nominative is adverbial; a noun before a group in another case does not modify it.
       {"Dydis nustatomas proporcingai baziniam šrifto dydžiui.", ""},
