@@ -287,8 +287,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Papildomi tarpai, taikomi progreso juostos aukščiui.", ""},
       {"Apsaugo langelius esamame lakšte.", ""},
       {"Apsaugo langelius esamoje lakšte.", "Nesuderinta giminė(18,14) =esamame lakšte"},
-      {"Nustatykite pasirinktam objektui.", ""},
-      {"Nustatykite pasirinktai objektui.", "Nesuderinta giminė(12,20) =pasirinktam objektui"},
+      {"Nustatykite pasirinktai kategorijai.", ""},
+      {"Nustatykite pasirinktam kategorijai.",
+       "Nesuderinta giminė(12,23) =pasirinktai kategorijai"},
       // An oblique participle before a nominative noun; the genitive plural of a passive
       // participle is spelt as the conditional.
       {"Kampe turėtų kyšoti apvalūs galai.", ""},
@@ -308,6 +309,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A feminine dative singular reads like the adverb; a dative pronoun before a
       // nominative is adverbial; a noun before a group in another case does not modify it.
       {"Dydis nustatomas proporcingai baziniam šrifto dydžiui.", ""},
+      {"Nustatykite teigiamai dydžio keitimui.", ""},
       {"Jis davė knygą gražiam mergaitei.", "Nesuderinta giminė(15,17) =gražiai mergaitei"},
       {"Jos tam naudojamas metodas turi didelį poveikį.", ""},
       {"Jis gyvena tam mieste.", "Nesuderintas linksnis(11,10) =tame mieste"},
