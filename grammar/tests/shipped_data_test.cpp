@@ -281,6 +281,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Pradeda iš naujo eilučių numeravimą.", ""},
       {"Galite keisti nuostatas.", ""},
       {"Matome horizontalios bei vertikalios linijų sankirtas.", ""},
+      {"Savaitgalio dienomis laikomi šeštadienis ir sekmadienis.", ""},
+      {"Ten stovi gražus namai ir sodai.", "Nesuderintas skaičius(10,12) =gražūs namai"},
       // A participle with the noun or group it governs, in another case; the same shapes where
       // the cases agree and the gender or number does not, in every case.
       {"Legenda įterpiama diagramos apačioje.", ""},
