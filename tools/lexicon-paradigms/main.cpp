@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
   for (const std::string_view line : lines) text += line;
   // An unchanged list is not written again, so that the build does not compile it again.
   std::string old, ignored;
-  if (Ondrix::ReadWholeFile(out, kMaxInputBytes, &old, &ignored) && old == text) {
+  // (Read up to the new list's size: a longer file differs, and the list is far larger than
+  // the inputs' limit.)
+  if (Ondrix::ReadWholeFile(out, text.size(), &old, &ignored) && old == text) {
     std::printf("lexicon-paradigms: %s is up to date\n", out.c_str());
     return 0;
   }
