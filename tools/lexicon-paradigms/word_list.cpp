@@ -147,9 +147,11 @@ void WordList::Add(const std::string& lemma, const std::vector<Form>& forms, Sou
     if (source == Source::kDictionary && listedSurfaces.count(f.surface)) continue;
     if (source == Source::kList) listedSurfaces.insert(f.surface);
     // Marks the readings of this list, all of lower-case words, apart from the guesser's.
-    std::string tag = f.tag;
-    tag[kKnownWordPosition] = kKnownWord;
-    lines.push_back(f.surface + "\t" + lemma + "\t" + tag + "\n");
+    const size_t begin = text_.size();
+    text_.append(f.surface).append(1, '\t').append(lemma).append(1, '\t').append(f.tag);
+    text_[begin + f.surface.size() + lemma.size() + 2 + kKnownWordPosition] = kKnownWord;
+    text_.push_back('\n');
+    lines_.emplace_back(begin, text_.size() - begin);
   }
   if (!forms.empty() && source != Source::kBesideDictionary) {
     lemmas.insert({forms.front().tag[0], lemma});
@@ -157,8 +159,23 @@ void WordList::Add(const std::string& lemma, const std::vector<Form>& forms, Sou
 }
 
 void WordList::Finish() {
-  std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  const auto view = [this](const std::pair<size_t, size_t>& line) {
+    return std::string_view(text_).substr(line.first, line.second);
+  };
+  std::sort(lines_.begin(), lines_.end(),
+            [&](const auto& a, const auto& b) { return view(a) < view(b); });
+  lines_.erase(std::unique(lines_.begin(), lines_.end(),
+                           [&](const auto& a, const auto& b) { return view(a) == view(b); }),
+               lines_.end());
+}
+
+std::vector<std::string_view> WordList::Lines() const {
+  std::vector<std::string_view> lines;
+  lines.reserve(lines_.size());
+  for (const auto& [offset, length] : lines_) {
+    lines.push_back(std::string_view(text_).substr(offset, length));
+  }
+  return lines;
 }
 
 bool ReadStatements(std::string_view text, const std::string& name, WordList* list,

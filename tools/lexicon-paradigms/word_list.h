@@ -13,7 +13,10 @@
 namespace Ondrix::LexiconParadigms {
 
 struct WordList {
-  std::vector<std::string> lines;  // "surface TAB lemma TAB tag LF"; each once after Finish
+  // The lines "surface TAB lemma TAB tag LF", as views into one buffer that Add grows; each
+  // once and sorted after Finish. Add invalidates them.
+  std::vector<std::string_view> Lines() const;
+  size_t LineCount() const { return lines_.size(); }
   // Sorts the lines and drops the repeated ones.
   void Finish();
   // Lemmas of the lists by part of speech: the dictionary does not add them again.
@@ -26,6 +29,11 @@ struct WordList {
     kDictionary,
   };
   void Add(const std::string& lemma, const std::vector<Form>& forms, Source source = Source::kList);
+
+ private:
+  // One buffer, not a string a line: millions of lines cost millions of allocations.
+  std::string text_;
+  std::vector<std::pair<size_t, size_t>> lines_;  // offset and length in text_
 };
 
 // The statements of one list; false with "name:line: reason".
