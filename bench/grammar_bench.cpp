@@ -1,8 +1,8 @@
 // The grammar library through its exports: walking paragraphs sentence by sentence as a
 // host does (sentences per second, p95 per sentence), pathological paragraphs (long runs
 // without white space) beside ordinary ones of the same length, and engine set-up (which
-// loads a generated lexicon that a scratch registry names); and walks with the shipped rule
-// files and lexicon open.
+// loads a generated lexicon that a scratch registry names, or the shipped one); and walks with
+// the shipped rule files and lexicon open.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,9 +131,31 @@ void BM_WalkWithShippedRules(benchmark::State& state) {
 BENCHMARK(BM_WalkWithShippedRules)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_InitTerminate(benchmark::State& state) {
+  state.SetLabel("generated lexicon");
   for (auto _ : state) GramTerminate(NewEngine());
 }
 BENCHMARK(BM_InitTerminate)->Unit(benchmark::kMicrosecond);
+
+// The same set-up (GramInit, which loads the lexicon, then GramTerminate) with the lexicon
+// that the build ships in bin/grammar, as a host has it after set-up.
+void BM_InitTerminateWithShippedLexicon(benchmark::State& state) {
+  const std::filesystem::path lexicon = Ondrix::ProgramFolder() / "grammar" / "1063_a.fst";
+  RegKey key;
+  std::u16string generated;
+  if (RegKey::Create(RegRoot::LocalMachine, u"SOFTWARE\\Wow6432Node\\Ondrix\\Morphology\\1063",
+                     &key) != ERROR_SUCCESS ||
+      key.QueryString(u"LexFile", &generated) != ERROR_SUCCESS ||
+      key.SetString(u"LexFile", Utf8ToUtf16(lexicon.string())) != ERROR_SUCCESS) {
+    state.SkipWithError("registry");
+    return;
+  }
+  std::error_code error;
+  state.SetLabel("shipped lexicon, " +
+                 std::to_string(std::filesystem::file_size(lexicon, error) >> 10) + " KB");
+  for (auto _ : state) GramTerminate(NewEngine());
+  key.SetString(u"LexFile", generated);
+}
+BENCHMARK(BM_InitTerminateWithShippedLexicon)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -77,3 +77,39 @@ function(ondrix_no_undefined target)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
+
+# The programs that the build runs over large data (the grammar lexicon's millions of forms)
+# are built a second time, optimised and without sanitizers, when the build itself is
+# sanitized or unoptimised: a sanitized debug run of them takes many minutes. Their tests
+# still link and run the build's own (sanitized) libraries and programs.
+if(NOT ONDRIX_FUZZ AND (ONDRIX_SANITIZE OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"))
+  set(ONDRIX_DATA_TOOL_COPIES ON)
+else()
+  set(ONDRIX_DATA_TOOL_COPIES OFF)
+endif()
+
+# ondrix_data_build(<target>): compiles and links the target optimised and without sanitizers.
+function(ondrix_data_build target)
+  target_compile_options(${target} PRIVATE -fno-sanitize=all -O2 -g0)
+  target_link_options(${target} PRIVATE -fno-sanitize=all)
+endfunction()
+
+# ondrix_data_tool(<program> SOURCES ... LIBS ...)
+# Names the target that the build runs as <program> for its data (global property
+# ONDRIX_DATA_TOOL_<program>): a copy <program>-data in bin/data-tools of the sources and
+# libraries given (built with ondrix_data_build) when ONDRIX_DATA_TOOL_COPIES, otherwise the
+# program itself.
+function(ondrix_data_tool program)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ONDRIX_DATA_TOOL_COPIES)
+    set_property(GLOBAL PROPERTY ONDRIX_DATA_TOOL_${program} ${program})
+    return()
+  endif()
+  add_executable(${program}-data ${ARG_SOURCES})
+  target_link_libraries(${program}-data PRIVATE ${ARG_LIBS})
+  ondrix_data_build(${program}-data)
+  set_target_properties(${program}-data PROPERTIES
+    OUTPUT_NAME ${program}
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/data-tools)
+  set_property(GLOBAL PROPERTY ONDRIX_DATA_TOOL_${program} ${program}-data)
+endfunction()

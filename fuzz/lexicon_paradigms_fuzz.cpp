@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     Ondrix::LexiconParadigms::ReadStatements(text, "fuzz", &list, &error);
   }
-  for (const std::string& line : list.lines) {
+  for (const std::string_view line : list.Lines()) {
     if (line.empty() || line.back() != '\n') __builtin_trap();
   }
   return 0;

@@ -33,42 +33,10 @@ constexpr std::string_view kEpsilonSymbol = "<eps>";
 
 // ---- Symbol splitting ----------------------------------------------------------------------
 
-// Length of the UTF-8 character at text[pos], or 0 where the split must stop: a NUL, a
-// continuation byte, or a character cut off by the end of the text.
-size_t NextUtf8Char(std::string_view text, size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  size_t length = 1;
-  if (lead == 0) return 0;
-  if (lead >= 0xF0) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = 3;
-  } else if (lead >= 0xC0) {
-    length = 2;
-  } else if (lead >= 0x80) {
-    return 0;
-  }
-  return length <= text.size() - pos ? length : 0;
-}
-
 // Splits into *symbols (appending) and returns how many bytes were consumed; the split was
 // complete when that is the whole text.
 size_t SplitSymbolsInto(std::string_view text, std::vector<std::string>* symbols) {
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t length = NextUtf8Char(text, pos);
-    if (length == 0) break;
-    symbols->emplace_back(text.substr(pos, length));
-    pos += length;
-    if (pos < text.size() && text[pos] == '<') {
-      const size_t close = text.find('>', pos + 1);
-      if (close != std::string_view::npos) {
-        symbols->emplace_back(text.substr(pos, close - pos + 1));
-        pos = close + 1;
-      }
-    }
-  }
-  return pos;
+  return ForEachSymbol(text, [symbols](std::string_view s) { symbols->emplace_back(s); });
 }
 
 // ---- Symbol text ---------------------------------------------------------------------------

@@ -69,4 +69,43 @@ std::vector<std::string> SplitSymbols(std::string_view text);
 // The same split into *symbols (replaced); returns the number of symbols.
 size_t SplitSymbols(std::string_view text, std::vector<std::string>& symbols);
 
+// Length of the UTF-8 character at text[pos], or 0 where the split must stop: a NUL, a
+// continuation byte, or a character cut off by the end of the text.
+inline size_t NextUtf8Char(std::string_view text, size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  size_t length = 1;
+  if (lead == 0) return 0;
+  if (lead >= 0xF0) {
+    length = 4;
+  } else if (lead >= 0xE0) {
+    length = 3;
+  } else if (lead >= 0xC0) {
+    length = 2;
+  } else if (lead >= 0x80) {
+    return 0;
+  }
+  return length <= text.size() - pos ? length : 0;
+}
+
+// The split of SplitSymbols without making strings: symbol(view) for each symbol, in order;
+// returns how many bytes were split (the whole text when the split is complete).
+template <typename Symbol>
+size_t ForEachSymbol(std::string_view text, Symbol symbol) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t length = NextUtf8Char(text, pos);
+    if (length == 0) break;
+    symbol(text.substr(pos, length));
+    pos += length;
+    if (pos < text.size() && text[pos] == '<') {
+      const size_t close = text.find('>', pos + 1);
+      if (close != std::string_view::npos) {
+        symbol(text.substr(pos, close - pos + 1));
+        pos = close + 1;
+      }
+    }
+  }
+  return pos;
+}
+
 }  // namespace Ondrix

@@ -1,5 +1,8 @@
 #include "grammar/engine/parse_nodes.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include <cstdio>
 
 #include "grammar/engine/grammar.h"
@@ -12,6 +15,25 @@ namespace {
 constexpr size_t kTagLength = 28;
 constexpr char kUnspecified = '0';
 constexpr char16_t kSpace = u' ';
+constexpr size_t kLetterCase = 26;
+
+// The word with its first letter in lower case.
+std::u16string LowerFirst(std::u16string_view word) {
+  const auto length = static_cast<int32_t>(word.size());
+  int32_t i = 0;
+  UChar32 first = 0;
+  U16_NEXT(word.data(), i, length, first);
+  const UChar32 lower = u_tolower(first);
+  std::u16string result;
+  if (U_IS_BMP(lower)) {
+    result += static_cast<char16_t>(lower);
+  } else {
+    result += U16_LEAD(lower);
+    result += U16_TRAIL(lower);
+  }
+  result += word.substr(static_cast<size_t>(i));
+  return result;
+}
 
 // Appends the children of item, with auxiliary items flattened: a left part in place, a right
 // auxiliary chain unrolled.
@@ -113,6 +135,12 @@ std::u16string BuildTerminalText(const CChartItem& item, CGenericMorphology& mor
     for (size_t p = 0; p < kTagLength && p < attributes.size() && p < tag.size(); ++p) {
       if (attributes[p] != kUnspecified) tag[p] = attributes[p];
     }
+  }
+  // Only the letter case changes: the word as written, not the lemma's first form of that tag
+  // ("Yra" is "yra", not "būna").
+  if (base.empty() && tag.size() > kLetterCase && tag[kLetterCase] == 'l' &&
+      tag.compare(0, kLetterCase, reading.tag, 0, kLetterCase) == 0 && !token.Text().empty()) {
+    return LowerFirst(token.Text());
   }
   if (base.empty()) return morphology.GenerateForm(reading.lemma, tag);
   return morphology.GenerateForm(base, attributes.empty() ? tag : attributes);

@@ -101,9 +101,26 @@ TEST(ShippedData, TheMorphologyReadsTheSentencesWords) {
     const char16_t* word;
     const char* tag;  // the start of one of its readings
   } cases[] = {
-      {u"gražus", "a0msn"}, {u"graži", "a0fsn"},        {u"mergaitė", "n0fsn"},
-      {u"gražių", "a0fpg"}, {u"mergaičių", "n0fpg"},    {u"dvi", "m0fpn"},
-      {u"tą", "p0fsa"},     {u"dirbsiu", "vf0s00100i"},
+      {u"gražus", "a0msn"},
+      {u"graži", "a0fsn"},
+      {u"mergaitė", "n0fsn"},
+      {u"gražių", "a0fpg"},
+      {u"mergaičių", "n0fpg"},
+      {u"dvi", "m0fpn"},
+      {u"tą", "p0fsa"},
+      {u"dirbsiu", "vf0s00100i"},
+      // Forms of our own list's lemmas that the generators add.
+      {u"nėra", "vp0s00300i000000y"},
+      {u"būtų", "v00s00300c"},
+      {u"esantis", "gpmsn000000a0l"},
+      {u"negalima", "a0fsnp0n00000000y"},
+      {u"raudonojo", "a0msgp0y"},
+      {u"gražiausia", "a0fsns0n"},
+      {u"parašytasis", "gsmsn00y000p0l"},
+      {u"matydamas", "g0ms000000000d"},
+      {u"sakykite", "v00p00200m"},
+      {u"nerašo", "vp0s00300i000000y"},
+      {u"meniu", "n0msl"},
   };
   for (const auto& c : cases) {
     TokenList tokens = Testing::MakeSentence({{c.word, {}}}, false);
@@ -190,6 +207,19 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spustelėkite mygtuką Gerai.", ""},
       {"Laukelių Plotis ir Aukštis keičiasi.", ""},
       {"Jis perskaitė Knygą.", "Nereikalinga didžioji raidė(14,5) =knygą"},
+      // Labels: a capitalised word after an imperative or infinitive, one with a nominative
+      // reading, one after a noun; a verb of the indicative after a noun, and a conjunction or
+      // relative pronoun after a comma, are marked, the suggestion being the word itself.
+      {"Tada spauskite Gerai.", ""},
+      {"Galite naudoti Sujungti su žemesniu.", ""},
+      {"Sukurkite kanalą su papildomu Alfa kanalu.", ""},
+      {"Spustelėkite meniu Spalvos.", ""},
+      {"Blokuotės failas Yra sugadintas.", "Nereikalinga didžioji raidė(17,3) =yra"},
+      {"Būkite atidūs, Kad pelė nepajudėtų.", "Nereikalinga didžioji raidė(15,3) =kad"},
+      {"Pasirinkite formatą, Kurį norite pritaikyti.", "Nereikalinga didžioji raidė(21,4) =kurį"},
+      // Capitalised words joined by a conjunction or comma are labels; one alone is not.
+      {"Jos rodo Raudono, Žalio arba Mėlyno kanalo lygį.", ""},
+      {"Jis perskaitė Knygą ir laikraštį.", "Nereikalinga didžioji raidė(14,5) =knygą"},
       // A capital error and an agreement error of one sentence are both shown.
       {"graži namas stovi kalne.",
        "Sakinys pradėtas mažąja raide(0,5) =Graži Nesuderinta giminė(0,11) =gražus namas"},
@@ -246,9 +276,57 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nustatykite kairę, dešinę ir apatinę paraštes.", ""},
       {"Nustatykite apatinę paraštes.", "Nesuderintas skaičius(12,16) =apatines paraštes"},
       {"Šie laukai yra matomi programos pranešimams.", ""},
-      {"Ten matomi programos pranešimams.", "Nesuderinta giminė(4,16) =matomos programos"},
+      {"Ten matomi programos pranešimams.", ""},
+      {"Ten matoma namas.", "Nesuderinta giminė(4,12) =matomas namas"},
       {"Pradeda iš naujo eilučių numeravimą.", ""},
       {"Galite keisti nuostatas.", ""},
+      {"Matome horizontalios bei vertikalios linijų sankirtas.", ""},
+      {"Savaitgalio dienomis laikomi šeštadienis ir sekmadienis.", ""},
+      {"Ten stovi gražus namai ir sodai.", "Nesuderintas skaičius(10,12) =gražūs namai"},
+      // A participle with the noun or group it governs, in another case; the same shapes where
+      // the cases agree and the gender or number does not, in every case.
+      {"Legenda įterpiama diagramos apačioje.", ""},
+      {"Papildomi tarpai, taikomi progreso juostos aukščiui.", ""},
+      {"Apsaugo langelius esamame lakšte.", ""},
+      {"Apsaugo langelius esamoje lakšte.", "Nesuderinta giminė(18,14) =esamame lakšte"},
+      {"Nustatykite pasirinktai kategorijai.", ""},
+      {"Nustatykite pasirinktam kategorijai.",
+       "Nesuderinta giminė(12,23) =pasirinktai kategorijai"},
+      // An oblique participle before a nominative noun; the genitive plural of a passive
+      // participle is spelt as the conditional.
+      {"Kampe turėtų kyšoti apvalūs galai.", ""},
+      {"Nurodykite parašyto laiškas.", "Nesuderintas linksnis(11,16) =parašytas laiškas"},
+      // A passive participle takes no accusative object; an active one does.
+      {"Mačiau vaiką, skaitantį knygas.", ""},
+      {"Nurodoma, kad langeliai pagal numatytosioms nuostatas turėtų kraštinę.",
+       "Nesuderintas linksnis(30,23) =numatytąsias nuostatas"},
+      {"Pyptelėti, kai paspaudžiamam modifikatorius.",
+       "Nesuderintas linksnis(15,28) =paspaudžiamas modifikatorius"},
+      // A genitive noun or group before a group (an error inside one is still found: "gražus
+      // miesto aikštė" above), a participle with an adjective that agrees.
+      {"Įveskite turinį į naudotojo aprašytą lauką.", ""},
+      {"Gali būti, kad perrašysite kitų naudotojų atliktus pakeitimus.", ""},
+      {"Šio objekto pirminis objektas.", ""},
+      {"Santykis išlaikomas pastovus.", ""},
+      // A feminine dative singular reads like the adverb; a dative pronoun before a
+      // nominative is adverbial; a noun before a group in another case does not modify it.
+      {"Dydis nustatomas proporcingai baziniam šrifto dydžiui.", ""},
+      {"Nustatykite teigiamai dydžio keitimui.", ""},
+      {"Jis davė knygą gražiam mergaitei.", "Nesuderinta giminė(15,17) =gražiai mergaitei"},
+      {"Jos tam naudojamas metodas turi didelį poveikį.", ""},
+      {"Jis gyvena tam mieste.", "Nesuderintas linksnis(11,10) =tame mieste"},
+      // Pronouns in the genitive and the nominative; "tas" standing for a noun.
+      {"Po to vaikai žaidė kieme.", ""},
+      {"Jei šio lauką paliksite tuščią, failas bus atvertas.",
+       "Nesuderintas linksnis(4,9) =šį lauką"},
+      {"Ši komandą įdeda buferio turinį.", "Nesuderintas linksnis(0,10) =Šią komandą"},
+      {"Užpildykite įrankinėje parodytą fono spalvą.", ""},
+      // A nominative before an accusative; not before a dative it may govern, nor as the
+      // neuter predicate.
+      {"Jei skaičius nelygus nuliui, jis apvalinamas.", ""},
+      {"Jei pašalinsite stulpelį, pašalinsite ir pirminis raktą.",
+       "Nesuderintas linksnis(41,14) =pirminį raktą"},
+      {"Mes gyvename gražiame namą.", "Nesuderintas linksnis(13,13) =gražų namą"},
       // Lexical rules: never a correct longer phrase.
       {"Tuo pačiu metu jis dirbo.", ""},
       {"Jis dirbo tuo pačiu būdu.", ""},
@@ -293,7 +371,7 @@ TEST(ShippedData, TheSentenceStartCheckHasARuleByteOfItsOwn) {
   EXPECT_GT(errorRules, 100u);
 }
 
-// Correct sentences of our own: the shipped rules may raise at most a few alarms per thousand.
+// Correct sentences of our own: the shipped rules raise no alarm on any of them.
 TEST(ShippedData, FewFalseAlarmsOnCorrectText) {
   ShippedLexicon lexicon;
   std::vector<std::string> sentences;
@@ -312,7 +390,7 @@ TEST(ShippedData, FewFalseAlarmsOnCorrectText) {
     report += sentences[i] + " -> " + results[i] + "\n";
   }
   std::printf("false alarms: %zu in %zu sentences\n", alarms, sentences.size());
-  EXPECT_LE(alarms * 1000, 3 * sentences.size()) << report;
+  EXPECT_EQ(alarms, 0u) << report;
 }
 
 // A paragraph without sentence ends is one sentence: with the shipped main grammar and the

@@ -8,9 +8,12 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -105,19 +108,47 @@ bool IsWritableSymbol(std::string_view symbol) {
 
 std::string TagSymbol(std::string_view tag) { return "<" + std::string(tag) + ">"; }
 
-// Labels follow the code-point order of the symbols (UTF-8 byte order); <eps> is 0.
+// Labels follow the code-point order of the symbols (UTF-8 byte order); <eps> is 0. Looked up
+// by view: one- and two-byte characters in arrays, longer symbols in a hash map.
 class SymbolTable {
  public:
-  void Add(const std::vector<std::string>& symbols) {
-    for (const std::string& s : symbols) labels_.emplace(s, 0);
+  SymbolTable() : small_(kSmallSlots, kAbsent) {}
+
+  void Add(std::string_view symbol) {
+    const int small = SmallIndex(symbol);
+    if (small >= 0 ? small_[small] != kAbsent : others_.count(symbol) != 0) return;
+    const std::string_view stored = stored_.emplace_back(symbol);
+    if (small >= 0) {
+      small_[small] = 0;
+    } else {
+      others_.emplace(stored, 0);
+    }
+  }
+  template <typename Symbols>
+  void Add(const Symbols& symbols) {
+    for (const auto& s : symbols) Add(std::string_view(s));
   }
   void Number() {
-    ordered_.clear();
-    for (const auto& entry : labels_) ordered_.push_back(entry.first);
-    std::sort(ordered_.begin(), ordered_.end());
-    for (size_t i = 0; i < ordered_.size(); ++i) labels_[ordered_[i]] = static_cast<int32_t>(i + 1);
+    std::vector<std::string_view> ordered(stored_.begin(), stored_.end());
+    std::sort(ordered.begin(), ordered.end());
+    ordered_.assign(ordered.begin(), ordered.end());
+    for (size_t i = 0; i < ordered.size(); ++i) {
+      const auto label = static_cast<int32_t>(i + 1);
+      if (const int small = SmallIndex(ordered[i]); small >= 0) {
+        small_[small] = label;
+      } else {
+        others_[ordered[i]] = label;
+      }
+    }
   }
-  int32_t LabelOf(const std::string& symbol) const { return labels_.at(symbol); }
+  int32_t LabelOf(std::string_view symbol) const {
+    if (const int small = SmallIndex(symbol); small >= 0) {
+      if (small_[small] > 0) return small_[small];
+    } else if (const auto found = others_.find(symbol); found != others_.end()) {
+      return found->second;
+    }
+    throw std::out_of_range("symbol not in the table");
+  }
   std::string StoredText() const {
     std::string text = std::string(kEpsilonSymbol) + " 0\n";
     for (size_t i = 0; i < ordered_.size(); ++i) {
@@ -130,7 +161,28 @@ class SymbolTable {
   }
 
  private:
-  std::unordered_map<std::string, int32_t> labels_;
+  static constexpr int32_t kAbsent = -1;
+  // 128 one-byte characters, then the 32 lead bytes C0..DF by 64 continuation bytes.
+  static constexpr size_t kSmallSlots = 128 + 32 * 64;
+
+  // The slot of a one- or two-byte character, or -1.
+  static int SmallIndex(std::string_view symbol) {
+    if (symbol.size() == 1 && static_cast<unsigned char>(symbol[0]) < 0x80) {
+      return static_cast<unsigned char>(symbol[0]);
+    }
+    if (symbol.size() == 2) {
+      const auto lead = static_cast<unsigned char>(symbol[0]);
+      const auto next = static_cast<unsigned char>(symbol[1]);
+      if (lead >= 0xC0 && lead < 0xE0 && (next & 0xC0) == 0x80) {
+        return 128 + (lead - 0xC0) * 64 + (next & 0x3F);
+      }
+    }
+    return -1;
+  }
+
+  std::vector<int32_t> small_;
+  std::deque<std::string> stored_;  // stays in place, so the views of the map stay valid
+  std::unordered_map<std::string_view, int32_t> others_;
   std::vector<std::string> ordered_;
 };
 
@@ -259,7 +311,9 @@ class MinimalAutomaton {
       const auto [found, inserted] = register_.insert(child);
       if (!inserted) {
         nodes_[path_.back()].arcs.back().second = *found;
-        nodes_[child] = Node();
+        // Cleared, not replaced: the next node made here reuses its arcs' memory.
+        nodes_[child].arcs.clear();
+        nodes_[child].final = false;
         free_.push_back(child);
       }
     }
@@ -278,7 +332,13 @@ class PathList {
  public:
   explicit PathList(const SymbolTable& symbols) : symbols_(symbols) {}
 
-  void Add(const std::vector<std::string>& input, const std::vector<std::string>& output) {
+  void Reserve(size_t pairs, size_t paths) {
+    flat_.reserve(pairs);
+    ranges_.reserve(paths);
+  }
+
+  template <typename Symbols>
+  void Add(const Symbols& input, const Symbols& output) {
     const size_t begin = flat_.size();
     const size_t length = std::max(input.size(), output.size());
     for (size_t i = 0; i < length; ++i) {
@@ -318,20 +378,52 @@ class PathList {
 
 enum class Side { kAnalysis, kSynthesis, kForms };
 
-// The paths of one word-list entry in the three lexicons: f(side, returned, looked-up).
-template <typename F>
-void ForEachPath(const WordEntry& e, F f) {
-  const std::string tag = TagSymbol(e.tag);
-  const std::vector<std::string> surface = SplitSymbols(e.surface);
-  std::vector<std::string> lemmaTag = SplitSymbols(e.lemma + tag);
-  std::vector<std::string> returned = lemmaTag;
-  if (e.caseMarker) returned.push_back(TagSymbol(std::string(1, e.caseMarker)));
-  f(Side::kAnalysis, returned, surface);
-  f(Side::kSynthesis, surface, lemmaTag);
-  std::vector<std::string> surfaceTag = surface;
-  surfaceTag.push_back(tag);
-  f(Side::kForms, surfaceTag, SplitSymbols(e.lemma + TagSymbol(e.tag.substr(0, 1))));
-}
+// The paths of word-list entries in the three lexicons, as views into the entry and into
+// buffers of its own that the next entry reuses.
+class EntryPaths {
+ public:
+  // f(side, returned, looked-up) for each lexicon, or only for `only` when given.
+  template <typename F>
+  void ForEach(const WordEntry& e, F f, std::optional<Side> only = std::nullopt) {
+    surface_.clear();
+    ForEachSymbol(e.surface, [this](std::string_view s) { surface_.push_back(s); });
+    Bracketed(e.tag, &tag_);
+    if (!only || *only != Side::kForms) {
+      lemmaTagText_.assign(e.lemma).append(tag_);
+      Split(lemmaTagText_, &lemmaTag_);
+      if (!only || *only == Side::kAnalysis) {
+        returned_ = lemmaTag_;
+        if (e.caseMarker) {
+          Bracketed(std::string_view(&e.caseMarker, 1), &caseMarker_);
+          returned_.push_back(caseMarker_);
+        }
+        f(Side::kAnalysis, returned_, surface_);
+      }
+      if (!only || *only == Side::kSynthesis) f(Side::kSynthesis, surface_, lemmaTag_);
+    }
+    if (!only || *only == Side::kForms) {
+      surface_.push_back(tag_);
+      lemmaClassText_.assign(e.lemma);
+      Bracketed(std::string_view(e.tag).substr(0, 1), &lemmaClassText_, false);
+      Split(lemmaClassText_, &lemmaClass_);
+      f(Side::kForms, surface_, lemmaClass_);
+    }
+  }
+
+ private:
+  // "<text>" into *out, replacing it or appended to it.
+  static void Bracketed(std::string_view text, std::string* out, bool replace = true) {
+    if (replace) out->clear();
+    out->append(1, '<').append(text).append(1, '>');
+  }
+  static void Split(std::string_view text, std::vector<std::string_view>* symbols) {
+    symbols->clear();
+    ForEachSymbol(text, [symbols](std::string_view s) { symbols->push_back(s); });
+  }
+
+  std::string tag_, lemmaTagText_, caseMarker_, lemmaClassText_;
+  std::vector<std::string_view> surface_, lemmaTag_, returned_, lemmaClass_;
+};
 
 // ---- Property file -------------------------------------------------------------------------
 
@@ -358,6 +450,8 @@ constexpr std::string_view kLeadingSpace = "what is looked up must not begin wit
 
 bool ParseWordList(std::string_view text, const std::string& fileName,
                    std::vector<WordEntry>* entries, std::string* error) {
+  entries->reserve(entries->size() +
+                   static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   return ForEachLine(text, [&](std::string_view line, size_t number) {
     if (line.empty() || line.front() == '#') return true;
     const auto fields = SplitTabs(line);
@@ -435,24 +529,30 @@ FileSet BuildWordListFiles(LCID lcid, const std::vector<WordEntry>& entries,
   const std::string base = std::to_string(lcid);
   SymbolTable shared;    // analysis and synthesis
   SymbolTable allForms;  // form listing
+  // The pairs of each lexicon's paths, so that each list of paths is reserved once.
+  size_t pairs[3] = {0, 0, 0};
+  EntryPaths paths;
   for (const WordEntry& e : entries) {
-    ForEachPath(e, [&](Side side, const auto& returned, const auto& lookedUp) {
+    paths.ForEach(e, [&](Side side, const auto& returned, const auto& lookedUp) {
       SymbolTable& table = side == Side::kForms ? allForms : shared;
       table.Add(returned);
       table.Add(lookedUp);
+      pairs[static_cast<size_t>(side)] += std::max(returned.size(), lookedUp.size()) + 1;
     });
   }
   shared.Number();
   allForms.Number();
   // One lexicon at a time, so that only one list of paths is held.
   auto compile = [&](Side wanted) {
-    PathList paths(wanted == Side::kForms ? allForms : shared);
+    PathList list(wanted == Side::kForms ? allForms : shared);
+    list.Reserve(pairs[static_cast<size_t>(wanted)], entries.size());
     for (const WordEntry& e : entries) {
-      ForEachPath(e, [&](Side side, const auto& returned, const auto& lookedUp) {
-        if (side == wanted) paths.Add(returned, lookedUp);
-      });
+      paths.ForEach(
+          e,
+          [&](Side, const auto& returned, const auto& lookedUp) { list.Add(returned, lookedUp); },
+          wanted);
     }
-    return paths.Compile(options);
+    return list.Compile(options);
   };
   FileSet files;
   files.emplace_back(base + "_a.fst", compile(Side::kAnalysis));

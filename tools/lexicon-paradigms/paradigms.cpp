@@ -82,6 +82,12 @@ bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
     } else if (EndsWith(lemma, "us")) {
       d = Stemmed(Cut(lemma, "us"), {"us", "aus", "ui", "ų", "umi", "uje", "au", "ūs", "ų", "ums",
                                      "us", "umis", "uose", "ūs"});
+    } else if (EndsWith(lemma, "jis") || EndsWith(lemma, "jys")) {
+      const std::string b = lemma.substr(0, lemma.size() - 2);
+      d = Stemmed(
+          b, {"is", "o", "ui", "į", "u", "yje", "i", "ai", "ų", "ams", "us", "ais", "uose", "ai"});
+      d[0] = lemma;
+      if (EndsWith(lemma, "ys")) d[6] = b + "y";
     } else if (EndsWith(lemma, "is") || EndsWith(lemma, "ys")) {
       const std::string b = lemma.substr(0, lemma.size() - 2);
       const std::string s = Softened(b);
@@ -118,6 +124,56 @@ bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
   } else {
     return false;
   }
+  AddDeclension("n0", gender, d, "", out);
+  return true;
+}
+
+bool ConsonantStemNounForms(const std::string& lemma, char gender, char genitivePlural,
+                            std::vector<Form>* out) {
+  if (gender != 'm' && gender != 'f') return false;
+  Declension d;
+  std::string b;  // the stem before the plural's -ys
+  if (EndsWith(lemma, "ys")) {
+    b = Cut(lemma, "ys");
+  } else if (EndsWith(lemma, "is")) {
+    b = Cut(lemma, "is");
+    d = Stemmed(b, {"is", "ies", "", "į", "imi", "yje", "ie", "", "", "", "", "", "", ""});
+    d[2] = Softened(b) + (gender == 'm' ? "iui" : "iai");
+  } else if (gender == 'f' && (EndsWith(lemma, "uo") || EndsWith(lemma, "ė"))) {
+    b = Cut(lemma, EndsWith(lemma, "uo") ? "uo" : "ė") + "er";
+    d = Stemmed(b, {"", "s", "iai", "į", "imi", "yje", "ie", "", "", "", "", "", "", ""});
+    d[0] = lemma;
+  } else {
+    return false;
+  }
+  const std::array<const char*, 7> plural = {"ys", "", "ims", "is", "imis", "yse", "ys"};
+  for (size_t i = 0; i < plural.size(); ++i) {
+    if (plural[i][0] != 0) d[7 + i] = b + plural[i];
+  }
+  if (genitivePlural == 'i') d[8] = Softened(b) + "ių";
+  if (genitivePlural == 'u' || (genitivePlural != 'i' && EndsWith(b, "er"))) d[8] = b + "ų";
+  AddDeclension("n0", gender, d, "", out);
+  return true;
+}
+
+bool PluralNounForms(const std::string& lemma, std::vector<Form>* out) {
+  Declension d;
+  char gender = 'f';
+  if (EndsWith(lemma, "ai")) {
+    gender = 'm';
+    d = Stemmed(Cut(lemma, "ai"),
+                {"", "", "", "", "", "", "", "ai", "ų", "ams", "us", "ais", "uose", "ai"});
+  } else if (EndsWith(lemma, "os")) {
+    d = Stemmed(Cut(lemma, "os"),
+                {"", "", "", "", "", "", "", "os", "ų", "oms", "as", "omis", "ose", "os"});
+  } else if (EndsWith(lemma, "ės")) {
+    const std::string b = Cut(lemma, "ės");
+    d = Stemmed(b, {"", "", "", "", "", "", "", "ės", "", "ėms", "es", "ėmis", "ėse", "ės"});
+    d[8] = Softened(b) + "ių";
+  } else {
+    return false;
+  }
+  for (size_t i = 0; i < 7; ++i) d[i].clear();
   AddDeclension("n0", gender, d, "", out);
   return true;
 }
@@ -165,6 +221,99 @@ bool AdjectiveDeclensions(const std::string& lemma, Declension* masculine, Decle
 
 }  // namespace
 
+namespace {
+
+// Both genders of the definite forms of an adjective in -as, -ias, -us, or of one given in
+// the definite -ysis.
+bool DefiniteDeclensions(const std::string& lemma, Declension* masculine, Declension* feminine) {
+  Declension& m = *masculine;
+  Declension& f = *feminine;
+  std::string s;  // the stem before the endings that begin with 'i' + vowel
+  if (EndsWith(lemma, "ysis")) {
+    const std::string b = Cut(lemma, "ysis");
+    s = Softened(b);
+    m = {lemma,         s + "iojo",     s + "iajam",     b + "įjį",  s + "iuoju",
+         s + "iajame",  lemma,          s + "ieji",      s + "iųjų", s + "iesiems",
+         s + "iuosius", s + "iaisiais", s + "iuosiuose", s + "ieji"};
+  } else if (EndsWith(lemma, "ias")) {
+    s = Cut(lemma, "ias");
+    const std::string h = Hardened(s);
+    m = {lemma + "is",  s + "iojo",     s + "iajam",     s + "iąjį", s + "iuoju",
+         s + "iajame",  lemma + "is",   h + "ieji",      s + "iųjų", h + "iesiems",
+         s + "iuosius", s + "iaisiais", s + "iuosiuose", h + "ieji"};
+  } else if (EndsWith(lemma, "as")) {
+    const std::string b = Cut(lemma, "as");
+    m = Stemmed(b, {"asis", "ojo", "ajam", "ąjį", "uoju", "ajame", "asis", "ieji", "ųjų", "iesiems",
+                    "uosius", "aisiais", "uosiuose", "ieji"});
+    f = Stemmed(b, {"oji", "osios", "ajai", "ąją", "ąja", "ojoje", "oji", "osios", "ųjų", "osioms",
+                    "ąsias", "osiomis", "osiose", "osios"});
+    return true;
+  } else if (EndsWith(lemma, "us")) {
+    const std::string b = Cut(lemma, "us");
+    s = Softened(b);
+    m = {lemma + "is",  s + "iojo",     s + "iajam",     b + "ųjį",  s + "iuoju",
+         s + "iajame",  lemma + "is",   b + "ieji",      s + "iųjų", b + "iesiems",
+         s + "iuosius", s + "iaisiais", s + "iuosiuose", b + "ieji"};
+  } else {
+    return false;
+  }
+  f = Stemmed(s, {"ioji", "iosios", "iajai", "iąją", "iąja", "iojoje", "ioji", "iosios", "iųjų",
+                  "iosioms", "iąsias", "iosiomis", "iosiose", "iosios"});
+  return true;
+}
+
+// The stem of the comparative and superlative: "geras" → "ger", "žalias" → "žal", "gražus" →
+// "graž"; "karštas" keeps its "t" before -esnis and softens it before -iausias.
+bool DegreeStem(const std::string& lemma, std::string* stem) {
+  if (EndsWith(lemma, "ias")) {
+    *stem = Hardened(Cut(lemma, "ias"));
+  } else if (EndsWith(lemma, "as") || EndsWith(lemma, "us")) {
+    *stem = lemma.substr(0, lemma.size() - 2);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DefiniteAdjectiveForms(const std::string& lemma, std::vector<Form>* out) {
+  Declension m, f;
+  if (!DefiniteDeclensions(lemma, &m, &f)) return false;
+  AddDeclension("a0", 'm', m, "p0y", out);
+  AddDeclension("a0", 'f', f, "p0y", out);
+  return true;
+}
+
+bool DegreeForms(const std::string& lemma, std::vector<Form>* out) {
+  std::string stem;
+  if (!DegreeStem(lemma, &stem)) return false;
+  Declension m, f;
+  const std::pair<std::string, const char*> degrees[] = {{stem + "esnis", "c0n"},
+                                                         {Softened(stem) + "iausias", "s0n"}};
+  for (const auto& [form, tail] : degrees) {
+    if (!AdjectiveDeclensions(form, &m, &f)) return false;
+    AddDeclension("a0", 'm', m, tail, out);
+    AddDeclension("a0", 'f', f, tail, out);
+  }
+  return true;
+}
+
+bool AdverbForm(const std::string& lemma, std::vector<Form>* out) {
+  std::string adverb;
+  if (EndsWith(lemma, "ias")) {
+    adverb = Cut(lemma, "as") + "ai";
+  } else if (EndsWith(lemma, "as") || EndsWith(lemma, "is")) {
+    adverb = lemma.substr(0, lemma.size() - 2) + "ai";
+  } else if (EndsWith(lemma, "us")) {
+    adverb = Softened(Cut(lemma, "us")) + "iai";
+  } else {
+    return false;
+  }
+  out->push_back({adverb, PaddedTag("r0000p")});
+  return true;
+}
+
 bool AdjectiveForms(const std::string& lemma, char partOfSpeech, char numeralType,
                     std::vector<Form>* out) {
   Declension m, f;
@@ -177,7 +326,7 @@ bool AdjectiveForms(const std::string& lemma, char partOfSpeech, char numeralTyp
 }
 
 bool ParticipleForms(const std::string& infinitive, const std::string& present,
-                     const std::string& past, std::vector<Form>* out) {
+                     const std::string& past, std::vector<Form>* out, bool definite) {
   if (!EndsWith(infinitive, "ti") || present.size() < 2 || past.size() < 2) return false;
   const bool presentInIa = EndsWith(present, "ia");
   const char presentVowel = present.back();
@@ -186,28 +335,34 @@ bool ParticipleForms(const std::string& infinitive, const std::string& present,
       (!pastInE && !EndsWith(past, "o"))) {
     return false;
   }
-  // Tense at position 1, voice at 11, and 'l' at 13 for a declined participle.
-  const auto add = [out](char tense, char voice, const Declension& m, const Declension& f) {
+  // Tense at position 1, voice at 11, and 'l' at 13 for a declined participle; 'y' at 7 for
+  // a definite one.
+  // Vocatives are left out: a participle is not addressed.
+  const auto add = [out](char tense, char voice, Declension m, Declension f,
+                         bool isDefinite = false) {
     const std::string head = std::string("g") + tense;
-    const std::string tail = std::string("000000") + voice + "0l";
+    const std::string tail = std::string(isDefinite ? "00y000" : "000000") + voice + "0l";
+    for (Declension* d : {&m, &f}) (*d)[6] = (*d)[13] = "";
     AddDeclension(head, 'm', m, tail, out);
     AddDeclension(head, 'f', f, tail, out);
   };
   Declension m, f;
   // Passive, past (-tas, -ta) and present (-mas, -ma): declined as adjectives in -as.
-  if (!AdjectiveDeclensions(Cut(infinitive, "ti") + "tas", &m, &f)) return false;
-  add('s', 'p', m, f);
-  if (!AdjectiveDeclensions(present + "mas", &m, &f)) return false;
-  add('p', 'p', m, f);
+  const std::string passives[] = {Cut(infinitive, "ti") + "tas", present + "mas"};
+  for (const std::string& passive : passives) {
+    const char tense = &passive == &passives[0] ? 's' : 'p';
+    if (!AdjectiveDeclensions(passive, &m, &f)) return false;
+    add(tense, 'p', m, f);
+    if (definite && DefiniteDeclensions(passive, &m, &f)) add(tense, 'p', m, f, true);
+  }
   // Active past: -ęs, -usi from the past; "rašė" (present "rašo") softens to "rašiusi",
   // "nešė" (present "neša") does not: "nešusi".
-  const std::string pastStem = past.substr(0, past.size() - (pastInE ? 2 : 1));
-  const std::string oblique = pastInE && (presentVowel == 'o' || presentVowel == 'i')
-                                  ? Softened(pastStem) + "ius"
-                                  : pastStem + "us";
-  m = {pastStem + "ęs",  oblique + "io",   oblique + "iam",   oblique + "į",  oblique + "iu",
-       oblique + "iame", pastStem + "ęs",  pastStem + "ę",    oblique + "ių", oblique + "iems",
-       oblique + "ius",  oblique + "iais", oblique + "iuose", pastStem + "ę"};
+  const std::string stemOfPast = past.substr(0, past.size() - (pastInE ? 2 : 1));
+  const bool soft = pastInE && (presentVowel == 'o' || presentVowel == 'i');
+  const std::string oblique = soft ? Softened(stemOfPast) + "ius" : stemOfPast + "us";
+  m = {stemOfPast + "ęs", oblique + "io",    oblique + "iam",   oblique + "į",   oblique + "iu",
+       oblique + "iame",  stemOfPast + "ęs", stemOfPast + "ę",  oblique + "ių",  oblique + "iems",
+       oblique + "ius",   oblique + "iais",  oblique + "iuose", stemOfPast + "ę"};
   f = Stemmed(oblique, {"i", "ios", "iai", "ią", "ia", "ioje", "i", "ios", "ių", "ioms", "ias",
                         "iomis", "iose", "ios"});
   add('s', 'a', m, f);
@@ -220,6 +375,71 @@ bool ParticipleForms(const std::string& infinitive, const std::string& present,
   f = Stemmed(p, {"ti", "čios", "čiai", "čią", "čia", "čioje", "ti", "čios", "čių", "čioms", "čias",
                   "čiomis", "čiose", "čios"});
   add('p', 'a', m, f);
+  if (definite) {
+    // Gerunds: "rašant", "rašius"; no gender, number or case.
+    const std::string gerund(11, '0');
+    out->push_back({p + "t", PaddedTag("gp" + gerund + "p")});
+    out->push_back({oblique, PaddedTag("gs" + gerund + "p")});
+  }
+  return true;
+}
+
+bool InfinitiveMoodForms(const std::string& infinitive, std::vector<Form>* out) {
+  if (!EndsWith(infinitive, "ti")) return false;
+  const std::string stem = Cut(infinitive, "ti");
+  const std::string i = Cut(infinitive, "i");  // "rašyt"
+  // Imperative: -k, after k or g only the stem's "k" ("laukti" → "lauk", "bėgti" → "bėk").
+  std::string k = stem + "k";
+  if (EndsWith(stem, "k")) k = stem;
+  if (EndsWith(stem, "g")) k = Cut(stem, "g") + "k";
+  const struct {
+    std::string form;
+    const char* tag;  // number and person at 3 and 6, mood at 9
+  } forms[] = {
+      {stem + "čiau", "v00s00100c"},
+      {i + "umei", "v00s00200c"},
+      {i + "um", "v00s00200c"},
+      {i + "ų", "v00s00300c"},
+      {i + "ų", "v00p00300c"},
+      {i + "umėme", "v00p00100c"},
+      {i + "ume", "v00p00100c"},
+      {i + "umėte", "v00p00200c"},
+      {i + "ute", "v00p00200c"},
+      {k, "v00s00200m"},
+      {k + "ime", "v00p00100m"},
+      {k + "ite", "v00p00200m"},
+      {stem + "damas", "g0ms000000000d"},
+      {stem + "dama", "g0fs000000000d"},
+      {stem + "dami", "g0mp000000000d"},
+      {stem + "damos", "g0fp000000000d"},
+  };
+  for (const auto& f : forms) out->push_back({f.form, PaddedTag(f.tag)});
+  return true;
+}
+
+bool ReflexiveVerbForms(const std::string& infinitive, const std::string& present,
+                        const std::string& past, std::vector<Form>* out) {
+  std::vector<Form> plain;
+  if (!VerbForms(infinitive, present, past, &plain) || !InfinitiveMoodForms(infinitive, &plain)) {
+    return false;
+  }
+  for (const Form& f : plain) {
+    const char mood = f.tag[9];
+    const char person = f.tag[6];
+    const char number = f.tag[3];
+    std::string surface;
+    if (mood == 'n') {
+      surface = f.surface + "s";  // rašytis
+    } else if (mood == 'i' || mood == 'm') {
+      if (person == '3') {
+        // "rašo" → "rašosi", "rašys" → "rašysis"; the future's "neš" → "nešis".
+        surface = f.surface + (f.tag[1] == 'f' ? "is" : "si");
+      } else if (number == 'p' && EndsWith(f.surface, "e")) {
+        surface = Cut(f.surface, "e") + "ės";  // rašome → rašomės, rašykite → rašykitės
+      }
+    }
+    if (!surface.empty()) out->push_back({surface, f.tag});
+  }
   return true;
 }
 

@@ -13,8 +13,12 @@
 namespace Ondrix::LexiconParadigms {
 
 struct WordList {
-  std::vector<std::string> lines;  // "surface TAB lemma TAB tag LF", each once
-  std::set<std::string> seen;
+  // The lines "surface TAB lemma TAB tag LF", as views into one buffer that Add grows; each
+  // once and sorted after Finish. Add invalidates them.
+  std::vector<std::string_view> Lines() const;
+  size_t LineCount() const { return lines_.size(); }
+  // Sorts the lines and drops the repeated ones.
+  void Finish();
   // Lemmas of the lists by part of speech: the dictionary does not add them again.
   std::set<std::pair<char, std::string>> lemmas;
   std::set<std::string> listedSurfaces;
@@ -25,13 +29,28 @@ struct WordList {
     kDictionary,
   };
   void Add(const std::string& lemma, const std::vector<Form>& forms, Source source = Source::kList);
+
+ private:
+  // One buffer, not a string a line: millions of lines cost millions of allocations.
+  std::string text_;
+  std::vector<std::pair<size_t, size_t>> lines_;  // offset and length in text_
 };
 
 // The statements of one list; false with "name:line: reason".
 bool ReadStatements(std::string_view text, const std::string& name, WordList* list,
                     std::string* error);
-// The nouns and adjectives of a hunspell dictionary's bytes whose class their ending tells;
-// the number of lemmas added.
-size_t ReadHunspell(std::string_view bytes, WordList* list);
+// What the hunspell dictionary gave, by class (lemmas; a verb with each of its prefixes).
+struct HunspellCounts {
+  size_t nouns = 0;
+  size_t adjectives = 0;
+  size_t verbs = 0;
+  size_t actionNouns = 0;    // -imas, -ymas
+  size_t unlinkedVerbs = 0;  // infinitives without a present or past of their own
+  size_t Lemmas() const { return nouns + adjectives + verbs + actionNouns; }
+};
+
+// The nouns, adjectives and verbs of a hunspell dictionary's bytes (ISO 8859-13, lt_LT's
+// flags) whose class its flags and their ending tell.
+HunspellCounts ReadHunspell(std::string_view bytes, WordList* list);
 
 }  // namespace Ondrix::LexiconParadigms

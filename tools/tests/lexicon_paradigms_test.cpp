@@ -2,6 +2,8 @@
 // a hunspell dictionary, and its errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +81,124 @@ TEST(LexiconParadigms, DeclinesTheListsAndTheDictionary) {
   }
   EXPECT_EQ(words.find("\tsavas\t"), std::string::npos) << "B alone is not an adjective";
   EXPECT_EQ(words.find("matė\tmatė\t"), std::string::npos) << "the list holds \"matė\"";
+}
+
+// The dictionary's bytes in ISO 8859-13 from UTF-8 text with Lithuanian letters.
+std::string Latin7(const std::string& utf8) {
+  static const std::pair<const char*, char> kLetters[] = {
+      {"ą", '\xE0'}, {"č", '\xE8'}, {"ę", '\xE6'}, {"ė", '\xEB'}, {"į", '\xE1'},
+      {"š", '\xF0'}, {"ų", '\xF8'}, {"ū", '\xFB'}, {"ž", '\xFE'}};
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    bool replaced = false;
+    for (const auto& [letter, byte] : kLetters) {
+      if (utf8.compare(i, std::strlen(letter), letter) == 0) {
+        out += byte;
+        i += std::strlen(letter);
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += utf8[i++];
+  }
+  return out;
+}
+
+// The word list lexicon-paradigms writes from a dictionary alone.
+std::string WordsOfDictionary(const TempDir& dir, const std::string& entries) {
+  Write(dir.Path() / "lt.dic", Latin7(entries));
+  Write(dir.Path() / "empty.txt", "");
+  std::string out;
+  EXPECT_EQ(RunProgram("lexicon-paradigms",
+                       {"--hunspell", (dir.Path() / "lt.dic").string(), "--out",
+                        (dir.Path() / "words.tsv").string(), (dir.Path() / "empty.txt").string()},
+                       &out),
+            0)
+      << out;
+  return ReadFileBytes(dir.Path() / "words.tsv");
+}
+
+// Each class of the dictionary's flags: the entries, forms they must give ("surface lemma
+// tag-head" triples) and surfaces they must not give.
+TEST(LexiconParadigms, ReadsEveryDictionaryClass) {
+  const struct {
+    const char* what;
+    const char* entries;
+    const char* forms;
+    const char* absent;
+  } cases[] = {
+      {"D: masculine -is and -ys, -jis, feminine -ė",
+       "4\nserveris/D\nįrankis/D\nvėjis/D\nužduotėlė/D\n",
+       "serverio serveris n0msg įrankiui įrankis n0msd serveryje serveris n0msl "
+       "įrankių įrankis n0mpg vėjo vėjis n0msg vėjų vėjis n0mpg užduotėlių užduotėlė n0fpg",
+       "vėjio serveries"},
+      {"D: plural-only nouns in -ai, -os, -ės", "3\nmarškiniai/D\nvaržybos/D\nkelnės/D\n",
+       "marškinių marškiniai n0mpg marškiniuose marškiniai n0mpl varžyboms varžybos n0fpd "
+       "kelnių kelnės n0fpg kelnėse kelnės n0fpl",
+       "marškinis"},
+      {"V and M: consonant stems, the genitive plural by I or K",
+       "5\ndantis/KV\natitikmuo/NV\npadėtis/IM\nsesuo/M\nduktė/DM\n",
+       "danties dantis n0msg dančiui dantis n0msd dantų dantis n0mpg atitikmens atitikmuo n0msg "
+       "atitikmenys atitikmuo n0mpn padėčiai padėtis n0fsd padėčių padėtis n0fpg "
+       "padėtyje padėtis n0fsl sesers sesuo n0fsg seserimi sesuo n0fsi seserų sesuo n0fpg "
+       "dukters duktė n0fsg dukterys duktė n0fpn",
+       "dančių padėtų"},
+      {"B N Q: definite forms, degrees, the adverb, negation",
+       "3\ngeras/BNQ\ngražus/BNQ\nžalias/BNQ\n",
+       "gerasis geras a0msnp0y gerojo geras a0msgp0y gerųjų geras a0mpgp0y "
+       "gerosios geras a0fsgp0y gražusis gražus a0msnp0y gražiosios gražus a0fpnp0y "
+       "žaliasis žalias a0msnp0y žalieji žalias a0mpnp0y geresnis geras a0msnc0n "
+       "geresnės geras a0fsgc0n geriausias geras a0msns0n gražiausia gražus a0fsns0n "
+       "gerai geras r0000p gražiai gražus r0000p negeras negeras a0msnp0n00000000y "
+       "negražios negražus a0fsgp0n00000000y",
+       "negerasis"},
+      {"a definite adjective listed by itself", "2\nkairysis/N\ndidysis/N\n",
+       "kairiojo kairysis a0msgp0y kairįjį kairysis a0msap0y kairiosios kairysis a0fsgp0y "
+       "didžiojo didysis a0msgp0y didžiųjų didysis a0mpgp0y",
+       ""},
+      {"T E P/Y: a verb, its prefixes (e: nu), negation, participles, nouns, moods",
+       "3\nstatyti/NRTXe\nstato/ENRXe\nstatė/NPRXYe\n",
+       "statyti statyti v00000000n nustatyti nustatyti v00000000n "
+       "stato statyti vp0s00300i nustato nustatyti vp0s00300i nustatė nustatyti vs0s00300i "
+       "nustatysime nustatyti vf0p00100i nustatykite nustatyti v00p00200m "
+       "nustatyčiau nustatyti v00s00100c nustatytų nustatyti v00s00300c "
+       "nustatydamas nustatyti g0ms000000000d "
+       "nustatytas nustatyti gsmsn000000p0l nustatytosios nustatyti gsfsg00y000p0l "
+       "nustatomas nustatyti gpmsn000000p0l nustatomoji nustatyti gpfsn00y000p0l "
+       "nustatantis nustatyti gpmsn000000a0l nustačiusi nustatyti gsfsn000000a0l "
+       "nustatant nustatyti gp00000000000p nustačius nustatyti gs00000000000p "
+       "nenustato nenustatyti vp0s00300i000000y nenustatyta nenustatyti gsfsn000000p0l00y "
+       "nenustatykite nenustatyti v00p00200m000000y "
+       "nustatymas nustatymas n0msn nustatymų nustatymas n0mpg statymo statymas n0msg "
+       "statimas statimas n0msn statytis statytis v00000000n statosi statytis vp0s00300i "
+       "statėsi statytis vs0s00300i statomės statytis vp0p00100i",
+       "nunestato nestatymas nenustatytasis nustatytas|nustatyti|gsmsv"},
+      {"links across vowel changes: ablaut, nasals, a past in ė-",
+       "9\nrinkti/NTXr\nrenka/ENXr\nrinko/NPXr\nspręsti/NTX\nsprendžia/ENX\n"
+       "sprendė/NPX\nimti/NTXa\nima/ENXa\nėmė/NPXa\n",
+       "pasirinkite pasirinkti v00p00200m pasirenka pasirinkti vp0s00300i "
+       "pasirinko pasirinkti vs0s00300i sprendžia spręsti vp0s00300i "
+       "sprendė spręsti vs0s00300i apima apimti vp0s00300i apėmė apimti vs0s00300i "
+       "apėmusi apimti gsfsn000000a0l",
+       ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string words = WordsOfDictionary(dir, c.entries);
+    std::istringstream forms(c.forms);
+    for (std::string surface, lemma, head; forms >> surface >> lemma >> head;) {
+      EXPECT_NE(words.find(Line(surface, lemma, head)), std::string::npos)
+          << c.what << ": " << surface << " " << lemma << " " << head;
+    }
+    std::istringstream absent(c.absent);
+    // A word, or "surface|lemma|tag-head" for one reading.
+    for (std::string text; absent >> text;) {
+      std::replace(text.begin(), text.end(), '|', '\t');
+      EXPECT_EQ(words.find(text.find('\t') == std::string::npos ? text + "\t" : text),
+                std::string::npos)
+          << c.what << ": " << text;
+    }
+  }
 }
 
 TEST(LexiconParadigms, ErrorsNameTheLineAndWriteNothing) {
