@@ -213,11 +213,12 @@
   <xsl:key name="gi.uiword" match="gi:w[@u]" use="concat(@u, '>', @l, '|', @p, '|', @c)"
       xmlns:gi="urn:ondrix:lexiscope:graminfo"/>
   <!-- The word-forms page's interface language, which its descriptions follow; any but
-       Latvian and Lithuanian reads English, as the tables do. -->
+       Latvian and Lithuanian reads English, as the tables do. A document without one keeps
+       the words of the word's own language. -->
   <xsl:variable name="gi.uilang">
     <xsl:variable name="ui" select="string(/document/@uilang)"/>
     <xsl:choose>
-      <xsl:when test="not(/document)"/>
+      <xsl:when test="$ui = ''"/>
       <xsl:when test="$ui = '1062' or $ui = '1063'"><xsl:value-of select="$ui"/></xsl:when>
       <xsl:otherwise>1033</xsl:otherwise>
     </xsl:choose>

@@ -76,10 +76,11 @@ group.test('a translation added from the result is shown under the user dictiona
   const translation = 'glow lamp/ā';
   const full = await fullPageWith('māja');
   await search(full, word);
-  // Every full result has the link: wait for the one of this word, not the one still shown.
+  // Every full result has the link: wait for the one of this word, not the one still shown nor
+  // that of a part of it looked up while it was typed (the word is quoted whole).
   await waitFor(() => full.evaluate((w) => {
     const link = document.querySelector('#dictionary-results .dic-add-link');
-    return !!link && link.getAttribute('onclick').includes(encodeString(w));
+    return !!link && link.getAttribute('onclick').includes(`'${encodeString(w)}'`);
   }, word), 'the "Add translation" link of the word');
   await full.click('#dictionary-results .dic-add-link');
   await waitFor(() => full.$('#new-translation'), 'the add form');
