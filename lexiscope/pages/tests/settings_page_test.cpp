@@ -71,6 +71,11 @@ class SettingsPageTest : public PageSetTest {
 
   QString ChangeSettingCalls() const { return CallsOf("changeSetting").join(u';'); }
 
+  // What the page shows changes before its call reaches the capture: wait for the call.
+  bool ChangeSettingCallsBecome(const QString& expected) const {
+    return WaitFor([&] { return ChangeSettingCalls() == expected; });
+  }
+
   static QString ListsDirection() {
     return QStringLiteral("$('#direction-from').val() + '-' + $('#direction-to').val()");
   }
@@ -114,7 +119,8 @@ TEST_F(SettingsPageTest, HotKeyBoxTakesModifiedKeysOnly) {
 
   Testing::PressKey(window->View(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_TRUE(WaitTrue(window.get(), "$('#hotKeyBox').val() === 'Alt+Ctrl+T'"));
-  EXPECT_EQ(ChangeSettingCalls(), "hotkey|Alt+Ctrl+T|-1");
+  EXPECT_TRUE(ChangeSettingCallsBecome("hotkey|Alt+Ctrl+T|-1"))
+      << ChangeSettingCalls().toStdString();
 }
 
 TEST_F(SettingsPageTest, ZoomSendsTextAtTheEnds) {
@@ -129,7 +135,8 @@ TEST_F(SettingsPageTest, ZoomSendsTextAtTheEnds) {
   EXPECT_TRUE(WaitTrue(window.get(), "$('#zoom').next('.range-caption').text() === '50%'"));
   Testing::Click(window->View(), QPoint(int(r[0].toDouble() + r[2].toDouble()) - 2, y));
   EXPECT_TRUE(WaitTrue(window.get(), "$('#zoom').next('.range-caption').text() === '150%'"));
-  EXPECT_EQ(ChangeSettingCalls(), "zoom|-2|-1;zoom|2|-1");
+  EXPECT_TRUE(ChangeSettingCallsBecome("zoom|-2|-1;zoom|2|-1"))
+      << ChangeSettingCalls().toStdString();
 }
 
 // The control taken with the keyboard: each key's step shows in the caption and is set, as a
@@ -167,7 +174,8 @@ TEST_F(SettingsPageTest, GeneralBoxesChangeTheirSetting) {
   ClickOn(window.get(), "#savehistory");
   EXPECT_TRUE(
       WaitTrue(window.get(), "$('#savehistory').siblings('.state-caption').text() === 'On'"));
-  EXPECT_EQ(ChangeSettingCalls(), "savehistory|true|-1");
+  EXPECT_TRUE(ChangeSettingCallsBecome("savehistory|true|-1"))
+      << ChangeSettingCalls().toStdString();
 }
 
 TEST_F(SettingsPageTest, DictionaryPanel) {
@@ -186,11 +194,13 @@ TEST_F(SettingsPageTest, DictionaryPanel) {
   // Toggle-all switches only the boxes that differ.
   ClickOn(window.get(), "#toggle-all");
   EXPECT_TRUE(WaitTrue(window.get(), "$('#toggle-all').is(':checked')"));
-  EXPECT_EQ(ChangeSettingCalls(), "lt-en-tech|true|1063-1033");
+  EXPECT_TRUE(ChangeSettingCallsBecome("lt-en-tech|true|1063-1033"))
+      << ChangeSettingCalls().toStdString();
   dispatcher_->Clear();
   ClickOn(window.get(), "input[name=lt-en-main]");
   EXPECT_TRUE(WaitTrue(window.get(), "!$('#toggle-all').is(':checked')"));
-  EXPECT_EQ(ChangeSettingCalls(), "lt-en-main|false|1063-1033");
+  EXPECT_TRUE(ChangeSettingCallsBecome("lt-en-main|false|1063-1033"))
+      << ChangeSettingCalls().toStdString();
 
   // The user dictionary's links: the location stays encoded.
   dispatcher_->Clear();
