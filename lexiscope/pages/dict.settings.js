@@ -67,12 +67,28 @@ var WINDOWS_ONLY = ["IE", "Word", "Outlook", "wordtemplates"];
 
   // Runs the step once the view is ready; the native side may answer before that. The step
   // runs as a method of the view, as the dictionary views' page functions expect.
+  // Steps run in the order they came: a panel asked for later must never be replaced by one
+  // that had been waiting longer for the page.
   D.whenReady = function (step) {
+    this.readySteps = this.readySteps || [];
+    this.readySteps.push(step);
+    if (this.readySteps.length === 1) this.runReadySteps();
+  };
+
+  D.runReadySteps = function () {
     var self = this;
-    if (this.status === Status.Ready && this.addinHtml !== undefined) {
-      step.call(this);
-    } else {
-      setTimeout(function () { self.whenReady(step); }, Timers.viewReady);
+    if (this.status !== Status.Ready || this.addinHtml === undefined) {
+      setTimeout(function () { self.runReadySteps(); }, Timers.viewReady);
+      return;
+    }
+    // The step stays first in the list while it runs, so that a step it asks for waits behind.
+    while (this.readySteps.length) {
+      try {
+        this.readySteps[0].call(this);
+      } catch (e) {
+        setTimeout(function () { throw e; });
+      }
+      this.readySteps.shift();
     }
   };
 

@@ -169,6 +169,20 @@ TEST_F(SettingsPageTest, ZoomFollowsTheKeys) {
   }
 }
 
+// Panels that arrive while the page is still getting ready show in the order they came: the
+// one the user asked for last stays.
+TEST_F(SettingsPageTest, APanelThatArrivesLaterIsNotReplacedByAnEarlierOne) {
+  auto window = OpenWith(u"general");
+  Eval(window.get(), "View.status = Status.NotReady");
+  Deliver(u"general");
+  Deliver(u"dict");
+  EXPECT_TRUE(WaitTrue(window.get(), "View.readySteps && View.readySteps.length === 2"));
+  Eval(window.get(), "View.status = Status.Ready");
+  EXPECT_TRUE(WaitTrue(window.get(), "View.readySteps.length === 0"));
+  EXPECT_EQ(Eval(window.get(), "View.settingsType"), "dict");
+  EXPECT_EQ(Eval(window.get(), "!!document.getElementById('toggle-all')"), "true");
+}
+
 TEST_F(SettingsPageTest, GeneralBoxesChangeTheirSetting) {
   auto window = OpenWith(u"general");
   ClickOn(window.get(), "#savehistory");
