@@ -195,8 +195,8 @@ bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
   }
   // 26 is evaluated where the first window is chosen. 27, 28.
   hooks_.initializeBrowser();
-  // 29.
-  if (!StartEngineAndWait()) return false;
+  // 29. A quit asked for while the engine starts ends the program without its windows.
+  if (!StartEngineAndWait()) return quitRequested_;
   // The built-in and the stored profiles may name directions this installation lacks.
   SettleStartProfiles(*appState_, theProfileList.Snapshot());
   // What the settings page shows for the start at login is what the desktop will do, from the
@@ -211,14 +211,22 @@ bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
 
 bool CLexiscopeApp::StartEngineAndWait() {
   // In slices with the events running between them, so that the GUI thread never blocks on
-  // the engine, and an engine that ends without getting ready ends the wait.
+  // the engine, and an engine that ends without getting ready, or a SIGTERM, ends the wait.
+  ShellLog(u"engine starting");
   int status = 0;
   EngineStart start = EngineStart::Pending;
-  while (start == EngineStart::Pending) {
+  while (start == EngineStart::Pending && !quitRequested_) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, kEngineWaitSlice.count());
     start = engineThread_->WaitForEngineStart(kEngineWaitSlice, &status);
   }
-  if (start == EngineStart::Ready) return true;
+  if (start == EngineStart::Ready) {
+    ShellLog(u"engine ready");
+    return true;
+  }
+  if (start == EngineStart::Pending) {
+    ShellLog(u"quit while the engine was starting");
+    return false;
+  }
   ReportErrorEvent(u"The engine thread ended before the engine was ready (status " +
                    Ondrix::Utf8ToUtf16(std::to_string(status)) + u")");
   ShowMessageBox(nullptr, windowTitle_, std::u16string(kEngineEndedText));

@@ -80,8 +80,8 @@ class CLexiscopeApp {
   ShellHooks& Hooks() { return hooks_; }
 
   // InitInstance, the event loop while it succeeded and a main frame exists, then
-  // ExitInstance. The process's exit status: 1 when start-up ended early, else 0 (also after
-  // a hand-over to the running instance).
+  // ExitInstance. The process's exit status: 1 when start-up failed, else 0 (also after a
+  // hand-over to the running instance, or a quit asked for during start-up).
   int Run(int& argc, char** argv);
   bool InitInstance(int& argc, char** argv);
   int ExitInstance();

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
+#include "lexiscope/engine/command_processor.h"
+#include "lexiscope/engine/engine_loop.h"
 #include "lexiscope/engine/engine_thread.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/translation_history.h"
 #include "lexiscope/shell/lexiscope_app.h"
 #include "lexiscope/shell/tests/gui_fixture.h"
 #include "platform/locale.h"
+#include "platform/sync.h"
 #include "platform/testing/test_support.h"
 
 namespace Lexiscope {
@@ -35,6 +41,28 @@ class HistoryProbe : public DeadEngine {
     return E_FAIL;
   }
   std::atomic<bool> sawHistory{false};
+};
+
+// An engine whose start takes until the program is told to quit: a start slowed down by a
+// busy machine, or one that never ends.
+class EngineStartedUntilQuit : public DeadEngine {
+ public:
+  HRESULT InitializeApartment() override { return S_OK; }
+  int Init() override {
+    entered.Set();
+    // Bounded, so that a wait that never ends fails the test instead of hanging it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!TheEngineLoop().IsQuitSet()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        quitNeverCame = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
+  }
+  Ondrix::ManualResetEvent entered;
+  std::atomic<bool> quitNeverCame{false};
 };
 
 int RunApp(StartupSeams seams, std::vector<std::string> args) {
@@ -81,6 +109,23 @@ TEST_F(StartupTest, TheHistoryIsInstalledWhileTheProgramRuns) {
   EXPECT_EQ(RunApp(seams, {"silent", "compact"}), 1);
   EXPECT_TRUE(probe->sawHistory);
   EXPECT_EQ(TheTranslationHistory(), nullptr);
+}
+
+TEST_F(StartupTest, SigtermWhileTheEngineStartsEndsTheProgramWithStatusZero) {
+  auto engine = std::make_shared<EngineStartedUntilQuit>();
+  std::thread terminator([&engine] {
+    // The handler is in place before the engine thread starts.
+    if (engine->entered.WaitFor(std::chrono::seconds(60))) raise(SIGTERM);
+  });
+  StartupSeams seams;
+  seams.engineFactory = engine;
+  const int status = RunApp(seams, {});
+  terminator.join();
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(engine->quitNeverCame);
+  const std::string shellLog = Ondrix::Testing::ReadFileBytes(fixture_.ShellLogPath());
+  EXPECT_NE(shellLog.find("quit while the engine was starting"), std::string::npos) << shellLog;
+  EXPECT_EQ(shellLog.find("window shown"), std::string::npos) << shellLog;
 }
 
 TEST_F(StartupTest, ComFailureShowsStringOneHundredAndStartsNoEngine) {

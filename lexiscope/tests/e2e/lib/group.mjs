@@ -58,6 +58,8 @@ export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOpt
       let n = 0;
       for (const program of group.programs) {
         if (!program.running) continue;
+        // A wait that ran out may be a hang: where the program's threads stand tells.
+        program.dumpThreads();
         for (const page of await program.openPages()) {
           const shot = path.join(dir, `page-${++n}-${fileName(page.url())}.png`);
           // A page that hangs must not hang the evidence too.
@@ -66,7 +68,7 @@ export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOpt
       }
       const fx = group.fixture;
       const files = [fx.shellLog, fx.eventLog, fx.xdgOpenLog, fx.serviceLog,
-        ...group.programs.map((p) => p.output)];
+        ...group.programs.flatMap((p) => [p.output, p.threadsFile])];
       for (const file of files) {
         if (file && fs.existsSync(file)) fs.copyFileSync(file, path.join(dir, path.basename(file)));
       }

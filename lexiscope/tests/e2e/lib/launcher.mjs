@@ -1,6 +1,6 @@
 // Starts the real lexiscope of a fixture with DevTools on a free loopback port, attaches
 // puppeteer-core, finds pages by their lexiscope:// address, and ends the program with SIGTERM.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import net from 'node:net';
@@ -213,11 +213,23 @@ export class Program {
       this.exited, sleep(timeout, null, { signal: timer.signal }).catch(() => null)]);
     timer.abort();
     if (!ended) {
+      this.dumpThreads();
       this.child.kill('SIGKILL');
       await this.exited;
       throw new Error(`${this.name} did not end within ${timeout / 1000} s of SIGTERM`);
     }
     return this.status;
+  }
+
+  // Where each thread of a program that hangs stands, for the evidence (beside its output).
+  get threadsFile() { return `${this.output}.threads.txt`; }
+
+  dumpThreads() {
+    if (!this.running) return;
+    const dump = spawnSync('gdb', ['-p', String(this.child.pid), '-batch', '-nx',
+      '-ex', 'thread apply all bt'], { encoding: 'utf8', timeout: 120_000 });
+    const text = dump.error ? `gdb did not run: ${dump.error.message}\n` : `${dump.stdout}${dump.stderr}`;
+    fs.writeFileSync(this.threadsFile, text);
   }
 
   // stop() that fails unless the program ended with status 0 (a sanitizer report ends it
