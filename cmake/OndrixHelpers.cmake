@@ -20,8 +20,10 @@ function(ondrix_add_gtest name)
   # gtest_discover_tests drops the escapes of list values, so further labels and the
   # environment are set by a file that CTest reads after the discovered tests. Every test runs
   # strict: one that lacks a tool fails instead of skipping (platform/testing/missing_tool.h).
+  # No test has a session bus: none finds the caller's desktop, and none makes libdbus fork a
+  # bus launcher from a threaded, sanitized process (a child that can hang before its exec).
   set(labels ${ARG_MODULE} ${ARG_LABELS})
-  set(environment ONDRIX_TESTS_STRICT=1 ${ARG_ENVIRONMENT})
+  set(environment ONDRIX_TESTS_STRICT=1 DBUS_SESSION_BUS_ADDRESS=disabled: ${ARG_ENVIRONMENT})
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
   file(WRITE ${file}
     "foreach(test IN LISTS ${name}_TESTS)\n"

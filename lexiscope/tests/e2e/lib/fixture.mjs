@@ -89,6 +89,9 @@ export class Fixture {
       XDG_DOCUMENTS_DIR: this.documents,
       XDG_DOWNLOAD_DIR: this.downloads,
       XDG_RUNTIME_DIR: this.runtime,
+      // No session bus, as on a bare X server: no desktop's tray, and no bus launcher forked
+      // from the threaded program (such a child can hang before its exec, and the start with it).
+      DBUS_SESSION_BUS_ADDRESS: 'disabled:',
       ONDRIX_REGISTRY_DIR: this.registry,
       ONDRIX_EVENTLOG_FILE: this.eventLog,
       ONDRIX_SHELL_LOG: this.shellLog,
