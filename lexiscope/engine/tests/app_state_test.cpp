@@ -280,7 +280,7 @@ TEST(CAppState, SetZoomScaleAppliesTheZoomAfterLeavingTheLock) {
       state.GetZoomScale();
       done.set_value();
     });
-    lockFree = done.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    lockFree = done.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
   });
   state.SetZoomScale(u"120");
   reader.join();

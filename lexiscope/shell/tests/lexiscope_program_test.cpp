@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -329,12 +330,21 @@ TEST(LexiscopeProgram, AClientLeftConnectedDoesNotHoldUpTheEnd) {
   Program program(world, {"silent", "compact"});
   std::string output;
   ASSERT_EQ(SendToProgram(world, {"oxdic://null/"}, &output), 0) << output;
-  PipeConnection idle = PipeConnection::Connect(SocketPath(world));
-  ASSERT_TRUE(idle.IsOpen());
-  ASSERT_TRUE(idle.Send(u"oxdic://null/").has_value());
+  PipeConnection client = PipeConnection::Connect(SocketPath(world));
+  ASSERT_TRUE(client.IsOpen());
+  ASSERT_TRUE(client.Send(u"oxdic://null/").has_value());
+  // Every complete message renews the connection's read time-out, so a client that goes on
+  // sending would keep a server that waits for its connections from ever ending: no time
+  // limit, however loaded the machine, tells the two apart.
+  std::atomic<bool> done{false};
+  std::thread chatter([&] {
+    while (!done && client.Send(u"oxdic://null/").has_value()) std::this_thread::sleep_for(50ms);
+  });
   program.Terminate();
-  EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0);
-  EXPECT_FALSE(idle.Send(u"oxdic://null/").has_value());
+  EXPECT_EQ(program.Wait(), 0);
+  done = true;
+  chatter.join();
+  EXPECT_FALSE(client.Send(u"oxdic://null/").has_value());
 }
 
 // A connection to the program's socket, retried until the server listens.

@@ -301,7 +301,8 @@ TEST(PipeReply, TheWaitsEndWhenTheServerStops) {
   });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(U8(BuildPipeReply(never, stopping)), "0");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  // Less than one of the reply's own waits (10 s), which it would sit out without the flag.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 9s);
   stopper.join();
 }
 

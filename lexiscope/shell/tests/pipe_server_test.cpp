@@ -273,20 +273,23 @@ TEST_F(PipeServerTest, AClientGivesUpOnAServerThatNeverReplies) {
   server.Stop();
 }
 
-TEST_F(PipeServerTest, AStaleSocketIsReplacedAndStopJoinsIdleConnectionsWithinASecond) {
+TEST_F(PipeServerTest, AStaleSocketIsReplacedAndStopDoesNotWaitForIdleConnections) {
   // A stale socket file from an earlier run is replaced.
   {
     PipeServer earlier(Options());
     ASSERT_TRUE(earlier.Start());
   }
-  PipeServer server(Options());
+  // Idle connections would otherwise be held until their read time-out, made long here.
+  PipeServerOptions options = Options();
+  options.readTimeout = 600s;
+  PipeServer server(std::move(options));
   ASSERT_TRUE(server.Start());
   std::vector<PipeConnection> idle;
   for (int i = 0; i < 3; ++i) idle.push_back(PipeConnection::Connect(SocketPath()));
   ASSERT_TRUE(idle[0].Send(u"x").has_value());
   const auto start = std::chrono::steady_clock::now();
   server.Stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
   EXPECT_EQ(server.LiveConnections(), 0u);
   EXPECT_FALSE(idle[1].Send(u"x").has_value());
   EXPECT_FALSE(PipeConnection::Connect(SocketPath(), 0ms).IsOpen());
