@@ -164,7 +164,28 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis davė knygą gražiam vaikui.", ""},
       // Through a group: the word before agrees with the group's noun.
       {"Tai didelė gražus namas.", "Nesuderinta giminė(4,19) =didelis gražus namas"},
-      {"Tai gražus miesto aikštė.", "Nesuderinta giminė(4,20) =graži miesto aikštė"},
+      // Before a genitive group the word may belong to the group's first noun instead:
+      // both alignments are offered.
+      {"Tai gražus miesto aikštė.",
+       "Nesuderinta giminė(4,20) =graži miesto aikštė =gražaus miesto aikštė"},
+      {"Ten stovi gražios miesto namai.",
+       "Nesuderinta giminė(10,20) =gražūs miesto namai =gražaus miesto namai"},
+      // A feminine dative singular that is also an adverb or a particle is left alone before
+      // a noun; one that is not is an error.
+      {"Jis greitai knygą perskaitė.", ""},
+      {"Dažniausiai naudojama veiksena yra tiesinė.", ""},
+      {"Ten stovi pagrindinei gatvė.", "Nesuderintas linksnis(10,17) =pagrindinė gatvė"},
+      {"Pažymėkite šiai parinktį.", "Nesuderintas linksnis(11,13) =šią parinktį"},
+      // A nominative before an accusative: the feminine singular is the neuter predicate only
+      // where it is also the instrumental ("šalta").
+      {"Jis skaito graži knygą.", "Nesuderintas linksnis(11,11) =gražią knygą"},
+      // A passive participle in an oblique case before a genitive agrees with it; in the
+      // nominative the genitive is its agent or object.
+      {"Jis mato parašytos laiško pabaigą.",
+       "Nesuderintas linksnis(9,24) =parašytą laiško pabaigą =parašyto laiško pabaigą"},
+      {"Jis mato parašyto laiško pabaigą.", ""},
+      {"Rasta sintaksės klaidų.", ""},
+      {"Nustatomos žodžių kėlimo parinktys.", ""},
       // Participles before their noun: gender and number.
       {"Ant stalo gulėjo parašyta laiškas.", "Nesuderinta giminė(17,16) =parašytas laiškas"},
       {"Atėjusi tėvas sėdėjo.", "Nesuderinta giminė(0,13) =Atėjęs tėvas"},
