@@ -185,6 +185,17 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nesuderintas linksnis(9,24) =parašytą laiško pabaigą =parašyto laiško pabaigą"},
       {"Jis mato parašyto laiško pabaigą.", ""},
       {"Rasta sintaksės klaidų.", ""},
+      // A noun with a capital after the word is a name or a label.
+      {"Laukai išvardyti pažymėtam Tipas sąraše.", ""},
+      {"Laukai išvardyti pažymėtam tipas sąraše.", "Nesuderintas linksnis(17,15) =pažymėtas tipas"},
+      // A locative before a participle belongs to the participle, not to the word before.
+      {"Jis mato kiekvieną sąraše esantį failą.", ""},
+      {"Jis mato kiekvieną sąraše failą.", "Nesuderintas linksnis(9,16) =kiekviename sąraše"},
+      // A word in the case of neither noun of a genitive group, in the gender and number of
+      // its first noun, belongs to that noun; a nominative may be a predicate.
+      {"Ten yra didelio miesto gatvė.", ""},
+      {"Ten yra dideliame miesto gatvė.", "Nesuderintas linksnis(8,22) =didelio miesto gatvė"},
+      {"Lentelė yra tuščia programos lange.", ""},
       {"Nustatomos žodžių kėlimo parinktys.", ""},
       // Participles before their noun: gender and number.
       {"Ant stalo gulėjo parašyta laiškas.", "Nesuderinta giminė(17,16) =parašytas laiškas"},
