@@ -196,6 +196,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Ten yra didelio miesto gatvė.", ""},
       {"Ten yra dideliame miesto gatvė.", "Nesuderintas linksnis(8,22) =didelio miesto gatvė"},
       {"Lentelė yra tuščia programos lange.", ""},
+      // Lexicon: "strigtis" is feminine; "garsų" is also the genitive plural of "garsas".
+      {"Apie tokią strigtį jau pranešta.", ""},
+      {"Apie tokį strigtį jau pranešta.", "Nesuderinta giminė(5,12) =tokią strigtį"},
+      {"Rodomas garsų sąrašas.", ""},
+      {"Rodomas gražų sąrašas.", "Nesuderintas linksnis(8,13) =gražus sąrašas"},
       {"Nustatomos žodžių kėlimo parinktys.", ""},
       // Participles before their noun: gender and number.
       {"Ant stalo gulėjo parašyta laiškas.", "Nesuderinta giminė(17,16) =parašytas laiškas"},
