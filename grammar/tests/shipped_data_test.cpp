@@ -196,6 +196,14 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Ten yra didelio miesto gatvė.", ""},
       {"Ten yra dideliame miesto gatvė.", "Nesuderintas linksnis(8,22) =didelio miesto gatvė"},
       {"Lentelė yra tuščia programos lange.", ""},
+      // Genitives joined by a conjunction depend on the noun after them.
+      {"Rodomas kitas teksto ar formato atvejis.", ""},
+      {"Rodomas kitą teksto ar formato atvejis.",
+       "Nesuderintas linksnis(8,30) =kitas teksto ar formato atvejis =kito teksto ar formato "
+       "atvejis"},
+      // A pronoun in another case before a genitive noun.
+      {"Nepavyko įrašyti visų požymių.", ""},
+      {"Nepavyko įrašyti visiems požymių.", "Nesuderintas linksnis(17,15) =visų požymių"},
       // Lexicon: "strigtis" is feminine; "garsų" is also the genitive plural of "garsas".
       {"Apie tokią strigtį jau pranešta.", ""},
       {"Apie tokį strigtį jau pranešta.", "Nesuderinta giminė(5,12) =tokią strigtį"},
