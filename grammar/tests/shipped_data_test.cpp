@@ -201,6 +201,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Rodomas kitą teksto ar formato atvejis.",
        "Nesuderintas linksnis(8,30) =kitas teksto ar formato atvejis =kito teksto ar formato "
        "atvejis"},
+      {"Ten stovi naujas didelio miesto ir mažo kaimo namas.", ""},
+      {"Tai gražios didelio miesto ar mažo kaimo parkas.",
+       "Nesuderinta giminė ir skaičius(4,43) =gražus didelio miesto ar mažo kaimo parkas "
+       "=gražaus didelio miesto ar mažo kaimo parkas"},
       // A pronoun in another case before a genitive noun.
       {"Nepavyko įrašyti visų požymių.", ""},
       {"Nepavyko įrašyti visiems požymių.", "Nesuderintas linksnis(17,15) =visų požymių"},
