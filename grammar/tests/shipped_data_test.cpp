@@ -164,7 +164,56 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis davė knygą gražiam vaikui.", ""},
       // Through a group: the word before agrees with the group's noun.
       {"Tai didelė gražus namas.", "Nesuderinta giminė(4,19) =didelis gražus namas"},
-      {"Tai gražus miesto aikštė.", "Nesuderinta giminė(4,20) =graži miesto aikštė"},
+      // Before a genitive group the word may belong to the group's first noun instead:
+      // both alignments are offered.
+      {"Tai gražus miesto aikštė.",
+       "Nesuderinta giminė(4,20) =graži miesto aikštė =gražaus miesto aikštė"},
+      {"Ten stovi gražios miesto namai.",
+       "Nesuderinta giminė(10,20) =gražūs miesto namai =gražaus miesto namai"},
+      // A feminine dative singular that is also an adverb or a particle is left alone before
+      // a noun; one that is not is an error.
+      {"Jis greitai knygą perskaitė.", ""},
+      {"Dažniausiai naudojama veiksena yra tiesinė.", ""},
+      {"Ten stovi pagrindinei gatvė.", "Nesuderintas linksnis(10,17) =pagrindinė gatvė"},
+      {"Pažymėkite šiai parinktį.", "Nesuderintas linksnis(11,13) =šią parinktį"},
+      // A nominative before an accusative: the feminine singular is the neuter predicate only
+      // where it is also the instrumental ("šalta").
+      {"Jis skaito graži knygą.", "Nesuderintas linksnis(11,11) =gražią knygą"},
+      // A passive participle in an oblique case before a genitive agrees with it; in the
+      // nominative the genitive is its agent or object.
+      {"Jis mato parašytos laiško pabaigą.",
+       "Nesuderintas linksnis(9,24) =parašytą laiško pabaigą =parašyto laiško pabaigą"},
+      {"Jis mato parašyto laiško pabaigą.", ""},
+      {"Rasta sintaksės klaidų.", ""},
+      // A noun with a capital after the word is a name or a label.
+      {"Laukai išvardyti pažymėtam Tipas sąraše.", ""},
+      {"Laukai išvardyti pažymėtam tipas sąraše.", "Nesuderintas linksnis(17,15) =pažymėtas tipas"},
+      // A locative before a participle belongs to the participle, not to the word before.
+      {"Jis mato kiekvieną sąraše esantį failą.", ""},
+      {"Jis mato kiekvieną sąraše failą.", "Nesuderintas linksnis(9,16) =kiekviename sąraše"},
+      // A word in the case of neither noun of a genitive group, in the gender and number of
+      // its first noun, belongs to that noun; a nominative may be a predicate.
+      {"Ten yra didelio miesto gatvė.", ""},
+      {"Ten yra dideliame miesto gatvė.", "Nesuderintas linksnis(8,22) =didelio miesto gatvė"},
+      {"Lentelė yra tuščia programos lange.", ""},
+      // Genitives joined by a conjunction depend on the noun after them.
+      {"Rodomas kitas teksto ar formato atvejis.", ""},
+      {"Rodomas kitą teksto ar formato atvejis.",
+       "Nesuderintas linksnis(8,30) =kitas teksto ar formato atvejis =kito teksto ar formato "
+       "atvejis"},
+      {"Ten stovi naujas didelio miesto ir mažo kaimo namas.", ""},
+      {"Tai gražios didelio miesto ar mažo kaimo parkas.",
+       "Nesuderinta giminė ir skaičius(4,43) =gražus didelio miesto ar mažo kaimo parkas "
+       "=gražaus didelio miesto ar mažo kaimo parkas"},
+      // A pronoun in another case before a genitive noun.
+      {"Nepavyko įrašyti visų požymių.", ""},
+      {"Nepavyko įrašyti visiems požymių.", "Nesuderintas linksnis(17,15) =visų požymių"},
+      // Lexicon: "strigtis" is feminine; "garsų" is also the genitive plural of "garsas".
+      {"Apie tokią strigtį jau pranešta.", ""},
+      {"Apie tokį strigtį jau pranešta.", "Nesuderinta giminė(5,12) =tokią strigtį"},
+      {"Rodomas garsų sąrašas.", ""},
+      {"Rodomas gražų sąrašas.", "Nesuderintas linksnis(8,13) =gražus sąrašas"},
+      {"Nustatomos žodžių kėlimo parinktys.", ""},
       // Participles before their noun: gender and number.
       {"Ant stalo gulėjo parašyta laiškas.", "Nesuderinta giminė(17,16) =parašytas laiškas"},
       {"Atėjusi tėvas sėdėjo.", "Nesuderinta giminė(0,13) =Atėjęs tėvas"},
