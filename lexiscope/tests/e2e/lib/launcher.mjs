@@ -34,7 +34,10 @@ export async function waitFor(check, what, timeout = patience) {
 // Waits until the page has loaded and its view reports Ready (pages without the script layers
 // have no view to wait for).
 export async function waitForReady(page, timeout = patience) {
-  await waitFor(() => page.evaluate(() => document.readyState === 'complete'
+  // A new window's target carries our address before its document does: until then the page
+  // holds the engine's empty first document, complete and without our scripts.
+  await waitFor(() => page.evaluate(() => location.protocol === 'lexiscope:'
+    && document.readyState === 'complete'
     && (typeof Status === 'undefined' || (typeof View === 'object' && View !== null && View.status === Status.Ready)))
     .catch(() => false), () => `${page.url()} to be Ready`, timeout);
 }
