@@ -379,6 +379,15 @@ TEST(LexiconParadigms, ParadigmsMatchTheInstalledDictionary) {
       EXPECT_TRUE(onlyOurs.empty() && onlyTheirs.empty())
           << c.what << ": " << e.word << "/" << e.flags << "\n  ours only:" << onlyOurs
           << "\n  the dictionary's only:" << onlyTheirs;
+      // The definite forms and the degrees (with Q) are forms of the entry too; the dictionary
+      // has more of them (definite comparatives, -ėlesnis) than we write.
+      if (c.partOfSpeech != 'a') continue;
+      const std::set<std::string> all = ExpandedByHunspell(dir, e.word + "/" + e.flags);
+      std::string notTheirs;
+      for (const auto& [surface, tag] : ours[e.word]) {
+        if (tag[0] == 'a' && !all.count(surface)) notTheirs += " " + surface;
+      }
+      EXPECT_EQ(notTheirs, "") << c.what << ": " << e.word << "/" << e.flags;
     }
   }
 }
