@@ -1,11 +1,37 @@
 #include "grammar/engine/locators.h"
 
+#include <unicode/uchar.h>
+
 #include <iterator>
 
 namespace Ondrix::Grammar {
 
+namespace {
+
+// Spans that the patterns take for faults but that are code: a full stop after a space that
+// begins a word or a number (".ttf", ".1"), and an empty quoted text inside brackets or
+// between commas ('[""]', '("", "")'), which is no doubled closing mark.
+bool IsCode(const CToken& token) {
+  const std::u16string_view text = token.Text();
+  const std::u16string_view whole = *token.sentence;
+  const char16_t after = token.end < whole.size() ? whole[token.end] : u'\0';
+  if (text.size() >= 2 && text.back() == u'.' && u_isUWhiteSpace(text[text.size() - 2]) &&
+      u_isalnum(after)) {
+    return true;
+  }
+  if (text == u"\"\"") {
+    const char16_t before =
+        token.gapStart == token.start && token.start > 0 ? whole[token.start - 1] : u' ';
+    return std::u16string_view(u"[({=,").find(before) != std::u16string_view::npos ||
+           std::u16string_view(u"])},").find(after) != std::u16string_view::npos;
+  }
+  return false;
+}
+
+}  // namespace
+
 void COtherErrorLocator::ProcessToken(const CToken& token) {
-  if (token.type != TokenType::kTypoSpan) return;
+  if (token.type != TokenType::kTypoSpan || IsCode(token)) return;
   const std::u16string_view text = token.Text();
   const std::u16string_view gap = token.GapText();
   std::u16string gapAndText;

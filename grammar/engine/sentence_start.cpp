@@ -88,6 +88,24 @@ bool IsLexiconWord(const CToken& token) {
   });
 }
 
+// Whether the word at tokens[i] is joined by hyphens, without spaces, to text that is not a
+// word ("x-content/unknown": the slash makes "content/unknown" one token).
+bool PartOfAnIdentifier(const TokenList& tokens, size_t i) {
+  for (size_t k = i; k < tokens.size() && !tokens[k].IsEmpty(); ++k) {
+    const std::u16string_view text = tokens[k].Text();
+    if (k > i && text != u"-" &&
+        (tokens[k].type != TokenType::kWord ||
+         std::any_of(text.begin(), text.end(),
+                     [](char16_t c) { return !u_isalpha(c) && c != u'-'; }))) {
+      return true;
+    }
+    const bool joined = k + 1 < tokens.size() && Touches(tokens[k + 1]) &&
+                        (text == u"-" || tokens[k + 1].Text() == u"-");
+    if (!joined) return false;
+  }
+  return false;
+}
+
 // The error for the word at tokens[i] (opening quotes before it passed over), or none.
 std::unique_ptr<CError> StartError(const TokenList& tokens, size_t i,
                                    const SentenceStartRule& rule) {
@@ -105,7 +123,7 @@ std::unique_ptr<CError> StartError(const TokenList& tokens, size_t i,
     }
   }
   std::optional<std::u16string> replacement = Capitalised(word.Text());
-  if (!replacement) return nullptr;
+  if (!replacement || PartOfAnIdentifier(tokens, i)) return nullptr;
   return std::make_unique<CSimpleError>(
       static_cast<uint32_t>(word.start), static_cast<uint32_t>(word.end - word.start), rule.message,
       rule.code, 0, SuggestionPair{rule.explanation, std::move(*replacement)});
@@ -129,6 +147,21 @@ bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
 
 }  // namespace
 
+bool EndsAtAnAbbreviation(const TokenList& tokens) {
+  size_t last = tokens.size();
+  while (last > 0 && tokens[last - 1].IsEmpty()) --last;
+  if (last == 0) return false;
+  const CToken& end = tokens[last - 1];
+  const std::u16string_view text = end.Text();
+  if (text.back() == kEllipsis) return true;
+  if (end.type == TokenType::kAbbreviation) return text.back() == u'.';
+  if (!IsEndMark(end) || text != u".") return false;
+  size_t first = last - 1;
+  while (first > 0 && IsEndMark(tokens[first - 1]) && Touches(tokens[first])) --first;
+  // A full stop apart from the word before it ("žodis .") ends the sentence.
+  return first > 0 && Touches(tokens[first]) && !ClosesASentence(tokens, first, last - 1);
+}
+
 std::optional<SentenceStartRule> ReadSentenceStartRule(CGrammar& grammar) {
   const uint32_t rule = grammar.SentenceStartRule();
   if (rule == 0) return std::nullopt;
@@ -148,10 +181,13 @@ std::optional<SentenceStartRule> ReadSentenceStartRule(CGrammar& grammar) {
   return result;
 }
 
-ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceStartRule& rule) {
+ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceStartRule& rule,
+                                      bool goesOn) {
   ErrorList errors;
   if (!EndsAsASentence(tokens)) return errors;
-  if (auto error = StartError(tokens, 0, rule)) errors.push_back(std::move(error));
+  if (!goesOn) {
+    if (auto error = StartError(tokens, 0, rule)) errors.push_back(std::move(error));
+  }
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (!IsEndMark(tokens[i])) continue;
     size_t last = i;

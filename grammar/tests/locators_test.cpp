@@ -60,6 +60,18 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Kaina 5kg, o (ne",
        std::string("6+3 0x1000001 0 Trūksta tarpo {įrašyti tarpą|5 kg}; 13+1 ") + kBracket},
       {"Labas rytas.", ""},
+      // Code: an extension or a version after a space, an empty quoted text in brackets or
+      // between commas; the same marks as faults.
+      {"Failai .ttf ir .otf", ""},
+      {"Versija .1 nauja", ""},
+      {"Tai žodis .Kitas", ""},
+      {"Tai žodis . kitas",
+       std::string("4+7 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis.}"},
+      {"Masyvas [\"\"] tuščias", ""},
+      {"Reikšmės (\"\", \"a\") ir x=\"\"", ""},
+      {"Jis sakė \"\"labas\"\" man",
+       "9+2 0x1000001 0 Nereikalingas uždaromasis skyrybos ženklas {Palikti vieną uždaromąjį "
+       "skyrybos ženklą|\"}"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorsOf(c.text), c.errors) << c.text;
 }

@@ -42,8 +42,10 @@ class ShippedLexicon {
   ScopedRegistry registry_{"gramreg"};
 };
 
-// Per paragraph, gramhost's errors as "message(start,length)" and "=replacement" words.
-std::vector<std::string> CheckParagraphs(const std::vector<std::string>& paragraphs) {
+// Per paragraph, gramhost's errors as "message(start,length)" and "=replacement" words, with
+// the rules of a folder (the shipped ones unless named).
+std::vector<std::string> CheckParagraphs(const std::vector<std::string>& paragraphs,
+                                         const fs::path& rules = ShippedDir()) {
   TempDir dir("gramshipped");
   const fs::path input = dir.Path() / "in.txt";
   {
@@ -51,9 +53,8 @@ std::vector<std::string> CheckParagraphs(const std::vector<std::string>& paragra
     for (const auto& p : paragraphs) out << p << "\n";
   }
   std::string output;
-  EXPECT_EQ(RunProgram("gramhost", {"--rules", (ShippedDir() / "x.mdt").string(), input.string()},
-                       &output),
-            0)
+  EXPECT_EQ(
+      RunProgram("gramhost", {"--rules", (rules / "x.mdt").string(), input.string()}, &output), 0)
       << output;
   EXPECT_NE(output.find("rules rc=0 "), std::string::npos) << output;
   std::vector<std::string> results;
@@ -238,8 +239,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Gražaus miesto parkas buvo pilnas.", ""},
       // Capitalisation.
       {"Mes gyvename Mieste.", "Nereikalinga didžioji raidė(13,6) =mieste"},
-      {"Jis naudoja Xyz saugų ryšį.",
-       "Abejotina didžioji raidė(12,3) Patikrinkite didžiąją raidę(12,3)"},
+      // An unknown capitalised word reads as an acronym ("Xyz" as "HTTP"): not doubtful.
+      {"Jis naudoja Xyz saugų ryšį.", ""},
       {"Mieste gyvena daug žmonių.", ""},
       // Acronyms, and the first word of a sentence that the lexicon does not know, are not
       // doubtful capitals; the main grammar still sees the sentence.
@@ -376,6 +377,31 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jei pašalinsite stulpelį, pašalinsite ir pirminis raktą.",
        "Nesuderintas linksnis(41,14) =pirminį raktą"},
       {"Mes gyvename gražiame namą.", "Nesuderintas linksnis(13,13) =gražų namą"},
+      // The -inis adjectives: plural -iai, -iams, as the dictionary has them.
+      {"Tai pagrindiniai nustatymai.", ""},
+      {"Tai pagrindinis nustatymai.", "Nesuderintas skaičius(4,22) =pagrindiniai nustatymai"},
+      {"Knygas davė pagrindiniams vaikams.", ""},
+      {"Knygas davė pagrindinėms vaikams.", "Nesuderinta giminė(12,20) =pagrindiniams vaikams"},
+      {"Tai dabartiniai grafiniai nustatymai.", ""},
+      {"Tai dideli namai ir didesniems vaikams.", ""},
+      // A lower-case word after an abbreviation goes on with the sentence, whatever the
+      // spacing; after a full stop it starts one.
+      {"Yra knygų, laikraščių ir kt.  tekstas jų daug.", ""},
+      {"Yra knygų, laikraščių ir kt.  Tekstų daug.", ""},
+      {"Yra knygų ir laikraščių.  tekstų daug.", "Sakinys pradėtas mažąja raide(26,6) =Tekstų"},
+      // A word joined to an identifier starts no sentence; a hyphenated word does.
+      {"x-content/image-dcf yra laikmenos tipas.", ""},
+      {"e-paštas yra svarbus.", "Sakinys pradėtas mažąja raide(0,1) =E"},
+      // Code: a space before a file extension or a version is no space before a full stop; an
+      // empty quoted text in brackets is no doubled closing mark.
+      {"Šriftų failai .ttf yra čia.", ""},
+      {"Šriftų failai . Jie yra čia.", "Nereikalingas tarpas(7,8) =failai."},
+      {"Versija .1 yra nauja.", ""},
+      {"Masyvas [\"\"] yra tuščias.", ""},
+      {"Jis sakė \"\"labas\"\" man.", "Nereikalingas uždaromasis skyrybos ženklas(9,2) =\\\""},
+      // The main grammar after a capitalisation error: the shipped rules let it run.
+      {"Jis matė gražų Mergaitę.",
+       "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
       // Lexical rules: never a correct longer phrase.
       {"Tuo pačiu metu jis dirbo.", ""},
       {"Jis dirbo tuo pačiu būdu.", ""},
@@ -391,6 +417,60 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
   const std::vector<std::string> results = CheckParagraphs(texts);
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(results[i], cases[i].errors) << cases[i].text;
+  }
+}
+
+// The shipped capitalisation grammar lets the main grammar run after its errors; built without
+// that line, it keeps the main grammar off a sentence with a capitalisation error, and a
+// sentence without one still gets it.
+TEST(ShippedData, WithoutItsSwitchTheCapitalGrammarKeepsTheMainGrammarOff) {
+  ShippedLexicon lexicon;
+  TempDir folder("gramorder");
+  for (const char* name : {"gramrules.grm", "Lexrules.grm"}) {
+    fs::copy_file(ShippedDir() / name, folder.Path() / name);
+  }
+  const std::string switchLine = "main-grammar-after-capitals ";
+  std::istringstream description(ReadFileBytes(SourceDir() / "data" / "grammar" / "CAPrules.desc"));
+  std::string withoutSwitch;
+  size_t dropped = 0;
+  for (std::string line; std::getline(description, line);) {
+    if (line.rfind(switchLine, 0) == 0) {
+      ++dropped;
+    } else {
+      withoutSwitch += line + "\n";
+    }
+  }
+  ASSERT_EQ(dropped, 1u) << "the shipped description has the switch once";
+  std::ofstream(folder.Path() / "CAPrules.desc") << withoutSwitch;
+  std::string output;
+  ASSERT_EQ(RunProgram("grm-build",
+                       {(folder.Path() / "CAPrules.desc").string(), "-o",
+                        (folder.Path() / "CAPrules.grm").string()},
+                       &output),
+            0)
+      << output;
+  const struct {
+    const char* text;
+    const char* shipped;  // errors with the shipped rules
+    const char* without;  // and without the switch
+  } cases[] = {
+      {"Jis matė gražų Mergaitę.",
+       "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę",
+       "Nereikalinga didžioji raidė(15,8) =mergaitę"},
+      {"tai gražus mergaitė.",
+       "Sakinys pradėtas mažąja raide(0,3) =Tai Nesuderinta giminė(4,15) =graži mergaitė",
+       "Sakinys pradėtas mažąja raide(0,3) =Tai"},
+      {"Tai gražus mergaitė.", "Nesuderinta giminė(4,15) =graži mergaitė",
+       "Nesuderinta giminė(4,15) =graži mergaitė"},
+      {"Tai  gražus mergaitė.", "Nereikalingi tarpai(3,2) = ", "Nereikalingi tarpai(3,2) = "},
+  };
+  std::vector<std::string> texts;
+  for (const auto& c : cases) texts.push_back(c.text);
+  const std::vector<std::string> shipped = CheckParagraphs(texts);
+  const std::vector<std::string> without = CheckParagraphs(texts, folder.Path());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(shipped[i], cases[i].shipped) << cases[i].text;
+    EXPECT_EQ(without[i], cases[i].without) << cases[i].text;
   }
 }
 
