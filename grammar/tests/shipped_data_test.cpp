@@ -257,9 +257,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spustelėkite mygtuką Gerai.", ""},
       {"Laukelių Plotis ir Aukštis keičiasi.", ""},
       {"Jis perskaitė Knygą.", "Nereikalinga didžioji raidė(14,5) =knygą"},
-      // Labels: a capitalised word after an imperative or infinitive, one with a nominative
-      // reading, one after a noun; a verb of the indicative after a noun, and a conjunction or
-      // relative pronoun after a comma, are marked, the suggestion being the word itself.
+      // Labels: a capitalised word after a verb of choosing, pressing or naming, after a noun
+      // that names a part of a window; a verb of the indicative after a noun, and a
+      // conjunction or relative pronoun after a comma, are marked, the suggestion being the
+      // word itself.
       {"Tada spauskite Gerai.", ""},
       {"Galite naudoti Sujungti su žemesniu.", ""},
       {"Sukurkite kanalą su papildomu Alfa kanalu.", ""},
@@ -275,8 +276,28 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Sakinys pradėtas mažąja raide(0,5) =Graži Nesuderinta giminė(0,11) =gražus namas"},
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
-      // A label is quoted in the nominative, whatever stands before it.
+      // A label after a verb of pressing, in whatever case it is quoted.
       {"Paspauskite Ankstesnis mygtuką.", ""},
+      // Inside a sentence a capital is a label only where something marks one: a verb of
+      // choosing, pressing or naming in any form, quotation marks, a name made of a genitive
+      // and its noun, a title after a part of a text, a genitive's property, a menu path, the
+      // polite "Jūs". A capital after a pronoun subject or after a verb is not a label.
+      {"Jis Eina namo.", "Nereikalinga didžioji raidė(4,4) =eina"},
+      {"Jis eina namo.", ""},
+      {"Tai Graži mergaitė.", "Nereikalinga didžioji raidė(4,5) =graži"},
+      {"Namas yra Didelis.", "Nereikalinga didžioji raidė(10,7) =didelis"},
+      {"Namas yra didelis.", ""},
+      {"Ten stovi Namas.", "Nereikalinga didžioji raidė(10,5) =namas"},
+      {"Meniu pasirinkę Pridėti kanalą, spauskite Gerai.", ""},
+      {"Jis vadinasi Naikinti apsaugą.", ""},
+      {"Pasirinkite veikseną „Normali“.", ""},
+      {"Jis atvėrė Sluoksnių dialogą.", ""},
+      {"Be to, Jūs galite rinktis.", ""},
+      {"Daugiau rasite sekcijoje Kaip nustatyti raštą.", ""},
+      {"Nurodykite rėmelio Storumą pikseliais.", ""},
+      {"Nurodykite rėmelio storį Pikseliais.", "Nereikalinga didžioji raidė(25,10) =pikseliais"},
+      {"Langas yra Vaizdas > Mastelis.", ""},
+      {"Langas yra Vaizdas ir mastelis.", "Nereikalinga didžioji raidė(11,7) =vaizdas"},
       {"Lietuvos Respublika yra valstybė.", ""},
       {"Jis sakė: Labas rytas.", ""},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
@@ -311,6 +332,27 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"https://lrt.lt yra svetainė.", ""},
       {"iPhone yra telefonas.", ""},
       {"µ yra raidė.", ""},
+      // A word before a genitive whose head cannot be seen (an unknown word, a label, a slash
+      // after it) is not checked against the group; a known noun after the group is.
+      {"Čia aprašytos naujos programos Xyzw funkcijos.", ""},
+      {"Keičiamos labai mažos parametro Kontrasto reikšmės.", ""},
+      {"Keičiamos labai mažas parametro reikšmės.",
+       "Nesuderintas linksnis(16,24) =mažos parametro reikšmės =mažo parametro reikšmės"},
+      {"Rodomi visuose paveikslėlių / sluoksnių kanaluose.", ""},
+      {"Rodomi visuose paveikslėlių kanale.",
+       "Nesuderintas skaičius(7,27) =visame paveikslėlių kanale =visų paveikslėlių kanale"},
+      // Words that modify nothing after them: the reciprocal "vienas po kito", the adverbial
+      // "pirmą kartą", a verb before its subject, a gerund before its object, "nebėra".
+      {"Segmentas yra erdvė tarp dviejų vienas po kito einančių trikampių.", ""},
+      {"Segmentas yra erdvė tarp dviejų kito einančių trikampių.",
+       "Nesuderintas skaičius(32,23) =kitų einančių trikampių"},
+      {"Langas rodomas pirmą kartą.", ""},
+      {"Langas rodomas pirmas kartą.", "Nesuderintas skaičius(15,12) =pirmą kartą"},
+      {"Kai nulūžta įrankis, darbas sustoja.", ""},
+      {"Kai nulūžusi įrankis, darbas sustoja.", "Nesuderinta giminė(4,16) =nulūžęs įrankis"},
+      {"Apsukus paveikslėlį, kraštai lieka.", ""},
+      {"Diske nebėra vietos.", ""},
+      {"Diske nebėra laisvas vietos.", "Nesuderintas linksnis(13,14) =laisvos vietos"},
       // Several features at once: one report with both aligned.
       {"Ten stovi gražios namas.", "Nesuderinta giminė ir skaičius(10,13) =gražus namas"},
       {"Jis turi nauji knyga.", "Nesuderinta giminė ir skaičius(9,11) =nauja knyga"},
