@@ -11,6 +11,7 @@
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/grammar_view.h"
+#include "lexiscope/engine/long_entries.h"
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/registry_settings.h"
@@ -247,7 +248,8 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
       LogEvent(kLookupError);
       return kEngineOk;
     }
-    Xml::DocPtr doc = Xml::ParseXml(result.View(), nullptr);
+    // Our profile manager's document: the entries in it are cut to what the page can show.
+    Xml::DocPtr doc = Xml::ParseLargeXml(result.View(), nullptr);
     std::vector<xmlNode*> entries;
     if (doc) entries = Xml::SelectNodes(doc.get(), nullptr, "/entries");
     if (entries.empty()) {
@@ -256,6 +258,8 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
       return kEngineOk;
     }
     xmlNode* root = entries.front();
+    // What is too long to render in good time is cut; the page says so.
+    ShortenLongEntries(root);
     Xml::SetAttribute(root, "uilang", Decimal(Shell()->UiLanguage()));
     Xml::SetAttribute(root, "short", shortTitle_);
     if (autocomplete) Xml::SetAttribute(root, "autocomplete", u"true");

@@ -243,18 +243,6 @@ TEST(SettingsPageThroughEngineHost, PagesAndTheDictionarySwitchOfANamedProfile) 
   }
 }
 
-// Registers a dictionary of 1062-1033 read by the handler class.
-void RegisterDictionary(const CLSID& handler, const std::string& id, const std::string& url) {
-  std::u16string handlerText(kGuidTextLength + 1, u'\0');
-  StringFromGUID2(handler, handlerText.data(), static_cast<int>(handlerText.size()));
-  handlerText.resize(kGuidTextLength);
-  const std::u16string key =
-      u"Software\\Ondrix\\Dictionaries\\1062-1033\\" + Ondrix::Utf8ToUtf16(id);
-  SeedRegistry({{false, key, u"HandlerGUID", REG_SZ, SzBytes(handlerText)},
-                {false, key, u"URL", REG_SZ, SzBytes(Ondrix::Utf8ToUtf16(url))},
-                {false, key, u"Enabled", Ondrix::REG_DWORD, Ondrix::Testing::DwordBytes(1)}});
-}
-
 // A file set of 1062-1033 built whole by oxdic-build in folder and registered; its location.
 std::string BuildRegisteredSet(const std::filesystem::path& folder, const std::string& id,
                                const std::string& title, const std::string& word) {
@@ -267,7 +255,7 @@ std::string BuildRegisteredSet(const std::filesystem::path& folder, const std::s
   std::string output;
   EXPECT_EQ(Ondrix::Testing::RunProgram("oxdic-build", {source.string(), base}, &output), 0)
       << output;
-  RegisterDictionary(CLSID_OXDictionaryDataHandlerMain, id, base);
+  Ondrix::Testing::RegisterDictionary(u"1062-1033", CLSID_OXDictionaryDataHandlerMain, id, base);
   return base;
 }
 
@@ -360,7 +348,8 @@ TEST(SettingsPageThroughEngineHost, ADamagedUserDescriptionLeavesTheOthersTheirN
       std::ofstream(csv, std::ios::binary)
           << "word;translation;comment\r\ngalds;word of " << id << ";\r\n";
       std::ofstream(folder.Path() / (id + ".xml"), std::ios::binary) << description;
-      RegisterDictionary(CLSID_OXDictionaryDataHandlerUserCSV, id, csv.string());
+      Ondrix::Testing::RegisterDictionary(u"1062-1033", CLSID_OXDictionaryDataHandlerUserCSV, id,
+                                          csv.string());
     };
     addUser("good-user",
             "\xEF\xBB\xBF<resource id=\"good-user\" lang_from=\"1062\" lang_to=\"1033\" "

@@ -474,6 +474,9 @@
                               or self::transl or self::defin][last()])"/>
         <xsl:with-param name="type" select="string(@type)"/>
       </xsl:apply-templates>
+      <xsl:if test="@shortened = 'true'">
+        <div class="dic-comment italic entry-shortened"><xsl:value-of select="$msg_entryShortened"/></div>
+      </xsl:if>
       <xsl:for-each select="$description/resource[@id = $resourceId][1]">
         <div class="dic-descr-container">
           <xsl:variable name="title"
