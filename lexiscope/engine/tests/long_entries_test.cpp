@@ -18,7 +18,9 @@ std::string Repeat(const std::string& piece, size_t count) {
 }
 
 // levels elements, one in the other.
-std::string Nested(size_t levels) { return Repeat("<s>", levels) + "innermost" + Repeat("</s>", levels); }
+std::string Nested(size_t levels) {
+  return Repeat("<s>", levels) + "innermost" + Repeat("</s>", levels);
+}
 
 struct Shown {
   std::string xml;              // the lookup result after the cut, serialised
@@ -34,10 +36,12 @@ Shown Cut(const std::string& result) {
   Shown shown;
   for (xmlNode* entry = root->children; entry; entry = entry->next) {
     xmlChar* value = xmlGetProp(entry, reinterpret_cast<const xmlChar*>(kShortenedAttribute));
-    shown.shortened.push_back(value && xmlStrEqual(value, reinterpret_cast<const xmlChar*>("true")));
+    shown.shortened.push_back(value &&
+                              xmlStrEqual(value, reinterpret_cast<const xmlChar*>("true")));
     xmlFree(value);
   }
-  EXPECT_EQ(cut, static_cast<size_t>(std::count(shown.shortened.begin(), shown.shortened.end(), true)));
+  EXPECT_EQ(cut,
+            static_cast<size_t>(std::count(shown.shortened.begin(), shown.shortened.end(), true)));
   shown.xml = Ondrix::Utf16ToUtf8(Xml::SerializeRoot(doc.get()));
   return shown;
 }
@@ -57,30 +61,49 @@ TEST(LongEntries, EachIsCutWhereItsBudgetRunsOutAndMarked) {
   };
   const Row rows[] = {
       {"short", {head + "<transl>a</transl></entry>"}, {false}, {"<transl>a</transl>"}, {}},
-      {"a stray mark", {"<entry shortened=\"true\"><title>t</title></entry>"}, {false}, {}, {"shortened"}},
-      {"long text", {head + "<transl>" + longText + "</transl><comment>after</comment></entry>"},
-       {true}, {"<title>t</title><transl>\xC4\x81"}, {"after", longText}},
+      {"a stray mark",
+       {"<entry shortened=\"true\"><title>t</title></entry>"},
+       {false},
+       {},
+       {"shortened"}},
+      {"long text",
+       {head + "<transl>" + longText + "</transl><comment>after</comment></entry>"},
+       {true},
+       {"<title>t</title><transl>\xC4\x81"},
+       {"after", longText}},
       {"many elements",
-       {head + Repeat("<transl>w</transl>", kMaxShownEntryElements) + "<comment>last</comment></entry>"},
-       {true}, {"<transl>w</transl>"}, {"last"}},
+       {head + Repeat("<transl>w</transl>", kMaxShownEntryElements) +
+        "<comment>last</comment></entry>"},
+       {true},
+       {"<transl>w</transl>"},
+       {"last"}},
       {"a huge attribute",
        {head + "<transl>before</transl><link ref=\"" + Repeat("r", kMaxShownEntryBytes) +
         "\"/><transl>after</transl></entry>"},
-       {true}, {"before"}, {"<link", "after"}},
+       {true},
+       {"before"},
+       {"<link", "after"}},
       {"nested as deep as shown",
-       {"<entry>" + Nested(MaxShownEntryDepth() - 1) + "</entry>"}, {false}, {"innermost"}, {}},
-      {"nested deeper", {"<entry><t>before</t>" + Nested(MaxShownEntryDepth()) + "<t>after</t></entry>"},
-       {true}, {"before"}, {"innermost", "after"}},
+       {"<entry>" + Nested(MaxShownEntryDepth() - 1) + "</entry>"},
+       {false},
+       {"innermost"},
+       {}},
+      {"nested deeper",
+       {"<entry><t>before</t>" + Nested(MaxShownEntryDepth()) + "<t>after</t></entry>"},
+       {true},
+       {"before"},
+       {"innermost", "after"}},
       {"past the lookup's budget",
-       std::vector<std::string>(kMaxShownLookupBytes / kMaxShownEntryBytes + 2,
-                                head + "<transl>" + Repeat("x", kMaxShownEntryBytes - 100) +
-                                    "</transl></entry>"),
+       std::vector<std::string>(
+           kMaxShownLookupBytes / kMaxShownEntryBytes + 2,
+           head + "<transl>" + Repeat("x", kMaxShownEntryBytes - 100) + "</transl></entry>"),
        [] {
          std::vector<bool> marks(kMaxShownLookupBytes / kMaxShownEntryBytes, false);
          marks.insert(marks.end(), {true, true});
          return marks;
        }(),
-       {"<title>t</title>"}, {}},
+       {"<title>t</title>"},
+       {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -88,14 +111,16 @@ TEST(LongEntries, EachIsCutWhereItsBudgetRunsOutAndMarked) {
     for (const std::string& entry : row.entries) result += entry;
     const Shown shown = Cut(result + "<info original=\"t\"/></entries>");
     EXPECT_EQ(shown.shortened.size(), row.entries.size() + 1);
-    std::vector<bool> marks(shown.shortened.begin(), shown.shortened.end() - (shown.shortened.empty() ? 0 : 1));
+    std::vector<bool> marks(shown.shortened.begin(),
+                            shown.shortened.end() - (shown.shortened.empty() ? 0 : 1));
     EXPECT_EQ(marks, row.shortened);
     for (const std::string& text : row.kept)
       EXPECT_NE(shown.xml.find(text), std::string::npos) << text.substr(0, 40);
     for (const std::string& text : row.dropped)
       EXPECT_EQ(shown.xml.find(text), std::string::npos) << text.substr(0, 40);
     EXPECT_TRUE(Xml::ParseXmlUtf8(shown.xml, nullptr)) << row.name;
-    EXPECT_LT(shown.xml.size(), kMaxShownLookupBytes + row.entries.size() * (kMinShownEntryBytes + 200));
+    EXPECT_LT(shown.xml.size(),
+              kMaxShownLookupBytes + row.entries.size() * (kMinShownEntryBytes + 200));
   }
 }
 
