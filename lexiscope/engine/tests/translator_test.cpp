@@ -110,6 +110,25 @@ TEST_F(TranslatorTest, LookupWithoutTemplateDecoratesTheResultDocument) {
   EXPECT_TRUE(log_.Entries().empty());
 }
 
+// A reader's entry that does not parse leaves the others shown, with one line in the log.
+TEST_F(TranslatorTest, AnEntryThatDoesNotParseGoesAloneWithOneLogLine) {
+  state_->lookupReply =
+      u"<entries><entry resource_id=\"a\"><t>first</t></entry>"
+      u"<entry resource_id=\"b\"><t>broken</entry>"
+      u"<entry resource_id=\"c\"><t>third</t></entry><info original=\"w\"/></entries>";
+  auto translator = Make();
+  std::u16string out;
+  ASSERT_EQ(translator->Lookup(&out, u"", u"w", nullptr, false, 0, kLookupPlain), kEngineOk);
+  const std::string text = U8(out);
+  EXPECT_NE(text.find("<t>first</t></entry><entry resource_id=\"c\"><t>third</t></entry><info"),
+            std::string::npos)
+      << text;
+  ASSERT_EQ(log_.Entries().size(), 1u);
+  EXPECT_EQ(log_.Entries()[0],
+            u"Lookup result part not shown, not well-formed: "
+            u"<entry resource_id=\"b\"><t>broken</entry>");
+}
+
 // The description is read once and reused by lookups until the translator changes the
 // profile's dictionaries; reading it on purpose refreshes it.
 TEST_F(TranslatorTest, LookupsReuseTheDescriptionUntilTheDictionariesChange) {
