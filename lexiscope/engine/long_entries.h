@@ -10,7 +10,7 @@ namespace Lexiscope {
 // What one entry shows at most: bytes of text and attribute values (UTF-8), and elements. The
 // page of a lookup is made and rendered within about a second up to these.
 inline constexpr size_t kMaxShownEntryBytes = size_t{256} << 10;
-inline constexpr size_t kMaxShownEntryElements = 8000;
+inline constexpr size_t kMaxShownEntryElements = 4000;
 // How deep an entry's elements nest at most, the entry counting 1: as deep as the XML parser
 // takes them by default (xmlParserMaxDepth), one level being the lookup's own root.
 size_t MaxShownEntryDepth();
