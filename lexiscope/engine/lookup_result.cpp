@@ -95,10 +95,10 @@ Xml::DocPtr ParseLookupResult(std::u16string_view result, std::vector<std::u16st
   const size_t contentStart = StartTagEnd(result, 0, &empty);
   if (empty || contentStart >= result.size()) return nullptr;
   const size_t rootEnd = result.rfind(kRootEnd);
-  const std::u16string_view content = result.substr(
-      contentStart, (rootEnd == std::u16string_view::npos || rootEnd < contentStart)
-                        ? std::u16string_view::npos
-                        : rootEnd - contentStart);
+  const std::u16string_view content =
+      result.substr(contentStart, (rootEnd == std::u16string_view::npos || rootEnd < contentStart)
+                                      ? std::u16string_view::npos
+                                      : rootEnd - contentStart);
   std::u16string kept(result.substr(0, contentStart));
   for (const std::u16string_view part : TopLevelParts(content)) {
     if (Xml::ParseLargeXml(part, nullptr)) {

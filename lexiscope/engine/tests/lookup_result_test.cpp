@@ -30,8 +30,8 @@ TEST(LookupResult, APartThatDoesNotParseGoesAlone) {
       {"duplicate attribute", u"<entry a=\"1\" a=\"2\"/>" + good + info, good + info, 1},
       {"undeclared entity", good + u"<entry>&nbsp;</entry>" + info, good + info, 1},
       {"markup in quotes, comments and sections",
-       u"<entry t=\"</entry>\"><![CDATA[</entry><x>]]><!-- </entry> --><t>a</t><b></entry>" +
-           good + info,
+       u"<entry t=\"</entry>\"><![CDATA[</entry><x>]]><!-- </entry> --><t>a</t><b></entry>" + good +
+           info,
        good + info, 1},
       {"a declaration inside", u"<!DOCTYPE x [<!ENTITY e \"v\">]><entry>&e;</entry>" + good + info,
        good + info, 2},

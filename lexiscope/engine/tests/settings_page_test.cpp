@@ -243,6 +243,23 @@ TEST(SettingsPageThroughEngineHost, PagesAndTheDictionarySwitchOfANamedProfile) 
   }
 }
 
+// The engine host's dictionary settings page of 1062-1033, in *page (empty unless exactly one
+// came), and a lookup of galds there: the host's whole output.
+std::string SettingsAndLookup(const Ondrix::Testing::ScopedRegistry& registry, std::string* page) {
+  std::string output;
+  const int status =
+      RunProgramWithInput("enginehost", {"--registry", registry.Dir().string()},
+                          "oxdic://switchprofile/1062-1033/\nwait\n"
+                          "oxdic://settingshtml/dict/1062-1033/\n"
+                          "oxdic://translateword/exact/1062-1033/galds/\nwait\nquit\n",
+                          &output);
+  EXPECT_EQ(status, 0) << output;
+  const auto pages = DeliveredPages(output);
+  page->clear();
+  if (pages.size() == 1) *page = pages[0].second;
+  return output;
+}
+
 // A file set of 1062-1033 built whole by oxdic-build in folder and registered; its location.
 std::string BuildRegisteredSet(const std::filesystem::path& folder, const std::string& id,
                                const std::string& title, const std::string& word) {
@@ -285,21 +302,14 @@ TEST(SettingsPageThroughEngineHost, ADamagedDescriptionLeavesTheOthersTheirNames
     std::ofstream(damaged + ".oxdic", std::ios::binary | std::ios::trunc) << bytes;
   }
 
-  std::string output;
-  const int status =
-      RunProgramWithInput("enginehost", {"--registry", registry.Dir().string()},
-                          "oxdic://switchprofile/1062-1033/\nwait\n"
-                          "oxdic://settingshtml/dict/1062-1033/\n"
-                          "oxdic://translateword/exact/1062-1033/galds/\nwait\nquit\n",
-                          &output);
-  EXPECT_EQ(status, 0) << output;
-  const auto pages = DeliveredPages(output);
-  ASSERT_EQ(pages.size(), 1u) << output;
+  std::string page;
+  const std::string output = SettingsAndLookup(registry, &page);
+  ASSERT_FALSE(page.empty()) << output;
   for (const char* row :
        {R"(name="ondrix-lv-en" checked="checked")", R"(name="second-good" checked="checked")",
         R"(name="damaged" checked="checked")", "Second good test dictionary",
         "Latvian-English sample dictionary"}) {
-    EXPECT_NE(pages[0].second.find(row), std::string::npos) << row << "\n" << pages[0].second;
+    EXPECT_NE(page.find(row), std::string::npos) << row << "\n" << page;
   }
   // The entries of galds in the results, each under its dictionary's name.
   EXPECT_NE(output.find("Latvian-English sample dictionary"), std::string::npos) << output;
@@ -356,21 +366,14 @@ TEST(SettingsPageThroughEngineHost, ADamagedUserDescriptionLeavesTheOthersTheirN
             "type=\"user\" name=\"good\"><title>Good user dictionary</title></resource>\r\n");
     addUser("damaged-user", row.description);
 
-    std::string output;
-    const int status =
-        RunProgramWithInput("enginehost", {"--registry", registry.Dir().string()},
-                            "oxdic://switchprofile/1062-1033/\nwait\n"
-                            "oxdic://settingshtml/dict/1062-1033/\n"
-                            "oxdic://translateword/exact/1062-1033/galds/\nwait\nquit\n",
-                            &output);
-    EXPECT_EQ(status, 0) << output;
-    const auto pages = DeliveredPages(output);
-    ASSERT_EQ(pages.size(), 1u) << output;
+    std::string page;
+    const std::string output = SettingsAndLookup(registry, &page);
+    ASSERT_FALSE(page.empty()) << output;
     for (const char* shown :
          {R"(name="ondrix-lv-en" checked="checked")", R"(name="second-good" checked="checked")",
           "Second good test dictionary", "Latvian-English sample dictionary",
           "Good user dictionary"}) {
-      EXPECT_NE(pages[0].second.find(shown), std::string::npos) << shown << "\n" << pages[0].second;
+      EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
     }
     // Each word of galds in the results, the good ones under their dictionaries' names.
     for (const char* shown :
