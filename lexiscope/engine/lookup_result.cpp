@@ -3,9 +3,6 @@
 namespace Lexiscope {
 namespace {
 
-constexpr std::u16string_view kRootStart = u"<entries";
-constexpr std::u16string_view kRootEnd = u"</entries>";
-
 bool IsNameEnd(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'/' || c == u'>';
 }
@@ -88,13 +85,15 @@ std::vector<std::u16string_view> TopLevelParts(std::u16string_view content) {
   return parts;
 }
 
-Xml::DocPtr ParseLookupResult(std::u16string_view result, std::vector<std::u16string>* dropped) {
+Xml::DocPtr ParseLeavingOutBrokenParts(std::u16string_view result, std::u16string_view root,
+                                       std::vector<std::u16string>* dropped) {
   if (Xml::DocPtr whole = Xml::ParseLargeXml(result, nullptr)) return whole;
-  if (!result.starts_with(kRootStart)) return nullptr;
+  if (!result.starts_with(u"<") || TagName(result, 1) != root) return nullptr;
   bool empty = false;
   const size_t contentStart = StartTagEnd(result, 0, &empty);
   if (empty || contentStart >= result.size()) return nullptr;
-  const size_t rootEnd = result.rfind(kRootEnd);
+  const std::u16string rootEndTag = u"</" + std::u16string(root) + u">";
+  const size_t rootEnd = result.rfind(rootEndTag);
   const std::u16string_view content =
       result.substr(contentStart, (rootEnd == std::u16string_view::npos || rootEnd < contentStart)
                                       ? std::u16string_view::npos
@@ -107,7 +106,7 @@ Xml::DocPtr ParseLookupResult(std::u16string_view result, std::vector<std::u16st
       dropped->emplace_back(part);
     }
   }
-  kept += kRootEnd;
+  kept += rootEndTag;
   return Xml::ParseLargeXml(kept, nullptr);
 }
 

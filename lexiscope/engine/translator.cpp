@@ -29,7 +29,7 @@ using Ondrix::BStr;
 using Ondrix::ComPtr;
 
 constexpr std::u16string_view kLookupError = u"COM error during lookup";
-// A dropped part of a lookup result is logged by its start.
+// A dropped part of a lookup result or description is logged by its start.
 constexpr size_t kLoggedPartLength = 100;
 constexpr std::u16string_view kAnalyzeError = u"COM error during analyze";
 constexpr std::u16string_view kDescriptionError =
@@ -419,7 +419,12 @@ int CTranslator::GetDescription(std::u16string* out) {
       LogEvent(kDescriptionError);
       return kEngineOk;
     }
-    Xml::DocPtr doc = Xml::ParseXml(text.View(), nullptr);
+    // A reader's description that does not parse goes alone; the others keep their names.
+    std::vector<std::u16string> dropped;
+    Xml::DocPtr doc = ParseLeavingOutBrokenParts(text.View(), u"description", &dropped);
+    for (const std::u16string& part : dropped)
+      LogEvent(u"Description part not shown, not well-formed: " +
+               Ondrix::LogText(part, kLoggedPartLength));
     if (!doc) {
       LogEvent(kDescriptionError);
       return kEngineOk;

@@ -129,6 +129,28 @@ TEST_F(TranslatorTest, AnEntryThatDoesNotParseGoesAloneWithOneLogLine) {
             u"<entry resource_id=\"b\"><t>broken</entry>");
 }
 
+// A reader's description that does not parse (from a reader that does not check its own) goes
+// alone: the other dictionaries keep theirs in the lookup document, with one line in the log.
+TEST_F(TranslatorTest, ADescriptionThatDoesNotParseGoesAloneWithOneLogLine) {
+  state_->description =
+      u"<description><resource id=\"a\" type=\"main\"><title>First</title></resource>"
+      u"<resource id=\"b\" type=\"main\"><title>Broken</resource>"
+      u"<resource id=\"c\" type=\"user\"><title>Third</title></resource>"
+      u"<states><resource id=\"a\" enabled=\"1\"/></states></description>";
+  auto translator = Make();
+  std::u16string out;
+  ASSERT_EQ(translator->Lookup(&out, u"", u"w", nullptr, false, 0, kLookupPlain), kEngineOk);
+  const std::string text = U8(out);
+  EXPECT_NE(text.find("<title>First</title></resource><resource id=\"c\" type=\"user\"><title>"
+                      "Third</title></resource><states>"),
+            std::string::npos)
+      << text;
+  ASSERT_EQ(log_.Entries().size(), 1u);
+  EXPECT_EQ(log_.Entries()[0],
+            u"Description part not shown, not well-formed: "
+            u"<resource id=\"b\" type=\"main\"><title>Broken</resource>");
+}
+
 // The description is read once and reused by lookups until the translator changes the
 // profile's dictionaries; reading it on purpose refreshes it.
 TEST_F(TranslatorTest, LookupsReuseTheDescriptionUntilTheDictionariesChange) {
