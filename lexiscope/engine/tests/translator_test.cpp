@@ -110,45 +110,47 @@ TEST_F(TranslatorTest, LookupWithoutTemplateDecoratesTheResultDocument) {
   EXPECT_TRUE(log_.Entries().empty());
 }
 
-// A reader's entry that does not parse leaves the others shown, with one line in the log.
-TEST_F(TranslatorTest, AnEntryThatDoesNotParseGoesAloneWithOneLogLine) {
-  state_->lookupReply =
-      u"<entries><entry resource_id=\"a\"><t>first</t></entry>"
-      u"<entry resource_id=\"b\"><t>broken</entry>"
-      u"<entry resource_id=\"c\"><t>third</t></entry><info original=\"w\"/></entries>";
-  auto translator = Make();
-  std::u16string out;
-  ASSERT_EQ(translator->Lookup(&out, u"", u"w", nullptr, false, 0, kLookupPlain), kEngineOk);
-  const std::string text = U8(out);
-  EXPECT_NE(text.find("<t>first</t></entry><entry resource_id=\"c\"><t>third</t></entry><info"),
-            std::string::npos)
-      << text;
-  ASSERT_EQ(log_.Entries().size(), 1u);
-  EXPECT_EQ(log_.Entries()[0],
-            u"Lookup result part not shown, not well-formed: "
-            u"<entry resource_id=\"b\"><t>broken</entry>");
-}
-
-// A reader's description that does not parse (from a reader that does not check its own) goes
-// alone: the other dictionaries keep theirs in the lookup document, with one line in the log.
-TEST_F(TranslatorTest, ADescriptionThatDoesNotParseGoesAloneWithOneLogLine) {
-  state_->description =
-      u"<description><resource id=\"a\" type=\"main\"><title>First</title></resource>"
-      u"<resource id=\"b\" type=\"main\"><title>Broken</resource>"
-      u"<resource id=\"c\" type=\"user\"><title>Third</title></resource>"
-      u"<states><resource id=\"a\" enabled=\"1\"/></states></description>";
-  auto translator = Make();
-  std::u16string out;
-  ASSERT_EQ(translator->Lookup(&out, u"", u"w", nullptr, false, 0, kLookupPlain), kEngineOk);
-  const std::string text = U8(out);
-  EXPECT_NE(text.find("<title>First</title></resource><resource id=\"c\" type=\"user\"><title>"
-                      "Third</title></resource><states>"),
-            std::string::npos)
-      << text;
-  ASSERT_EQ(log_.Entries().size(), 1u);
-  EXPECT_EQ(log_.Entries()[0],
-            u"Description part not shown, not well-formed: "
-            u"<resource id=\"b\" type=\"main\"><title>Broken</resource>");
+// A reader's entry or description that does not parse (from a reader that does not check its
+// own) goes alone: the others are shown, with one line in the log.
+TEST_F(TranslatorTest, APartThatDoesNotParseGoesAloneWithOneLogLine) {
+  struct Row {
+    const char* name;
+    std::u16string RecordingProfileManagerState::*text;
+    std::u16string value;
+    std::string shown;
+    std::u16string logged;
+  };
+  const Row rows[] = {
+      {"entry", &RecordingProfileManagerState::lookupReply,
+       u"<entries><entry resource_id=\"a\"><t>first</t></entry>"
+       u"<entry resource_id=\"b\"><t>broken</entry>"
+       u"<entry resource_id=\"c\"><t>third</t></entry><info original=\"w\"/></entries>",
+       "<t>first</t></entry><entry resource_id=\"c\"><t>third</t></entry><info",
+       u"Lookup result part not shown, not well-formed: "
+       u"<entry resource_id=\"b\"><t>broken</entry>"},
+      {"description", &RecordingProfileManagerState::description,
+       u"<description><resource id=\"a\" type=\"main\"><title>First</title></resource>"
+       u"<resource id=\"b\" type=\"main\"><title>Broken</resource>"
+       u"<resource id=\"c\" type=\"user\"><title>Third</title></resource>"
+       u"<states><resource id=\"a\" enabled=\"1\"/></states></description>",
+       "<title>First</title></resource><resource id=\"c\" type=\"user\"><title>Third</title>"
+       "</resource><states>",
+       u"Description part not shown, not well-formed: "
+       u"<resource id=\"b\" type=\"main\"><title>Broken</resource>"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    state_->lookupReply = kResult;
+    state_->description = kDescription;
+    state_->*row.text = row.value;
+    auto translator = Make();
+    const size_t before = log_.Entries().size();
+    std::u16string out;
+    ASSERT_EQ(translator->Lookup(&out, u"", u"w", nullptr, false, 0, kLookupPlain), kEngineOk);
+    EXPECT_NE(U8(out).find(row.shown), std::string::npos) << U8(out);
+    ASSERT_EQ(log_.Entries().size(), before + 1);
+    EXPECT_EQ(log_.Entries().back(), row.logged);
+  }
 }
 
 // The description is read once and reused by lookups until the translator changes the
