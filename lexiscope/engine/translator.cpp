@@ -8,9 +8,12 @@
 
 #include "common/guids.h"
 #include "common/handshake.h"
+#include "common/log_text.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/grammar_view.h"
+#include "lexiscope/engine/long_entries.h"
+#include "lexiscope/engine/lookup_result.h"
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/registry_settings.h"
@@ -26,6 +29,8 @@ using Ondrix::BStr;
 using Ondrix::ComPtr;
 
 constexpr std::u16string_view kLookupError = u"COM error during lookup";
+// A dropped part of a lookup result or description is logged by its start.
+constexpr size_t kLoggedPartLength = 100;
 constexpr std::u16string_view kAnalyzeError = u"COM error during analyze";
 constexpr std::u16string_view kDescriptionError =
     u"COM error while preparing description information";
@@ -247,7 +252,13 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
       LogEvent(kLookupError);
       return kEngineOk;
     }
-    Xml::DocPtr doc = Xml::ParseXml(result.View(), nullptr);
+    // Our profile manager's document: a part of it that does not parse goes alone, and the
+    // entries are cut to what the page can show.
+    std::vector<std::u16string> dropped;
+    Xml::DocPtr doc = ParseLookupResult(result.View(), &dropped);
+    for (const std::u16string& part : dropped)
+      LogEvent(u"Lookup result part not shown, not well-formed: " +
+               Ondrix::LogText(part, kLoggedPartLength));
     std::vector<xmlNode*> entries;
     if (doc) entries = Xml::SelectNodes(doc.get(), nullptr, "/entries");
     if (entries.empty()) {
@@ -256,6 +267,8 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
       return kEngineOk;
     }
     xmlNode* root = entries.front();
+    // What is too long to render in good time is cut; the page says so.
+    ShortenLongEntries(root);
     Xml::SetAttribute(root, "uilang", Decimal(Shell()->UiLanguage()));
     Xml::SetAttribute(root, "short", shortTitle_);
     if (autocomplete) Xml::SetAttribute(root, "autocomplete", u"true");
@@ -406,7 +419,12 @@ int CTranslator::GetDescription(std::u16string* out) {
       LogEvent(kDescriptionError);
       return kEngineOk;
     }
-    Xml::DocPtr doc = Xml::ParseXml(text.View(), nullptr);
+    // A reader's description that does not parse goes alone; the others keep their names.
+    std::vector<std::u16string> dropped;
+    Xml::DocPtr doc = ParseLeavingOutBrokenParts(text.View(), u"description", &dropped);
+    for (const std::u16string& part : dropped)
+      LogEvent(u"Description part not shown, not well-formed: " +
+               Ondrix::LogText(part, kLoggedPartLength));
     if (!doc) {
       LogEvent(kDescriptionError);
       return kEngineOk;

@@ -5,8 +5,10 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QThread>
+#include <cerrno>
 #include <cstdlib>
 
+#include "common/log_text.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/shell/browser_handle.h"
@@ -15,6 +17,7 @@
 #include "lexiscope/shell/main_frame_post.h"
 #include "lexiscope/shell/message_box.h"
 #include "lexiscope/shell/natives/desktop_opener.h"
+#include "lexiscope/shell/natives/native_call.h"
 #include "lexiscope/shell/natives/settings_dialog.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/qt_text.h"
@@ -217,11 +220,16 @@ bool GuiShellServices::OpenDocument(std::u16string path) {
 
 bool GuiShellServices::OpenWithDesktop(const std::u16string& target) {
   if (StartDesktopOpener(Ondrix::Utf16ToUtf8(target))) return true;
-  LogEvent(u"Not opened: " + target + u" (xdg-open could not be started)");
+  const bool tooLong = errno == E2BIG;
+  LogEvent(
+      u"Not opened: " + Ondrix::LogText(target) +
+      (tooLong ? u" (longer than the opener can be given)" : u" (xdg-open could not be started)"));
   // Told without holding up the caller, which may be the engine.
-  PostTask([this] {
-    ShowMessageBox(ActiveBrowserWindow(app_), NoOpenerCaption(), NoOpenerText(),
-                   MessageBoxButtons::Ok, MessageBoxIcon::Warning);
+  PostTask([this, tooLong] {
+    ShowMessageBox(ActiveBrowserWindow(app_),
+                   tooLong ? UiString(kLinkFailureCaptionString) : NoOpenerCaption(),
+                   tooLong ? UiString(kLinkTooLongString) : NoOpenerText(), MessageBoxButtons::Ok,
+                   MessageBoxIcon::Warning);
   });
   return false;
 }

@@ -531,6 +531,85 @@ TEST_F(BrowserTest, PagesRefuseShadowRoots) {
             "declarative refused");
 }
 
+// The other realms a page's script can reach (a fresh frame's, by its element, by the window's
+// index, by its document, a frame within it, a new window) are locked as the page's own: no
+// shadow root comes of them, so no frame hides in one to run script and call the natives.
+TEST_F(BrowserTest, RealmsReachedFromThePageRefuseShadowRootsToo) {
+  auto dispatcher = std::make_shared<Testing::RecordingDispatcher>();
+  Testing::ScopedDispatcher installed(dispatcher);
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  dispatcher->Clear();
+  const QString outcome = EvalSync(window.Page(), QStringLiteral(R"js((function () {
+    var out = [];
+    var hidden = '<iframe srcdoc="<script>parent.frameRan = 1;' +
+        'parent.dict.minimal.openLink(&quot;https://example.invalid/shadow&quot;)<\/script>">' +
+        '</iframe>';
+    function frame(into) {
+      var f = (into || document).createElement('iframe');
+      (into || document).body.appendChild(f);
+      return f;
+    }
+    function attempt(label, realm) {
+      var host = document.createElement('div');
+      document.body.appendChild(host);
+      try {
+        var root = Reflect.apply(realm().attachShadow, host, [{mode: 'open'}]);
+        root.innerHTML = hidden;
+        out.push(label + ' made');
+      } catch (e) {
+        out.push(label + ' ' + e.name);
+      }
+    }
+    attempt('element', function () { return frame().contentWindow.Element.prototype; });
+    attempt('index', function () { frame(); return window[window.length - 1].Element.prototype; });
+    attempt('document', function () {
+      return frame().contentDocument.createElement('div');
+    });
+    attempt('frame in a frame', function () {
+      var inner = frame(frame().contentDocument);
+      return inner.contentWindow.Element.prototype;
+    });
+    attempt('index in a frame', function () {
+      var outer = frame().contentWindow;
+      frame(outer.document);
+      return outer[0].Element.prototype;
+    });
+    attempt('calls poisoned', function () {
+      var apply = Reflect.apply;
+      Function.prototype.call = function (self) { return apply(this, self, []); };
+      Function.prototype.apply = function (self) { return apply(this, self, []); };
+      return frame().contentWindow.Element.prototype;
+    });
+    try {
+      var parsed = new (frame().contentWindow.DOMParser)().parseFromString(
+          '<div id="d"><template shadowroot="open" shadowrootmode="open">' + hidden +
+          '</template></div>', 'text/html', {includeShadowRoots: true});
+      out.push(parsed.getElementById('d').shadowRoot ? 'declarative made' : 'declarative refused');
+    } catch (e) {
+      out.push('declarative ' + e.name);
+    }
+    try {
+      document.open();
+      out.push('rewritten');
+    } catch (e) {
+      out.push('rewrite ' + e.name);
+    }
+    return out.join();
+  })())js"))
+                              .toString();
+  EXPECT_EQ(outcome.toStdString(),
+            "element NotSupportedError,index NotSupportedError,document NotSupportedError,"
+            "frame in a frame NotSupportedError,index in a frame NotSupportedError,"
+            "calls poisoned NotSupportedError,"
+            "declarative refused,rewrite NotSupportedError");
+  Testing::Pump(1500);
+  EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("String(window.frameRan)")).toString(),
+            "undefined");
+  for (const auto& call : dispatcher->Calls()) EXPECT_NE(call.name, "openLink");
+  EXPECT_EQ(window.Page()->url(), kFullPage);
+}
+
 // Our pages take scripts only from our scheme; plugins and a base address are refused.
 TEST_F(BrowserTest, PagesRefuseScriptsFromElsewhere) {
   const std::vector<QUrl> pages = {kFullPage, kDefaultRoot, kCompactRoot,

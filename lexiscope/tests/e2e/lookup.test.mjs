@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { settingsKey } from './lib/fixture.mjs';
+import { longEntryWord, settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
 import {
@@ -15,7 +15,9 @@ import {
 import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
-const group = scenarioGroup('lookup', { skip: requires.firstMissing(requires.pageSet) });
+const group = scenarioGroup('lookup', {
+  fixture: { longEntry: true }, skip: requires.firstMissing(requires.pageSet),
+});
 let program;
 let full;
 
@@ -203,6 +205,21 @@ group.test('under the Latvian interface the result messages are Latvian', async 
     `${text('msg_otherWordFormTranslated')}māja${text('msg_otherWordFormTranslated2')}`);
   assert.match(await shownText(full, '#dictionary-results'), /house/);
   await keepScreenshot(full, 'latvian-interface-full-page');
+});
+
+group.test('an entry too long to show whole comes shortened, saying so in the interface language', async (t) => {
+  const language = await interfaceLanguage(full);
+  const note = pageText('msg_entryShortened', language);
+  assert.ok(note);
+  await search(full, longEntryWord, { enter: false });
+  const started = process.hrtime.bigint();
+  await full.keyboard.press('Enter');
+  await waitForText(full, '#dictionary-results .entry-shortened', note);
+  // For the closing note: from Enter to the note shown.
+  t.diagnostic(`shown after ${Number(process.hrtime.bigint() - started) / 1e6} ms`);
+  assert.match(await shownText(full, '#dictionary-results'), /long 0/);
+  await full.evaluate(() => document.querySelector('#dictionary-results .entry-shortened').scrollIntoView());
+  await keepScreenshot(full, 'long-entry-shortened');
 });
 
 group.test('a lookup and a profile switch post the results, the switch and a title list', async (t) => {

@@ -42,6 +42,7 @@
   <xsl:variable name="msg_mtsAd">Šīs frāzes vārdnīcā nav. Izmēģiniet mašīntulkošanu: </xsl:variable>
   <xsl:variable name="msg_backToTransl">Rādīt tulkojumu</xsl:variable>
   <xsl:variable name="msg_multipleInflectForms">Lūdzu, izvēlieties vienu no šīm pamatformām:</xsl:variable>
+  <xsl:variable name="msg_entryShortened">Šis šķirklis ir pārāk garš, lai to parādītu visu; parādīts tikai tā sākums.</xsl:variable>
   <xsl:variable name="tooltip_speak">Izrunāt</xsl:variable>
 
   <!-- Language names, by language id -->

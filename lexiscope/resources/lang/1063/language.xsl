@@ -42,6 +42,7 @@
   <xsl:variable name="msg_mtsAd">Šios frazės žodyne nėra. Išbandykite mašininį vertimą: </xsl:variable>
   <xsl:variable name="msg_backToTransl">Rodyti vertimą</xsl:variable>
   <xsl:variable name="msg_multipleInflectForms">Pasirinkite vieną iš šių pagrindinių formų:</xsl:variable>
+  <xsl:variable name="msg_entryShortened">Šis straipsnis per ilgas, kad būtų parodytas visas; rodoma tik jo pradžia.</xsl:variable>
   <xsl:variable name="tooltip_speak">Ištarti</xsl:variable>
 
   <!-- Language names, by language id -->
