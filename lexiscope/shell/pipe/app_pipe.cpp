@@ -82,6 +82,8 @@ void AppPipe::PostShowWindow() {
                              : app.GetActiveViewKind() == kDefaultView ? app.DefaultWindow()
                                                                        : nullptr;
     if (!window) return;
+    // A page that lost its render process or its address comes back with the window.
+    if (app.Hooks().windowShownAgain) app.Hooks().windowShownAgain(*window);
     window->raise();
     window->activateWindow();
     if (raise) raise(window->winId());
