@@ -187,9 +187,6 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
   });
   connect(this, &QWebEnginePage::loadFinished, this, &ClientPage::OnLoadFinished);
   connect(this, &QWebEnginePage::renderProcessTerminated, this, &ClientPage::OnRenderProcessEnded);
-  connect(this, &QWebEnginePage::renderProcessPidChanged, this, [](qint64 pid) {
-    if (pid > 0) WebClient::Log(QStringLiteral("render process %1").arg(pid));
-  });
 }
 
 const QUrl& ClientPage::StoppedPageUrl() {
@@ -248,6 +245,11 @@ void ClientPage::Load(const QUrl& url) {
 void ClientPage::OnLoadFinished(bool ok) {
   if (!ok && isLoading()) return;
   returning_ = false;
+  // Which process shows the page, for whoever looks at the log.
+  if (const qint64 pid = renderProcessPid(); pid > 0 && pid != loggedPid_) {
+    loggedPid_ = pid;
+    WebClient::Log(QStringLiteral("render process %1").arg(pid));
+  }
   const QUrl shown = url();
   if (IsOwnOrigin(shown)) {
     if (!ok) {

@@ -85,6 +85,7 @@ class ClientPage : public QWebEnginePage {
   bool returning_ = false;  // a load of lastOwnUrl_ by ReturnToOwnPage has not committed yet
   std::deque<std::chrono::steady_clock::time_point> restarts_;
   std::chrono::seconds restartWindow_ = kRestartWindow;
+  qint64 loggedPid_ = 0;
   std::vector<QString> waitingScripts_;
 };
 

@@ -97,6 +97,8 @@ class CLexiscopeApp {
   // Closes the compact window, then the default window.
   void CloseBrowserWindows();
   void OnBrowserWindowClosed(CBrowserWindow& window);
+  // A window hidden by the user's close, its page kept: the main frame becomes active.
+  void OnBrowserWindowHidden(CBrowserWindow& window);
   CBrowserWindow* DefaultWindow() const;
   CBrowserWindow* CompactWindow() const;
 

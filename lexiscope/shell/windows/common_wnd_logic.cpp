@@ -302,6 +302,8 @@ void CCommonWndLogic::closeEvent(QCloseEvent* event) {
   if (event->spontaneous() && HidesOnUserClose()) {
     event->ignore();
     hide();
+    // 4. Not active while hidden: the next show, a hand-over's among them, opens it again.
+    app_.OnBrowserWindowHidden(*this);
     ShellLog("window hidden " + std::string(ViewName()));
     return;
   }
