@@ -310,19 +310,20 @@ TEST_F(BrowserTest, TheScriptKeepsAnExistingDictObject) {
   EXPECT_EQ(EvalSync(window.Page(), script).toString(), "1,2,function");
 }
 
-// The shell log hears every load end and our pages' console.
+// The shell log hears every load end, the process that shows the page, and our pages' console.
 TEST_F(BrowserTest, LoadEndsAndConsoleMessagesReachTheShellLog) {
   QStringList lines;
   WebClient::SetLogSink([&lines](const QString& line) { lines << line; });
   PageWindow window(kDefaultView);
   ASSERT_TRUE(window.Load(kFullPage));
   EvalSync(window.Page(), QStringLiteral("console.log('hello from the page'); true"));
-  EXPECT_TRUE(WaitFor([&] { return lines.size() >= 2; }));
+  EXPECT_TRUE(WaitFor([&] { return lines.size() >= 3; }));
   WebClient::SetLogSink(nullptr);
-  ASSERT_EQ(lines.size(), 2) << lines.join(u'|').toStdString();
-  EXPECT_EQ(lines[0], "load end lexiscope://default/dict.full.html");
-  EXPECT_TRUE(lines[1].startsWith("console ")) << lines[1].toStdString();
-  EXPECT_TRUE(lines[1].endsWith(": hello from the page")) << lines[1].toStdString();
+  ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+  EXPECT_EQ(lines[0], "render process " + QString::number(window.Page()->renderProcessPid()));
+  EXPECT_EQ(lines[1], "load end lexiscope://default/dict.full.html");
+  EXPECT_TRUE(lines[2].startsWith("console ")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(": hello from the page")) << lines[2].toStdString();
 }
 
 // A page of another origin is never loaded into the window, and gets no native.
