@@ -1,7 +1,8 @@
 // Keys and clicks through the X server, as a person uses the windows under a window manager
 // (openbox): the keyboard focus stays in the search input, Escape acts at its first press after
 // a keyboard lookup, the text-size control follows the arrow keys, and the compact window closed
-// by the window manager comes back with the hot key as it does after Escape, with its page.
+// by the window manager comes back with the hot key as it does after Escape, with its page; so
+// does the full window.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -139,6 +140,43 @@ group.test('the compact window hidden with Escape or closed with Alt+F4 comes ba
       assert.deepEqual(lines.filter((l) => /^window closed|^load end/.test(l)), [], key);
       await waitFor(() => inputFocused(compact), `the compact page's input to have the focus after ${key}`);
       await shot(compact, `hot-key-after-${key}`);
+    }
+  });
+
+// The full window is what a newcomer has open: closed by the window manager (its close button
+// and Alt+F4 are the same close), it comes back on the hot key with its page, straight to the
+// result: no other page is loaded on the way, so no home page is painted between.
+group.test('the full window closed by the window manager comes back with its page on the hot key',
+  { skip: noHotKey }, async (t) => {
+    const compact = await program.page('compact/');
+    await waitForReady(compact);
+    await clickClosing(compact, '#btn-full');
+    const full = await program.page('default/dict.full.html');
+    await waitForReady(full);
+    await waitFor(() => inputFocused(full), 'the full page\'s input to have the keyboard focus');
+    await full.evaluate(() => { window.pageKept = true; });
+    for (const [word, meaning] of [['akmens', 'stone'], ['galds', 'table']]) {
+      const mark = program.logMark();
+      pressKeys('alt+F4');
+      await program.waitForLog('window hidden default', { since: mark });
+      await waitFor(() => full.evaluate(() => document.visibilityState === 'hidden'),
+        'the full window to be hidden by the window manager\'s close');
+      const selection = await ownPrimary(word);
+      try {
+        const pressed = Date.now();
+        pressKeys('ctrl+shift+t');
+        await waitForText(full, '#dictionary-results', meaning);
+        t.diagnostic(`the hot key's result shown ${Date.now() - pressed} ms after the key `
+          + '(xdotool\'s return to the page\'s text, polled every 50 ms)');
+      } finally {
+        selection.stop();
+      }
+      assert.equal(await full.evaluate(() => window.pageKept === true), true, word);
+      assert.equal(await full.evaluate(() => document.visibilityState), 'visible', word);
+      const lines = program.logLinesSince(mark);
+      assert.deepEqual(lines.filter((l) => /^window closed|^load end/.test(l)), [], word);
+      await waitFor(() => inputFocused(full), `the full page's input to have the focus after ${word}`);
+      await shot(full, `hot-key-after-closing-the-full-window-${word}`);
     }
   });
 
