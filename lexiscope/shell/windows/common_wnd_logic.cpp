@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -124,9 +125,7 @@ void CCommonWndLogic::Create() {
   pageAddress_ = TakePageAddress();
   app_.Hooks().windowCreated(*this);
   // 7.
-  showNormal();
-  raise();
-  update();
+  ShowCreatedWindow();
   // 11.
   thePageState.RefreshSharedBrowser();
   // 12.
@@ -271,6 +270,23 @@ void CCommonWndLogic::RestoreWindowPlacement() {
   setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
   setGeometry(logical(rect->left), logical(rect->top), logical(rect->Width()),
               logical(rect->Height()));
+}
+
+void CCommonWndLogic::ShowCreatedWindow() {
+  auto show = [self = QPointer<CCommonWndLogic>(this)] {
+    if (!self || !self->showPending_) return;
+    self->showPending_ = false;
+    self->showNormal();
+    self->raise();
+    self->activateWindow();
+    self->update();
+  };
+  showPending_ = true;
+  if (app_.Hooks().showWhenPainted) {
+    app_.Hooks().showWhenPainted(*this, show);
+  } else {
+    show();
+  }
 }
 
 bool CCommonWndLogic::BlockedByModal() const {
