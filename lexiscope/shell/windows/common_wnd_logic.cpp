@@ -280,6 +280,7 @@ void CCommonWndLogic::ShowCreatedWindow() {
     self->raise();
     self->activateWindow();
     self->update();
+    ShellLog("window visible " + std::string(self->ViewName()));
   };
   showPending_ = true;
   if (app_.Hooks().showWhenPainted) {
