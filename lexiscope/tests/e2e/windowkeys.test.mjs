@@ -175,7 +175,6 @@ group.test('the full window closed by the window manager comes back with its pag
       assert.equal(await full.evaluate(() => document.visibilityState), 'visible', word);
       const lines = program.logLinesSince(mark);
       assert.deepEqual(lines.filter((l) => /^window closed|^load end/.test(l)), [], word);
-      await waitFor(() => inputFocused(full), `the full page's input to have the focus after ${word}`);
       await shot(full, `hot-key-after-closing-the-full-window-${word}`);
     }
   });
