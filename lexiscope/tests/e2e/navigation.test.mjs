@@ -140,23 +140,31 @@ group.test('a killed render process: the page comes back by itself, and a hand-o
   await keepScreenshot(full, 'back-after-killed-render-process');
 });
 
-group.test('the page that stands for a stopped one says so in the interface language and its button goes back', async () => {
-  full = await program.page('default/dict.full.html');
-  await waitForReady(full);
-  await full.evaluate(() => { location.href = 'lexiscope://default/dict.stopped.html'; }).catch(() => {});
-  const stopped = await program.page('default/dict.stopped.html');
-  await waitForReady(stopped);
-  const shown = await stopped.evaluate(() => ({
-    text: document.getElementById('stopped-text').innerText,
-    button: document.getElementById('stopped-again').innerText,
-    expected: [MessageBag.text_pageStopped, MessageBag.label_tryAgain],
-  }));
-  assert.deepEqual([shown.text, shown.button], shown.expected);
-  assert.ok(shown.text.length > 0 && shown.button.length > 0);
-  await keepScreenshot(stopped, 'stopped-page');
-  await stopped.click('#stopped-again');
-  full = await program.page('default/dict.full.html');
-  await waitForReady(full);
+group.test('the page that stands for a stopped one says so in the interface language; its button and a second start go back', async () => {
+  for (const back of ['button', 'second start']) {
+    full = await program.page('default/dict.full.html');
+    await waitForReady(full);
+    await full.evaluate(() => { location.href = 'lexiscope://default/dict.stopped.html'; }).catch(() => {});
+    const stopped = await program.page('default/dict.stopped.html');
+    await waitForReady(stopped);
+    const shown = await stopped.evaluate(() => ({
+      text: document.getElementById('stopped-text').innerText,
+      button: document.getElementById('stopped-again').innerText,
+      expected: [MessageBag.text_pageStopped, MessageBag.label_tryAgain],
+    }));
+    assert.deepEqual([shown.text, shown.button], shown.expected);
+    assert.ok(shown.text.length > 0 && shown.button.length > 0);
+    await keepScreenshot(stopped, 'stopped-page');
+    if (back === 'button') {
+      await stopped.click('#stopped-again');
+    } else {
+      const second = await group.launch({ devtools: false, name: 'second' });
+      const status = await second.waitForExit();
+      assert.equal(status.code, 0, second.describeStatus());
+    }
+    full = await program.page('default/dict.full.html');
+    await waitForReady(full);
+  }
 });
 
 group.test('the program ends cleanly', async () => {
