@@ -293,6 +293,13 @@ var MESSAGE_TABLE = {
   text_enterMessage: ["Write your message", "Uzrakstiet ziņu", "Parašykite žinutę"],
   text_enterName: ["Your name", "Jūsu vārds", "Jūsų vardas"],
   text_enterEmail: ["Your e-mail", "Jūsu e-pasts", "Jūsų el. paštas"],
+  text_pageStopped: ["The page stopped working: the process that showed it ended several times " +
+                     "in a short while.",
+                     "Lapa pārstāja darboties: process, kas to rādīja, īsā laikā vairākas reizes " +
+                     "beidza darbu.",
+                     "Puslapis nustojo veikti: procesas, kuris jį rodė, per trumpą laiką kelis " +
+                     "kartus baigė darbą."],
+  label_tryAgain: ["Try again", "Mēģināt vēlreiz", "Bandyti dar kartą"],
   uploadOCR: ["Choose a picture", "Izvēlieties attēlu", "Pasirinkite paveikslėlį"],
   ocrFormatList: ["JPG, PNG, TIFF, BMP, PDF", "JPG, PNG, TIFF, BMP, PDF",
                   "JPG, PNG, TIFF, BMP, PDF"],

@@ -289,9 +289,8 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
   connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     handle_->SetMainFrameUrl(url.toString(QUrl::FullyEncoded).toStdU16String());
     returning_ = false;
-    if (IsOwnOrigin(url)) {
-      lastOwnUrl_ = url;
-    } else if (!url.isEmpty()) {
+    // A page of ours becomes the one to return to only once it has loaded (OnLoadFinished).
+    if (!IsOwnOrigin(url) && !url.isEmpty()) {
       // Committed without acceptNavigationRequest: the engine's own about:blank#blocked for
       // an address it cannot load. The window goes back to its page.
       LogEvent(u"Navigation refused: " +
@@ -299,14 +298,17 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
       QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
     }
   });
-  connect(this, &QWebEnginePage::loadStarted, this, [this] { loaded_ = false; });
+  connect(this, &QWebEnginePage::loadStarted, this, [this] {
+    loaded_ = false;
+    broken_ = false;
+  });
   connect(this, &QWebEnginePage::loadFinished, this, &ClientPage::OnLoadFinished);
-  connect(this, &QWebEnginePage::renderProcessTerminated, this,
-          [](RenderProcessTerminationStatus status, int exitCode) {
-            LogEvent(u"Render process ended: status " +
-                     QString::number(static_cast<int>(status)).toStdU16String() + u", exit code " +
-                     QString::number(exitCode).toStdU16String());
-          });
+  connect(this, &QWebEnginePage::renderProcessTerminated, this, &ClientPage::OnRenderProcessEnded);
+}
+
+const QUrl& ClientPage::StoppedPageUrl() {
+  static const QUrl url(QStringLiteral("lexiscope://default/dict.stopped.html"));
+  return url;
 }
 
 ClientPage::~ClientPage() {
@@ -328,7 +330,7 @@ void ClientPage::AfterNativeCall(std::function<void()> step) {
 }
 
 void ClientPage::ReturnToOwnPage() {
-  if (IsOwnOrigin(url()) || !lastOwnUrl_.isValid() || returning_) return;
+  if ((IsOwnOrigin(url()) && !broken_) || !lastOwnUrl_.isValid() || returning_) return;
   returning_ = true;
   Load(lastOwnUrl_);
 }
@@ -360,8 +362,53 @@ void ClientPage::Load(const QUrl& url) {
 void ClientPage::OnLoadFinished(bool ok) {
   if (!ok && isLoading()) return;
   returning_ = false;
+  // Which process shows the page, for whoever looks at the log.
+  if (const qint64 pid = renderProcessPid(); pid > 0 && pid != loggedPid_) {
+    loggedPid_ = pid;
+    WebClient::Log(QStringLiteral("render process %1").arg(pid));
+  }
+  const QUrl shown = url();
+  if (IsOwnOrigin(shown)) {
+    if (!ok) {
+      // The engine shows its error page in place of ours. An address of ours without a page is
+      // refused as any other; the page that loaded last (its render process ended while it
+      // loaded) is tried again by the next hand-over or show, not here.
+      broken_ = true;
+      if (shown != lastOwnUrl_) {
+        LogEvent(u"Navigation refused: " +
+                 shown.toString(QUrl::FullyEncoded).left(kLoggedAddressLength).toStdU16String());
+        QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
+      }
+    } else if (shown.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) == StoppedPageUrl()) {
+      // It stands for the page that stopped: a hand-over or a show still returns to that one.
+      broken_ = true;
+    } else {
+      lastOwnUrl_ = shown;
+    }
+  }
   loaded_ = true;
   for (const QString& script : std::exchange(waitingScripts_, {})) RunNativeScript(script);
+}
+
+// A render process ends of memory exhaustion or an engine fault; the page then shows nothing
+// and answers nothing. It comes back by itself, but a page that takes its render process down
+// each time would go round for good: past a few restarts a minute it says what happened.
+void ClientPage::OnRenderProcessEnded(RenderProcessTerminationStatus status, int exitCode) {
+  LogEvent(u"Render process ended: status " +
+           QString::number(static_cast<int>(status)).toStdU16String() + u", exit code " +
+           QString::number(exitCode).toStdU16String());
+  if (status == NormalTerminationStatus) return;
+  broken_ = true;
+  returning_ = false;
+  const auto now = std::chrono::steady_clock::now();
+  while (!restarts_.empty() && now - restarts_.front() >= restartWindow_) restarts_.pop_front();
+  if (restarts_.size() < static_cast<size_t>(kMaxRestarts)) {
+    restarts_.push_back(now);
+    QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
+  } else if (lastOwnUrl_.isValid() &&
+             url().adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) != StoppedPageUrl()) {
+    QTimer::singleShot(0, this, [this] { Load(StoppedPageUrl()); });
+  }
 }
 
 bool ClientPage::IsOwnOrigin(const QUrl& origin) {

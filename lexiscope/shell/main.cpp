@@ -1,6 +1,7 @@
 // lexiscope: the dictionary browser program.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QString>
 #include <QUrl>
 
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
   };
   hooks.disposeWindow = [](CBrowserWindow& window) { WebClient::DisposeWindow(&window); };
   hooks.windowShownAgain = [](CBrowserWindow& window) { WebClient::ReturnToOwnPages(&window); };
+  hooks.showWhenPainted = [](CBrowserWindow& window, std::function<void()> show) {
+    WebClient::ShowWhenPainted(&window, [&window, show = std::move(show)] {
+      show();
+      // Shown late, it asks the window manager for the focus as a pager does: a request of its
+      // own could be taken for a theft.
+      if (QGuiApplication::platformName() == u"xcb") RaiseX11Window(window.winId());
+    });
+  };
   hooks.shutdownBrowser = [] {
     // Closed windows go first: their pages must not outlive the profile.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -226,6 +226,18 @@ group.test('under Latvian and Lithuanian the browser\'s own texts and the sample
     let welcome = await program.page('default/', undefined, { exact: true });
     await waitForReady(welcome);
     await waitFor(() => welcome.evaluate(() => $('#name-days').text() !== ''), 'the name days');
+    // The name-day title in the interface language, and no other before it: the page as served
+    // names none.
+    const title = await welcome.evaluate(() => {
+      const request = new XMLHttpRequest();
+      request.open('GET', location.href, false);
+      request.send();
+      return {
+        shown: document.getElementById('holiday-title').getAttribute('src'),
+        served: request.responseText.match(/title_holidays_\d+/g),
+      };
+    });
+    assert.deepEqual(title, { shown: `Images/title_holidays_${language}.svg`, served: null });
     await keepScreenshot(welcome, `welcome-${language}`);
     await welcome.click('#tile-addin');
     const settings = await program.page('default/dict.settings.html');
