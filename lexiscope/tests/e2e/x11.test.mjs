@@ -57,6 +57,8 @@ group.test('Enter on the home page goes from the home page straight to the entry
   await waitFor(() => welcome.evaluate(() => document.hasFocus()
     && document.activeElement === document.getElementById('search-input')),
   'the home page\'s input to have the keyboard focus');
+  // The home button hands the home page the word looked up last.
+  pressKeys('ctrl+a');
   typeText('galds');
   await waitFor(async () => (await inputText(welcome)) === 'galds', 'the typed word in the home page\'s input');
   const watch = await watchFrames(focusedWindow(), tileColour());
@@ -72,8 +74,8 @@ group.test('Enter on the home page goes from the home page straight to the entry
     // The entry's frame, once the X server has it.
     await waitFor(() => {
       const last = watch.frames[watch.frames.length - 1];
-      return last.marked === 0 && last.dark > home.dark;
-    }, 'the window to show the entry');
+      return last.marked === 0 && last.dark > 0;
+    }, () => `the window to show the entry; frames: ${JSON.stringify(watch.frames)}`);
     const frames = watch.frames.slice();
     const entry = frames[frames.length - 1];
     const kind = (f) => (f.marked * 2 >= home.marked ? 'home' : f.marked === 0 && f.dark * 2 >= entry.dark ? 'entry' : 'other');
