@@ -12,8 +12,9 @@ namespace Lexiscope {
 namespace {
 
 // Runs in a world of its own: the page's scripts neither see nor change it. Answers 1 once the
-// page has started (dict.main.css draws nothing before) and two frames have begun since the
-// round's first ask, so the frame that the engine shows holds what the page was given.
+// page has started (dict.main.css draws nothing before) and three frames have begun since the
+// round's first ask: a frame reaches the window a frame or so after the page has made it, so
+// by then the window has the one that holds what the page was given.
 constexpr char kSettledProbe[] = R"js((function (round) {
   if (document.documentElement.classList.contains("page-starting")) return 0;
   if (window.heldPictureRound !== round) {
@@ -21,7 +22,9 @@ constexpr char kSettledProbe[] = R"js((function (round) {
     window.heldPictureFrames = 0;
     requestAnimationFrame(function () {
       requestAnimationFrame(function () {
-        if (window.heldPictureRound === round) window.heldPictureFrames = 2;
+        requestAnimationFrame(function () {
+          if (window.heldPictureRound === round) window.heldPictureFrames = 2;
+        });
       });
     });
     return 0;
