@@ -12,9 +12,9 @@ namespace Lexiscope {
 namespace {
 
 // Runs in a world of its own: the page's scripts neither see nor change it. Answers 1 once the
-// page has started (dict.main.css draws nothing before) and three frames have begun since the
-// round's first ask: a frame reaches the window a frame or so after the page has made it, so
-// by then the window has the one that holds what the page was given.
+// page has started (dict.main.css draws nothing before) and two frames have begun since the
+// round's first ask: the page has then made the frame that holds what it was given. That frame
+// reaches the view later (see AwaitFrame).
 constexpr char kSettledProbe[] = R"js((function (round) {
   if (document.documentElement.classList.contains("page-starting")) return 0;
   if (window.heldPictureRound !== round) {
@@ -22,9 +22,7 @@ constexpr char kSettledProbe[] = R"js((function (round) {
     window.heldPictureFrames = 0;
     requestAnimationFrame(function () {
       requestAnimationFrame(function () {
-        requestAnimationFrame(function () {
-          if (window.heldPictureRound === round) window.heldPictureFrames = 2;
-        });
+        if (window.heldPictureRound === round) window.heldPictureFrames = 2;
       });
     });
     return 0;
@@ -33,6 +31,8 @@ constexpr char kSettledProbe[] = R"js((function (round) {
 })(%1))js";
 
 constexpr int kProbeIntervalMs = 8;
+// A page that has nothing more to draw sends no frame: its last one is on show already.
+constexpr int kFrameWaitMs = 100;
 
 }  // namespace
 
@@ -41,6 +41,9 @@ PageHold::PageHold(QWebEngineView* view, ClientPage* page)
   guard_.setSingleShot(true);
   guard_.setInterval(kGuardMs);
   connect(&guard_, &QTimer::timeout, this, [this] { Release("guard"); });
+  frameWait_.setSingleShot(true);
+  frameWait_.setInterval(kFrameWaitMs);
+  connect(&frameWait_, &QTimer::timeout, this, [this] { Release("shown"); });
   connect(page, &ClientPage::leavingOwnPage, this, &PageHold::Hold);
   connect(page, &ClientPage::ownPageLoaded, this, [this] {
     loaded_ = true;
@@ -52,8 +55,7 @@ PageHold::PageHold(QWebEngineView* view, ClientPage* page)
   connect(page, &ClientPage::lookupAsked, this, [this] {
     if (!Holding()) return;
     lookupOpen_ = true;
-    probing_ = false;
-    ++generation_;
+    StopWaiting();
   });
   connect(page, &ClientPage::lookupAnswered, this, [this] {
     lookupOpen_ = false;
@@ -71,10 +73,9 @@ PageHold::~PageHold() = default;
 
 void PageHold::Hold() {
   if (!view_->isVisible() || view_->size().isEmpty()) return;
-  ++generation_;
+  StopWaiting();
   loaded_ = false;
   lookupOpen_ = false;
-  probing_ = false;
   guard_.start();
   if (overlay_) return;  // the picture of the first page stays
   overlay_ = new QLabel(view_);
@@ -87,10 +88,17 @@ void PageHold::Hold() {
   WebClient::Log(QStringLiteral("picture held of %1").arg(page_->url().toString()));
 }
 
-void PageHold::Release(const char* reason) {
-  guard_.stop();
+void PageHold::StopWaiting() {
   ++generation_;
   probing_ = false;
+  frameWait_.stop();
+  if (drawing_) drawing_->removeEventFilter(this);
+  drawing_ = nullptr;
+}
+
+void PageHold::Release(const char* reason) {
+  guard_.stop();
+  StopWaiting();
   if (!overlay_) return;
   WebClient::Log(QStringLiteral("picture released: %1").arg(QLatin1String(reason)));
   overlay_->hide();
@@ -113,7 +121,7 @@ void PageHold::Probe() {
                        [self, generation](const QVariant& settled) {
                          if (!self || self->generation_ != generation || !self->probing_) return;
                          if (settled.toInt() == 1) {
-                           self->Release("shown");
+                           self->AwaitFrame();
                            return;
                          }
                          QTimer::singleShot(kProbeIntervalMs, self, [self, generation] {
@@ -122,7 +130,26 @@ void PageHold::Probe() {
                        });
 }
 
+void PageHold::AwaitFrame() {
+  StopWaiting();
+  QWidget* drawn = view_->focusProxy();
+  if (!drawn) {
+    Release("shown");
+    return;
+  }
+  // The view's drawing widget paints each frame that the engine hands it.
+  drawing_ = drawn;
+  drawn->installEventFilter(this);
+  frameWait_.start();
+}
+
 bool PageHold::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == drawing_ && event->type() == QEvent::Paint) {
+    // Once this paint is done, the picture above it can go.
+    QTimer::singleShot(0, this, [this, generation = generation_] {
+      if (generation == generation_) Release("shown");
+    });
+  }
   // A picture of another size would show the old page askew.
   if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Hide))
     Release(event->type() == QEvent::Resize ? "resized" : "hidden");

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 class QLabel;
 class QWebEngineView;
@@ -36,11 +37,17 @@ class PageHold : public QObject {
   void Release(const char* reason);
   void ProbeWhenSettled();
   void Probe();
+  // The page has made its frame: the picture goes once the view has painted the next one.
+  void AwaitFrame();
+  // Ends the probes and the wait for a frame of the page given up.
+  void StopWaiting();
 
   QWebEngineView* view_;
   QPointer<ClientPage> page_;
   QLabel* overlay_ = nullptr;
   QTimer guard_;
+  QTimer frameWait_;
+  QPointer<QWidget> drawing_;
   bool loaded_ = false;
   bool lookupOpen_ = false;
   bool probing_ = false;
