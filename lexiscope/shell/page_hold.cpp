@@ -16,7 +16,8 @@ namespace {
 // round's first ask: the page has then made the frame that holds what it was given. That frame
 // reaches the view later (see AwaitFrame).
 constexpr char kSettledProbe[] = R"js((function (round) {
-  if (document.documentElement.classList.contains("page-starting")) return 0;
+  var root = document.documentElement;
+  if (!root || root.classList.contains("page-starting")) return 0;
   if (window.heldPictureRound !== round) {
     window.heldPictureRound = round;
     window.heldPictureFrames = 0;

@@ -92,11 +92,16 @@ export async function startWindowManager(folder) {
   };
 }
 
-// The window that has the X input focus (its id as xdotool gives it).
-export function activeWindow() {
-  const result = spawnSync('xdotool', ['getactivewindow'], { encoding: 'utf8' });
-  if (result.status !== 0) throw new Error(`xdotool getactivewindow: ${result.stderr || result.error}`);
+// A window's id as xdotool gives it for command (getactivewindow, getwindowfocus).
+function xdotoolWindow(command) {
+  const result = spawnSync('xdotool', [command], { encoding: 'utf8' });
+  if (result.status !== 0) throw new Error(`xdotool ${command}: ${result.stderr || result.error}`);
   return result.stdout.trim();
+}
+
+// The window that the window manager says is active.
+export function activeWindow() {
+  return xdotoolWindow('getactivewindow');
 }
 
 // Clicks with the X pointer, as a person does, on the middle of the element of the page shown in
@@ -144,7 +149,5 @@ export async function watchFrames(window, colour) {
 
 // The window that has the X input focus, with or without a window manager.
 export function focusedWindow() {
-  const result = spawnSync('xdotool', ['getwindowfocus'], { encoding: 'utf8' });
-  if (result.status !== 0) throw new Error(`xdotool getwindowfocus: ${result.stderr || result.error}`);
-  return result.stdout.trim();
+  return xdotoolWindow('getwindowfocus');
 }
