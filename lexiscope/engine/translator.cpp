@@ -234,7 +234,8 @@ void CTranslator::AppendDescription(xmlDoc* doc, xmlNode* parent) {
 }
 
 int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u16string_view word,
-                        const Xml::Stylesheet* sheet, bool autocomplete, uint32_t flags, int kind) {
+                        const Xml::Stylesheet* sheet, bool autocomplete, uint32_t flags, int kind,
+                        IDictionaryManager2* morphologySource) {
   if (!EnsureInitialised()) return kEngineFailed;
   try {
     std::u16string cleaned(word);
@@ -265,6 +266,8 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
     CAppState* state = TheAppState();
     Xml::SetAttribute(root, "qdrurl", state ? state->GetQdrUrl() : std::u16string());
     Xml::SetAttribute(root, "hasspeaker", TrueFalse(hasSpeaker_));
+    if (morphologySource && (kind == kLookupPlain || kind == kLookupSearch))
+      Xml::SetAttribute(root, "wordforms", TrueFalse(HasWordForms(cleaned, morphologySource)));
     AppendDescription(doc.get(), root);
 
     if (!sheet) {
@@ -333,6 +336,20 @@ int CTranslator::Search(std::u16string_view word, int32_t maxCount, std::u16stri
   }
   *out = result.Str();
   return kEngineOk;
+}
+
+bool CTranslator::HasWordForms(std::u16string_view word, IDictionaryManager2* manager) {
+  const LCID language = LanguageId(source_);
+  IUnknown* cached = nullptr;
+  ComPtr<IMorphology> morphology;
+  if (word.empty() || !manager || FAILED(manager->GetMorphForLang(language, &cached)) || !cached)
+    return false;
+  cached->QueryInterface(IID_IMorphology, morphology.PutVoid());
+  BStr analysisText;
+  if (!morphology || FAILED(morphology->AnalyzeXML2(BStr(word).Get(), analysisText.Put())))
+    return false;
+  const Xml::DocPtr doc = Xml::ParseXml(analysisText.View(), nullptr);
+  return doc && HasKnownAnalysis(doc.get(), Decimal(language));
 }
 
 int CTranslator::Analyze(std::u16string* out, const Xml::Stylesheet* sheet,

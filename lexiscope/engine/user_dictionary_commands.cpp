@@ -28,6 +28,7 @@ constexpr int kOk = 0;
 constexpr int kFailed = 31;
 constexpr std::u16string_view kNoCurrent = u"No current translator";
 constexpr std::u16string_view kRefusedLocation = u"Refused a user dictionary location";
+constexpr std::u16string_view kMissingUserDictionary = u"User dictionary file missing: ";
 constexpr std::u16string_view kRefusedDeletion =
     u"Refused to delete a dictionary that is not a user dictionary";
 // The settings page reloads the profile's dictionaries only after the engine has let go.
@@ -138,6 +139,17 @@ int Refuse() {
   return kFailed;
 }
 
+// A listed dictionary whose file is gone is not made anew as an empty one behind the user's
+// back: the settings page shows it as missing and says so.
+bool ReportedMissing(std::u16string_view location, std::u16string_view profileId) {
+  std::error_code error;
+  if (fs::exists(ToPath(location), error)) return false;
+  LogEvent(std::u16string(kMissingUserDictionary) + std::u16string(location));
+  ReopenDicSettings(profileId);
+  Shell()->RunPageScript(u"View.userDictionaryMissing(\"" + EscapeJsString(location) + u"\");");
+  return true;
+}
+
 // The reload and the preview lookup that follow a change of the current profile's words.
 int ReloadAndLookUp(CCommandProcessor& processor) {
   processor.SwitchProfile(u"current", true);
@@ -220,6 +232,7 @@ int UserDict(CCommandProcessor& processor, const CommandArgs& args) {
   if (word == u"editexisting") {
     const std::u16string location = UrlDecodeUtf8(s[1]);
     if (!IsUserFolderCsv(location) || !IsListedUserDictionary(profileId, location)) return Refuse();
+    if (ReportedMissing(location, profileId)) return kFailed;
     if (CreateUserDictionary(location, profileId) != kOk) return kFailed;
     return OpenWithShell(location);
   }
@@ -238,6 +251,7 @@ int UserDict(CCommandProcessor& processor, const CommandArgs& args) {
   if (word == u"exportexisting") {
     const std::u16string location = UrlDecodeUtf8(s[1]);
     if (!IsListedUserDictionary(profileId, location)) return Refuse();
+    if (ReportedMissing(location, profileId)) return kFailed;
     if (CreateUserDictionary(location, profileId) != kOk) return kFailed;
     return ExportUserDictionary(location);
   }
