@@ -416,13 +416,17 @@ if (COMPACT_PAGE) {
   D.showResults = function (html) {
     var results = document.getElementById("results");
     if (!results) return;
-    // A field or button of the old result (the add form) goes with it: the keys typed next
-    // belong to the search input, not to nowhere.
+    // A field or button of the old result (the add form) goes with it: the next word typed
+    // goes to the search input, in place of the one on show.
     var focusInResults = results.contains(document.activeElement);
     results.innerHTML = html;
     runExecutables(results);
     $(results).show();
-    if (focusInResults && !results.contains(document.activeElement)) $("#search-input").focus();
+    var input = this.inputField();
+    if (focusInResults && input && !results.contains(document.activeElement)) {
+      input.focus();
+      input.select();
+    }
   };
 
   D.translationsRetrieved = function (html, found) {
