@@ -411,6 +411,15 @@ if (COMPACT_PAGE) {
     }
   };
 
+  // The detected language has no dictionary here: nothing was looked up.
+  D.noDictionaryFor = function (language) {
+    this.stopProgress();
+    var name = MessageBag["lang_" + language] || String(language);
+    $("#related").empty().hide();
+    $("#results").empty().append($("<div class='dic-message no-dictionary'></div>")
+        .text(MessageBag.text_noDictionaryFor.replace("%s", name))).show();
+  };
+
   // Native HTML goes in as it is and its executables run; service HTML goes through
   // showServiceHtml.
   D.showResults = function (html) {

@@ -118,6 +118,9 @@ var MESSAGE_TABLE = {
   text_userDictMissing: ["The dictionary's file is missing, so it cannot be opened: %s",
                          "Vārdnīcas fails nav atrasts, tāpēc to nevar atvērt: %s",
                          "Žodyno failas nerastas, todėl jo negalima atidaryti: %s"],
+  text_noDictionaryFor: ["No dictionary from this language (%s) is installed.",
+                         "Nav instalēta neviena vārdnīca no šīs valodas (%s).",
+                         "Neįdiegtas nė vienas žodynas iš šios kalbos (%s)."],
   text_programNotInstalled: ["%s is not installed on this computer.",
                              "%s šajā datorā nav instalēts.",
                              "%s šiame kompiuteryje neįdiegta."],
@@ -718,7 +721,7 @@ var PAGE_FUNCTIONS = [
   "exportExistingUserDict", "createNewUserDict", "importExistingUserDict", "initDictionary",
   "registerLanguagePair", "setDirection", "reverseDirection", "getSystemList",
   "getOnlDicSystemList", "historyBack", "historyForward", "userWordNotAdded",
-  "userDictionaryMissing"
+  "userDictionaryMissing", "noDictionaryFor"
 ];
 
 function addPageFunctionDefaults(prototype) {
