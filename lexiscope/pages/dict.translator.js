@@ -237,6 +237,8 @@ if (COMPACT_PAGE) {
 
   D.onInputKeyUp = function (event) {
     var key = event.which || event.keyCode;
+    // Shift+Enter has started a new line: it submits nothing.
+    if (key === 13 && event.shiftKey) key = 0;
     if (key === 112) {
       Model.OpenHelp();
       return;
