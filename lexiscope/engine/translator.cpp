@@ -449,6 +449,8 @@ int CTranslator::GetDescription(std::u16string* out) {
         Xml::SetAttribute(resource, "id", shortTitle_);
         Xml::SetAttribute(resource, "type", u"user");
         Xml::SetAttribute(resource, "name", path);
+        // Listed before its file exists: the file is made on first use.
+        Xml::SetAttribute(resource, "default", u"1");
         Xml::SetText(Xml::AppendElement(resource, "title"), shortTitle_);
       }
       for (xmlNode* states : Xml::SelectNodes(doc.get(), nullptr, "/description/states")) {

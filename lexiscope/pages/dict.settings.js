@@ -109,7 +109,8 @@ var WINDOWS_ONLY = ["IE", "Word", "Outlook", "wordtemplates"];
   D.categoryChange = function (type, button) {
     var self = this;
     this.whenReady(function () {
-      $("#settings-notice").remove();
+      // A notice about the dictionaries stays while their panel is only rendered anew.
+      if (type !== self.settingsType) $("#settings-notice").remove();
       $(".settings-menu .category").removeClass("active");
       $(button || "#btn-category-" + type).addClass("active");
       self.settingsType = type;
