@@ -214,10 +214,17 @@
     <xsl:variable name="main" select="$entries[@type = 'main']"/>
     <xsl:variable name="user" select="$entries[@type = 'user']"/>
     <xsl:variable name="mainReverse" select="$entries[@type = 'main_reverse']"/>
-    <!-- The links follow the first entries shown: without main entries they would stand alone
-         at the top, over an empty block. -->
-    <xsl:variable name="linksAfterReverse" select="not($main) and not($user) and $mainReverse"/>
-    <xsl:if test="not($linksAfterReverse)">
+    <!-- The links follow the first entries shown (main, else the user's, else the reverse
+         dictionaries'): above them they would stand alone over an empty block. -->
+    <xsl:variable name="linksAt">
+      <xsl:choose>
+        <xsl:when test="$main">main</xsl:when>
+        <xsl:when test="$user">user</xsl:when>
+        <xsl:when test="$mainReverse">reverse</xsl:when>
+        <xsl:otherwise>top</xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:if test="$linksAt = 'main' or $linksAt = 'top'">
       <xsl:call-template name="inflectionLink"/>
     </xsl:if>
 
@@ -230,7 +237,7 @@
       </div>
     </xsl:if>
 
-    <xsl:if test="not($linksAfterReverse)">
+    <xsl:if test="$linksAt = 'main' or $linksAt = 'top'">
       <xsl:call-template name="entryLinks"/>
     </xsl:if>
 
@@ -239,6 +246,10 @@
         <h3 class="dic-section-title"><xsl:value-of select="$Sect_user"/></h3>
         <xsl:apply-templates select="$user"/>
       </div>
+    </xsl:if>
+    <xsl:if test="$linksAt = 'user'">
+      <xsl:call-template name="inflectionLink"/>
+      <xsl:call-template name="entryLinks"/>
     </xsl:if>
 
     <xsl:if test="$mainReverse">
@@ -250,7 +261,7 @@
         </xsl:apply-templates>
       </div>
     </xsl:if>
-    <xsl:if test="$linksAfterReverse">
+    <xsl:if test="$linksAt = 'reverse'">
       <xsl:call-template name="inflectionLink"/>
       <xsl:call-template name="entryLinks"/>
     </xsl:if>
