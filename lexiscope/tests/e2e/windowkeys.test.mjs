@@ -100,7 +100,9 @@ group.test('keys typed after the "Translate text" tile and after adding a word g
   await homeFrom(mt, 'labas rytas');
   typeText('kvelspuldze');
   pressKeys('Return');
-  const { page: full } = await waitForDefaultViewLookup(program, 'kvelspuldze', '');
+  const full = await program.page('default/dict.full.html');
+  await waitForReady(full);
+  await waitForInput(full, 'kvelspuldze');
   await waitFor(() => full.evaluate(() => {
     const link = document.querySelector('#dictionary-results .dic-add-link');
     return !!link && link.getAttribute('onclick').includes("'kvelspuldze'");
