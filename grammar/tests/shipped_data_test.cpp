@@ -332,6 +332,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spustelėkite ir Vilkite trikampį.", "Nereikalinga didžioji raidė(16,7) =vilkite"},
       {"Mygtukas skirtas Keisti dydį.", ""},
       {"Tai galima Padaryti dviem būdais.", "Nereikalinga didžioji raidė(11,8) =padaryti"},
+      // A quoted label ends at its closing mark: a finite verb after it is no part of it.
+      {"Komanda „Nauja paletė“ sukuria naują paletę.", ""},
+      {"Komanda „Nauja paletė“ Sukuria naują paletę.",
+       "Nereikalinga didžioji raidė(23,7) =sukuria"},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
