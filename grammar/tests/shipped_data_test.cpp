@@ -332,6 +332,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spustelėkite ir Vilkite trikampį.", "Nereikalinga didžioji raidė(16,7) =vilkite"},
       {"Mygtukas skirtas Keisti dydį.", ""},
       {"Tai galima Padaryti dviem būdais.", "Nereikalinga didžioji raidė(11,8) =padaryti"},
+      // A noun that names a kind of program takes the program's name in apposition.
+      {"Nepavyko paleisti programos Terminalas.", ""},
+      {"Nepavyko paleisti sistemos Terminalas.", "Nereikalinga didžioji raidė(27,10) =terminalas"},
       // A quoted label ends at its closing mark: a finite verb after it is no part of it.
       {"Komanda „Nauja paletė“ sukuria naują paletę.", ""},
       {"Komanda „Nauja paletė“ Sukuria naują paletę.",
