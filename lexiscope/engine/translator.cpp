@@ -239,7 +239,8 @@ void CTranslator::AppendDescription(xmlDoc* doc, xmlNode* parent) {
 }
 
 int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u16string_view word,
-                        const Xml::Stylesheet* sheet, bool autocomplete, uint32_t flags, int kind) {
+                        const Xml::Stylesheet* sheet, bool autocomplete, uint32_t flags, int kind,
+                        IDictionaryManager2* morphologySource) {
   if (!EnsureInitialised()) return kEngineFailed;
   try {
     std::u16string cleaned(word);
@@ -278,6 +279,8 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
     CAppState* state = TheAppState();
     Xml::SetAttribute(root, "qdrurl", state ? state->GetQdrUrl() : std::u16string());
     Xml::SetAttribute(root, "hasspeaker", TrueFalse(hasSpeaker_));
+    if (morphologySource && (kind == kLookupPlain || kind == kLookupSearch))
+      Xml::SetAttribute(root, "wordforms", TrueFalse(HasWordForms(cleaned, morphologySource)));
     AppendDescription(doc.get(), root);
 
     if (!sheet) {
@@ -346,6 +349,20 @@ int CTranslator::Search(std::u16string_view word, int32_t maxCount, std::u16stri
   }
   *out = result.Str();
   return kEngineOk;
+}
+
+bool CTranslator::HasWordForms(std::u16string_view word, IDictionaryManager2* manager) {
+  const LCID language = LanguageId(source_);
+  IUnknown* cached = nullptr;
+  ComPtr<IMorphology> morphology;
+  if (word.empty() || !manager || FAILED(manager->GetMorphForLang(language, &cached)) || !cached)
+    return false;
+  cached->QueryInterface(IID_IMorphology, morphology.PutVoid());
+  BStr analysisText;
+  if (!morphology || FAILED(morphology->AnalyzeXML2(BStr(word).Get(), analysisText.Put())))
+    return false;
+  const Xml::DocPtr doc = Xml::ParseXml(analysisText.View(), nullptr);
+  return doc && HasKnownAnalysis(doc.get(), Decimal(language));
 }
 
 int CTranslator::Analyze(std::u16string* out, const Xml::Stylesheet* sheet,
@@ -450,6 +467,8 @@ int CTranslator::GetDescription(std::u16string* out) {
         Xml::SetAttribute(resource, "id", shortTitle_);
         Xml::SetAttribute(resource, "type", u"user");
         Xml::SetAttribute(resource, "name", path);
+        // Listed before its file exists: the file is made on first use.
+        Xml::SetAttribute(resource, "default", u"1");
         Xml::SetText(Xml::AppendElement(resource, "title"), shortTitle_);
       }
       for (xmlNode* states : Xml::SelectNodes(doc.get(), nullptr, "/description/states")) {

@@ -21,6 +21,7 @@
 #include "lexiscope/shell/natives/settings_dialog.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/qt_text.h"
+#include "lexiscope/shell/qt_translations.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
@@ -168,6 +169,7 @@ std::optional<std::u16string> GuiShellServices::RunFileDialog(const FileDialogRe
   const QStringList filters = ToNameFilters(request.filters);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
+  ApplyOwnButtonTexts(dialog, request.kind == FileDialogKind::Save);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return FromQString(dialog.selectedFiles().front());
 }

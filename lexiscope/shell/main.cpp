@@ -14,6 +14,7 @@
 #include "lexiscope/shell/natives/app_native_host.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/pipe/app_pipe.h"
+#include "lexiscope/shell/qt_translations.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/shell/web_engine.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     AppendProxySwitchToChromiumFlags();
   };
   hooks.initializeBrowser = [&app] {
+    InstallQtTranslations(app.UiLanguage());
     AppendLanguageSwitchToChromiumFlags(app.UiLanguage());
     new WebClient(QCoreApplication::instance());
     WebClient::SetLogSink([](const QString& line) { ShellLog(line.toStdString()); });

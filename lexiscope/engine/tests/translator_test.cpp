@@ -315,7 +315,7 @@ TEST_F(TranslatorTest, DescriptionGainsTheDefaultUserDictionaryWithItsFakeState)
               "enabled=\"1\"/><resource id=\"LV-EN\" enabled=\"" +
                   row.addedState +
                   "\"/></states><resource id=\"LV-EN\" type=\"user\" "
-                  "name=\"My Dictionaries/LV-EN.txt\"><title>LV-EN</title></resource>"
+                  "name=\"My Dictionaries/LV-EN.txt\" default=\"1\"><title>LV-EN</title></resource>"
                   "</description>");
   }
 }

@@ -74,6 +74,7 @@
   <xsl:variable name="Settings_edit">Edit</xsl:variable>
   <xsl:variable name="Settings_delete">Delete</xsl:variable>
   <xsl:variable name="Settings_export">Export</xsl:variable>
+  <xsl:variable name="Settings_missingUD">The file of this dictionary is missing:</xsl:variable>
   <xsl:variable name="Settings_changeInterfaceLang">Change the interface language</xsl:variable>
   <xsl:variable name="Settings_version">, build </xsl:variable>
   <xsl:variable name="Settings_lang">Language: </xsl:variable>

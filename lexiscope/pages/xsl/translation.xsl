@@ -174,11 +174,12 @@
 
   <!-- Sections -->
 
-  <xsl:template name="sections">
+  <!-- "See inflections", where the source language's morphology knows the word. -->
+  <xsl:template name="inflectionLink">
     <xsl:variable name="entries" select="/entries/entry"/>
-    <xsl:variable name="full" select="not($isCompact) and not($isOnlineResult)"/>
-    <xsl:if test="$full and ($info/@type = 'baseform' or $entries
-                  or ($info/@type = 'misspelled' and string($info/@translated) != ''))">
+    <xsl:if test="not($isCompact) and not($isOnlineResult) and not(/entries/@wordforms = 'false')
+                  and ($info/@type = 'baseform' or $entries
+                       or ($info/@type = 'misspelled' and string($info/@translated) != ''))">
       <div id="btn-inflection-wrapper">
         <a id="btn-inflection" href="#"
             onclick="{concat('View.getInflection(', $qD, ', ', $qOriginal, '); return false;')}">
@@ -186,18 +187,11 @@
         </a>
       </div>
     </xsl:if>
+  </xsl:template>
 
-    <xsl:variable name="main" select="$entries[@type = 'main']"/>
-    <xsl:if test="$main">
-      <div class="dic-section-main">
-        <xsl:apply-templates select="$main">
-          <xsl:sort select="@order" data-type="number"/>
-          <xsl:sort select="ox:collationKey(string((@title | title[1])[1]), $from)"/>
-        </xsl:apply-templates>
-      </div>
-    </xsl:if>
-
-    <xsl:if test="$full">
+  <!-- "Add translation" and, with a report service, "Report a translation". -->
+  <xsl:template name="entryLinks">
+    <xsl:if test="not($isCompact) and not($isOnlineResult)">
       <div id="link-wrapper">
         <a class="dic-add-link" href="#"
             onclick="{concat('View.addTranslation(', $apos, 'add', $apos, ', ', $qOriginal, '); return false;')}">
@@ -212,16 +206,52 @@
         </xsl:if>
       </div>
     </xsl:if>
+  </xsl:template>
 
+  <xsl:template name="sections">
+    <xsl:variable name="entries" select="/entries/entry"/>
+    <xsl:variable name="full" select="not($isCompact) and not($isOnlineResult)"/>
+    <xsl:variable name="main" select="$entries[@type = 'main']"/>
     <xsl:variable name="user" select="$entries[@type = 'user']"/>
+    <xsl:variable name="mainReverse" select="$entries[@type = 'main_reverse']"/>
+    <!-- The links follow the first entries shown (main, else the user's, else the reverse
+         dictionaries'): above them they would stand alone over an empty block. -->
+    <xsl:variable name="linksAt">
+      <xsl:choose>
+        <xsl:when test="$main">main</xsl:when>
+        <xsl:when test="$user">user</xsl:when>
+        <xsl:when test="$mainReverse">reverse</xsl:when>
+        <xsl:otherwise>top</xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:if test="$linksAt = 'main' or $linksAt = 'top'">
+      <xsl:call-template name="inflectionLink"/>
+    </xsl:if>
+
+    <xsl:if test="$main">
+      <div class="dic-section-main">
+        <xsl:apply-templates select="$main">
+          <xsl:sort select="@order" data-type="number"/>
+          <xsl:sort select="ox:collationKey(string((@title | title[1])[1]), $from)"/>
+        </xsl:apply-templates>
+      </div>
+    </xsl:if>
+
+    <xsl:if test="$linksAt = 'main' or $linksAt = 'top'">
+      <xsl:call-template name="entryLinks"/>
+    </xsl:if>
+
     <xsl:if test="$user">
       <div class="dic-section-user">
         <h3 class="dic-section-title"><xsl:value-of select="$Sect_user"/></h3>
         <xsl:apply-templates select="$user"/>
       </div>
     </xsl:if>
+    <xsl:if test="$linksAt = 'user'">
+      <xsl:call-template name="inflectionLink"/>
+      <xsl:call-template name="entryLinks"/>
+    </xsl:if>
 
-    <xsl:variable name="mainReverse" select="$entries[@type = 'main_reverse']"/>
     <xsl:if test="$mainReverse">
       <div class="dic-section-reverse">
         <h3 class="dic-section-title"><xsl:value-of select="$Sect_mainRev"/></h3>
@@ -230,6 +260,10 @@
           <xsl:sort select="ox:collationKey(string((@title | title[1])[1]), $from)"/>
         </xsl:apply-templates>
       </div>
+    </xsl:if>
+    <xsl:if test="$linksAt = 'reverse'">
+      <xsl:call-template name="inflectionLink"/>
+      <xsl:call-template name="entryLinks"/>
     </xsl:if>
 
     <xsl:variable name="term" select="$entries[@type = 'term' or @type = 'term_reverse']"/>

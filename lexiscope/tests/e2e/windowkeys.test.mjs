@@ -67,6 +67,59 @@ group.test('after a lookup from the keyboard the first Escape clears the input f
   assert.equal(await inputText(full), 'galds');
 });
 
+// The home page that the header's home button opens, with what it shows in its search input.
+async function homeFrom(page, word) {
+  await clickOn(page, '#btn-home');
+  const welcome = await program.page('default/', undefined, { exact: true });
+  await waitForReady(welcome);
+  await waitForInput(welcome, word);
+  await waitFor(() => inputFocused(welcome), 'the home page\'s input to have the keyboard focus');
+  return welcome;
+}
+
+group.test('Home from a result shows the word selected: the next word typed replaces it', async () => {
+  const full = await program.page('default/dict.full.html');
+  await waitForInput(full, 'galds');
+  const welcome = await homeFrom(full, 'galds');
+  assert.deepEqual(await welcome.$eval('#search-input', (i) => [i.selectionStart, i.selectionEnd]), [0, 5]);
+  typeText('akmens');
+  pressKeys('Return');
+  await waitForDefaultViewLookup(program, 'akmens', 'stone');
+});
+
+// Where the keys go next: the field the user writes in, never nowhere; after an added word the
+// search input, with its word selected for the next.
+group.test('keys typed after the "Translate text" tile and after adding a word go to the field in use', async () => {
+  const welcome = await homeFrom(await program.page('default/dict.full.html'), 'akmens');
+  await clickOn(welcome, '#tile-text');
+  const mt = await program.page('default/dict.mt.html');
+  await waitForReady(mt);
+  typeText('labas rytas');
+  await waitFor(async () => (await mt.$eval('#mt-source', (t) => t.value)) === 'labas rytas',
+    async () => `the text to translate to hold what was typed; it holds "${await mt.$eval('#mt-source', (t) => t.value)}"`);
+  // A word without an entry, added to the user dictionary with the result's link and form.
+  await homeFrom(mt, 'labas rytas');
+  typeText('kvelspuldze');
+  pressKeys('Return');
+  const full = await program.page('default/dict.full.html');
+  await waitForReady(full);
+  await waitForInput(full, 'kvelspuldze');
+  await waitFor(() => full.evaluate(() => {
+    const link = document.querySelector('#dictionary-results .dic-add-link');
+    return !!link && link.getAttribute('onclick').includes("'kvelspuldze'");
+  }), 'the "Add translation" link of the word');
+  await clickOn(full, '#dictionary-results .dic-add-link');
+  await waitFor(() => full.evaluate(() => document.activeElement
+    === document.getElementById('new-translation')), 'the add form\'s translation field to have the focus');
+  typeText('glow lamp');
+  await clickOn(full, '#btn-add');
+  await waitForText(full, '#dictionary-results .dic-section-user', 'glow lamp');
+  typeText('akmens');
+  pressKeys('Return');
+  const { shown } = await waitForDefaultViewLookup(program, 'akmens', 'stone');
+  assert.equal(shown.focused, true);
+});
+
 // The zoom the page is shown at, from the page itself.
 const pageZoom = (page) => page.evaluate(() => window.devicePixelRatio);
 

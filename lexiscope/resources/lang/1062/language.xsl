@@ -74,6 +74,7 @@
   <xsl:variable name="Settings_edit">Rediģēt</xsl:variable>
   <xsl:variable name="Settings_delete">Dzēst</xsl:variable>
   <xsl:variable name="Settings_export">Eksportēt</xsl:variable>
+  <xsl:variable name="Settings_missingUD">Šīs vārdnīcas fails nav atrasts:</xsl:variable>
   <xsl:variable name="Settings_changeInterfaceLang">Mainīt saskarnes valodu</xsl:variable>
   <xsl:variable name="Settings_version">, būvējums </xsl:variable>
   <xsl:variable name="Settings_lang">Valoda: </xsl:variable>

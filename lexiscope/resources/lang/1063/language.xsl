@@ -74,6 +74,7 @@
   <xsl:variable name="Settings_edit">Redaguoti</xsl:variable>
   <xsl:variable name="Settings_delete">Šalinti</xsl:variable>
   <xsl:variable name="Settings_export">Eksportuoti</xsl:variable>
+  <xsl:variable name="Settings_missingUD">Šio žodyno failas nerastas:</xsl:variable>
   <xsl:variable name="Settings_changeInterfaceLang">Keisti sąsajos kalbą</xsl:variable>
   <xsl:variable name="Settings_version">, versija </xsl:variable>
   <xsl:variable name="Settings_lang">Kalba: </xsl:variable>
