@@ -92,16 +92,11 @@ export async function startWindowManager(folder) {
   };
 }
 
-// A window's id as xdotool gives it for command (getactivewindow, getwindowfocus).
-function xdotoolWindow(command) {
-  const result = spawnSync('xdotool', [command], { encoding: 'utf8' });
-  if (result.status !== 0) throw new Error(`xdotool ${command}: ${result.stderr || result.error}`);
-  return result.stdout.trim();
-}
-
-// The window that the window manager says is active.
+// The window that has the X input focus (its id as xdotool gives it).
 export function activeWindow() {
-  return xdotoolWindow('getactivewindow');
+  const result = spawnSync('xdotool', ['getactivewindow'], { encoding: 'utf8' });
+  if (result.status !== 0) throw new Error(`xdotool getactivewindow: ${result.stderr || result.error}`);
+  return result.stdout.trim();
 }
 
 // Clicks with the X pointer, as a person does, on the middle of the element of the page shown in
@@ -147,7 +142,9 @@ export async function watchFrames(window, colour) {
   };
 }
 
-// The window that has the X input focus, with or without a window manager.
+// The window that has the X input focus also without a window manager, which activeWindow needs.
 export function focusedWindow() {
-  return xdotoolWindow('getwindowfocus');
+  const result = spawnSync('xdotool', ['getwindowfocus'], { encoding: 'utf8' });
+  if (result.status !== 0) throw new Error(`xdotool getwindowfocus: ${result.stderr || result.error}`);
+  return result.stdout.trim();
 }
