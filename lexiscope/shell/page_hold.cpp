@@ -33,7 +33,7 @@ constexpr char kSettledProbe[] = R"js((function (round) {
 
 constexpr int kProbeIntervalMs = 8;
 // A page that has nothing more to draw sends no frame: its last one is on show already.
-constexpr int kFrameWaitMs = 100;
+constexpr int kFrameWaitMs = 50;
 
 }  // namespace
 
