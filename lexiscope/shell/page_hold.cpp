@@ -48,7 +48,6 @@ PageHold::PageHold(QWebEngineView* view, ClientPage* page)
   connect(page, &ClientPage::leavingOwnPage, this, &PageHold::Hold);
   connect(page, &ClientPage::ownPageLoaded, this, [this] {
     loaded_ = true;
-    framePainted_ = false;
     // After the scripts that the load end hands to the page: a lookup they ask comes first.
     QTimer::singleShot(0, this, [this, generation = generation_] {
       if (generation == generation_) ProbeWhenSettled();
@@ -61,7 +60,6 @@ PageHold::PageHold(QWebEngineView* view, ClientPage* page)
   });
   connect(page, &ClientPage::lookupAnswered, this, [this] {
     lookupOpen_ = false;
-    framePainted_ = false;
     ProbeWhenSettled();
   });
   // A page that stops or fails shows what it shows now.
@@ -88,32 +86,20 @@ void PageHold::Hold() {
   overlay_->setGeometry(view_->rect());
   overlay_->raise();
   overlay_->show();
-  WatchDrawing();
   WebClient::Log(QStringLiteral("picture held of %1").arg(page_->url().toString()));
 }
 
 void PageHold::StopWaiting() {
   ++generation_;
   probing_ = false;
-  awaitingFrame_ = false;
   frameWait_.stop();
-}
-
-void PageHold::WatchDrawing() {
-  // The view's drawing widget paints each frame that the engine hands it.
-  QWidget* drawing = view_->focusProxy();
-  if (drawing == drawing_) return;
   if (drawing_) drawing_->removeEventFilter(this);
-  drawing_ = drawing;
-  framePainted_ = false;
-  if (drawing_) drawing_->installEventFilter(this);
+  drawing_ = nullptr;
 }
 
 void PageHold::Release(const char* reason) {
   guard_.stop();
   StopWaiting();
-  if (drawing_) drawing_->removeEventFilter(this);
-  drawing_ = nullptr;
   if (!overlay_) return;
   WebClient::Log(QStringLiteral("picture released: %1").arg(QLatin1String(reason)));
   overlay_->hide();
@@ -147,26 +133,23 @@ void PageHold::Probe() {
 
 void PageHold::AwaitFrame() {
   StopWaiting();
-  WatchDrawing();
-  // A frame painted since the answer (or the load end) came from the page as it is now: the
-  // engine had it ready before the page had begun two more.
-  if (!drawing_ || framePainted_) {
+  QWidget* drawn = view_->focusProxy();
+  if (!drawn) {
     Release("shown");
     return;
   }
-  awaitingFrame_ = true;
+  // The view's drawing widget paints each frame that the engine hands it.
+  drawing_ = drawn;
+  drawn->installEventFilter(this);
   frameWait_.start();
 }
 
 bool PageHold::eventFilter(QObject* watched, QEvent* event) {
   if (watched == drawing_ && event->type() == QEvent::Paint) {
-    framePainted_ = true;
     // Once this paint is done, the picture above it can go.
-    if (awaitingFrame_) {
-      QTimer::singleShot(0, this, [this, generation = generation_] {
-        if (generation == generation_) Release("shown");
-      });
-    }
+    QTimer::singleShot(0, this, [this, generation = generation_] {
+      if (generation == generation_) Release("shown");
+    });
   }
   // A picture of another size would show the old page askew.
   if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Hide))

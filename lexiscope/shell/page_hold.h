@@ -41,8 +41,6 @@ class PageHold : public QObject {
   void AwaitFrame();
   // Ends the probes and the wait for a frame of the page given up.
   void StopWaiting();
-  // Follows the paints of the view's drawing widget.
-  void WatchDrawing();
 
   QWebEngineView* view_;
   QPointer<ClientPage> page_;
@@ -53,8 +51,6 @@ class PageHold : public QObject {
   bool loaded_ = false;
   bool lookupOpen_ = false;
   bool probing_ = false;
-  bool awaitingFrame_ = false;
-  bool framePainted_ = false;  // since the last answer or load end
   int generation_ = 0;
 };
 
