@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::u16string_view kOpeningQuotes = u"\u201E\u201C\"\u00AB\u00BB\u2018'\u2039\u203A";
 constexpr std::u16string_view kClosingMarks = u"\u201D\u201C\"\u00BB\u00AB\u2019'\u203A)]}";
+// Marks that only ever open: "“" and '"' also close a quotation.
+constexpr std::u16string_view kOnlyOpening = u"([{\u201E";
 constexpr char16_t kEllipsis = u'\u2026';
 
 bool IsSingleMark(const CToken& token, std::u16string_view marks) {
@@ -138,6 +140,8 @@ bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
   if (first == 0 || !Touches(tokens[first])) return false;
   const CToken& before = tokens[first - 1];
   if (before.IsEmpty() || before.Text() == u"." || before.Text().back() == kEllipsis) return false;
+  // A mark right after an opening bracket or quotation mark is named, not used: "(.)", "„!“".
+  if (IsSingleMark(before, kOnlyOpening)) return false;
   if (tokens[first].Text() != u".") return true;
   if (before.type == TokenType::kNumber) return false;
   if (before.type != TokenType::kWord) return true;

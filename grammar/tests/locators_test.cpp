@@ -72,6 +72,28 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Jis sakė \"\"labas\"\" man",
        "9+2 0x1000001 0 Nereikalingas uždaromasis skyrybos ženklas {Palikti vieną uždaromąjį "
        "skyrybos ženklą|\"}"},
+      // An empty quoted text standing alone; closers of nested brackets; a list-marker span
+      // (" 5)") or a spaced closer that ends a bracket; the same marks without their opener.
+      {"Laukas \"\" tuščias.", ""},
+      {"Laukas \"\"tuščias.",
+       "7+2 0x1000001 0 Nereikalingas uždaromasis skyrybos ženklas {Palikti vieną uždaromąjį "
+       "skyrybos ženklą|\"}"},
+      {"Dydis (jo skiltyje (Išvaizda)).", ""},
+      {"Dydis (jo skiltyje Išvaizda)).",
+       "27+2 0x1000001 0 Nereikalingas uždaromasis skyrybos ženklas {Palikti vieną uždaromąjį "
+       "skyrybos ženklą|)}"},
+      {"Įvyko klaida (kodas 5).", ""},
+      {"Įvyko klaida (kodas a) vėl.", ""},
+      {"Įvyko klaida (kodas 5 vėl.", std::string("13+1 ") + kBracket},
+      {"Tai (žodis ) baigta",
+       std::string("4+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|(žodis)}"},
+      {"Tai (ne žodis ) baigta",
+       std::string("8+7 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis)}"},
+      // The tokenizer ends a sentence after an abbreviation before a capital, inside brackets
+      // too: a closer that comes first after it closes the bracket; an opener does not.
+      {"Slapukai (angl. Cookies) naudojami.", ""},
+      {"Slapukai (angl. Cookies naudojami.", std::string("9+1 ") + kBracket},
+      {"Jis (angl. Tada (vėl) išėjo.", std::string("4+1 ") + kBracket},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorsOf(c.text), c.errors) << c.text;
 }

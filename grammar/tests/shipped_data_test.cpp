@@ -351,6 +351,17 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Kai nulūžta įrankis, darbas sustoja.", ""},
       {"Kai nulūžusi įrankis, darbas sustoja.", "Nesuderinta giminė(4,16) =nulūžęs įrankis"},
       {"Apsukus paveikslėlį, kraštai lieka.", ""},
+      // After a preposition a modifier in the case it governs is its object by itself before
+      // a noun in another case; without the preposition the pair disagrees. A personal
+      // pronoun with "visas" beside it owns the noun after them; in another number it does
+      // not.
+      {"Valdo perėjimo nuo vieno taško iki kito tipą.", ""},
+      {"Valdo perėjimo kito tipą.", "Nesuderintas linksnis(15,9) =kitą tipą"},
+      {"Jų visų kvadrato centras sutampa.", ""},
+      {"Jo visų kvadrato centras sutampa.", "Nesuderintas skaičius(3,13) =viso kvadrato"},
+      // A mark named in brackets ends no sentence; used, it does.
+      {"Skiriama taškais (.) ir kableliais (,).", ""},
+      {"Skiriama taškais. ir kableliais.", "Sakinys pradėtas mažąja raide(18,2) =Ir"},
       {"Diske nebėra vietos.", ""},
       {"Diske nebėra laisvas vietos.", "Nesuderintas linksnis(13,14) =laisvos vietos"},
       // Several features at once: one report with both aligned.
