@@ -8,10 +8,10 @@ namespace Ondrix::Grammar {
 
 namespace {
 
-// Spans that the patterns take for faults but that are code: a full stop after a space that
-// begins a word or a number (".ttf", ".1"), and an empty quoted text inside brackets, between
-// commas or standing alone ('[""]', '("", "")', 'laukas "" tuščias'), which is no doubled
-// closing mark.
+// Spans that the patterns take for faults but that are code or names: a full stop after a
+// space that begins a word or a number (".ttf", ".1"), a full stop after a label's colon, and
+// an empty quoted text inside brackets, between commas or standing alone ('[""]', '("", "")',
+// 'laukas "" tuščias'), which is no doubled closing mark.
 bool IsCode(const CToken& token) {
   const std::u16string_view text = token.Text();
   const std::u16string_view whole = *token.sentence;
@@ -20,6 +20,8 @@ bool IsCode(const CToken& token) {
       u_isalnum(after)) {
     return true;
   }
+  // A label quoted with its colon ends the sentence: "laukelyje Kam:.".
+  if (text == u":." && (after == u'\0' || u_isUWhiteSpace(after))) return true;
   if (text == u"\"\"") {
     const char16_t before =
         token.gapStart == token.start && token.start > 0 ? whole[token.start - 1] : u' ';

@@ -111,10 +111,14 @@ bool PartOfAnIdentifier(const TokenList& tokens, size_t i) {
 // The error for the word at tokens[i] (opening quotes before it passed over), or none.
 std::unique_ptr<CError> StartError(const TokenList& tokens, size_t i,
                                    const SentenceStartRule& rule) {
+  const size_t first = i;
   while (i < tokens.size() && IsSingleMark(tokens[i], kOpeningQuotes)) ++i;
   if (i >= tokens.size() || tokens[i].IsEmpty()) return nullptr;
   const CToken& word = tokens[i];
   if (word.type != TokenType::kWord && word.type != TokenType::kMultiWordUnit) return nullptr;
+  // A quoted word that was read and that the lexicon does not know is a value or a name,
+  // kept as written ("„default“ vertė").
+  if (i > first && !word.readings.empty() && !IsLexiconWord(word)) return nullptr;
   if (i + 1 < tokens.size() && Touches(tokens[i + 1])) {
     const std::u16string_view next = tokens[i + 1].Text();
     // "a)", "iv)", "b." mark list items; "www.lrt.lt", "https://" are addresses.

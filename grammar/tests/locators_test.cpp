@@ -89,6 +89,11 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
        std::string("4+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|(žodis)}"},
       {"Tai (ne žodis ) baigta",
        std::string("8+7 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis)}"},
+      // A label quoted with its colon at the end of a sentence; a mark after a colon inside.
+      {"Įveskite laukelyje Kam:.", ""},
+      {"Pastaba:, kitas",
+       "7+2 0x1000001 0 Trūksta tarpo {įrašyti tarpą tarp dvitaškio ir po jo "
+       "einančio skyrybos ženklo|: ,}"},
       // The tokenizer ends a sentence after an abbreviation before a capital, inside brackets
       // too: a closer that comes first after it closes the bracket; an opener does not.
       {"Slapukai (angl. Cookies) naudojami.", ""},

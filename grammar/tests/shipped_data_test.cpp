@@ -359,6 +359,31 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Valdo perėjimo kito tipą.", "Nesuderintas linksnis(15,9) =kitą tipą"},
       {"Jų visų kvadrato centras sutampa.", ""},
       {"Jo visų kvadrato centras sutampa.", "Nesuderintas skaičius(3,13) =viso kvadrato"},
+      // A genitive personal pronoun as a participle's agent after a locative; the adverb of a
+      // passive participle before a group; a genitive adjective standing for a noun after
+      // another; a group before a group in another case ("meniu" reads in every case), not
+      // before a nominative; the neuter predicate before a quantity with its genitive. Beside
+      // each, the same words where the pair disagrees.
+      {"Slaptažodžius ir kitą šiame puslapyje jūsų įvedamą informaciją mato kiti.", ""},
+      {"Slaptažodžius ir kitą šiame puslapyje jūsų informaciją mato kiti.",
+       "Nesuderintas linksnis(17,20) =kitame šiame puslapyje"},
+      {"Naudokite centralizuotai tvarkomą paskyrą.", ""},
+      {"Naudokite centralizuotai paskyrą.", "Nesuderintas linksnis(10,22) =centralizuotą paskyrą"},
+      {"Wi-Fi bei mobilaus plačiajuosčio naudojimas padidina tikslumą.", ""},
+      {"Wi-Fi bei mobilaus naudojimas padidina tikslumą.",
+       "Nesuderintas linksnis(10,19) =mobilus naudojimas"},
+      {"Rodyti kontekstiniame meniu trynimo elementą.", ""},
+      {"Rodyti kontekstiniame lango elementą.",
+       "Nesuderintas linksnis(7,29) =kontekstinį lango elementą =kontekstinio lango elementą"},
+      {"Jeigu nėra pažymėjimo, šio meniu įrašas yra išjungtas.", ""},
+      {"Jeigu nėra pažymėjimo, šiam meniu įrašas yra išjungtas.",
+       "Nesuderintas linksnis(23,17) =šis meniu įrašas =šių meniu įrašas"},
+      {"Skaičiuojama per tam tikrą periodų skaičių pagrindu.", ""},
+      {"Pažymėta keletas priminimų.", ""},
+      {"Pažymėta laiškas.", "Nesuderinta giminė(0,16) =Pažymėtas laiškas"},
+      // A quoted word that the lexicon does not know keeps its case at a sentence start.
+      {"Valdo dydį. „default“ vertė leidžia rinktis.", ""},
+      {"Valdo dydį. „labas“ vertė leidžia rinktis.", "Sakinys pradėtas mažąja raide(13,5) =Labas"},
       // A mark named in brackets ends no sentence; used, it does.
       {"Skiriama taškais (.) ir kableliais (,).", ""},
       {"Skiriama taškais. ir kableliais.", "Sakinys pradėtas mažąja raide(18,2) =Ir"},
