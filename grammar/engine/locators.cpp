@@ -9,7 +9,8 @@ namespace Ondrix::Grammar {
 namespace {
 
 // Spans that the patterns take for faults but that are code or names: a full stop after a
-// space that begins a word or a number (".ttf", ".1"), a full stop after a label's colon, and
+// space that begins a word or a number (".ttf", ".1"), a colon likewise (":parinktis"), a full
+// stop after a label's colon, and
 // an empty quoted text inside brackets, between commas or standing alone ('[""]', '("", "")',
 // 'laukas "" tuščias'), which is no doubled closing mark.
 bool IsCode(const CToken& token) {
@@ -18,6 +19,11 @@ bool IsCode(const CToken& token) {
   const char16_t after = token.end < whole.size() ? whole[token.end] : u'\0';
   if (text.size() >= 2 && text.back() == u'.' && u_isUWhiteSpace(text[text.size() - 2]) &&
       u_isalnum(after)) {
+    return true;
+  }
+  // A colon after a space that begins a word is an option's name (":parinktis").
+  if (text.size() >= 3 && text[text.size() - 2] == u':' && u_isUWhiteSpace(text[text.size() - 3]) &&
+      u_isalnum(text.back())) {
     return true;
   }
   // A label quoted with its colon ends the sentence: "laukelyje Kam:.".

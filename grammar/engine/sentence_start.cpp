@@ -75,8 +75,8 @@ std::optional<std::u16string> Capitalised(std::u16string_view word) {
 constexpr size_t kLexiconMarkPosition = 25;
 constexpr char kLexiconMark = 'k';
 // A word of at most this many characters that the lexicon does not know, before a period,
-// is taken for an abbreviation that the tokenizer's lists lack ("proc.", "angl.", "val.").
-constexpr size_t kMaxAbbreviationLength = 5;
+// is taken for an abbreviation that the tokenizer's lists lack ("proc.", "angl.", "kintam.").
+constexpr size_t kMaxAbbreviationLength = 6;
 
 bool IsEndMark(const CToken& token) {
   if (token.type != TokenType::kPunctuation || token.end - token.start != 1) return false;

@@ -89,6 +89,11 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
        std::string("4+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|(žodis)}"},
       {"Tai (ne žodis ) baigta",
        std::string("8+7 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis)}"},
+      // An option named with a colon; a colon apart from its word.
+      {"Raidė. :parinktis nauja", ""},
+      {"Raidė :parinktis nauja", ""},
+      {"Raidė : parinktis nauja",
+       std::string("0+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|Raidė: }"},
       // A label quoted with its colon at the end of a sentence; a mark after a colon inside.
       {"Įveskite laukelyje Kam:.", ""},
       {"Pastaba:, kitas",

@@ -381,6 +381,16 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Skaičiuojama per tam tikrą periodų skaičių pagrindu.", ""},
       {"Pažymėta keletas priminimų.", ""},
       {"Pažymėta laiškas.", "Nesuderinta giminė(0,16) =Pažymėtas laiškas"},
+      // Lexicon: a quality noun in -umas is masculine, though the dictionary lists only the
+      // feminine doublet "skaidruma".
+      {"Jis mato didelį šrifto spalvos skaidrumą.", ""},
+      {"Jis mato didelę šrifto spalvos skaidrumą.",
+       "Nesuderinta giminė(9,31) =didelį šrifto spalvos skaidrumą =didelio šrifto spalvos "
+       "skaidrumą"},
+      // A word of six letters that the lexicon does not know, before a period, is an
+      // abbreviation; a known word ends the sentence.
+      {"Kokybiškas kintam. bitų dažnis.", ""},
+      {"Kokybiškas kintamas. bitų dažnis.", "Sakinys pradėtas mažąja raide(21,4) =Bitų"},
       // A quoted word that the lexicon does not know keeps its case at a sentence start.
       {"Valdo dydį. „default“ vertė leidžia rinktis.", ""},
       {"Valdo dydį. „labas“ vertė leidžia rinktis.", "Sakinys pradėtas mažąja raide(13,5) =Labas"},
