@@ -21,6 +21,11 @@ bool IsCode(const CToken& token) {
       u_isalnum(after)) {
     return true;
   }
+  // An ellipsis after a comma stands for the items of a list left out ("coliai, mm, ...").
+  if (text.size() >= 3 && text.back() == u'.' && u_isUWhiteSpace(text[text.size() - 2]) &&
+      text[text.size() - 3] == u',' && whole.substr(token.end, 2) == u"..") {
+    return true;
+  }
   // A colon after a space that begins a word is an option's name (":parinktis").
   if (text.size() >= 3 && text[text.size() - 2] == u':' && u_isUWhiteSpace(text[text.size() - 3]) &&
       u_isalnum(text.back())) {

@@ -89,6 +89,10 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
        std::string("4+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|(žodis)}"},
       {"Tai (ne žodis ) baigta",
        std::string("8+7 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis)}"},
+      // An ellipsis after a comma stands for the items left out; after a word, apart.
+      {"Vienetai (coliai, mm, ...).", ""},
+      {"Vienetai (coliai, mm ...).",
+       std::string("18+4 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|mm.}"},
       // An option named with a colon; a colon apart from its word.
       {"Raidė. :parinktis nauja", ""},
       {"Raidė :parinktis nauja", ""},

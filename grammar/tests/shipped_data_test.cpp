@@ -391,6 +391,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // abbreviation; a known word ends the sentence.
       {"Kokybiškas kintam. bitų dažnis.", ""},
       {"Kokybiškas kintamas. bitų dažnis.", "Sakinys pradėtas mažąja raide(21,4) =Bitų"},
+      // A passive participle after the noun it agrees with takes its agent in the genitive;
+      // without that noun the participle agrees with the genitive.
+      {"Naudoti datos formatą apibrėžtą sistemos lokalės.", ""},
+      {"Naudoti datos apibrėžtą sistemos lokalės.",
+       "Nesuderintas linksnis(14,26) =apibrėžtos sistemos lokalės"},
       // A quoted word that the lexicon does not know keeps its case at a sentence start.
       {"Valdo dydį. „default“ vertė leidžia rinktis.", ""},
       {"Valdo dydį. „labas“ vertė leidžia rinktis.", "Sakinys pradėtas mažąja raide(13,5) =Labas"},
