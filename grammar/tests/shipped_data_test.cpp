@@ -300,6 +300,45 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Langas yra Vaizdas ir mastelis.", "Nereikalinga didžioji raidė(11,7) =vaizdas"},
       {"Lietuvos Respublika yra valstybė.", ""},
       {"Jis sakė: Labas rytas.", ""},
+      // What tells a label from a doubtful capital. A genitive before a capitalised word is a
+      // mark only after a verb of choosing; a genitive noun that names a part of a window
+      // marks a label in the nominative, not one in another case; a modifier that agrees with
+      // a capitalised genitive makes it a common noun, not the start of a name.
+      {"Jis pakeitė sluoksnio Spalvą.", "Nereikalinga didžioji raidė(22,6) =spalvą"},
+      {"Pasirinkite gairės Kryptį sąraše.", ""},
+      {"Galite pasirinkti naujos gairės Poziciją.", ""},
+      {"Šiame dialogo Lange yra parinktys.", "Nereikalinga didžioji raidė(14,5) =lange"},
+      {"Mygtukai yra dialogo Sluoksniai apačioje.", ""},
+      {"Nepermatomi aktyvaus Sluoksnio pikseliai lieka.",
+       "Nereikalinga didžioji raidė(21,9) =sluoksnio"},
+      {"Jis aktyvuoja Gradientų rengyklę.", ""},
+      // After a comma a finite verb, an adverb or an active participle starts no label.
+      {"Jei lėtesnis, Imkite tik laisvą atmintį.", "Nereikalinga didžioji raidė(14,6) =imkite"},
+      {"Atsiras dialogas, Leidžiantis nustatyti parametrus.",
+       "Nereikalinga didžioji raidė(18,11) =leidžiantis"},
+      {"Fono spalva, Kaip matote, yra balta.", "Nereikalinga didžioji raidė(13,4) =kaip"},
+      // After a preposition a pronoun in the governed case is marked; a noun may be a place.
+      {"Pasirinkite vieną iš Šių būdų.", "Nereikalinga didžioji raidė(21,3) =šių"},
+      {"Perkelkite failą į Šiukšlinę.", ""},
+      // "taip pat" is one word of the lexicon, so the capital after it is inside the sentence.
+      {"Taip pat Galite pridėti raštų.", "Nereikalinga didžioji raidė(9,6) =galite"},
+      {"Taip pat galite pridėti raštų.", ""},
+      // Lists of labels: joined by a slash, after a bracket, of infinitives but not of
+      // imperatives; an infinitive after a past passive participle names a command, one after
+      // a neuter adjective does not.
+      {"Jis rodomas įrankinės Teptukų / Raštų srityje.", ""},
+      {"Galimos formos: Kūginis (simetriškas) ir Kūginis (asimetriškas).", ""},
+      {"Komandos Kopijuoti ir Įklijuoti veikia.", ""},
+      {"Spustelėkite ir Vilkite trikampį.", "Nereikalinga didžioji raidė(16,7) =vilkite"},
+      {"Mygtukas skirtas Keisti dydį.", ""},
+      {"Tai galima Padaryti dviem būdais.", "Nereikalinga didžioji raidė(11,8) =padaryti"},
+      // A noun that names a kind of program takes the program's name in apposition.
+      {"Nepavyko paleisti programos Terminalas.", ""},
+      {"Nepavyko paleisti sistemos Terminalas.", "Nereikalinga didžioji raidė(27,10) =terminalas"},
+      // A quoted label ends at its closing mark: a finite verb after it is no part of it.
+      {"Komanda „Nauja paletė“ sukuria naują paletę.", ""},
+      {"Komanda „Nauja paletė“ Sukuria naują paletę.",
+       "Nereikalinga didžioji raidė(23,7) =sukuria"},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
