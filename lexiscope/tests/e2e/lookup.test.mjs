@@ -46,8 +46,15 @@ function firstTableLabels(page) {
 // look-up's results do not come again over them.
 async function showMājaTables(page) {
   const mark = program.logMark();
+  // An earlier result may hold the same words (an English "home" looked up before): only
+  // the results this look-up brings count, and they replace the element marked here.
+  await page.evaluate(() =>
+    document.querySelector('#dictionary-results')?.setAttribute('data-earlier', ''));
   await search(page, 'māja');
-  await waitForText(page, '#dictionary-results', 'home');
+  await waitFor(() => page.evaluate(() => {
+    const shown = document.querySelector('#dictionary-results:not([data-earlier])');
+    return Boolean(shown && shown.innerText.includes('home') && document.querySelector('#btn-inflection'));
+  }), 'māja\'s entry with its inflection button');
   await page.click('#btn-inflection');
   const labels = await waitFor(() => firstTableLabels(page), 'a paradigm table');
   // The forms are the last results posted (WM_SHOWRESULTS), and came once.
