@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::u16string_view kOpeningQuotes = u"\u201E\u201C\"\u00AB\u00BB\u2018'\u2039\u203A";
 constexpr std::u16string_view kClosingMarks = u"\u201D\u201C\"\u00BB\u00AB\u2019'\u203A)]}";
+// Marks that only ever open: "“" and '"' also close a quotation.
+constexpr std::u16string_view kOnlyOpening = u"([{\u201E";
 constexpr char16_t kEllipsis = u'\u2026';
 
 bool IsSingleMark(const CToken& token, std::u16string_view marks) {
@@ -73,8 +75,8 @@ std::optional<std::u16string> Capitalised(std::u16string_view word) {
 constexpr size_t kLexiconMarkPosition = 25;
 constexpr char kLexiconMark = 'k';
 // A word of at most this many characters that the lexicon does not know, before a period,
-// is taken for an abbreviation that the tokenizer's lists lack ("proc.", "angl.", "val.").
-constexpr size_t kMaxAbbreviationLength = 5;
+// is taken for an abbreviation that the tokenizer's lists lack ("proc.", "angl.", "kintam.").
+constexpr size_t kMaxAbbreviationLength = 6;
 
 bool IsEndMark(const CToken& token) {
   if (token.type != TokenType::kPunctuation || token.end - token.start != 1) return false;
@@ -109,10 +111,14 @@ bool PartOfAnIdentifier(const TokenList& tokens, size_t i) {
 // The error for the word at tokens[i] (opening quotes before it passed over), or none.
 std::unique_ptr<CError> StartError(const TokenList& tokens, size_t i,
                                    const SentenceStartRule& rule) {
+  const size_t first = i;
   while (i < tokens.size() && IsSingleMark(tokens[i], kOpeningQuotes)) ++i;
   if (i >= tokens.size() || tokens[i].IsEmpty()) return nullptr;
   const CToken& word = tokens[i];
   if (word.type != TokenType::kWord && word.type != TokenType::kMultiWordUnit) return nullptr;
+  // A quoted word that was read and that the lexicon does not know is a value or a name,
+  // kept as written ("„default“ vertė").
+  if (i > first && !word.readings.empty() && !IsLexiconWord(word)) return nullptr;
   if (i + 1 < tokens.size() && Touches(tokens[i + 1])) {
     const std::u16string_view next = tokens[i + 1].Text();
     // "a)", "iv)", "b." mark list items; "www.lrt.lt", "https://" are addresses.
@@ -138,6 +144,8 @@ bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
   if (first == 0 || !Touches(tokens[first])) return false;
   const CToken& before = tokens[first - 1];
   if (before.IsEmpty() || before.Text() == u"." || before.Text().back() == kEllipsis) return false;
+  // A mark right after an opening bracket or quotation mark is named, not used: "(.)", "„!“".
+  if (IsSingleMark(before, kOnlyOpening)) return false;
   if (tokens[first].Text() != u".") return true;
   if (before.type == TokenType::kNumber) return false;
   if (before.type != TokenType::kWord) return true;

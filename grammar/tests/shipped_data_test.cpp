@@ -390,6 +390,57 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Kai nulūžta įrankis, darbas sustoja.", ""},
       {"Kai nulūžusi įrankis, darbas sustoja.", "Nesuderinta giminė(4,16) =nulūžęs įrankis"},
       {"Apsukus paveikslėlį, kraštai lieka.", ""},
+      // After a preposition a modifier in the case it governs is its object by itself before
+      // a noun in another case; without the preposition the pair disagrees. A personal
+      // pronoun with "visas" beside it owns the noun after them; in another number it does
+      // not.
+      {"Valdo perėjimo nuo vieno taško iki kito tipą.", ""},
+      {"Valdo perėjimo kito tipą.", "Nesuderintas linksnis(15,9) =kitą tipą"},
+      {"Jų visų kvadrato centras sutampa.", ""},
+      {"Jo visų kvadrato centras sutampa.", "Nesuderintas skaičius(3,13) =viso kvadrato"},
+      // A genitive personal pronoun as a participle's agent after a locative; the adverb of a
+      // passive participle before a group; a genitive adjective standing for a noun after
+      // another; a group before a group in another case ("meniu" reads in every case), not
+      // before a nominative; the neuter predicate before a quantity with its genitive. Beside
+      // each, the same words where the pair disagrees.
+      {"Slaptažodžius ir kitą šiame puslapyje jūsų įvedamą informaciją mato kiti.", ""},
+      {"Slaptažodžius ir kitą šiame puslapyje jūsų informaciją mato kiti.",
+       "Nesuderintas linksnis(17,20) =kitame šiame puslapyje"},
+      {"Naudokite centralizuotai tvarkomą paskyrą.", ""},
+      {"Naudokite centralizuotai paskyrą.", "Nesuderintas linksnis(10,22) =centralizuotą paskyrą"},
+      {"Wi-Fi bei mobilaus plačiajuosčio naudojimas padidina tikslumą.", ""},
+      {"Wi-Fi bei mobilaus naudojimas padidina tikslumą.",
+       "Nesuderintas linksnis(10,19) =mobilus naudojimas"},
+      {"Rodyti kontekstiniame meniu trynimo elementą.", ""},
+      {"Rodyti kontekstiniame lango elementą.",
+       "Nesuderintas linksnis(7,29) =kontekstinį lango elementą =kontekstinio lango elementą"},
+      {"Jeigu nėra pažymėjimo, šio meniu įrašas yra išjungtas.", ""},
+      {"Jeigu nėra pažymėjimo, šiam meniu įrašas yra išjungtas.",
+       "Nesuderintas linksnis(23,17) =šis meniu įrašas =šių meniu įrašas"},
+      {"Skaičiuojama per tam tikrą periodų skaičių pagrindu.", ""},
+      {"Pažymėta keletas priminimų.", ""},
+      {"Pažymėta laiškas.", "Nesuderinta giminė(0,16) =Pažymėtas laiškas"},
+      // Lexicon: a quality noun in -umas is masculine, though the dictionary lists only the
+      // feminine doublet "skaidruma".
+      {"Jis mato didelį šrifto spalvos skaidrumą.", ""},
+      {"Jis mato didelę šrifto spalvos skaidrumą.",
+       "Nesuderinta giminė(9,31) =didelį šrifto spalvos skaidrumą =didelio šrifto spalvos "
+       "skaidrumą"},
+      // A word of six letters that the lexicon does not know, before a period, is an
+      // abbreviation; a known word ends the sentence.
+      {"Kokybiškas kintam. bitų dažnis.", ""},
+      {"Kokybiškas kintamas. bitų dažnis.", "Sakinys pradėtas mažąja raide(21,4) =Bitų"},
+      // A passive participle after the noun it agrees with takes its agent in the genitive;
+      // without that noun the participle agrees with the genitive.
+      {"Naudoti datos formatą apibrėžtą sistemos lokalės.", ""},
+      {"Naudoti datos apibrėžtą sistemos lokalės.",
+       "Nesuderintas linksnis(14,26) =apibrėžtos sistemos lokalės"},
+      // A quoted word that the lexicon does not know keeps its case at a sentence start.
+      {"Valdo dydį. „default“ vertė leidžia rinktis.", ""},
+      {"Valdo dydį. „labas“ vertė leidžia rinktis.", "Sakinys pradėtas mažąja raide(13,5) =Labas"},
+      // A mark named in brackets ends no sentence; used, it does.
+      {"Skiriama taškais (.) ir kableliais (,).", ""},
+      {"Skiriama taškais. ir kableliais.", "Sakinys pradėtas mažąja raide(18,2) =Ir"},
       {"Diske nebėra vietos.", ""},
       {"Diske nebėra laisvas vietos.", "Nesuderintas linksnis(13,14) =laisvos vietos"},
       // Several features at once: one report with both aligned.

@@ -63,6 +63,17 @@ std::string SizeText(const QWidget& window) {
   return std::to_string(window.width()) + "x" + std::to_string(window.height());
 }
 
+// Hiding the active window deactivates its widgets at once, while Qt drops it as the focus
+// window only when the window system's focus-out has settled. Shown again before that (a hot
+// key right after Escape, a busy event loop), the focus it gets back is no change to Qt: its
+// widgets would stay inactive and the page would not have the keyboard.
+void ResumeActivation(QWidget& window) {
+  if (QGuiApplication::focusWindow() == window.windowHandle() &&
+      QApplication::activeWindow() != &window) {
+    QApplication::setActiveWindow(&window);
+  }
+}
+
 }  // namespace
 
 CLexiscopeApp::CLexiscopeApp(StartupSeams seams) : seams_(std::move(seams)) {
@@ -314,6 +325,7 @@ void CLexiscopeApp::ShowBrowserWindow(QPointer<Window>& window, CBrowserWindow* 
     window->show();
     window->raise();
     window->activateWindow();
+    ResumeActivation(*window);
   } else {
     window = new Window(*this);
     window->setWindowTitle(ToQString(windowTitle_));

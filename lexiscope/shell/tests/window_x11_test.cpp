@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -161,6 +162,30 @@ TEST_F(WindowX11Test, StaysAboveFollowsThePin) {
   ASSERT_TRUE(Exposed(fresh));
   Testing::Pump(300);
   EXPECT_FALSE(StaysAbove(fresh));
+}
+
+// The window with the keyboard focus, its page's view among its widgets, as Qt's widgets see it.
+bool HasTheKeyboard(CBrowserWindow* window) {
+  const QWidget* focus = QApplication::focusWidget();
+  return QApplication::activeWindow() == window && focus && window->isAncestorOf(focus);
+}
+
+// Hidden and at once shown again (the hot key right after Escape, or on a busy event loop), the
+// window takes the keyboard back when the window manager gives it the focus.
+TEST_F(WindowX11Test, AWindowHiddenAndShownAgainAtOnceHasTheKeyboardBack) {
+  for (int kind : {kCompactView, kDefaultView}) {
+    CBrowserWindow* window = OpenLoaded(kind);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Exposed(window));
+    ASSERT_TRUE(Testing::WaitFor([window] { return HasTheKeyboard(window); }, kPatienceMs))
+        << window->ViewName();
+    for (int round = 0; round < 3; ++round) {
+      window->hide();
+      kind == kCompactView ? app_.ShowCompactWindow() : app_.ShowDefaultWindow();
+      ASSERT_TRUE(Testing::WaitFor([window] { return HasTheKeyboard(window); }, kPatienceMs))
+          << window->ViewName() << " round " << round;
+    }
+  }
 }
 
 TEST_F(WindowX11Test, ScreenshotsOfBothWindows) {

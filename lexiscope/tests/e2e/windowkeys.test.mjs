@@ -15,7 +15,8 @@ import { clickClosing, inputText, waitForInput, waitForText } from './lib/pages.
 import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 import {
-  canDrive, clickOn, ownPrimary, pressKeys, startWindowManager, typeText, waitForDefaultViewLookup,
+  canDrive, clickOn, keyboardWhereabouts, ownPrimary, pressKeys, startWindowManager, typeText,
+  waitForDefaultViewLookup,
 } from './lib/x11.mjs';
 
 const group = scenarioGroup('windowkeys', {
@@ -35,12 +36,27 @@ async function shot(page, name) {
 const inputFocused = (page) => page.evaluate(() => document.hasFocus()
   && document.activeElement === document.getElementById('search-input'));
 
+// Waits for the keys typed next to go to the page's search input; a failure tells where they go.
+async function waitForInputFocus(page, what) {
+  let onPage = '';
+  await waitFor(async () => {
+    const seen = await page.evaluate(() => ({
+      hasFocus: document.hasFocus(),
+      active: document.activeElement
+        ? (document.activeElement.id || document.activeElement.tagName) : 'none',
+      visibility: document.visibilityState,
+    }));
+    onPage = `the page: hasFocus ${seen.hasFocus}, active element ${seen.active}, ${seen.visibility}`;
+    return seen.hasFocus && seen.active === 'search-input';
+  }, () => `${what}; ${onPage}; ${keyboardWhereabouts()}`);
+}
+
 group.test('on the welcome page the Home key and the home button leave the keyboard in the input', async () => {
   windowManager = await startWindowManager(group.fixture.dir);
   program = await group.launch();
   const welcome = await program.page('default/', undefined, { exact: true });
   await waitForReady(welcome);
-  await waitFor(() => inputFocused(welcome), 'the welcome page\'s input to have the keyboard focus');
+  await waitForInputFocus(welcome, 'the welcome page\'s input to have the keyboard focus');
   for (const [what, press] of [
     ['the Home key', () => pressKeys('Home')],
     ['the home button', () => clickOn(welcome, '#btn-home')],
@@ -73,7 +89,7 @@ async function homeFrom(page, word) {
   const welcome = await program.page('default/', undefined, { exact: true });
   await waitForReady(welcome);
   await waitForInput(welcome, word);
-  await waitFor(() => inputFocused(welcome), 'the home page\'s input to have the keyboard focus');
+  await waitForInputFocus(welcome, 'the home page\'s input to have the keyboard focus');
   return welcome;
 }
 
@@ -190,14 +206,14 @@ group.test('the compact window hidden with Escape or closed with Alt+F4 comes ba
     await clickClosing(welcome, '#btn-compact');
     const compact = await program.page('compact/');
     await waitForReady(compact);
-    await waitFor(() => inputFocused(compact), 'the compact page\'s input to have the keyboard focus');
+    await waitForInputFocus(compact, 'the compact page\'s input to have the keyboard focus');
     await compact.evaluate(() => { window.pageKept = true; });
     const words = [['Escape', 'akmens', 'stone'], ['alt+F4', 'galds', 'table']];
     for (const [key, word, meaning] of words) {
       // Escape hides only a window with nothing left to clear.
       if (key === 'Escape') await waitForInput(compact, '');
       await hotKeyBringsBack(t, compact, 'compact', key, word, meaning);
-      await waitFor(() => inputFocused(compact), `the compact page's input to have the focus after ${key}`);
+      await waitForInputFocus(compact, `the compact page's input to have the focus after ${key}`);
       await shot(compact, `hot-key-after-${key}`);
     }
   });
@@ -212,10 +228,11 @@ group.test('the full window closed by the window manager comes back with its pag
     await clickClosing(compact, '#btn-full');
     const full = await program.page('default/dict.full.html');
     await waitForReady(full);
-    await waitFor(() => inputFocused(full), 'the full page\'s input to have the keyboard focus');
+    await waitForInputFocus(full, 'the full page\'s input to have the keyboard focus');
     await full.evaluate(() => { window.pageKept = true; });
     for (const [word, meaning] of [['akmens', 'stone'], ['galds', 'table']]) {
       await hotKeyBringsBack(t, full, 'default', 'alt+F4', word, meaning);
+      await waitForInputFocus(full, `the full page's input to have the focus after ${word}`);
       await shot(full, `hot-key-after-closing-the-full-window-${word}`);
     }
   });

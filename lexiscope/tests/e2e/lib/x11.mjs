@@ -99,6 +99,18 @@ export function activeWindow() {
   return result.stdout.trim();
 }
 
+// Where the keyboard is, for a failure's message: the window with the X input focus and the one
+// the window manager calls active, each with its title.
+export function keyboardWhereabouts() {
+  const titled = (args) => {
+    const id = spawnSync('xdotool', args, { encoding: 'utf8' });
+    if (id.status !== 0) return `none (${(id.stderr || '').trim()})`;
+    const name = spawnSync('xdotool', ['getwindowname', id.stdout.trim()], { encoding: 'utf8' });
+    return `${id.stdout.trim()} "${(name.stdout || '').trim()}"`;
+  };
+  return `X input focus on ${titled(['getwindowfocus', '-f'])}, active window ${titled(['getactivewindow'])}`;
+}
+
 // Clicks with the X pointer, as a person does, on the middle of the element of the page shown in
 // the active window (the page fills the window's client area).
 export async function clickOn(page, selector) {
