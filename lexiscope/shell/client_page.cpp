@@ -195,6 +195,12 @@ constexpr char kPageGuards[] = R"js((function () {
   apply(listen, window, ["auxclick", guardLink, true]);
 })();)js";
 
+// The page functions that hand a lookup's answer to the page.
+bool IsLookupAnswer(const QString& script) {
+  return script.startsWith(u"View.translationsRetrieved(") ||
+         script.startsWith(u"View.inflectionRetrieved(");
+}
+
 // A native script goes to our page layer, which makes View in the page's own scripts. A
 // document that has not run them yet (one just committed by a navigation) keeps the call until
 // they have run; a finished document without View cannot show it and answers 0, so that the
@@ -347,9 +353,11 @@ void ClientPage::RunNativeScript(const QString& script) {
                   if (self && delivered.isValid() && delivered.toInt() == 0)
                     self->waitingScripts_.push_back(script);
                 });
+  if (IsLookupAnswer(script)) emit lookupAnswered();
 }
 
 void ClientPage::Load(const QUrl& url) {
+  if (loaded_ && !broken_ && IsOwnOrigin(this->url()) && IsOwnOrigin(url)) emit leavingOwnPage();
   // loadStarted comes later, from the event loop.
   loaded_ = false;
   load(url);
@@ -388,6 +396,7 @@ void ClientPage::OnLoadFinished(bool ok) {
   }
   loaded_ = true;
   for (const QString& script : std::exchange(waitingScripts_, {})) RunNativeScript(script);
+  if (ok && !broken_ && IsOwnOrigin(shown)) emit ownPageLoaded();
 }
 
 // A render process ends of memory exhaustion or an engine fault; the page then shows nothing
@@ -437,6 +446,7 @@ QString ClientPage::CallNative(const QString& name, const QString& arguments) {
       reinterpret_cast<const char16_t*>(arguments.utf16()), static_cast<size_t>(arguments.size())));
   if (!args) return QStringLiteral("u");
 
+  if (native->name == "getTranslations" || native->name == "getInflection") emit lookupAsked();
   NativeResult answer;
   ++nativeDepth_;
   try {

@@ -57,6 +57,17 @@ class ClientPage : public QWebEnginePage {
   static constexpr std::chrono::seconds kRestartWindow{60};
   // Where the page that says so lives.
   static const QUrl& StoppedPageUrl();
+
+ signals:
+  // The main frame leaves a loaded page of ours for another address of ours.
+  void leavingOwnPage();
+  // A page of ours has loaded and the scripts that waited for it were handed over.
+  void ownPageLoaded();
+  // The page asked for a lookup; its result (or word forms) was handed to the page.
+  void lookupAsked();
+  void lookupAnswered();
+
+ public:
   // For tests on a slow machine: the time in which the restarts are counted.
   void SetRestartWindow(std::chrono::seconds window) { restartWindow_ = window; }
 

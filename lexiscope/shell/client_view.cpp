@@ -9,6 +9,7 @@
 #include "lexiscope/engine/command_processor.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/client_page.h"
+#include "lexiscope/shell/page_hold.h"
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/shell/web_engine.h"
 
@@ -44,6 +45,7 @@ ClientView::ClientView(int kind, QWidget* parent)
     : QWebEngineView(parent), kind_(kind), page_(new ClientPage(BrowserProfile(), this)) {
   setPage(page_);
   setAcceptDrops(false);
+  new PageHold(this, page_);
   WebClient::Instance()->AddView(this);
 }
 

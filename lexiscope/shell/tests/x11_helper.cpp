@@ -1,12 +1,14 @@
-// x11_helper primary TEXT | grab MODIFIERS KEY | maps
+// x11_helper primary TEXT | grab MODIFIERS KEY | maps | frames WINDOW RRGGBB
 // A second X client for the hot-key tests: owns the PRIMARY selection with TEXT (UTF-8) and
 // serves it, or holds a grab of the combination (hot-key modifier bits, upper-case key) so
 // that nobody else gets it; or, for the window tests, reports the top-level windows' life:
 // "map <window> <pid>" (the _NET_WM_PID, 0 without one), "unmap <window>", "destroy <window>"
-// (menus and other override-redirect windows left out). Prints "ready" once in place, then
-// serves until it is killed.
+// (menus and other override-redirect windows left out); or reads what a window shows, again and
+// again, and prints "frame <pixels of colour RRGGBB> <dark pixels>" whenever those counts
+// change. Prints "ready" once in place, then serves until it is killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <cstdio>
@@ -113,6 +115,43 @@ int WatchMaps(Display* display) {
   }
 }
 
+// Dark: the text of a page, not its backgrounds, borders or pictures' light parts.
+bool IsDark(unsigned long pixel) {
+  return ((pixel >> 16) & 0xFF) < 90 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90;
+}
+
+int WatchFrames(Display* display, Window window, unsigned long colour) {
+  long lastMarked = -1, lastDark = -1;
+  bool told = false;
+  for (;;) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return 1;
+    XImage* image =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return 1;
+    long marked = 0, dark = 0;
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
+        if (pixel == colour) ++marked;
+        if (IsDark(pixel)) ++dark;
+      }
+    }
+    XDestroyImage(image);
+    if (marked != lastMarked || dark != lastDark) {
+      std::printf("frame %ld %ld\n", marked, dark);
+      std::fflush(stdout);
+      lastMarked = marked;
+      lastDark = dark;
+    }
+    if (!told) {
+      std::puts("ready");
+      std::fflush(stdout);
+      told = true;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +162,11 @@ int main(int argc, char** argv) {
     return HoldGrab(display, std::atoi(argv[2]), argv[3][0]);
   }
   if (argc == 2 && std::strcmp(argv[1], "maps") == 0) return WatchMaps(display);
-  std::fputs("usage: x11_helper primary TEXT | grab MODIFIERS KEY | maps\n", stderr);
+  if (argc == 4 && std::strcmp(argv[1], "frames") == 0) {
+    return WatchFrames(display, std::strtoul(argv[2], nullptr, 0),
+                       std::strtoul(argv[3], nullptr, 16));
+  }
+  std::fputs("usage: x11_helper primary TEXT | grab MODIFIERS KEY | maps | frames WINDOW RRGGBB\n",
+             stderr);
   return 1;
 }

@@ -3,10 +3,14 @@ import assert from 'node:assert/strict';
 
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+
 import { inputText, pageText, search, shownText, waitForText } from './lib/pages.mjs';
+import { sourceDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 import {
-  canDrive, ownPrimary, pressKeys, typeText, waitForDefaultViewLookup,
+  canDrive, focusedWindow, ownPrimary, pressKeys, typeText, waitForDefaultViewLookup, watchFrames,
 } from './lib/x11.mjs';
 
 const group = scenarioGroup('x11', { display: 'x11' });
@@ -33,6 +37,56 @@ group.test('a word typed at start, before any click, is looked up', { skip: requ
   pressKeys('Return');
   const { shown } = await waitForDefaultViewLookup(program, 'akmens', 'stone');
   assert.equal(shown.focused, true);
+});
+
+// The tiles' own colour, as the style sheet gives it: no other part of our pages has it.
+function tileColour() {
+  const css = fs.readFileSync(path.join(sourceDir, 'lexiscope/pages/dict.main.css'), 'utf8');
+  const rule = css.match(/\n\.tile \{[^}]*\bbackground: #([0-9a-f]{6});/);
+  assert.ok(rule, 'dict.main.css gives the tiles a background colour');
+  return rule[1];
+}
+
+// What the window shows, read from the X server, from the home page to the entry: every frame
+// holds the home page's tiles or the entry, never the empty document of a page still starting.
+group.test('Enter on the home page goes from the home page straight to the entry', { skip: requires.firstMissing(canDrive()) }, async () => {
+  const { page: full } = await waitForDefaultViewLookup(program, 'akmens', 'stone');
+  await full.click('#btn-home');
+  const welcome = await program.page('default/', undefined, { exact: true });
+  await waitForReady(welcome);
+  await waitFor(() => welcome.evaluate(() => document.hasFocus()
+    && document.activeElement === document.getElementById('search-input')),
+  'the home page\'s input to have the keyboard focus');
+  // The home button hands the home page the word looked up last.
+  pressKeys('ctrl+a');
+  typeText('galds');
+  await waitFor(async () => (await inputText(welcome)) === 'galds', 'the typed word in the home page\'s input');
+  const watch = await watchFrames(focusedWindow(), tileColour());
+  try {
+    const home = watch.frames[0];
+    assert.ok(home.marked > 0, 'the home page shows its tiles');
+    const mark = program.logMark();
+    pressKeys('Return');
+    const held = await program.waitForLog('picture held of lexiscope://default/', { since: mark });
+    assert.ok(held);
+    await waitForDefaultViewLookup(program, 'galds', 'table');
+    assert.equal(await program.waitForLog('picture released', { since: mark }), 'picture released: shown');
+    // The entry's frame, once the X server has it.
+    await waitFor(() => {
+      const last = watch.frames[watch.frames.length - 1];
+      return last.marked === 0 && last.dark > 0;
+    }, () => `the window to show the entry; frames: ${JSON.stringify(watch.frames)}`);
+    const frames = watch.frames.slice();
+    const entry = frames[frames.length - 1];
+    const kind = (f) => (f.marked * 2 >= home.marked ? 'home' : f.marked === 0 && f.dark * 2 >= entry.dark ? 'entry' : 'other');
+    const kinds = frames.map(kind);
+    assert.deepEqual(kinds.filter((k) => k === 'other'), [],
+      `frames (tile pixels, dark pixels) between home ${JSON.stringify(home)} and entry ${JSON.stringify(entry)}: ${JSON.stringify(frames)}`);
+    // Once the entry shows, the home page does not come back.
+    assert.equal(kinds.lastIndexOf('home') < kinds.indexOf('entry'), true, JSON.stringify(kinds));
+  } finally {
+    watch.stop();
+  }
 });
 
 group.test('Ctrl+Shift+T over a PRIMARY selection looks it up in the previous view',

@@ -122,3 +122,41 @@ export async function clickOn(page, selector) {
     String(Math.round(point.x)), String(Math.round(point.y)), 'click', '1'], { encoding: 'utf8' });
   if (result.status !== 0) throw new Error(`xdotool click on ${selector}: ${result.stderr || result.error}`);
 }
+
+// Reads what an X window shows, again and again, until stop(): frames holds each change as
+// { marked, dark }, the counts of its pixels of colour (e.g. 'f7fafd') and of dark (text) ones.
+export async function watchFrames(window, colour) {
+  const child = spawn(tool('x11_helper'), ['frames', window, colour], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const frames = [];
+  let output = '';
+  let ended = null;
+  let ready = false;
+  child.stdout.on('data', (chunk) => {
+    output += chunk;
+    const lines = output.split('\n');
+    output = lines.pop();
+    for (const line of lines) {
+      const found = line.match(/^frame (\d+) (\d+)$/);
+      if (found) frames.push({ marked: Number(found[1]), dark: Number(found[2]) });
+      if (line === 'ready') ready = true;
+    }
+  });
+  child.on('exit', (code) => { ended = code; });
+  await waitFor(() => {
+    if (ended !== null) throw new Error(`x11_helper frames ended with status ${ended}`);
+    return ready;
+  }, 'x11_helper to read the window');
+  return {
+    frames,
+    stop() {
+      if (ended === null) child.kill('SIGTERM');
+    },
+  };
+}
+
+// The window that has the X input focus also without a window manager, which activeWindow needs.
+export function focusedWindow() {
+  const result = spawnSync('xdotool', ['getwindowfocus'], { encoding: 'utf8' });
+  if (result.status !== 0) throw new Error(`xdotool getwindowfocus: ${result.stderr || result.error}`);
+  return result.stdout.trim();
+}
