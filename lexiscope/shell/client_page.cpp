@@ -195,10 +195,12 @@ constexpr char kPageGuards[] = R"js((function () {
   apply(listen, window, ["auxclick", guardLink, true]);
 })();)js";
 
-// The page functions that hand a lookup's answer to the page.
+// The page functions that hand a lookup's answer to the page; a text whose language has no
+// dictionary is answered by saying so.
 bool IsLookupAnswer(const QString& script) {
   return script.startsWith(u"View.translationsRetrieved(") ||
-         script.startsWith(u"View.inflectionRetrieved(");
+         script.startsWith(u"View.inflectionRetrieved(") ||
+         script.startsWith(u"View.noDictionaryFor(");
 }
 
 // A native script goes to our page layer, which makes View in the page's own scripts. A
