@@ -370,6 +370,26 @@ TEST(LexiscopeProgram, ASecondStartBringsTheRunningWindowForward) {
   }
 }
 
+// `make run` while the program runs: the start script says that it hands over, not that it
+// starts, and the running window comes forward.
+TEST(LexiscopeProgram, TheStartScriptSaysWhenItOnlyHandsOver) {
+  UserWorld world;
+  Program running(world, {"silent"});
+  ASSERT_TRUE(WaitForFile(SocketPath(world)));
+  std::string output;
+  const std::string script =
+      (Ondrix::Testing::SourceDir() / "scripts" / "start-lexiscope").string();
+  EXPECT_EQ(Ondrix::Testing::RunProgram(script, {BinDir().string()}, &output, world.Environment()),
+            0)
+      << output;
+  EXPECT_NE(output.find("running already"), std::string::npos) << output;
+  EXPECT_EQ(output.find("Starting"), std::string::npos) << output;
+  EXPECT_TRUE(running.Running());
+  EXPECT_TRUE(WaitForLine(world, "window shown default")) << world.ShellLog();
+  running.Terminate();
+  EXPECT_EQ(running.Wait(), 0);
+}
+
 // The desktop's proxy settings come from a gsettings child; one that has not answered yet does
 // not hold up the first window.
 TEST(LexiscopeProgram, TheWindowDoesNotWaitForTheDesktopsProxySettings) {
