@@ -85,7 +85,7 @@ class UserWorld {
   }
 
  private:
-  TempDir dir_{"lexiscope-program"};
+  TempDir dir_{"lexiscope-program", Ondrix::Testing::SocketTempBase()};
 };
 
 class Program {
