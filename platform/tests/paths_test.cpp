@@ -180,27 +180,18 @@ TEST_F(RuntimeFallbackTest, RefusesWhatIsNotTheUsersPrivateFolder) {
     std::function<void()> make;
     const char* reason;
   };
+  const auto folderOfMode = [&](mode_t mode) {
+    return [this, mode] {
+      ASSERT_EQ(mkdir(fallback_.c_str(), 0700), 0);
+      ASSERT_EQ(chmod(fallback_.c_str(), mode), 0);
+    };
+  };
   const Row rows[] = {
       {"a link to a private folder", [&] { fs::create_directory_symlink(elsewhere, fallback_); },
        "symbolic link"},
-      {"a folder open to everyone",
-       [&] {
-         ASSERT_EQ(mkdir(fallback_.c_str(), 0700), 0);
-         ASSERT_EQ(chmod(fallback_.c_str(), 0777), 0);
-       },
-       "mode 0777"},
-      {"a folder others may read",
-       [&] {
-         ASSERT_EQ(mkdir(fallback_.c_str(), 0700), 0);
-         ASSERT_EQ(chmod(fallback_.c_str(), 0755), 0);
-       },
-       "mode 0755"},
-      {"a sticky shared folder",
-       [&] {
-         ASSERT_EQ(mkdir(fallback_.c_str(), 0700), 0);
-         ASSERT_EQ(chmod(fallback_.c_str(), 01777), 0);
-       },
-       "mode 1777"},
+      {"a folder open to everyone", folderOfMode(0777), "mode 0777"},
+      {"a folder others may read", folderOfMode(0755), "mode 0755"},
+      {"a sticky shared folder", folderOfMode(01777), "mode 1777"},
       {"a file", [&] { std::ofstream(fallback_) << "x"; }, "not a folder"},
   };
   for (const Row& row : rows) {

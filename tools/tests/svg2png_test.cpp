@@ -22,15 +22,17 @@ TEST(Svg2png, RendersWithoutAWordWhereNoRuntimeFolderIsSet) {
   fs::create_directories(base);
   const fs::path source =
       Testing::SourceDir() / "lexiscope/pages/Images/src" /
-      fs::directory_iterator(Testing::SourceDir() / "lexiscope/pages/Images/src")->path().filename();
+      fs::directory_iterator(Testing::SourceDir() / "lexiscope/pages/Images/src")
+          ->path()
+          .filename();
   const fs::path target = dir.Path() / "image.png";
   std::string output;
   for (const char* runtime : {"", "relative/run"}) {
     SCOPED_TRACE(runtime);
     fs::remove(target);
-    ASSERT_EQ(Testing::RunProgram("svg2png", {source.string(), target.string()}, &output,
-                                  {{"XDG_RUNTIME_DIR", runtime},
-                                   {kTestRuntimeBaseVariable, base.string()}}),
+    ASSERT_EQ(Testing::RunProgram(
+                  "svg2png", {source.string(), target.string()}, &output,
+                  {{"XDG_RUNTIME_DIR", runtime}, {kTestRuntimeBaseVariable, base.string()}}),
               0)
         << output;
     EXPECT_EQ(output, "");
