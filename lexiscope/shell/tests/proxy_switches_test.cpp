@@ -285,6 +285,31 @@ TEST(ProxySwitchTest, TheReaderWaitsForGsettingsOffTheCallersThread) {
   fs::remove_all(bin);
 }
 
+// What serves when the desktop's settings did not come in time: the environment's alone, never
+// a gsettings child (one on PATH here would name another proxy).
+TEST(ProxySwitchTest, TheEnvironmentsSettingsAloneAskNoDesktop) {
+  namespace fs = std::filesystem;
+  const fs::path bin = fs::temp_directory_path() / ("ondrix-gsettings-" + std::to_string(getpid()));
+  fs::create_directories(bin);
+  std::ofstream(bin / "gsettings")
+      << "#!/bin/sh\n: > '" << (bin / "asked").string() << "'\necho \"'manual'\"\n";
+  fs::permissions(bin / "gsettings", fs::perms::owner_all);
+  std::vector<std::unique_ptr<ScopedUnset>> unset;
+  for (const char* name :
+       {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY", "no_proxy", "NO_PROXY", "PATH"})
+    unset.push_back(std::make_unique<ScopedUnset>(name));
+  setenv("PATH", bin.c_str(), 1);
+  EXPECT_EQ(ProxySwitch(ReadEnvironmentProxySettings()), "");
+  setenv("https_proxy", "http://user:secret@env.example:3128/", 1);
+  setenv("no_proxy", "localhost,.internal", 1);
+  EXPECT_EQ(ProxySwitch(ReadEnvironmentProxySettings()),
+            "--proxy-server=https=env.example:3128; --proxy-bypass-list=localhost;.internal");
+  EXPECT_FALSE(fs::exists(bin / "asked"));
+  unsetenv("https_proxy");
+  unsetenv("no_proxy");
+  fs::remove_all(bin);
+}
+
 TEST(ProxySwitchTest, AppendsToTheFlagsThatAreThere) {
   EXPECT_EQ(AppendChromiumSwitch("", "--no-proxy-server"), "--no-proxy-server");
   EXPECT_EQ(AppendChromiumSwitch("--disable-gpu", "--no-proxy-server"),
