@@ -1,6 +1,7 @@
 #include "lexiscope/shell/proxy_switches.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,23 +139,25 @@ std::optional<std::string> RunGsettings(const EnvironmentCopy& environment,
   if (program.empty()) return std::nullopt;
   const std::string schema =
       "org.gnome.system.proxy" + (childSchema.empty() ? "" : "." + childSchema);
-  // Everything the child needs is made before fork: it may only call exec-safe functions.
+  // posix_spawn, not fork: this runs beside the GUI thread and the browser's threads, and a
+  // forked child runs the libraries' fork handlers, which may wait for a lock another thread
+  // held at the fork; hung before its exec, it would also keep the single-instance lock.
   const char* argv[] = {"gsettings", "get", schema.c_str(), key.c_str(), nullptr};
   std::vector<char*> envp = environment.Pointers();
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-  pid_t child = fork();
-  if (child < 0) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr,
+                                  const_cast<char* const*>(argv), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     close(out[0]);
     close(out[1]);
     return std::nullopt;
-  }
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-    execve(program.c_str(), const_cast<char* const*>(argv), envp.data());
-    _exit(127);
   }
   close(out[1]);
   std::string text;
