@@ -133,6 +133,43 @@ BENCHMARK(BM_LookupWithTranslationPage)->Arg(20)->Arg(35)->Arg(50)->Unit(benchma
 void BM_LookupWithoutPage(benchmark::State& state) { Lookup(state, false); }
 BENCHMARK(BM_LookupWithoutPage)->Arg(20)->Arg(35)->Arg(50)->Unit(benchmark::kMillisecond);
 
+// One entry of range(0) MB: a single translation of that length (as a huge field of a user
+// dictionary), or range(1) = 1: many short senses.
+std::u16string HugeEntryResult(size_t megabytes, bool manyElements) {
+  const size_t bytes = megabytes << 20;
+  std::u16string entry =
+      u"<entry resource_id=\"d0\" type=\"main\" order=\"0\"><title>vārds</title>";
+  if (manyElements) {
+    for (size_t i = 0; entry.size() < bytes; ++i)
+      entry += u"<mean digits=\"" + Number(i) + u"\" symbol=\".\"/><transl>word " + Number(i) +
+               u"</transl><from_sample>teikumā ir vārds</from_sample>";
+  } else {
+    entry += u"<transl>";
+    const std::u16string words = u"vārds word term ";
+    while (entry.size() < bytes) entry += words;
+    entry += u"</transl>";
+  }
+  return u"<entries from=\"1062\" to=\"1033\">" + entry +
+         u"</entry><info original=\"vārds\"/></entries>";
+}
+
+void BM_LookupHugeEntry(benchmark::State& state) {
+  Engine& engine = TheEngine();
+  engine.state->lookupReply =
+      HugeEntryResult(static_cast<size_t>(state.range(0)), state.range(1) != 0);
+  std::u16string out;
+  for (auto _ : state) {
+    engine.translator->Lookup(&out, u"vārds", u"vārds", engine.page.get(), false, 0,
+                              Lexiscope::kLookupPlain);
+    if (out.empty()) Ondrix::Bench::Fail("empty page");
+  }
+  state.counters["output_units"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_LookupHugeEntry)
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_CompileTranslationPage(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CompilePage());
 }

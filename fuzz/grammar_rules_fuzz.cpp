@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         "n0fsn00000000000000000000000", &results, &parents);
       }
     }
+    rules.SentenceStartRule();
+    rules.MainGrammarAfterCapitals();
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // A user dictionary as the reader and the editor meet it: a description file and a CSV file
 // of any bytes. The load (and its rewrite), title lists, searches, lookups, the description
-// and edits never crash; entries are well-formed XML; a record reported added is found.
+// and edits never crash; entries and the description are well-formed XML; a record reported
+// added is found.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -52,7 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VARIANT_BOOL loaded = VARIANT_FALSE;
   reader->Init(location.Get(), &loaded);
   BStr description;
-  reader->GetDescription(description.Put());
+  // Whatever the file holds, the description stands in the profile's document beside others.
+  if (reader->GetDescription(description.Put()) == S_OK) {
+    std::u16string_view text = description.View();
+    if (text.starts_with(u'\uFEFF')) text.remove_prefix(1);
+    if (!FuzzSupport::WellFormed(u"<description>" + std::u16string(text) +
+                                 u"<states/></description>"))
+      __builtin_trap();
+  }
   if (!loaded) return 0;
 
   const std::u16string first = FirstTitle(reader.Get());

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as the web reader's description file. The text must come back as the
-// file's bytes decoded from UTF-8, whole, with nothing lost or added.
+// file's bytes decoded from UTF-8, whole, with nothing lost or added; what is handed out is
+// that text or, reported, a stand-in that stands in the profile's document.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -8,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/well_formed.h"
 #include "platform/locale.h"
+#include "wordhold/description_check.h"
 #include "wordhold/readers.h"
 
 namespace {
@@ -42,5 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string text = COXDictionaryDataHandlerWeb::ReadDescriptionFile(file.path);
   const std::u16string expected = size > kReaderLimit ? u"" : Ondrix::Utf8ToUtf16(bytes);
   if (text != expected || text.size() > size) std::abort();
+  // What the reader hands out is the text itself or a stand-in that stands in a document.
+  bool reported = false;
+  const std::u16string handed =
+      Wordhold::CheckedDescription(text, {u"i<d", u"web", u""}, &reported);
+  if (handed != text && (!reported || !Ondrix::FuzzSupport::WellFormed(u"<d>" + handed + u"</d>")))
+    std::abort();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/eventlog.h"
 #include "platform/locale.h"
 #include "platform/stop_request.h"
+#include "wordhold/description_check.h"
 #include "wordhold/dictionary/dictionary.h"
 #include "wordhold/dictionary/entry_attributes.h"
 #include "wordhold/readers.h"
@@ -26,11 +27,9 @@ constexpr std::u16string_view kReverseTypeSuffix = u"_reverse";
 // Title lists start this many titles before the first match.
 constexpr uint32_t kTitleContext = 5;
 constexpr auto kSetCheckInterval = std::chrono::milliseconds(500);
-// Where a dropped entry is reported: the browser program's event-log source.
-constexpr std::u16string_view kEventSource = u"Ondrix Dictionary";
-constexpr DWORD kEventId = 0xC0020001;
-// Texts from the set are cut in reports; a hostile one must not flood the log.
-constexpr size_t kMaxReportedText = 100;
+using Wordhold::kEventId;
+using Wordhold::kEventSource;
+using Wordhold::kMaxReportedText;
 constexpr uint64_t kMaxScore = 100;
 constexpr char16_t kItemSeparator = u'\t';
 constexpr char16_t kResultSeparator = u'\t';
@@ -135,33 +134,15 @@ std::vector<Hit> ScoreRecords(std::vector<Ondrix::IndexRecord> records, uint32_t
 // A new BSTR for an out argument, or E_OUTOFMEMORY with the argument untouched.
 using Ondrix::ReturnText;
 
-void ReportDroppedEntry(std::u16string_view dictionary, std::u16string_view word) {
-  Ondrix::ReportEventText(std::u16string(kEventSource), Ondrix::EVENTLOG_INFORMATION_TYPE, kEventId,
-                          u"Dictionary entry not shown: an entry of \"" +
-                              Ondrix::LogText(dictionary, kMaxReportedText) + u"\" for \"" +
-                              Ondrix::LogText(word, kMaxReportedText) +
-                              u"\" is not well-formed XML");
-}
-
-void ReportDroppedDescription(std::u16string_view dictionary) {
-  Ondrix::ReportEventText(std::u16string(kEventSource), Ondrix::EVENTLOG_WARNING_TYPE, kEventId,
-                          u"Dictionary description not shown: the description of \"" +
-                              Ondrix::LogText(dictionary, kMaxReportedText) +
-                              u"\" is not one well-formed element");
-}
-
-// What stands for a damaged description: the values Init found in it, so that the dictionary
-// keeps its place, its kind and a row to switch it off by; its id is the only title known.
-// The values are attribute text as the description held it, escaped when they cannot stand so.
-std::u16string StandInDescription(std::u16string_view id, std::u16string_view type,
-                                  std::u16string_view order) {
-  const auto write = [&](const auto& value) {
-    return u"<resource id=\"" + value(id) + u"\" type=\"" + value(type) + u"\" order=\"" +
-           value(order) + u"\"><title>" + value(id) + u"</title></resource>";
-  };
-  std::u16string asHeld = write([](std::u16string_view text) { return std::u16string(text); });
-  if (Ondrix::IsDescriptionElement(Ondrix::Utf16ToUtf8(asHeld))) return asHeld;
-  return write([](std::u16string_view text) { return Ondrix::XmlEscapeText(text); });
+void ReportDroppedEntry(std::u16string_view dictionary, std::u16string_view word,
+                        Ondrix::EntryForm form) {
+  Ondrix::ReportEventText(
+      std::u16string(kEventSource), Ondrix::EVENTLOG_INFORMATION_TYPE, kEventId,
+      u"Dictionary entry not shown: an entry of \"" +
+          Ondrix::LogText(dictionary, kMaxReportedText) + u"\" for \"" +
+          Ondrix::LogText(word, kMaxReportedText) +
+          (form == Ondrix::EntryForm::kTooDeep ? u"\" nests too deep to be shown"
+                                               : u"\" is not well-formed XML"));
 }
 
 }  // namespace
@@ -239,17 +220,14 @@ HRESULT COXDictionaryDataHandlerMain::GetDescription(BSTR* description) {
   return GuardedComCall([&] {
     Ondrix::Dictionary* const set = OpenSet();
     if (!set) return E_ABORT;
-    const std::u16string stored = set->ReadDescription();
-    // The profile puts every dictionary's description into one document: a damaged one goes
-    // alone, instead of making the whole document unreadable.
-    if (Ondrix::IsDescriptionElement(Ondrix::Utf16ToUtf8(stored)))
-      return ReturnText(stored, description);
-    if (!descriptionReported_) ReportDroppedDescription(id_);
-    descriptionReported_ = true;
+    // The stand-in names the stored kind, as a sound description does.
     std::u16string_view type = type_;
     if (reverse_ && type.ends_with(kReverseTypeSuffix))
       type.remove_suffix(kReverseTypeSuffix.size());
-    return ReturnText(StandInDescription(id_, type, order_), description);
+    return ReturnText(
+        Wordhold::CheckedDescription(set->ReadDescription(), {id_, std::u16string(type), order_},
+                                     &descriptionReported_),
+        description);
   });
 }
 
@@ -313,11 +291,12 @@ HRESULT COXDictionaryDataHandlerMain::Lookup(BSTR lookFor, BSTR* result) {
     std::u16string reply;
     for (const std::u16string& entry : set->LookupXml(BstrText(lookFor))) {
       // One broken entry must not make the whole lookup document unreadable.
+      Ondrix::EntryForm form = Ondrix::EntryForm::kSound;
       if (const std::optional<std::u16string> shown =
-              Ondrix::SetEntryAttributes(entry, attributes)) {
+              Ondrix::SetEntryAttributes(entry, attributes, &form)) {
         reply += *shown;
       } else {
-        ReportDroppedEntry(id_, BstrText(lookFor));
+        ReportDroppedEntry(id_, BstrText(lookFor), form);
       }
     }
     return ReturnText(reply, result);

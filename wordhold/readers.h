@@ -90,6 +90,8 @@ class COXDictionaryDataHandlerUserCSV
   };
   enum class CsvState { kMissing, kCurrent, kReloadFailed };
 
+  // The description file's text as stored; false when it cannot be read or is empty.
+  bool ReadDescription(std::u16string* text) const;
   bool Load();
   CsvState Refresh();
   bool ReloadIfChanged(const FileStamp& now);
@@ -110,6 +112,7 @@ class COXDictionaryDataHandlerUserCSV
   LCID lcid_ = 0;
   std::u16string id_;
   std::u16string type_;
+  bool descriptionReported_ = false;  // a damaged description is reported once per reader
 };
 
 // The reader of a dictionary on an online service: it only hands out the description kept
@@ -133,4 +136,5 @@ class COXDictionaryDataHandlerWeb : public Ondrix::ComClass<IDictionaryReader2> 
  private:
   std::u16string location_;            // stored by Init, not used further
   Ondrix::ReaderHandshake handshake_;  // recorded, never consulted
+  bool descriptionReported_ = false;   // a damaged description is reported once per reader
 };

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
+#include "wordhold/description_check.h"
 #include "wordhold/readers.h"
 
 namespace fs = std::filesystem;
@@ -85,20 +86,32 @@ HRESULT COXDictionaryDataHandlerUserCSV::Init(BSTR location, VARIANT_BOOL* succe
   });
 }
 
+bool COXDictionaryDataHandlerUserCSV::ReadDescription(std::u16string* text) const {
+  fs::path path;
+  if (location_.empty() ||
+      !Ondrix::ToFilePath(Ondrix::ReplaceExtension(location_, kDescriptionExtension), &path))
+    return false;
+  std::string bytes;
+  if (!Ondrix::ReadWholeFile(path, kMaxDescriptionBytes, &bytes, nullptr) || bytes.empty())
+    return false;
+  const size_t nul = bytes.find('\0');
+  if (nul != std::string::npos) bytes.resize(nul);
+  *text = Ondrix::Utf8ToUtf16(bytes);
+  return true;
+}
+
 HRESULT COXDictionaryDataHandlerUserCSV::GetDescription(BSTR* description) {
   if (!description) return E_INVALIDARG;
   *description = nullptr;
   return Ondrix::GuardedComCall([&] {
-    fs::path path;
-    if (location_.empty() ||
-        !Ondrix::ToFilePath(Ondrix::ReplaceExtension(location_, kDescriptionExtension), &path))
-      return E_ABORT;
-    std::string bytes;
-    if (!Ondrix::ReadWholeFile(path, kMaxDescriptionBytes, &bytes, nullptr) || bytes.empty())
-      return E_ABORT;
-    const size_t nul = bytes.find('\0');
-    if (nul != std::string::npos) bytes.resize(nul);
-    return ReturnText(Ondrix::Utf8ToUtf16(bytes), description);
+    std::u16string stored;
+    if (!ReadDescription(&stored)) return E_ABORT;
+    // The file may come from someone else; the values stand in as Load read them.
+    Ondrix::EntryAttributes values;
+    AttributeValue(stored, u"id", &values.resourceId);
+    AttributeValue(stored, u"type", &values.type);
+    return ReturnText(Wordhold::CheckedDescription(stored, values, &descriptionReported_),
+                      description);
   });
 }
 
@@ -221,12 +234,11 @@ HRESULT COXDictionaryDataHandlerUserCSV::Enable(BSTR, VARIANT_BOOL* success) {
 // Loading
 
 bool COXDictionaryDataHandlerUserCSV::Load() {
-  Ondrix::BStr description;
-  if (GetDescription(description.Put()) != S_OK) return false;
+  std::u16string description;
+  if (!ReadDescription(&description)) return false;
   std::u16string language, type, id;
-  if (!AttributeValue(description.View(), u"lang_from", &language) ||
-      !AttributeValue(description.View(), u"type", &type) ||
-      !AttributeValue(description.View(), u"id", &id))
+  if (!AttributeValue(description, u"lang_from", &language) ||
+      !AttributeValue(description, u"type", &type) || !AttributeValue(description, u"id", &id))
     return false;
 
   fs::path path;

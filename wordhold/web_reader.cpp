@@ -1,9 +1,11 @@
 // The web dictionary reader: hands out the description kept beside the program and takes
 // part in the handshake; everything else belongs to the online service.
+#include "common/xml_text.h"
 #include "platform/com_ptr.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
+#include "wordhold/description_check.h"
 #include "wordhold/readers.h"
 
 namespace {
@@ -34,8 +36,16 @@ HRESULT COXDictionaryDataHandlerWeb::GetDescription(BSTR* description) {
   if (!description) return E_INVALIDARG;
   return Ondrix::GuardedComCall([&] {
     const std::filesystem::path folder = Ondrix::ProgramFolder();
-    const std::u16string text =
+    std::u16string text =
         folder.empty() ? std::u16string() : ReadDescriptionFile(folder / kDescriptionFileName);
+    // No file is no dictionary to describe; anything else must stand in the profile's document.
+    if (!text.empty()) {
+      Ondrix::EntryAttributes values;
+      Ondrix::QuotedValueAfter(text, u" id=\"", &values.resourceId);
+      Ondrix::QuotedValueAfter(text, u" type=\"", &values.type);
+      Ondrix::QuotedValueAfter(text, u" order=\"", &values.order);
+      text = Wordhold::CheckedDescription(text, values, &descriptionReported_);
+    }
     BSTR copy = Ondrix::AllocBstr(text);
     if (!copy) return E_OUTOFMEMORY;
     *description = copy;

@@ -1,7 +1,9 @@
 #include "grammar/engine/gram_engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "grammar/engine/host_records.h"
 #include "grammar/engine/parse_rules.h"
@@ -86,18 +88,42 @@ int CGramEngine::OpenRules(const char* path) {
 void CGramEngine::SetCapitalGrammar(std::unique_ptr<CGrammar> grammar) {
   capGrammar_ = std::move(grammar);
   sentenceStart_ = capGrammar_ ? ReadSentenceStartRule(*capGrammar_) : std::nullopt;
+  mainGrammarAfterCapitals_ = capGrammar_ && capGrammar_->MainGrammarAfterCapitals();
 }
 
-void CGramEngine::RunCheckSteps(CSentenceResult& result) {
+bool CGramEngine::GoesOnFromAnAbbreviation(const CheckInput& input) const {
+  if (!goingOn_ || input.text != goingOn_->text || input.start != goingOn_->start) return false;
+  const std::string_view range = input.Range();
+  const std::string_view rest = goingOn_->bytes;
+  // The host may end the next range earlier or later; the shared part must be the same.
+  const size_t shared = std::min(range.size(), rest.size());
+  return shared > 0 && range.substr(0, shared) == rest.substr(0, shared);
+}
+
+void CGramEngine::RememberWhatGoesOn(const CheckInput& input, const CSentenceResult& result) {
+  goingOn_.reset();
+  const std::string_view range = input.Range();
+  const uint64_t length = result.SentenceLength();
+  if (!sentenceStart_ || length == 0 || length >= range.size() ||
+      !EndsAtAnAbbreviation(result.Tokens())) {
+    return;
+  }
+  goingOn_ = GoingOn{input.text, static_cast<uint16_t>(input.start + length),
+                     std::string(range.substr(length))};
+}
+
+void CGramEngine::RunCheckSteps(CSentenceResult& result, bool goesOn) {
   result.RunLocators(locators_);
   if (lexRules_) result.RunLexicalRules(*lexRules_, *morphology_);
-  // Capitalisation errors do not keep the main grammar off: a sentence shows both kinds.
-  const bool mainGrammarRuns = mainGrammar_ && result.Errors().empty();
+  const bool cleanBeforeCapitals = result.Errors().empty();
   if (capGrammar_) {
     result.RunGrammar(*capGrammar_, *morphology_);
-    if (sentenceStart_) result.CheckSentenceStarts(*sentenceStart_);
+    if (sentenceStart_) result.CheckSentenceStarts(*sentenceStart_, goesOn);
   }
-  if (mainGrammarRuns) result.RunGrammar(*mainGrammar_, *morphology_);
+  // Only a sentence without errors gets the main grammar, unless the capitalisation grammar
+  // asks for it after its own errors too.
+  const bool clean = mainGrammarAfterCapitals_ ? cleanBeforeCapitals : result.Errors().empty();
+  if (mainGrammar_ && clean) result.RunGrammar(*mainGrammar_, *morphology_);
 }
 
 int CGramEngine::Report(const CSentenceResult& result, const CheckInput& input,
@@ -141,8 +167,9 @@ int CGramEngine::Check(uint16_t mode, const CheckInput& input, CResultBlock& blo
       if (result->SentenceLength() == 0) result->Tokenize(input.Range(), *tokenizer_, decoder_);
       if (!result->Parsed()) {
         result->DeleteErrors();  // a kept result reports each error once
-        RunCheckSteps(*result);
+        RunCheckSteps(*result, GoesOnFromAnAbbreviation(input));
       }
+      RememberWhatGoesOn(input, *result);
       return Report(*result, input, block);
     }
     case kModeRecheck: {
@@ -158,7 +185,8 @@ int CGramEngine::Check(uint16_t mode, const CheckInput& input, CResultBlock& blo
         return kResultErrorsFound;
       }
       CSentenceResult* result = freshTokenized();
-      RunCheckSteps(*result);
+      RunCheckSteps(*result, GoesOnFromAnAbbreviation(input));
+      RememberWhatGoesOn(input, *result);
       return Report(*result, input, block);
     }
     case kModeTokenizeOnly: {

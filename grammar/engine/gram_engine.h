@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "grammar/engine/grammar.h"
@@ -59,8 +60,20 @@ class CGramEngine {
   const TypoRuleMap& TypoRules() const { return rules_; }
 
  private:
-  void RunCheckSteps(CSentenceResult& result);
+  void RunCheckSteps(CSentenceResult& result, bool goesOn);
   int Report(const CSentenceResult& result, const CheckInput& input, CResultBlock& block) const;
+  // Whether the range is the rest of the last checked one after a sentence that ended at an
+  // abbreviation ("ir kt.  tekstas"), and remembering that rest after a check.
+  bool GoesOnFromAnAbbreviation(const CheckInput& input) const;
+  void RememberWhatGoesOn(const CheckInput& input, const CSentenceResult& result);
+
+  // The paragraph, offset and bytes of that rest; only bytes of the checked range are kept.
+  struct GoingOn {
+    const char* text = nullptr;
+    uint16_t start = 0;
+    std::string bytes;
+  };
+  std::optional<GoingOn> goingOn_;
 
   // The last range converted, for the next range of the same paragraph.
   CHostTextDecoder decoder_;
@@ -75,6 +88,8 @@ class CGramEngine {
   std::unique_ptr<CGrammar> capGrammar_;
   // The capitalisation grammar's rule for the words that start a sentence; none: no check.
   std::optional<SentenceStartRule> sentenceStart_;
+  // The main grammar also runs on a sentence with capitalisation errors.
+  bool mainGrammarAfterCapitals_ = false;
   std::unique_ptr<CGenericMorphology> morphology_;
   std::set<uint32_t> ignored_;
 };

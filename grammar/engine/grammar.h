@@ -32,6 +32,9 @@ class CGrammar {
   // The rule that switches on the engine's check of the words that start a sentence, with
   // its message (description) and explanation (custom info); 0 when the grammar has none.
   virtual uint32_t SentenceStartRule() { return 0; }
+  // A capitalisation grammar that lets the main grammar run after its errors (see
+  // kMainGrammarAfterCapitalsSymbol); false for the others.
+  virtual bool MainGrammarAfterCapitals() { return false; }
 
   // Enters the tokens' readings into the chart and combines them.
   virtual void SeedChart(CParseChart& chart, const TokenList& tokens) = 0;

@@ -1,12 +1,67 @@
 #include "grammar/engine/locators.h"
 
+#include <unicode/uchar.h>
+
 #include <iterator>
 
 namespace Ondrix::Grammar {
 
-void COtherErrorLocator::ProcessToken(const CToken& token) {
-  if (token.type != TokenType::kTypoSpan) return;
+namespace {
+
+// Spans that the patterns take for faults but that are code or names: a full stop after a
+// space that begins a word or a number (".ttf", ".1"), a colon likewise (":parinktis"), a full
+// stop after a label's colon, and
+// an empty quoted text inside brackets, between commas or standing alone ('[""]', '("", "")',
+// 'laukas "" tuščias'), which is no doubled closing mark.
+bool IsCode(const CToken& token) {
   const std::u16string_view text = token.Text();
+  const std::u16string_view whole = *token.sentence;
+  const char16_t after = token.end < whole.size() ? whole[token.end] : u'\0';
+  if (text.size() >= 2 && text.back() == u'.' && u_isUWhiteSpace(text[text.size() - 2]) &&
+      u_isalnum(after)) {
+    return true;
+  }
+  // An ellipsis after a comma stands for the items of a list left out ("coliai, mm, ...").
+  if (text.size() >= 3 && text.back() == u'.' && u_isUWhiteSpace(text[text.size() - 2]) &&
+      text[text.size() - 3] == u',' && whole.substr(token.end, 2) == u"..") {
+    return true;
+  }
+  // A colon after a space that begins a word is an option's name (":parinktis").
+  if (text.size() >= 3 && text[text.size() - 2] == u':' && u_isUWhiteSpace(text[text.size() - 3]) &&
+      u_isalnum(text.back())) {
+    return true;
+  }
+  // A label quoted with its colon ends the sentence: "laukelyje Kam:.".
+  if (text == u":." && (after == u'\0' || u_isUWhiteSpace(after))) return true;
+  if (text == u"\"\"") {
+    const char16_t before =
+        token.gapStart == token.start && token.start > 0 ? whole[token.start - 1] : u' ';
+    if (u_isUWhiteSpace(before) && (after == u'\0' || u_isUWhiteSpace(after) || u_ispunct(after))) {
+      return true;
+    }
+    return std::u16string_view(u"[({=,").find(before) != std::u16string_view::npos ||
+           std::u16string_view(u"])},").find(after) != std::u16string_view::npos;
+  }
+  return false;
+}
+
+// Closing brackets doubled ("))") where as many brackets are open close nested ones.
+bool ClosesNestedBrackets(std::u16string_view text, size_t open) {
+  return text.size() >= 2 && text.size() <= open &&
+         text.find_first_not_of(u')') == std::u16string_view::npos;
+}
+
+}  // namespace
+
+void COtherErrorLocator::ProcessToken(const CToken& token) {
+  const std::u16string_view text = token.Text();
+  if (token.type == TokenType::kPunctuation && text == u"(") ++openBrackets_;
+  if (token.type == TokenType::kPunctuation && text == u")" && openBrackets_ > 0) --openBrackets_;
+  if (token.type != TokenType::kTypoSpan || IsCode(token)) return;
+  if (ClosesNestedBrackets(text, openBrackets_)) {
+    openBrackets_ -= text.size();
+    return;
+  }
   const std::u16string_view gap = token.GapText();
   std::u16string gapAndText;
   for (const auto& [pattern, rule] : rules_) {
@@ -29,6 +84,7 @@ void COtherErrorLocator::ProcessToken(const CToken& token) {
 }
 
 size_t COtherErrorLocator::ReportErrors(ErrorList* errors) {
+  openBrackets_ = 0;
   const size_t count = pending_.size();
   errors->insert(errors->end(), std::make_move_iterator(pending_.begin()),
                  std::make_move_iterator(pending_.end()));
@@ -36,23 +92,47 @@ size_t COtherErrorLocator::ReportErrors(ErrorList* errors) {
   return count;
 }
 
-char16_t COCPErrorLocator::BracketCandidate(const CToken& token) {
-  if (token.type != TokenType::kPunctuation && token.type != TokenType::kTypoSpan) return 0;
+COCPErrorLocator::Role COCPErrorLocator::RoleOf(const CToken& token) const {
   const std::u16string_view text = token.Text();
-  return text.empty() ? 0 : text[0];
+  if (text.empty()) return Role::kNone;
+  if (token.type == TokenType::kPunctuation) {
+    if (text[0] == opening_) return Role::kOpens;
+    return text[0] == closing_ ? Role::kCloses : Role::kNone;
+  }
+  if (token.type != TokenType::kTypoSpan && token.type != TokenType::kBuiltInSpan) {
+    return Role::kNone;
+  }
+  // A span may begin with an opener or end with a closer ("žodis )", a list marker " 5)"
+  // that closes "(kodas 5)"); one that holds both ("(2013)") is a pair of its own.
+  const bool opens = text.front() == opening_;
+  const bool closes = text.back() == closing_;
+  if (opens == closes) return Role::kNone;
+  return opens ? Role::kOpens : Role::kCloses;
 }
 
 void COCPErrorLocator::ProcessToken(const CToken& token) {
-  const char16_t first = BracketCandidate(token);
-  if (first == 0) return;
-  if (first == opening_) {
+  rest_ = token.sentence;
+  restStart_ = token.end;
+  const Role role = RoleOf(token);
+  if (role == Role::kOpens) {
     openers_.push_back(token.start);
-  } else if (first == closing_ && !openers_.empty()) {
-    openers_.pop_back();
+  } else if (role == Role::kCloses && !openers_.empty()) {
+    Close();
   }
 }
 
+void COCPErrorLocator::Close() { openers_.pop_back(); }
+
 size_t COCPErrorLocator::ReportErrors(ErrorList* errors) {
+  // The tokenizer ends a sentence after an abbreviation before a capital, also inside
+  // brackets ("(angl. Cookies)"): a closer that comes first after the sentence, in the same
+  // range, closes what is still open.
+  if (!openers_.empty() && rest_ && restStart_ < rest_->size()) {
+    const size_t next =
+        rest_->find_first_of(std::u16string{opening_, closing_}, static_cast<size_t>(restStart_));
+    if (next != std::u16string::npos && (*rest_)[next] == closing_) Close();
+  }
+  rest_.reset();
   const size_t count = openers_.size();
   for (auto opener = openers_.rbegin(); opener != openers_.rend(); ++opener) {
     errors->push_back(std::make_unique<CSimpleError>(static_cast<uint32_t>(*opener), 1, message_,
@@ -62,14 +142,6 @@ size_t COCPErrorLocator::ReportErrors(ErrorList* errors) {
   return count;
 }
 
-void CSingleCloseErrorLocator::ProcessToken(const CToken& token) {
-  const char16_t first = BracketCandidate(token);
-  if (first == 0) return;
-  if (first == opening_) {
-    openers_.push_back(token.start);
-  } else if (first == closing_) {
-    openers_.clear();
-  }
-}
+void CSingleCloseErrorLocator::Close() { openers_.clear(); }
 
 }  // namespace Ondrix::Grammar

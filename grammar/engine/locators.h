@@ -52,6 +52,7 @@ class COtherErrorLocator final : public CSimpleErrorLocator {
   const TypoRuleMap& rules_;
   const CPatternCache& patterns_;
   ErrorList pending_;
+  size_t openBrackets_ = 0;  // "(" not yet closed in this sentence
 };
 
 // Reports the openers of a bracket pair that no closer matched; a closer matches the most
@@ -68,10 +69,15 @@ class COCPErrorLocator : public CSimpleErrorLocator {
   size_t ReportErrors(ErrorList* errors) override;
 
  protected:
-  // The first character of a punctuation or typographic-span token, or 0 for other tokens.
-  static char16_t BracketCandidate(const CToken& token);
+  enum class Role { kNone, kOpens, kCloses };
+  // A punctuation token by its first character; a pattern span by its first or last one.
+  Role RoleOf(const CToken& token) const;
+  // What one closer does to the pending openers: closes the most recent.
+  virtual void Close();
 
   std::vector<uint64_t> openers_;  // token starts
+  SharedText rest_;                // the range of the last token seen
+  uint64_t restStart_ = 0;         // where the sentence ended in it
   char16_t opening_;
   char16_t closing_;
 };
@@ -80,7 +86,9 @@ class COCPErrorLocator : public CSimpleErrorLocator {
 class CSingleCloseErrorLocator final : public COCPErrorLocator {
  public:
   using COCPErrorLocator::COCPErrorLocator;
-  void ProcessToken(const CToken& token) override;
+
+ protected:
+  void Close() override;
 };
 
 }  // namespace Ondrix::Grammar

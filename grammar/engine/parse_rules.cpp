@@ -126,14 +126,20 @@ bool CParseRules::FindWordId(std::u16string_view name, uint32_t* id) const {
   return true;
 }
 
-uint32_t CParseRules::SentenceStartRule() {
+uint32_t CParseRules::SelfJoiningRule(std::string_view symbolName) {
   if (!symbolIds_) return 0;
-  const auto symbol = symbolIds_->FindValue(kSentenceStartSymbol);
+  const auto symbol = symbolIds_->FindValue(symbolName);
   if (!symbol) return 0;
   std::vector<DiskRecord> results;
   std::vector<std::string> attributes;
   CheckRule(*symbol, "", *symbol, "", &results, &attributes);
   return results.empty() ? 0 : results.front().first;
+}
+
+uint32_t CParseRules::SentenceStartRule() { return SelfJoiningRule(kSentenceStartSymbol); }
+
+bool CParseRules::MainGrammarAfterCapitals() {
+  return SelfJoiningRule(kMainGrammarAfterCapitalsSymbol) != 0;
 }
 
 uint8_t CParseRules::SymbolFlags(uint32_t symbol) const {

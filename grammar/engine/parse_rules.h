@@ -66,6 +66,7 @@ class CParseRules final : public CGrammar {
                     CGenericMorphology& morphology, const TokenList& tokens) override;
 
   uint32_t SentenceStartRule() override;
+  bool MainGrammarAfterCapitals() override;
 
   // The symbol id of a name, byte for byte; unchanged *id when there is none.
   bool FindWordId(std::u16string_view name, uint32_t* id) const;
@@ -103,6 +104,8 @@ class CParseRules final : public CGrammar {
     uint32_t customSize = 0;
   };
   uint32_t Header(size_t offset) const;
+  // The rule joining the named symbol with itself; 0 when there is none.
+  uint32_t SelfJoiningRule(std::string_view symbolName);
   // The rule's record when the rule has texts and the asked one is stored.
   const RuleInfo* InfoOf(uint32_t rule) const;
   bool LoadHashTable(size_t field, const char* missing, std::unique_ptr<CDiskHashTable>* table);

@@ -24,6 +24,9 @@ inline uint32_t U32At(const uint8_t* p) {
 // words that start a sentence; that rule's id, description and explanation are the check's.
 // No token's reading can carry the name as its lemma: it holds a space and angle brackets.
 inline constexpr char kSentenceStartSymbol[] = "<sentence start>";
+// A capitalisation grammar whose rules join this symbol with itself lets the main grammar run
+// on a sentence that has capitalisation errors (without it, only on one without errors).
+inline constexpr char kMainGrammarAfterCapitalsSymbol[] = "<main grammar after capitals>";
 
 uint32_t ParkMiller(uint32_t x);
 uint32_t HashNumber(uint32_t key);

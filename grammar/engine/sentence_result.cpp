@@ -87,9 +87,9 @@ int CSentenceResult::RunGrammar(CGrammar& grammar, CGenericMorphology& morpholog
   return 0;
 }
 
-void CSentenceResult::CheckSentenceStarts(const SentenceStartRule& rule) {
+void CSentenceResult::CheckSentenceStarts(const SentenceStartRule& rule, bool goesOn) {
   const size_t earlierCount = errors_.size();
-  for (auto& error : FindLowerCaseSentenceStarts(tokens_, rule)) {
+  for (auto& error : FindLowerCaseSentenceStarts(tokens_, rule, goesOn)) {
     const bool marked = std::any_of(errors_.begin(), errors_.begin() + earlierCount,
                                     [&](const std::unique_ptr<CError>& earlier) {
                                       return earlier->Start() < error->Start() + error->Length() &&

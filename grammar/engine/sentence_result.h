@@ -49,8 +49,9 @@ class CSentenceResult {
   size_t RunLocators(const std::vector<std::unique_ptr<CSimpleErrorLocator>>& locators);
   size_t RunLexicalRules(CLexRules& rules, CGenericMorphology& morphology);
   int RunGrammar(CGrammar& grammar, CGenericMorphology& morphology);
-  // Adds the errors of lower-case sentence starts, each unless an earlier error marks its word.
-  void CheckSentenceStarts(const SentenceStartRule& rule);
+  // Adds the errors of lower-case sentence starts, each unless an earlier error marks its word;
+  // with goesOn the first word goes on with a sentence before the range.
+  void CheckSentenceStarts(const SentenceStartRule& rule, bool goesOn = false);
   void AddParseError(const CErrorNode& node, CGrammar& grammar);
   void DeleteErrors();
 

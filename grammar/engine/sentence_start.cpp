@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::u16string_view kOpeningQuotes = u"\u201E\u201C\"\u00AB\u00BB\u2018'\u2039\u203A";
 constexpr std::u16string_view kClosingMarks = u"\u201D\u201C\"\u00BB\u00AB\u2019'\u203A)]}";
+// Marks that only ever open: "“" and '"' also close a quotation.
+constexpr std::u16string_view kOnlyOpening = u"([{\u201E";
 constexpr char16_t kEllipsis = u'\u2026';
 
 bool IsSingleMark(const CToken& token, std::u16string_view marks) {
@@ -73,8 +75,8 @@ std::optional<std::u16string> Capitalised(std::u16string_view word) {
 constexpr size_t kLexiconMarkPosition = 25;
 constexpr char kLexiconMark = 'k';
 // A word of at most this many characters that the lexicon does not know, before a period,
-// is taken for an abbreviation that the tokenizer's lists lack ("proc.", "angl.", "val.").
-constexpr size_t kMaxAbbreviationLength = 5;
+// is taken for an abbreviation that the tokenizer's lists lack ("proc.", "angl.", "kintam.").
+constexpr size_t kMaxAbbreviationLength = 6;
 
 bool IsEndMark(const CToken& token) {
   if (token.type != TokenType::kPunctuation || token.end - token.start != 1) return false;
@@ -88,13 +90,35 @@ bool IsLexiconWord(const CToken& token) {
   });
 }
 
+// Whether the word at tokens[i] is joined by hyphens, without spaces, to text that is not a
+// word ("x-content/unknown": the slash makes "content/unknown" one token).
+bool PartOfAnIdentifier(const TokenList& tokens, size_t i) {
+  for (size_t k = i; k < tokens.size() && !tokens[k].IsEmpty(); ++k) {
+    const std::u16string_view text = tokens[k].Text();
+    if (k > i && text != u"-" &&
+        (tokens[k].type != TokenType::kWord ||
+         std::any_of(text.begin(), text.end(),
+                     [](char16_t c) { return !u_isalpha(c) && c != u'-'; }))) {
+      return true;
+    }
+    const bool joined = k + 1 < tokens.size() && Touches(tokens[k + 1]) &&
+                        (text == u"-" || tokens[k + 1].Text() == u"-");
+    if (!joined) return false;
+  }
+  return false;
+}
+
 // The error for the word at tokens[i] (opening quotes before it passed over), or none.
 std::unique_ptr<CError> StartError(const TokenList& tokens, size_t i,
                                    const SentenceStartRule& rule) {
+  const size_t first = i;
   while (i < tokens.size() && IsSingleMark(tokens[i], kOpeningQuotes)) ++i;
   if (i >= tokens.size() || tokens[i].IsEmpty()) return nullptr;
   const CToken& word = tokens[i];
   if (word.type != TokenType::kWord && word.type != TokenType::kMultiWordUnit) return nullptr;
+  // A quoted word that was read and that the lexicon does not know is a value or a name,
+  // kept as written ("„default“ vertė").
+  if (i > first && !word.readings.empty() && !IsLexiconWord(word)) return nullptr;
   if (i + 1 < tokens.size() && Touches(tokens[i + 1])) {
     const std::u16string_view next = tokens[i + 1].Text();
     // "a)", "iv)", "b." mark list items; "www.lrt.lt", "https://" are addresses.
@@ -105,7 +129,7 @@ std::unique_ptr<CError> StartError(const TokenList& tokens, size_t i,
     }
   }
   std::optional<std::u16string> replacement = Capitalised(word.Text());
-  if (!replacement) return nullptr;
+  if (!replacement || PartOfAnIdentifier(tokens, i)) return nullptr;
   return std::make_unique<CSimpleError>(
       static_cast<uint32_t>(word.start), static_cast<uint32_t>(word.end - word.start), rule.message,
       rule.code, 0, SuggestionPair{rule.explanation, std::move(*replacement)});
@@ -120,6 +144,8 @@ bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
   if (first == 0 || !Touches(tokens[first])) return false;
   const CToken& before = tokens[first - 1];
   if (before.IsEmpty() || before.Text() == u"." || before.Text().back() == kEllipsis) return false;
+  // A mark right after an opening bracket or quotation mark is named, not used: "(.)", "„!“".
+  if (IsSingleMark(before, kOnlyOpening)) return false;
   if (tokens[first].Text() != u".") return true;
   if (before.type == TokenType::kNumber) return false;
   if (before.type != TokenType::kWord) return true;
@@ -128,6 +154,21 @@ bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
 }
 
 }  // namespace
+
+bool EndsAtAnAbbreviation(const TokenList& tokens) {
+  size_t last = tokens.size();
+  while (last > 0 && tokens[last - 1].IsEmpty()) --last;
+  if (last == 0) return false;
+  const CToken& end = tokens[last - 1];
+  const std::u16string_view text = end.Text();
+  if (text.back() == kEllipsis) return true;
+  if (end.type == TokenType::kAbbreviation) return text.back() == u'.';
+  if (!IsEndMark(end) || text != u".") return false;
+  size_t first = last - 1;
+  while (first > 0 && IsEndMark(tokens[first - 1]) && Touches(tokens[first])) --first;
+  // A full stop apart from the word before it ("žodis .") ends the sentence.
+  return first > 0 && Touches(tokens[first]) && !ClosesASentence(tokens, first, last - 1);
+}
 
 std::optional<SentenceStartRule> ReadSentenceStartRule(CGrammar& grammar) {
   const uint32_t rule = grammar.SentenceStartRule();
@@ -148,10 +189,13 @@ std::optional<SentenceStartRule> ReadSentenceStartRule(CGrammar& grammar) {
   return result;
 }
 
-ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceStartRule& rule) {
+ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceStartRule& rule,
+                                      bool goesOn) {
   ErrorList errors;
   if (!EndsAsASentence(tokens)) return errors;
-  if (auto error = StartError(tokens, 0, rule)) errors.push_back(std::move(error));
+  if (!goesOn) {
+    if (auto error = StartError(tokens, 0, rule)) errors.push_back(std::move(error));
+  }
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (!IsEndMark(tokens[i])) continue;
     size_t last = i;

@@ -37,6 +37,15 @@ std::optional<SentenceStartRule> ReadSentenceStartRule(CGrammar& grammar);
 // single letter or a short word that the lexicon does not know before the mark leaves the
 // next word alone: such a period closes an abbreviation or a list marker. Opening quotation
 // marks before the word are passed over: a quoted sentence starts with a capital too.
-ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceStartRule& rule);
+// With goesOn (the sentence goes on from an abbreviation before it, see below) the first word
+// is not a sentence start. A word joined by hyphens to an identifier ("x-content/unknown",
+// "a-b_c") is not checked either.
+ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceStartRule& rule,
+                                      bool goesOn = false);
+
+// Whether the sentence ends at an abbreviation, a number or an ellipsis ("ir kt.", "5 proc.",
+// "tylėjo...") rather than at a full stop: the tokenizer ends a sentence there before a second
+// space or a line break, and a lower-case word after it goes on with the sentence.
+bool EndsAtAnAbbreviation(const TokenList& tokens);
 
 }  // namespace Ondrix::Grammar

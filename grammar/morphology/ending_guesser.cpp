@@ -32,17 +32,6 @@ bool BeginsWithCapital(std::u16string_view text) {
   return u_isupper(c);
 }
 
-// The letter case of a capitalised word as written: every letter a capital ("HTTP", "ID") or
-// only some ("Xyz"), so that rules can leave acronyms alone.
-char CapitalisedCaseClass(std::u16string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    UChar32 c = 0;
-    U16_NEXT(text.data(), i, text.size(), c);
-    if (u_islower(c)) return MorphTag::kFirstUpper;
-  }
-  return MorphTag::kAllUpper;
-}
-
 char TagAt(const CAnalysis& reading, size_t position) {
   return position < reading.tag.size() ? reading.tag[position] : '\0';
 }
@@ -160,7 +149,8 @@ void CEndingGuesser::GuessOrMarkCapital(CToken& token, std::vector<CAnalysis> re
     for (CAnalysis& r : readings) {
       if (r.tag.size() > MorphTag::kLetterCase) {
         r.tag[MorphTag::kPartOfSpeech] = 'y';
-        r.tag[MorphTag::kLetterCase] = CapitalisedCaseClass(token.Text());
+        // 'u' whatever the letters: "Xyz" as "HTTP", in either language.
+        r.tag[MorphTag::kLetterCase] = MorphTag::kAllUpper;
       }
     }
     token.SetReadings(&readings);

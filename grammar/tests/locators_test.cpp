@@ -60,6 +60,54 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Kaina 5kg, o (ne",
        std::string("6+3 0x1000001 0 Trūksta tarpo {įrašyti tarpą|5 kg}; 13+1 ") + kBracket},
       {"Labas rytas.", ""},
+      // Code: an extension or a version after a space, an empty quoted text in brackets or
+      // between commas; the same marks as faults.
+      {"Failai .ttf ir .otf", ""},
+      {"Versija .1 nauja", ""},
+      {"Tai žodis .Kitas", ""},
+      {"Tai žodis . kitas",
+       std::string("4+7 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis.}"},
+      {"Masyvas [\"\"] tuščias", ""},
+      {"Reikšmės (\"\", \"a\") ir x=\"\"", ""},
+      {"Jis sakė \"\"labas\"\" man",
+       "9+2 0x1000001 0 Nereikalingas uždaromasis skyrybos ženklas {Palikti vieną uždaromąjį "
+       "skyrybos ženklą|\"}"},
+      // An empty quoted text standing alone; closers of nested brackets; a list-marker span
+      // (" 5)") or a spaced closer that ends a bracket; the same marks without their opener.
+      {"Laukas \"\" tuščias.", ""},
+      {"Laukas \"\"tuščias.",
+       "7+2 0x1000001 0 Nereikalingas uždaromasis skyrybos ženklas {Palikti vieną uždaromąjį "
+       "skyrybos ženklą|\"}"},
+      {"Dydis (jo skiltyje (Išvaizda)).", ""},
+      {"Dydis (jo skiltyje Išvaizda)).",
+       "27+2 0x1000001 0 Nereikalingas uždaromasis skyrybos ženklas {Palikti vieną uždaromąjį "
+       "skyrybos ženklą|)}"},
+      {"Įvyko klaida (kodas 5).", ""},
+      {"Įvyko klaida (kodas a) vėl.", ""},
+      {"Įvyko klaida (kodas 5 vėl.", std::string("13+1 ") + kBracket},
+      {"Tai (žodis ) baigta",
+       std::string("4+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|(žodis)}"},
+      {"Tai (ne žodis ) baigta",
+       std::string("8+7 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis)}"},
+      // An ellipsis after a comma stands for the items left out; after a word, apart.
+      {"Vienetai (coliai, mm, ...).", ""},
+      {"Vienetai (coliai, mm ...).",
+       std::string("18+4 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|mm.}"},
+      // An option named with a colon; a colon apart from its word.
+      {"Raidė. :parinktis nauja", ""},
+      {"Raidė :parinktis nauja", ""},
+      {"Raidė : parinktis nauja",
+       std::string("0+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|Raidė: }"},
+      // A label quoted with its colon at the end of a sentence; a mark after a colon inside.
+      {"Įveskite laukelyje Kam:.", ""},
+      {"Pastaba:, kitas",
+       "7+2 0x1000001 0 Trūksta tarpo {įrašyti tarpą tarp dvitaškio ir po jo "
+       "einančio skyrybos ženklo|: ,}"},
+      // The tokenizer ends a sentence after an abbreviation before a capital, inside brackets
+      // too: a closer that comes first after it closes the bracket; an opener does not.
+      {"Slapukai (angl. Cookies) naudojami.", ""},
+      {"Slapukai (angl. Cookies naudojami.", std::string("9+1 ") + kBracket},
+      {"Jis (angl. Tada (vėl) išėjo.", std::string("4+1 ") + kBracket},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorsOf(c.text), c.errors) << c.text;
 }

@@ -37,8 +37,16 @@ class RecordingMorphology final : public CGenericMorphology {
 // Returns one error node per chosen rule, each on its own chart item.
 class RecordingGrammar final : public CGrammar {
  public:
-  RecordingGrammar(CallLog* log, std::string name, uint32_t flag, std::vector<uint32_t> rules)
-      : log_(log), name_(std::move(name)), flag_(flag), rules_(std::move(rules)) {}
+  RecordingGrammar(CallLog* log, std::string name, uint32_t flag, std::vector<uint32_t> rules,
+                   bool mainGrammarAfterCapitals = false)
+      : log_(log),
+        name_(std::move(name)),
+        flag_(flag),
+        rules_(std::move(rules)),
+        mainGrammarAfterCapitals_(mainGrammarAfterCapitals) {}
+  bool MainGrammarAfterCapitals() override { return mainGrammarAfterCapitals_; }
+  uint32_t SentenceStartRule() override { return sentenceStartRule; }
+  uint32_t sentenceStartRule = 0;  // none
   uint32_t RuleCodeFlag() const override { return flag_; }
   bool GetRuleText(uint32_t symbol, std::u16string* text) override {
     *text = u"rule-text-" + Utf8ToUtf16(std::to_string(symbol));
@@ -70,6 +78,7 @@ class RecordingGrammar final : public CGrammar {
   std::string name_;
   uint32_t flag_;
   std::vector<uint32_t> rules_;
+  bool mainGrammarAfterCapitals_;
 };
 
 class RecordingLexRules final : public CLexRules {
@@ -94,9 +103,9 @@ class Pipeline : public ::testing::Test {
   void AddMainGrammar(std::vector<uint32_t> rules = {}) {
     engine_->SetMainGrammar(std::make_unique<RecordingGrammar>(&log_, "main", 0, std::move(rules)));
   }
-  void AddCapitalGrammar(std::vector<uint32_t> rules = {}) {
-    engine_->SetCapitalGrammar(
-        std::make_unique<RecordingGrammar>(&log_, "cap", 0x2000000, std::move(rules)));
+  void AddCapitalGrammar(std::vector<uint32_t> rules = {}, bool mainGrammarAfterCapitals = false) {
+    engine_->SetCapitalGrammar(std::make_unique<RecordingGrammar>(
+        &log_, "cap", 0x2000000, std::move(rules), mainGrammarAfterCapitals));
   }
 
   // Checks [start, end) of paragraph_ into block_.
@@ -153,10 +162,84 @@ TEST_F(Pipeline, LocatorErrorsStopTheMainGrammarButNotTheCapitalGrammar) {
   EXPECT_EQ(Log(), "analyse cap.seed cap.parse ");
 }
 
-// A capitalisation error and a grammar error of the same sentence are both shown.
-TEST_F(Pipeline, CapitalGrammarErrorsLeaveTheMainGrammarOn) {
+// A capitalisation error keeps the main grammar off, unless the capitalisation grammar lets
+// it run after its errors; a clean sentence gets it either way, a locator error never.
+TEST_F(Pipeline, CapitalGrammarErrorsKeepTheMainGrammarOffUnlessItSaysOtherwise) {
+  const struct {
+    bool after;                 // the capitalisation grammar's switch
+    std::vector<uint32_t> cap;  // its errors
+    const char* text;
+    const char* log;
+    size_t errors;
+  } cases[] = {
+      {false, {5}, "Labas rytas.", "analyse cap.seed cap.parse ", 1},
+      {false, {}, "Labas rytas.", "analyse cap.seed cap.parse main.seed main.parse ", 1},
+      {true, {5}, "Labas rytas.", "analyse cap.seed cap.parse main.seed main.parse ", 2},
+      {true, {5}, "Kaina 5kg.", "analyse cap.seed cap.parse ", 2},
+  };
+  for (const auto& c : cases) {
+    CResultBlock(block_).Free();  // no result of another engine to reuse
+    log_.clear();
+    MakeEngine();
+    AddCapitalGrammar(c.cap, c.after);
+    AddMainGrammar({7});
+    EXPECT_EQ(CheckAll(kModeCheck, c.text), 1) << c.text;
+    EXPECT_EQ(Log(), c.log) << c.after << " " << c.text;
+    EXPECT_EQ(Held()->Errors().size(), c.errors) << c.after << " " << c.text;
+  }
+}
+
+// The sentence-start check: a lower-case word after a sentence that ended at an abbreviation
+// before a line break or two spaces goes on with it, when the range is the rest of the one
+// checked just before; after a full stop, or checked by itself, it starts a sentence.
+TEST_F(Pipeline, ALowerCaseWordAfterAnAbbreviationGoesOnWithTheSentence) {
+  const struct {
+    const char* paragraph;
+    bool checkTheFirstSentence;
+    const char* rest;  // the second sentence
+    size_t errors;     // of the second check
+  } cases[] = {
+      {"Yra laikraščių ir kt.\ntekstas yra.", true, "tekstas yra.", 0},
+      {"Yra laikraščių ir kt.  tekstas yra.", true, "tekstas yra.", 0},
+      {"Yra laikraščių ir pan.\r\ntekstas yra.", true, "tekstas yra.", 0},
+      {"Yra laikraščių.\ntekstas yra.", true, "tekstas yra.", 1},
+      {"Yra laikraščių.  tekstas yra.", true, "tekstas yra.", 1},
+      {"Yra laikraščių ir kt.\ntekstas yra.", false, "tekstas yra.", 1},
+  };
+  for (const auto& c : cases) {
+    CResultBlock(block_).Free();
+    MakeEngine();
+    auto cap = std::make_unique<RecordingGrammar>(&log_, "cap", 0x2000000, std::vector<uint32_t>{});
+    cap->sentenceStartRule = 9;
+    engine_->SetCapitalGrammar(std::move(cap));
+    paragraph_ = Cp1257(c.paragraph);
+    const auto end = static_cast<uint16_t>(paragraph_.size());
+    const auto restStart = static_cast<uint16_t>(paragraph_.size() - Cp1257(c.rest).size());
+    if (c.checkTheFirstSentence) {
+      Check(kModeCheck, 0, end);
+      ASSERT_EQ(Word(Host::kBlockLength), restStart) << c.paragraph;
+    }
+    Check(kModeCheck, restStart, end);
+    EXPECT_EQ(Held()->Errors().size(), c.errors) << c.paragraph << " " << c.checkTheFirstSentence;
+  }
+  // Another range between the two checks forgets what went on.
+  CResultBlock(block_).Free();
+  paragraph_ = Cp1257("Yra laikraščių ir kt.\ntekstas yra.");
+  const auto end = static_cast<uint16_t>(paragraph_.size());
+  Check(kModeCheck, 0, end);
+  const uint16_t rest = Word(Host::kBlockLength);
+  const std::string first = paragraph_;
+  CheckAll(kModeCheck, "Kitas laikraščių sakinys.");
+  paragraph_ = first;
+  Check(kModeCheck, rest, end);
+  EXPECT_EQ(Held()->Errors().size(), 1u);
+}
+
+// With the switch, a capitalisation error and a grammar error of the same sentence are both
+// shown, the capitalisation error first.
+TEST_F(Pipeline, CapitalGrammarErrorsCanLeaveTheMainGrammarOn) {
   MakeEngine();
-  AddCapitalGrammar({5});
+  AddCapitalGrammar({5}, true);
   AddMainGrammar({5});
   EXPECT_EQ(CheckAll(kModeCheck, "Labas rytas."), 1);
   EXPECT_EQ(Log(), "analyse cap.seed cap.parse main.seed main.parse ");

@@ -15,6 +15,7 @@ namespace Ondrix::Grammar {
 namespace {
 
 namespace fs = std::filesystem;
+using Ondrix::Testing::ReadFileBytes;
 using Ondrix::Testing::RunProgram;
 using Ondrix::Testing::SourceDir;
 using Ondrix::Testing::TempDir;
@@ -131,16 +132,12 @@ TEST(RulesThroughGramhost, GrammarsEndToEnd) {
                 Entry(1, 2, 4, 15, "Derinkite giminę", "graži mergaitė"));
   EXPECT_EQ(Lines(rules.Check("Tai graži mergaitė."), records),
             "sentence start=0 length=19 rc=0 status=0 errors=0\n");
-  // A capitalisation error leaves the main grammar on: both errors of the sentence show.
-  const std::string capital = Lines(rules.Check("Xyz gražus mergaitė."), records);
-  EXPECT_NE(capital.find("errors=2\n"), std::string::npos) << capital;
-  // An explanation without a replacement reaches the host as a remark.
-  EXPECT_NE(capital.find(Entry(0, 0, 0, 3, "Abejotina didžioji raidė", "") +
-                         Entry(1, 0, 0, 3, "Patikrinkite didžiąją raidę", "")),
-            std::string::npos)
-      << capital;
-  EXPECT_NE(capital.find(Entry(0, 0, 4, 15, "Nesuderinta giminė", "")), std::string::npos)
-      << capital;
+  // A capitalisation error keeps the main grammar off; an explanation without a
+  // replacement reaches the host as a remark.
+  const std::string capitalRemark = Entry(0, 0, 0, 3, "Abejotina didžioji raidė", "") +
+                                    Entry(1, 0, 0, 3, "Patikrinkite didžiąją raidę", "");
+  EXPECT_EQ(Lines(rules.Check("Xyz gražus mergaitė."), records),
+            "sentence start=0 length=20 rc=1 status=2 errors=1\n" + capitalRemark);
   // A typographic error still keeps the main grammar off.
   const std::string spaced = Lines(rules.Check("Xyz gražus  mergaitė."), records);
   EXPECT_NE(spaced.find("errors=2\n"), std::string::npos) << spaced;
@@ -151,6 +148,28 @@ TEST(RulesThroughGramhost, GrammarsEndToEnd) {
             "sentence start=0 length=19 rc=0 status=0 errors=0\n");
   const std::string ignored = rules.Check("Tai gražus mergaitė.", {"--ignore"});
   EXPECT_NE(ignored.find("ignore rc=0 byte=2\n"), std::string::npos) << ignored;
+}
+
+// A capitalisation grammar that says so lets the main grammar run after its errors: both
+// errors of the sentence show; a typographic error still keeps the main grammar off.
+TEST(RulesThroughGramhost, TheCapitalGrammarCanLetTheMainGrammarRunAfterItsErrors) {
+  Testing::ScopedLexicon lexicon;
+  TempDir descriptions("gramafter");
+  const fs::path cap = descriptions.Path() / "CAPrules.desc";
+  std::ofstream(cap) << ReadFileBytes(DataDir() / "e2e" / "CAPrules.desc")
+                     << "main-grammar-after-capitals 9\n";
+  const RulesFolder rules(
+      {{DataDir() / "e2e" / "gramrules.desc", "gramrules.grm"}, {cap, "CAPrules.grm"}});
+  const std::vector<std::string> records = {"sentence ", "entry "};
+  const std::string capital = Lines(rules.Check("Xyz gražus mergaitė."), records);
+  EXPECT_EQ(capital, "sentence start=0 length=20 rc=1 status=2 errors=2\n" +
+                         Entry(0, 0, 0, 3, "Abejotina didžioji raidė", "") +
+                         Entry(1, 0, 0, 3, "Patikrinkite didžiąją raidę", "") +
+                         Entry(0, 0, 4, 15, "Nesuderinta giminė", "") +
+                         Entry(1, 2, 4, 15, "Derinkite giminę", "graži mergaitė"));
+  const std::string spaced = Lines(rules.Check("Xyz gražus  mergaitė."), records);
+  EXPECT_NE(spaced.find("errors=2\n"), std::string::npos) << spaced;
+  EXPECT_EQ(spaced.find("Nesuderinta"), std::string::npos) << spaced;
 }
 
 // The capitalisation grammar switches the check of lower-case sentence starts on with its

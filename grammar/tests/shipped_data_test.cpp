@@ -42,8 +42,10 @@ class ShippedLexicon {
   ScopedRegistry registry_{"gramreg"};
 };
 
-// Per paragraph, gramhost's errors as "message(start,length)" and "=replacement" words.
-std::vector<std::string> CheckParagraphs(const std::vector<std::string>& paragraphs) {
+// Per paragraph, gramhost's errors as "message(start,length)" and "=replacement" words, with
+// the rules of a folder (the shipped ones unless named).
+std::vector<std::string> CheckParagraphs(const std::vector<std::string>& paragraphs,
+                                         const fs::path& rules = ShippedDir()) {
   TempDir dir("gramshipped");
   const fs::path input = dir.Path() / "in.txt";
   {
@@ -51,9 +53,8 @@ std::vector<std::string> CheckParagraphs(const std::vector<std::string>& paragra
     for (const auto& p : paragraphs) out << p << "\n";
   }
   std::string output;
-  EXPECT_EQ(RunProgram("gramhost", {"--rules", (ShippedDir() / "x.mdt").string(), input.string()},
-                       &output),
-            0)
+  EXPECT_EQ(
+      RunProgram("gramhost", {"--rules", (rules / "x.mdt").string(), input.string()}, &output), 0)
       << output;
   EXPECT_NE(output.find("rules rc=0 "), std::string::npos) << output;
   std::vector<std::string> results;
@@ -238,8 +239,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Gražaus miesto parkas buvo pilnas.", ""},
       // Capitalisation.
       {"Mes gyvename Mieste.", "Nereikalinga didžioji raidė(13,6) =mieste"},
-      {"Jis naudoja Xyz saugų ryšį.",
-       "Abejotina didžioji raidė(12,3) Patikrinkite didžiąją raidę(12,3)"},
+      // An unknown capitalised word reads as an acronym ("Xyz" as "HTTP"): not doubtful.
+      {"Jis naudoja Xyz saugų ryšį.", ""},
       {"Mieste gyvena daug žmonių.", ""},
       // Acronyms, and the first word of a sentence that the lexicon does not know, are not
       // doubtful capitals; the main grammar still sees the sentence.
@@ -256,9 +257,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spustelėkite mygtuką Gerai.", ""},
       {"Laukelių Plotis ir Aukštis keičiasi.", ""},
       {"Jis perskaitė Knygą.", "Nereikalinga didžioji raidė(14,5) =knygą"},
-      // Labels: a capitalised word after an imperative or infinitive, one with a nominative
-      // reading, one after a noun; a verb of the indicative after a noun, and a conjunction or
-      // relative pronoun after a comma, are marked, the suggestion being the word itself.
+      // Labels: a capitalised word after a verb of choosing, pressing or naming, after a noun
+      // that names a part of a window; a verb of the indicative after a noun, and a
+      // conjunction or relative pronoun after a comma, are marked, the suggestion being the
+      // word itself.
       {"Tada spauskite Gerai.", ""},
       {"Galite naudoti Sujungti su žemesniu.", ""},
       {"Sukurkite kanalą su papildomu Alfa kanalu.", ""},
@@ -274,10 +276,69 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Sakinys pradėtas mažąja raide(0,5) =Graži Nesuderinta giminė(0,11) =gražus namas"},
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
-      // A label is quoted in the nominative, whatever stands before it.
+      // A label after a verb of pressing, in whatever case it is quoted.
       {"Paspauskite Ankstesnis mygtuką.", ""},
+      // Inside a sentence a capital is a label only where something marks one: a verb of
+      // choosing, pressing or naming in any form, quotation marks, a name made of a genitive
+      // and its noun, a title after a part of a text, a genitive's property, a menu path, the
+      // polite "Jūs". A capital after a pronoun subject or after a verb is not a label.
+      {"Jis Eina namo.", "Nereikalinga didžioji raidė(4,4) =eina"},
+      {"Jis eina namo.", ""},
+      {"Tai Graži mergaitė.", "Nereikalinga didžioji raidė(4,5) =graži"},
+      {"Namas yra Didelis.", "Nereikalinga didžioji raidė(10,7) =didelis"},
+      {"Namas yra didelis.", ""},
+      {"Ten stovi Namas.", "Nereikalinga didžioji raidė(10,5) =namas"},
+      {"Meniu pasirinkę Pridėti kanalą, spauskite Gerai.", ""},
+      {"Jis vadinasi Naikinti apsaugą.", ""},
+      {"Pasirinkite veikseną „Normali“.", ""},
+      {"Jis atvėrė Sluoksnių dialogą.", ""},
+      {"Be to, Jūs galite rinktis.", ""},
+      {"Daugiau rasite sekcijoje Kaip nustatyti raštą.", ""},
+      {"Nurodykite rėmelio Storumą pikseliais.", ""},
+      {"Nurodykite rėmelio storį Pikseliais.", "Nereikalinga didžioji raidė(25,10) =pikseliais"},
+      {"Langas yra Vaizdas > Mastelis.", ""},
+      {"Langas yra Vaizdas ir mastelis.", "Nereikalinga didžioji raidė(11,7) =vaizdas"},
       {"Lietuvos Respublika yra valstybė.", ""},
       {"Jis sakė: Labas rytas.", ""},
+      // What tells a label from a doubtful capital. A genitive before a capitalised word is a
+      // mark only after a verb of choosing; a genitive noun that names a part of a window
+      // marks a label in the nominative, not one in another case; a modifier that agrees with
+      // a capitalised genitive makes it a common noun, not the start of a name.
+      {"Jis pakeitė sluoksnio Spalvą.", "Nereikalinga didžioji raidė(22,6) =spalvą"},
+      {"Pasirinkite gairės Kryptį sąraše.", ""},
+      {"Galite pasirinkti naujos gairės Poziciją.", ""},
+      {"Šiame dialogo Lange yra parinktys.", "Nereikalinga didžioji raidė(14,5) =lange"},
+      {"Mygtukai yra dialogo Sluoksniai apačioje.", ""},
+      {"Nepermatomi aktyvaus Sluoksnio pikseliai lieka.",
+       "Nereikalinga didžioji raidė(21,9) =sluoksnio"},
+      {"Jis aktyvuoja Gradientų rengyklę.", ""},
+      // After a comma a finite verb, an adverb or an active participle starts no label.
+      {"Jei lėtesnis, Imkite tik laisvą atmintį.", "Nereikalinga didžioji raidė(14,6) =imkite"},
+      {"Atsiras dialogas, Leidžiantis nustatyti parametrus.",
+       "Nereikalinga didžioji raidė(18,11) =leidžiantis"},
+      {"Fono spalva, Kaip matote, yra balta.", "Nereikalinga didžioji raidė(13,4) =kaip"},
+      // After a preposition a pronoun in the governed case is marked; a noun may be a place.
+      {"Pasirinkite vieną iš Šių būdų.", "Nereikalinga didžioji raidė(21,3) =šių"},
+      {"Perkelkite failą į Šiukšlinę.", ""},
+      // "taip pat" is one word of the lexicon, so the capital after it is inside the sentence.
+      {"Taip pat Galite pridėti raštų.", "Nereikalinga didžioji raidė(9,6) =galite"},
+      {"Taip pat galite pridėti raštų.", ""},
+      // Lists of labels: joined by a slash, after a bracket, of infinitives but not of
+      // imperatives; an infinitive after a past passive participle names a command, one after
+      // a neuter adjective does not.
+      {"Jis rodomas įrankinės Teptukų / Raštų srityje.", ""},
+      {"Galimos formos: Kūginis (simetriškas) ir Kūginis (asimetriškas).", ""},
+      {"Komandos Kopijuoti ir Įklijuoti veikia.", ""},
+      {"Spustelėkite ir Vilkite trikampį.", "Nereikalinga didžioji raidė(16,7) =vilkite"},
+      {"Mygtukas skirtas Keisti dydį.", ""},
+      {"Tai galima Padaryti dviem būdais.", "Nereikalinga didžioji raidė(11,8) =padaryti"},
+      // A noun that names a kind of program takes the program's name in apposition.
+      {"Nepavyko paleisti programos Terminalas.", ""},
+      {"Nepavyko paleisti sistemos Terminalas.", "Nereikalinga didžioji raidė(27,10) =terminalas"},
+      // A quoted label ends at its closing mark: a finite verb after it is no part of it.
+      {"Komanda „Nauja paletė“ sukuria naują paletę.", ""},
+      {"Komanda „Nauja paletė“ Sukuria naują paletę.",
+       "Nereikalinga didžioji raidė(23,7) =sukuria"},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
@@ -310,6 +371,78 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"https://lrt.lt yra svetainė.", ""},
       {"iPhone yra telefonas.", ""},
       {"µ yra raidė.", ""},
+      // A word before a genitive whose head cannot be seen (an unknown word, a label, a slash
+      // after it) is not checked against the group; a known noun after the group is.
+      {"Čia aprašytos naujos programos Xyzw funkcijos.", ""},
+      {"Keičiamos labai mažos parametro Kontrasto reikšmės.", ""},
+      {"Keičiamos labai mažas parametro reikšmės.",
+       "Nesuderintas linksnis(16,24) =mažos parametro reikšmės =mažo parametro reikšmės"},
+      {"Rodomi visuose paveikslėlių / sluoksnių kanaluose.", ""},
+      {"Rodomi visuose paveikslėlių kanale.",
+       "Nesuderintas skaičius(7,27) =visame paveikslėlių kanale =visų paveikslėlių kanale"},
+      // Words that modify nothing after them: the reciprocal "vienas po kito", the adverbial
+      // "pirmą kartą", a verb before its subject, a gerund before its object, "nebėra".
+      {"Segmentas yra erdvė tarp dviejų vienas po kito einančių trikampių.", ""},
+      {"Segmentas yra erdvė tarp dviejų kito einančių trikampių.",
+       "Nesuderintas skaičius(32,23) =kitų einančių trikampių"},
+      {"Langas rodomas pirmą kartą.", ""},
+      {"Langas rodomas pirmas kartą.", "Nesuderintas skaičius(15,12) =pirmą kartą"},
+      {"Kai nulūžta įrankis, darbas sustoja.", ""},
+      {"Kai nulūžusi įrankis, darbas sustoja.", "Nesuderinta giminė(4,16) =nulūžęs įrankis"},
+      {"Apsukus paveikslėlį, kraštai lieka.", ""},
+      // After a preposition a modifier in the case it governs is its object by itself before
+      // a noun in another case; without the preposition the pair disagrees. A personal
+      // pronoun with "visas" beside it owns the noun after them; in another number it does
+      // not.
+      {"Valdo perėjimo nuo vieno taško iki kito tipą.", ""},
+      {"Valdo perėjimo kito tipą.", "Nesuderintas linksnis(15,9) =kitą tipą"},
+      {"Jų visų kvadrato centras sutampa.", ""},
+      {"Jo visų kvadrato centras sutampa.", "Nesuderintas skaičius(3,13) =viso kvadrato"},
+      // A genitive personal pronoun as a participle's agent after a locative; the adverb of a
+      // passive participle before a group; a genitive adjective standing for a noun after
+      // another; a group before a group in another case ("meniu" reads in every case), not
+      // before a nominative; the neuter predicate before a quantity with its genitive. Beside
+      // each, the same words where the pair disagrees.
+      {"Slaptažodžius ir kitą šiame puslapyje jūsų įvedamą informaciją mato kiti.", ""},
+      {"Slaptažodžius ir kitą šiame puslapyje jūsų informaciją mato kiti.",
+       "Nesuderintas linksnis(17,20) =kitame šiame puslapyje"},
+      {"Naudokite centralizuotai tvarkomą paskyrą.", ""},
+      {"Naudokite centralizuotai paskyrą.", "Nesuderintas linksnis(10,22) =centralizuotą paskyrą"},
+      {"Wi-Fi bei mobilaus plačiajuosčio naudojimas padidina tikslumą.", ""},
+      {"Wi-Fi bei mobilaus naudojimas padidina tikslumą.",
+       "Nesuderintas linksnis(10,19) =mobilus naudojimas"},
+      {"Rodyti kontekstiniame meniu trynimo elementą.", ""},
+      {"Rodyti kontekstiniame lango elementą.",
+       "Nesuderintas linksnis(7,29) =kontekstinį lango elementą =kontekstinio lango elementą"},
+      {"Jeigu nėra pažymėjimo, šio meniu įrašas yra išjungtas.", ""},
+      {"Jeigu nėra pažymėjimo, šiam meniu įrašas yra išjungtas.",
+       "Nesuderintas linksnis(23,17) =šis meniu įrašas =šių meniu įrašas"},
+      {"Skaičiuojama per tam tikrą periodų skaičių pagrindu.", ""},
+      {"Pažymėta keletas priminimų.", ""},
+      {"Pažymėta laiškas.", "Nesuderinta giminė(0,16) =Pažymėtas laiškas"},
+      // Lexicon: a quality noun in -umas is masculine, though the dictionary lists only the
+      // feminine doublet "skaidruma".
+      {"Jis mato didelį šrifto spalvos skaidrumą.", ""},
+      {"Jis mato didelę šrifto spalvos skaidrumą.",
+       "Nesuderinta giminė(9,31) =didelį šrifto spalvos skaidrumą =didelio šrifto spalvos "
+       "skaidrumą"},
+      // A word of six letters that the lexicon does not know, before a period, is an
+      // abbreviation; a known word ends the sentence.
+      {"Kokybiškas kintam. bitų dažnis.", ""},
+      {"Kokybiškas kintamas. bitų dažnis.", "Sakinys pradėtas mažąja raide(21,4) =Bitų"},
+      // A passive participle after the noun it agrees with takes its agent in the genitive;
+      // without that noun the participle agrees with the genitive.
+      {"Naudoti datos formatą apibrėžtą sistemos lokalės.", ""},
+      {"Naudoti datos apibrėžtą sistemos lokalės.",
+       "Nesuderintas linksnis(14,26) =apibrėžtos sistemos lokalės"},
+      // A quoted word that the lexicon does not know keeps its case at a sentence start.
+      {"Valdo dydį. „default“ vertė leidžia rinktis.", ""},
+      {"Valdo dydį. „labas“ vertė leidžia rinktis.", "Sakinys pradėtas mažąja raide(13,5) =Labas"},
+      // A mark named in brackets ends no sentence; used, it does.
+      {"Skiriama taškais (.) ir kableliais (,).", ""},
+      {"Skiriama taškais. ir kableliais.", "Sakinys pradėtas mažąja raide(18,2) =Ir"},
+      {"Diske nebėra vietos.", ""},
+      {"Diske nebėra laisvas vietos.", "Nesuderintas linksnis(13,14) =laisvos vietos"},
       // Several features at once: one report with both aligned.
       {"Ten stovi gražios namas.", "Nesuderinta giminė ir skaičius(10,13) =gražus namas"},
       {"Jis turi nauji knyga.", "Nesuderinta giminė ir skaičius(9,11) =nauja knyga"},
@@ -376,6 +509,31 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jei pašalinsite stulpelį, pašalinsite ir pirminis raktą.",
        "Nesuderintas linksnis(41,14) =pirminį raktą"},
       {"Mes gyvename gražiame namą.", "Nesuderintas linksnis(13,13) =gražų namą"},
+      // The -inis adjectives: plural -iai, -iams, as the dictionary has them.
+      {"Tai pagrindiniai nustatymai.", ""},
+      {"Tai pagrindinis nustatymai.", "Nesuderintas skaičius(4,22) =pagrindiniai nustatymai"},
+      {"Knygas davė pagrindiniams vaikams.", ""},
+      {"Knygas davė pagrindinėms vaikams.", "Nesuderinta giminė(12,20) =pagrindiniams vaikams"},
+      {"Tai dabartiniai grafiniai nustatymai.", ""},
+      {"Tai dideli namai ir didesniems vaikams.", ""},
+      // A lower-case word after an abbreviation goes on with the sentence, whatever the
+      // spacing; after a full stop it starts one.
+      {"Yra knygų, laikraščių ir kt.  tekstas jų daug.", ""},
+      {"Yra knygų, laikraščių ir kt.  Tekstų daug.", ""},
+      {"Yra knygų ir laikraščių.  tekstų daug.", "Sakinys pradėtas mažąja raide(26,6) =Tekstų"},
+      // A word joined to an identifier starts no sentence; a hyphenated word does.
+      {"x-content/image-dcf yra laikmenos tipas.", ""},
+      {"e-paštas yra svarbus.", "Sakinys pradėtas mažąja raide(0,1) =E"},
+      // Code: a space before a file extension or a version is no space before a full stop; an
+      // empty quoted text in brackets is no doubled closing mark.
+      {"Šriftų failai .ttf yra čia.", ""},
+      {"Šriftų failai . Jie yra čia.", "Nereikalingas tarpas(7,8) =failai."},
+      {"Versija .1 yra nauja.", ""},
+      {"Masyvas [\"\"] yra tuščias.", ""},
+      {"Jis sakė \"\"labas\"\" man.", "Nereikalingas uždaromasis skyrybos ženklas(9,2) =\\\""},
+      // The main grammar after a capitalisation error: the shipped rules let it run.
+      {"Jis matė gražų Mergaitę.",
+       "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
       // Lexical rules: never a correct longer phrase.
       {"Tuo pačiu metu jis dirbo.", ""},
       {"Jis dirbo tuo pačiu būdu.", ""},
@@ -391,6 +549,60 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
   const std::vector<std::string> results = CheckParagraphs(texts);
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(results[i], cases[i].errors) << cases[i].text;
+  }
+}
+
+// The shipped capitalisation grammar lets the main grammar run after its errors; built without
+// that line, it keeps the main grammar off a sentence with a capitalisation error, and a
+// sentence without one still gets it.
+TEST(ShippedData, WithoutItsSwitchTheCapitalGrammarKeepsTheMainGrammarOff) {
+  ShippedLexicon lexicon;
+  TempDir folder("gramorder");
+  for (const char* name : {"gramrules.grm", "Lexrules.grm"}) {
+    fs::copy_file(ShippedDir() / name, folder.Path() / name);
+  }
+  const std::string switchLine = "main-grammar-after-capitals ";
+  std::istringstream description(ReadFileBytes(SourceDir() / "data" / "grammar" / "CAPrules.desc"));
+  std::string withoutSwitch;
+  size_t dropped = 0;
+  for (std::string line; std::getline(description, line);) {
+    if (line.rfind(switchLine, 0) == 0) {
+      ++dropped;
+    } else {
+      withoutSwitch += line + "\n";
+    }
+  }
+  ASSERT_EQ(dropped, 1u) << "the shipped description has the switch once";
+  std::ofstream(folder.Path() / "CAPrules.desc") << withoutSwitch;
+  std::string output;
+  ASSERT_EQ(RunProgram("grm-build",
+                       {(folder.Path() / "CAPrules.desc").string(), "-o",
+                        (folder.Path() / "CAPrules.grm").string()},
+                       &output),
+            0)
+      << output;
+  const struct {
+    const char* text;
+    const char* shipped;  // errors with the shipped rules
+    const char* without;  // and without the switch
+  } cases[] = {
+      {"Jis matė gražų Mergaitę.",
+       "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę",
+       "Nereikalinga didžioji raidė(15,8) =mergaitę"},
+      {"tai gražus mergaitė.",
+       "Sakinys pradėtas mažąja raide(0,3) =Tai Nesuderinta giminė(4,15) =graži mergaitė",
+       "Sakinys pradėtas mažąja raide(0,3) =Tai"},
+      {"Tai gražus mergaitė.", "Nesuderinta giminė(4,15) =graži mergaitė",
+       "Nesuderinta giminė(4,15) =graži mergaitė"},
+      {"Tai  gražus mergaitė.", "Nereikalingi tarpai(3,2) = ", "Nereikalingi tarpai(3,2) = "},
+  };
+  std::vector<std::string> texts;
+  for (const auto& c : cases) texts.push_back(c.text);
+  const std::vector<std::string> shipped = CheckParagraphs(texts);
+  const std::vector<std::string> without = CheckParagraphs(texts, folder.Path());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(shipped[i], cases[i].shipped) << cases[i].text;
+    EXPECT_EQ(without[i], cases[i].without) << cases[i].text;
   }
 }
 

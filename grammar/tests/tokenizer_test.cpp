@@ -159,6 +159,11 @@ TEST(SentenceStart, TheWordsThatStartASentence) {
       {"Tai namelis. a) jis.", ""},
       {"Tai namelis. jis didelis", ""},
       {"Tai namelis . jis didelis.", ""},
+      // A word joined by hyphens to an identifier; a hyphenated word is checked.
+      {"x-content/image-dcf yra tipas.", ""},
+      {"x-y_z yra vardas.", ""},
+      {"e-paštas yra.", "0+1 0x2000077 0 Mažoji {Didžiąja|E}"},
+      {"Tai namelis. x-content/unknown yra.", ""},
   };
   const CTokenizer& tokenizer = SharedEngine().Tokenizer();
   for (const auto& c : cases) {
@@ -166,6 +171,38 @@ TEST(SentenceStart, TheWordsThatStartASentence) {
     tokenizer.Tokenize(std::make_shared<const std::u16string>(Utf8ToUtf16(c.text)), tokens);
     EXPECT_EQ(Describe(FindLowerCaseSentenceStarts(tokens, rule)), c.error) << c.text;
   }
+}
+
+// Where the tokenizer ends a sentence at an abbreviation, a number or an ellipsis (before two
+// spaces or a line break), the sentence goes on; at a full stop after a word it ends. The
+// first word of the rest is then not a sentence start.
+TEST(SentenceStart, ASentenceEndingAtAnAbbreviationGoesOn) {
+  const struct {
+    const char* text;  // its first sentence
+    bool goesOn;
+  } cases[] = {
+      {"Yra knygų ir kt.  tekstas", true}, {"Yra knygų ir kt.\ntekstas", true},
+      {"Gimė 1990.\ngruodį", true},        {"Jis tylėjo...\nir išėjo", true},
+      {"Jis tylėjo…\nir išėjo", true},     {"Yra laikraščių.  tekstas", false},
+      {"Yra laikraščių!\ntekstas", false}, {"Yra laikraščių .\ntekstas", false},
+      {"Yra laikraščių\ntekstas", false},
+  };
+  const CTokenizer& tokenizer = SharedEngine().Tokenizer();
+  const SentenceStartRule rule{0x2000077, u"Mažoji", u"Didžiąja"};
+  for (const auto& c : cases) {
+    TokenList tokens;
+    tokenizer.Tokenize(std::make_shared<const std::u16string>(Utf8ToUtf16(c.text)), tokens);
+    EXPECT_EQ(EndsAtAnAbbreviation(tokens), c.goesOn) << c.text;
+  }
+  // The first word of a sentence that goes on is not checked; later ones are.
+  TokenList tokens;
+  tokenizer.Tokenize(std::make_shared<const std::u16string>(u"tekstas yra. jis"), tokens);
+  EXPECT_EQ(Describe(FindLowerCaseSentenceStarts(tokens, rule, true)), "");
+  tokens.clear();
+  tokenizer.Tokenize(std::make_shared<const std::u16string>(u"tekstas yra didelis. jis yra."),
+                     tokens);
+  EXPECT_EQ(Describe(FindLowerCaseSentenceStarts(tokens, rule, true)),
+            "21+3 0x2000077 0 Mažoji {Didžiąja|Jis}");
 }
 
 // A short word before a period ends a sentence when the lexicon knows it; unknown, it is

@@ -51,6 +51,18 @@ bool ChooseAnalysis(xmlDoc* analysis, std::u16string_view lcid, std::u16string_v
   return !baseForm.empty() && !partOfSpeech.empty();
 }
 
+bool HasKnownAnalysis(xmlDoc* analysis, std::u16string_view lcid) {
+  if (lcid == u"1061") return false;
+  for (xmlNode* word :
+       Xml::SelectNodes(analysis, nullptr, kAnalysisWordsPath, {{"lcid", std::u16string(lcid)}})) {
+    std::u16string pos;
+    if (Xml::GetAttribute(word, "pos", &pos) && !pos.empty() &&
+        pos[0] != static_cast<char16_t>(Ondrix::MorphTag::kUnknownWordPos))
+      return true;
+  }
+  return false;
+}
+
 xmlNode* FindAnalyses(xmlDoc* analysis, std::u16string_view lcid) {
   const std::vector<xmlNode*> found =
       Xml::SelectNodes(analysis, nullptr, kAnalysesPath, {{"lcid", std::u16string(lcid)}});

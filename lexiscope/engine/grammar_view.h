@@ -21,6 +21,11 @@ struct AnalysisChoice {
 bool ChooseAnalysis(xmlDoc* analysis, std::u16string_view lcid, std::u16string_view baseForm,
                     std::u16string_view partOfSpeech, AnalysisChoice* choice);
 
+// True when the analysis of language lcid (decimal text) knows the word: at least one analysis
+// with a part of speech, not only the unknown-word one. A language whose forms the grammar page
+// does not show (Estonian) knows none.
+bool HasKnownAnalysis(xmlDoc* analysis, std::u16string_view lcid);
+
 // The analyses element of language lcid; null when there is none.
 xmlNode* FindAnalyses(xmlDoc* analysis, std::u16string_view lcid);
 

@@ -1,6 +1,8 @@
 #include "lexiscope/engine/settings_page.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "lexiscope/engine/app_state.h"
@@ -8,6 +10,7 @@
 #include "lexiscope/engine/settings_documents.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/translation_engine.h"
+#include "lexiscope/engine/xml/dom.h"
 #include "lexiscope/engine/xml/stylesheet.h"
 #include "platform/locale.h"
 
@@ -50,6 +53,19 @@ void SetPageAttributes(xmlNode* root, const CAppState& state, const std::u16stri
   Xml::SetAttribute(root, "code_page", kCodePage);
   Xml::SetAttribute(root, "oem_code_page", kCodePage);
   Xml::SetAttribute(root, "charset", kCharset);
+}
+
+// A user dictionary whose file is gone (deleted or moved outside the program) stays listed by
+// its profile: the page marks it, so that the user sees why it shows no words.
+void MarkMissingUserDictionaries(xmlDoc* doc) {
+  for (xmlNode* node :
+       Xml::SelectNodes(doc, nullptr, "/description/resource[@type='user' and not(@default)]")) {
+    std::u16string location;
+    if (!Xml::GetAttribute(node, "name", &location) || location.empty()) continue;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::path(Ondrix::Utf16ToUtf8(location)), error))
+      Xml::SetAttribute(node, "missing", u"1");
+  }
 }
 
 }  // namespace
@@ -101,6 +117,7 @@ Xml::DocPtr BuildSettingsDocument(const std::vector<std::u16string>& segments) {
   const std::u16string uiLanguage = Decimal(Shell()->UiLanguage());
   SetPageAttributes(root, *state, uiLanguage);
   if (!general) {
+    MarkMissingUserDictionaries(doc.get());
     Xml::SetAttribute(root, "uilang", uiLanguage);
     Xml::SetAttribute(root, "lang_from", profile.source);
     Xml::SetAttribute(root, "lang_to", profile.target);

@@ -253,7 +253,8 @@ int CTranslationEngine::Lookup(std::u16string_view view, std::u16string_view phr
     kind = kLookupReportTranslation;
   else if (view == u"search")
     kind = kLookupSearch;
-  return current->Lookup(out, phrase, word, translationTemplate_.get(), autocomplete, flags, kind);
+  return current->Lookup(out, phrase, word, translationTemplate_.get(), autocomplete, flags, kind,
+                         dictionaryManager_.Get());
 }
 
 int CTranslationEngine::TransformOnlineResult(std::u16string_view text, std::u16string* out) {

@@ -8,9 +8,12 @@
 
 #include "common/guids.h"
 #include "common/handshake.h"
+#include "common/log_text.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/grammar_view.h"
+#include "lexiscope/engine/long_entries.h"
+#include "lexiscope/engine/lookup_result.h"
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/registry_settings.h"
@@ -26,6 +29,8 @@ using Ondrix::BStr;
 using Ondrix::ComPtr;
 
 constexpr std::u16string_view kLookupError = u"COM error during lookup";
+// A dropped part of a lookup result or description is logged by its start.
+constexpr size_t kLoggedPartLength = 100;
 constexpr std::u16string_view kAnalyzeError = u"COM error during analyze";
 constexpr std::u16string_view kDescriptionError =
     u"COM error while preparing description information";
@@ -234,7 +239,8 @@ void CTranslator::AppendDescription(xmlDoc* doc, xmlNode* parent) {
 }
 
 int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u16string_view word,
-                        const Xml::Stylesheet* sheet, bool autocomplete, uint32_t flags, int kind) {
+                        const Xml::Stylesheet* sheet, bool autocomplete, uint32_t flags, int kind,
+                        IDictionaryManager2* morphologySource) {
   if (!EnsureInitialised()) return kEngineFailed;
   try {
     std::u16string cleaned(word);
@@ -247,7 +253,13 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
       LogEvent(kLookupError);
       return kEngineOk;
     }
-    Xml::DocPtr doc = Xml::ParseXml(result.View(), nullptr);
+    // Our profile manager's document: a part of it that does not parse goes alone, and the
+    // entries are cut to what the page can show.
+    std::vector<std::u16string> dropped;
+    Xml::DocPtr doc = ParseLookupResult(result.View(), &dropped);
+    for (const std::u16string& part : dropped)
+      LogEvent(u"Lookup result part not shown, not well-formed: " +
+               Ondrix::LogText(part, kLoggedPartLength));
     std::vector<xmlNode*> entries;
     if (doc) entries = Xml::SelectNodes(doc.get(), nullptr, "/entries");
     if (entries.empty()) {
@@ -256,6 +268,8 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
       return kEngineOk;
     }
     xmlNode* root = entries.front();
+    // What is too long to render in good time is cut; the page says so.
+    ShortenLongEntries(root);
     Xml::SetAttribute(root, "uilang", Decimal(Shell()->UiLanguage()));
     Xml::SetAttribute(root, "short", shortTitle_);
     if (autocomplete) Xml::SetAttribute(root, "autocomplete", u"true");
@@ -265,6 +279,8 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
     CAppState* state = TheAppState();
     Xml::SetAttribute(root, "qdrurl", state ? state->GetQdrUrl() : std::u16string());
     Xml::SetAttribute(root, "hasspeaker", TrueFalse(hasSpeaker_));
+    if (morphologySource && (kind == kLookupPlain || kind == kLookupSearch))
+      Xml::SetAttribute(root, "wordforms", TrueFalse(HasWordForms(cleaned, morphologySource)));
     AppendDescription(doc.get(), root);
 
     if (!sheet) {
@@ -333,6 +349,20 @@ int CTranslator::Search(std::u16string_view word, int32_t maxCount, std::u16stri
   }
   *out = result.Str();
   return kEngineOk;
+}
+
+bool CTranslator::HasWordForms(std::u16string_view word, IDictionaryManager2* manager) {
+  const LCID language = LanguageId(source_);
+  IUnknown* cached = nullptr;
+  ComPtr<IMorphology> morphology;
+  if (word.empty() || !manager || FAILED(manager->GetMorphForLang(language, &cached)) || !cached)
+    return false;
+  cached->QueryInterface(IID_IMorphology, morphology.PutVoid());
+  BStr analysisText;
+  if (!morphology || FAILED(morphology->AnalyzeXML2(BStr(word).Get(), analysisText.Put())))
+    return false;
+  const Xml::DocPtr doc = Xml::ParseXml(analysisText.View(), nullptr);
+  return doc && HasKnownAnalysis(doc.get(), Decimal(language));
 }
 
 int CTranslator::Analyze(std::u16string* out, const Xml::Stylesheet* sheet,
@@ -406,7 +436,12 @@ int CTranslator::GetDescription(std::u16string* out) {
       LogEvent(kDescriptionError);
       return kEngineOk;
     }
-    Xml::DocPtr doc = Xml::ParseXml(text.View(), nullptr);
+    // A reader's description that does not parse goes alone; the others keep their names.
+    std::vector<std::u16string> dropped;
+    Xml::DocPtr doc = ParseLeavingOutBrokenParts(text.View(), u"description", &dropped);
+    for (const std::u16string& part : dropped)
+      LogEvent(u"Description part not shown, not well-formed: " +
+               Ondrix::LogText(part, kLoggedPartLength));
     if (!doc) {
       LogEvent(kDescriptionError);
       return kEngineOk;
@@ -432,6 +467,8 @@ int CTranslator::GetDescription(std::u16string* out) {
         Xml::SetAttribute(resource, "id", shortTitle_);
         Xml::SetAttribute(resource, "type", u"user");
         Xml::SetAttribute(resource, "name", path);
+        // Listed before its file exists: the file is made on first use.
+        Xml::SetAttribute(resource, "default", u"1");
         Xml::SetText(Xml::AppendElement(resource, "title"), shortTitle_);
       }
       for (xmlNode* states : Xml::SelectNodes(doc.get(), nullptr, "/description/states")) {

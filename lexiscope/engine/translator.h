@@ -47,8 +47,11 @@ class CTranslator {
 
   // The lookup result as the page's HTML (sheet null: the result document as XML text).
   // Failures leave *out empty, except a failed LookupEx, which leaves it unchanged.
+  // With morphologySource a plain lookup's result tells whether the source language's
+  // morphology knows the word (wordforms="true|false"): the page offers its forms only then.
   int Lookup(std::u16string* out, std::u16string_view phrase, std::u16string_view word,
-             const Xml::Stylesheet* sheet, bool autocomplete, uint32_t flags, int kind);
+             const Xml::Stylesheet* sheet, bool autocomplete, uint32_t flags, int kind,
+             IDictionaryManager2* morphologySource = nullptr);
   // An online-dictionary result shown like a lookup result.
   int TransformOnlineResult(std::u16string_view text, const Xml::Stylesheet* sheet,
                             std::u16string* out);
@@ -62,6 +65,8 @@ class CTranslator {
               std::u16string_view partOfSpeech);
   // The profile description, with the default user dictionary added when it lacks it.
   int GetDescription(std::u16string* out);
+  // Whether the morphology of the source language (from manager's cache) knows word.
+  bool HasWordForms(std::u16string_view word, IDictionaryManager2* manager);
   // *id is empty on failure.
   int CreateUserDictionary(std::u16string_view location, std::u16string* id);
   int AddTranslation(std::u16string_view dicId, std::u16string_view word,

@@ -28,6 +28,7 @@ constexpr int kOk = 0;
 constexpr int kFailed = 31;
 constexpr std::u16string_view kNoCurrent = u"No current translator";
 constexpr std::u16string_view kRefusedLocation = u"Refused a user dictionary location";
+constexpr std::u16string_view kMissingUserDictionary = u"User dictionary file missing: ";
 constexpr std::u16string_view kRefusedDeletion =
     u"Refused to delete a dictionary that is not a user dictionary";
 // The settings page reloads the profile's dictionaries only after the engine has let go.
@@ -102,9 +103,10 @@ bool IsUserFolderCsv(std::u16string_view location) {
 }
 
 // Whether the profile's description (the current profile's for an empty id) lists a user
-// dictionary whose attribute has a value that matches.
+// dictionary (one that resources selects) whose attribute has a value that matches.
 bool ListsUserDictionary(std::u16string_view profileId, const char* attribute,
-                         const std::function<bool(const std::u16string&)>& matches) {
+                         const std::function<bool(const std::u16string&)>& matches,
+                         const char* resources = "/description/resource[@type='user']") {
   CTranslationEngine* engine = theTranslationEngine.get();
   if (!engine) return false;
   const std::u16string id =
@@ -113,8 +115,7 @@ bool ListsUserDictionary(std::u16string_view profileId, const char* attribute,
   if (engine->GetProfileDescription(id, &description) != kEngineOk) return false;
   Xml::DocPtr doc = Xml::ParseXml(description, nullptr);
   if (!doc) return false;
-  for (xmlNode* node :
-       Xml::SelectNodes(doc.get(), nullptr, "/description/resource[@type='user']")) {
+  for (xmlNode* node : Xml::SelectNodes(doc.get(), nullptr, resources)) {
     std::u16string value;
     if (Xml::GetAttribute(node, attribute, &value) && !value.empty() &&
         value.find(u'\0') == std::u16string::npos && matches(value))
@@ -124,18 +125,33 @@ bool ListsUserDictionary(std::u16string_view profileId, const char* attribute,
 }
 
 // Whether the profile lists location as a user dictionary; the default user dictionary
-// counts.
-bool IsListedUserDictionary(std::u16string_view profileId, std::u16string_view location) {
+// counts, and alone counts with onlyDefault.
+bool IsListedUserDictionary(std::u16string_view profileId, std::u16string_view location,
+                            bool onlyDefault = false) {
   if (location.empty() || location.find(u'\0') != std::u16string_view::npos) return false;
   const fs::path wanted = ToPath(location);
-  return ListsUserDictionary(profileId, "name", [&](const std::u16string& name) {
-    return SameFile(ToPath(name), wanted);
-  });
+  return ListsUserDictionary(
+      profileId, "name", [&](const std::u16string& name) { return SameFile(ToPath(name), wanted); },
+      onlyDefault ? "/description/resource[@type='user' and @default]"
+                  : "/description/resource[@type='user']");
 }
 
 int Refuse() {
   LogEvent(kRefusedLocation);
   return kFailed;
+}
+
+// A listed dictionary whose file is gone is not made anew as an empty one behind the user's
+// back: the settings page shows it as missing and says so. The profile's default dictionary,
+// listed before its file exists, is made on first use.
+bool ReportedMissing(std::u16string_view location, std::u16string_view profileId) {
+  std::error_code error;
+  if (fs::exists(ToPath(location), error) || IsListedUserDictionary(profileId, location, true))
+    return false;
+  LogEvent(std::u16string(kMissingUserDictionary) + std::u16string(location));
+  ReopenDicSettings(profileId);
+  Shell()->RunPageScript(u"View.userDictionaryMissing(\"" + EscapeJsString(location) + u"\");");
+  return true;
 }
 
 // The reload and the preview lookup that follow a change of the current profile's words.
@@ -220,6 +236,7 @@ int UserDict(CCommandProcessor& processor, const CommandArgs& args) {
   if (word == u"editexisting") {
     const std::u16string location = UrlDecodeUtf8(s[1]);
     if (!IsUserFolderCsv(location) || !IsListedUserDictionary(profileId, location)) return Refuse();
+    if (ReportedMissing(location, profileId)) return kFailed;
     if (CreateUserDictionary(location, profileId) != kOk) return kFailed;
     return OpenWithShell(location);
   }
@@ -238,6 +255,7 @@ int UserDict(CCommandProcessor& processor, const CommandArgs& args) {
   if (word == u"exportexisting") {
     const std::u16string location = UrlDecodeUtf8(s[1]);
     if (!IsListedUserDictionary(profileId, location)) return Refuse();
+    if (ReportedMissing(location, profileId)) return kFailed;
     if (CreateUserDictionary(location, profileId) != kOk) return kFailed;
     return ExportUserDictionary(location);
   }

@@ -41,6 +41,7 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
     $("#mt-text-mode").text(MessageBag.label_textTranslation).on("click", function (e) {
       e.preventDefault();
       view.setDocumentMode(false);
+      $("#mt-source").focus();
     });
     $("#mt-doc-mode").text(MessageBag.label_documentTranslation).on("click", function (e) {
       e.preventDefault();
@@ -67,6 +68,8 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
     });
     this.getSystemList();
     this.whenSystemsListed();
+    // The text to translate is what the user types next.
+    if (!this.documentMode) $("#mt-source").focus();
     if (!isServiceAddress(Settings.MTUrl)) {
       this.setWordLimit(0);
       return;
@@ -95,8 +98,9 @@ var MT_MAX_UPLOAD_BYTES = 1024 * 1024 * 15;
     var usable = this.wordLimit > 0;
     $("#mt-file").prop("disabled", !usable);
     if (on && !usable) {
-      $("#mt-doc-status").text(isServiceAddress(Settings.MTUrl) ? MessageBag.text_docUnavailable
-                                                                 : MessageBag.text_serviceNotSetUp);
+      // Without a service the page's own status line says so, once for both modes.
+      if (isServiceAddress(Settings.MTUrl)) $("#mt-doc-status").text(MessageBag.text_docUnavailable);
+      else this.showUnavailable();
     }
   };
 

@@ -16,7 +16,7 @@ ViewType = "ocr";
         "</div><img id='ocr-preview' alt='' style='display:none'>" +
         "<div class='ocr-buttons'><button id='ocr-recognize' type='button'></button>" +
         "<button id='ocr-cancel' type='button'></button>" +
-        "<button id='ocr-new' type='button'></button></div>" +
+        "<button id='ocr-new' type='button' style='display:none'></button></div>" +
         "<div id='ocr-status'></div><textarea id='ocr-result' rows='10' style='display:none'>" +
         "</textarea><button id='ocr-translate' type='button' style='display:none'></button></div>");
     $("#ocr-formats").text(MessageBag.ocrFormatList);
@@ -24,7 +24,11 @@ ViewType = "ocr";
       view.recognize();
     });
     $("#ocr-cancel").text(MessageBag.label_cancel).on("click", function () { view.resetOcr(); });
-    $("#ocr-new").text(MessageBag.text_nextDocument).on("click", function () { view.resetOcr(); });
+    // Offered once a document is done with: it starts over with the choice of the next one.
+    $("#ocr-new").text(MessageBag.text_nextDocument).on("click", function () {
+      view.resetOcr();
+      $("#ocr-file").focus();
+    });
     $("#ocr-translate").text(MessageBag.label_translate).on("click", function () {
       view.translateRecognized();
     });
@@ -121,6 +125,7 @@ ViewType = "ocr";
           $("#ocr-status").text("");
           $("#ocr-result").val(answer).show();
           $("#ocr-translate").show();
+          $("#ocr-new").show();
         }
       }).fail(function () {
         if (view.ocrState.guid === guid) view.poll();
@@ -133,6 +138,7 @@ ViewType = "ocr";
     this.ocrState = {};
     this.saveOcrState();
     $("#ocr-status").text(MessageBag.ocr_error_default);
+    $("#ocr-new").show();
   };
 
   D.stopPolling = function () {
@@ -150,6 +156,7 @@ ViewType = "ocr";
     $("#ocr-preview").hide().removeAttr("src");
     $("#ocr-result").val("").hide();
     $("#ocr-translate").hide();
+    $("#ocr-new").hide();
     this.showIdleStatus();
   };
 

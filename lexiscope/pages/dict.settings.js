@@ -109,6 +109,8 @@ var WINDOWS_ONLY = ["IE", "Word", "Outlook", "wordtemplates"];
   D.categoryChange = function (type, button) {
     var self = this;
     this.whenReady(function () {
+      // A notice about the dictionaries stays while their panel is only rendered anew.
+      if (type !== self.settingsType) $("#settings-notice").remove();
       $(".settings-menu .category").removeClass("active");
       $(button || "#btn-category-" + type).addClass("active");
       self.settingsType = type;
@@ -222,6 +224,16 @@ var WINDOWS_ONLY = ["IE", "Word", "Outlook", "wordtemplates"];
   };
   D.deleteExistingUserDict = function (id) {
     Model.deleteExistingUserDict(this.currentDirection(), id);
+  };
+  // The native side found the file of a listed user dictionary gone: it says so, above the
+  // panel that it renders anew with the dictionary marked.
+  D.userDictionaryMissing = function (location) {
+    var notice = $("#settings-notice");
+    if (!notice.length) {
+      notice = $('<div id="settings-notice" class="settings-notice" role="alert"></div>');
+      panel().before(notice);
+    }
+    notice.text(MessageBag.text_userDictMissing.replace("%s", String(location))).show();
   };
   D.createNewUserDict = function () {
     Model.createNewUserDict(this.currentDirection());

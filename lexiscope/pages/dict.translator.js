@@ -237,6 +237,8 @@ if (COMPACT_PAGE) {
 
   D.onInputKeyUp = function (event) {
     var key = event.which || event.keyCode;
+    // Shift+Enter has started a new line: it submits nothing.
+    if (key === 13 && event.shiftKey) key = 0;
     if (key === 112) {
       Model.OpenHelp();
       return;
@@ -351,6 +353,12 @@ if (COMPACT_PAGE) {
       if (!plain && piped !== true && this.inputText()) return;
       this.setInputText(plain);
       this.clearProposal();
+      if (ViewType === "welcome" && plain) {
+        // Back home with the last word: it stays on show, and the next word typed replaces it.
+        var input = this.inputField();
+        input.focus();
+        input.select();
+      }
       if (piped === true && ViewType !== "compact") {
         if (wordCount(plain) > MT_MIN_WORDS) {
           Model.showMachineTranslatorPage(this.currentDirection(), encodeString(plain), false);
@@ -371,8 +379,17 @@ if (COMPACT_PAGE) {
 
   // direction: the profile whose dictionaries know the text, when the language was found that
   // way; the page takes it and tells the native side, which has not switched to it yet.
+  // With "Detect language" chosen it stays chosen: the detected direction serves this lookup
+  // only (the native side files it under that direction), and the next text is detected anew.
   D.printDetectedLanguage = function (language, direction) {
     var note = $("#detected-language");
+    var detecting = isDetect(this.currentDirectionFrom);
+    // The answer for a text the user has changed since: the lookup of the new text will come
+    // with its own.
+    if (detecting && isLookupView() &&
+        this.inputText().trim().replace(/[\/\\]/g, "") !== this.currentSearch) {
+      return;
+    }
     if (language === "" || language === undefined || language === null) {
       note.empty().hide();
       return;
@@ -384,7 +401,11 @@ if (COMPACT_PAGE) {
     }
     note.text(MessageBag.text_detectedLanguage + " " + name).show();
     var pair = String(direction === undefined || direction === null ? "" : direction).split("-");
-    if (pair.length === 2 && pair[0] === String(language) && this.isRegistered(pair[0], pair[1])) {
+    var known = pair.length === 2 && pair[0] === String(language) &&
+                this.isRegistered(pair[0], pair[1]);
+    if (detecting) {
+      if (known) Model.setInputLanguage(pair[0], pair[1]);
+    } else if (known) {
       this.setDirection(pair[0], pair[1], true);
       Model.setInputLanguage(pair[0], pair[1]);
     } else if (this.languagePairs[String(language)]) {
@@ -392,14 +413,31 @@ if (COMPACT_PAGE) {
     }
   };
 
+  // The detected language has no dictionary here: nothing was looked up.
+  D.noDictionaryFor = function (language) {
+    this.stopProgress();
+    var name = MessageBag["lang_" + language] || String(language);
+    $("#related").empty().hide();
+    $("#results").empty().append($("<div class='dic-message no-dictionary'></div>")
+        .text(MessageBag.text_noDictionaryFor.replace("%s", name))).show();
+  };
+
   // Native HTML goes in as it is and its executables run; service HTML goes through
   // showServiceHtml.
   D.showResults = function (html) {
     var results = document.getElementById("results");
     if (!results) return;
+    // A field or button of the old result (the add form) goes with it: the next word typed
+    // goes to the search input, in place of the one on show.
+    var focusInResults = results.contains(document.activeElement);
     results.innerHTML = html;
     runExecutables(results);
     $(results).show();
+    var input = this.inputField();
+    if (focusInResults && input && !results.contains(document.activeElement)) {
+      input.focus();
+      input.select();
+    }
   };
 
   D.translationsRetrieved = function (html, found) {

@@ -115,6 +115,15 @@ var MESSAGE_TABLE = {
   tip_home: ["Home", "Sākums", "Pradžia"],
   tip_history: ["History", "Vēsture", "Istorija"],
   tip_notInstalled: ["Not installed", "Nav instalēts", "Neįdiegta"],
+  text_userDictMissing: ["The dictionary's file is missing, so it cannot be opened: %s",
+                         "Vārdnīcas fails nav atrasts, tāpēc to nevar atvērt: %s",
+                         "Žodyno failas nerastas, todėl jo negalima atidaryti: %s"],
+  text_noDictionaryFor: ["No dictionary from this language (%s) is installed.",
+                         "Nav instalēta neviena vārdnīca no šīs valodas (%s).",
+                         "Neįdiegtas nė vienas žodynas iš šios kalbos (%s)."],
+  text_programNotInstalled: ["%s is not installed on this computer.",
+                             "%s šajā datorā nav instalēts.",
+                             "%s šiame kompiuteryje neįdiegta."],
   text_uiLangNextStart: ["The new language is used from the next start.",
                          "Jaunā valoda tiks lietota no nākamās palaišanas.",
                          "Nauja kalba bus naudojama nuo kito paleidimo."],
@@ -293,6 +302,13 @@ var MESSAGE_TABLE = {
   text_enterMessage: ["Write your message", "Uzrakstiet ziņu", "Parašykite žinutę"],
   text_enterName: ["Your name", "Jūsu vārds", "Jūsų vardas"],
   text_enterEmail: ["Your e-mail", "Jūsu e-pasts", "Jūsų el. paštas"],
+  text_pageStopped: ["The page stopped working: the process that showed it ended several times " +
+                     "in a short while.",
+                     "Lapa pārstāja darboties: process, kas to rādīja, īsā laikā vairākas reizes " +
+                     "beidza darbu.",
+                     "Puslapis nustojo veikti: procesas, kuris jį rodė, per trumpą laiką kelis " +
+                     "kartus baigė darbą."],
+  label_tryAgain: ["Try again", "Mēģināt vēlreiz", "Bandyti dar kartą"],
   uploadOCR: ["Choose a picture", "Izvēlieties attēlu", "Pasirinkite paveikslėlį"],
   ocrFormatList: ["JPG, PNG, TIFF, BMP, PDF", "JPG, PNG, TIFF, BMP, PDF",
                   "JPG, PNG, TIFF, BMP, PDF"],
@@ -711,7 +727,8 @@ var PAGE_FUNCTIONS = [
   "disableONLDICTranslations", "editExistingUserDict", "deleteExistingUserDict",
   "exportExistingUserDict", "createNewUserDict", "importExistingUserDict", "initDictionary",
   "registerLanguagePair", "setDirection", "reverseDirection", "getSystemList",
-  "getOnlDicSystemList", "historyBack", "historyForward", "userWordNotAdded"
+  "getOnlDicSystemList", "historyBack", "historyForward", "userWordNotAdded",
+  "userDictionaryMissing", "noDictionaryFor"
 ];
 
 function addPageFunctionDefaults(prototype) {

@@ -58,7 +58,13 @@ var SOCIAL_LINKS = {
     Object.keys(actions).forEach(function (id) {
       $("#" + id).on("click", function (event) {
         event.preventDefault();
-        if (event.which === 1) actions[id]();
+        if (event.which !== 1) return;
+        // A greyed tile says why it does nothing, not only in its tooltip.
+        if ($(this).hasClass("not-installed")) {
+          self.showNotice(MessageBag.text_programNotInstalled.replace("%s", $(this).text()));
+          return;
+        }
+        actions[id]();
       });
     });
     Object.keys(SOCIAL_LINKS).forEach(function (id) {
@@ -71,6 +77,16 @@ var SOCIAL_LINKS = {
     $("#holiday-title").attr("src", "Images/title_holidays_" +
                              (MESSAGE_COLUMNS[String(Settings.UILang)] === undefined
                                   ? "1062" : String(Settings.UILang)) + ".svg");
+  };
+
+  // A line under the tiles that tells what a click could not do.
+  D.showNotice = function (text) {
+    var notice = $("#welcome-notice");
+    if (!notice.length) {
+      notice = $("<div id='welcome-notice' class='welcome-notice' role='status'></div>");
+      $(".tiles").first().after(notice);
+    }
+    notice.text(text).show();
   };
 
   // Pennon and Sayvo tiles show whether those programs are installed.

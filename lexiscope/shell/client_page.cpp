@@ -44,38 +44,155 @@ constexpr char kFrameSweeper[] = R"js((function () {
 
 // Run before the page's own scripts, out of their reach. Our pages use no shadow trees, and a
 // frame inside one is out of the sweeper's sight: every way a page's script could make one is
-// refused, and cannot be put back. A link whose address does not parse would make the engine
-// blank the page without asking: its click does nothing (the listener comes first of all).
+// refused, and cannot be put back. That holds in every realm the page can reach as well (a
+// fresh frame's runs script of the page's origin until the sweeper removes it): each is locked
+// in the same way before the page gets hold of it, through the frame elements, the documents,
+// new windows, and the insertion that makes a frame reachable by the window's index. A
+// document is never rewritten, which would drop that watch. Built-ins are taken before the
+// page can replace them. A link whose address does not parse would make the engine blank the
+// page without asking: its click does nothing (the listener comes first of all).
 constexpr char kPageGuards[] = R"js((function () {
+  var apply = Reflect.apply;
+  var define = Object.defineProperty;
+  var describe = Object.getOwnPropertyDescriptor;
+  var locked = new WeakSet();
+  var isLocked = WeakSet.prototype.has;
+  var markLocked = WeakSet.prototype.add;
+  var listen = EventTarget.prototype.addEventListener;
+  var eventTarget = describe(Event.prototype, "target").get;
+  var matches = Element.prototype.matches;
+  var selectAll = Element.prototype.querySelectorAll;
+  var frameKinds = ["HTMLIFrameElement", "HTMLFrameElement", "HTMLObjectElement",
+                    "HTMLEmbedElement"];
+  var frames = "iframe,frame,object,embed";
+  var windowOf = [];
+  for (var k = 0; k < frameKinds.length; ++k) {
+    var kind = window[frameKinds[k]];
+    var found = kind && describe(kind.prototype, "contentWindow");
+    if (found && found.get) windowOf[windowOf.length] = found.get;
+  }
   function refuse() {
     throw new DOMException("Shadow roots are not allowed in this page", "NotSupportedError");
   }
+  function refuseRewrite() {
+    throw new DOMException("Documents are not rewritten in this page", "NotSupportedError");
+  }
   function lock(target, name, value) {
     if (!target || typeof target[name] !== "function") return;
-    Object.defineProperty(target, name,
-                          {value: value, writable: false, configurable: false, enumerable: false});
+    define(target, name, {value: value, writable: false, configurable: false, enumerable: false});
   }
-  lock(Element.prototype, "attachShadow", refuse);
-  // Declarative shadow roots come only through these.
-  lock(Element.prototype, "setHTMLUnsafe", refuse);
-  lock(ShadowRoot.prototype, "setHTMLUnsafe", refuse);
-  lock(Document, "parseHTMLUnsafe", refuse);
-  var parse = DOMParser.prototype.parseFromString;
-  lock(DOMParser.prototype, "parseFromString", function (text, type) {
-    return parse.call(this, text, type);
-  });
-  var parseUrl = URL;
-  function guardLink(event) {
-    var link = event.target && event.target.closest ? event.target.closest("[href]") : null;
-    if (!link || (link.localName !== "a" && link.localName !== "area")) return;
+  function watchGetter(target, name, guard) {
+    var found = target && describe(target, name);
+    if (!found || !found.get || !found.configurable) return;
+    var get = found.get;
+    define(target, name, {
+      get: function () {
+        var value = apply(get, this, []);
+        guard(value);
+        return value;
+      },
+      configurable: false, enumerable: found.enumerable
+    });
+  }
+  function watchMethod(target, name, guard) {
+    var method = target && target[name];
+    if (typeof method !== "function") return;
+    lock(target, name, function () {
+      var value = apply(method, this, arguments);
+      guard(value);
+      return value;
+    });
+  }
+  function guardDocument(document) {
     try {
-      new parseUrl(link.getAttribute("href"), document.baseURI);
+      if (document) guardWindow(document.defaultView);
+    } catch (e) {}
+  }
+  // A frame that a node just inserted holds, reachable now by the window's index.
+  function guardInserted(event) {
+    var node = apply(eventTarget, event, []);
+    var found = [];
+    try {
+      if (apply(matches, node, [frames])) found[0] = node;
+      var inner = apply(selectAll, node, [frames]);
+      for (var i = 0; i < inner.length; ++i) found[found.length] = inner[i];
     } catch (e) {
-      event.preventDefault();
+      return;
+    }
+    for (var j = 0; j < found.length; ++j) {
+      for (var g = 0; g < windowOf.length; ++g) {
+        try {
+          guardWindow(apply(windowOf[g], found[j], []));
+        } catch (e) {}
+      }
     }
   }
-  window.addEventListener("click", guardLink, true);
-  window.addEventListener("auxclick", guardLink, true);
+  function guardWindow(realm) {
+    var element;
+    try {
+      element = realm && realm.Element && realm.Element.prototype;
+      if (!element || apply(isLocked, locked, [element])) return;
+    } catch (e) {
+      return;  // another origin's: nothing of it can be reached
+    }
+    apply(markLocked, locked, [element]);
+    lock(element, "attachShadow", refuse);
+    // Declarative shadow roots come only through these.
+    lock(element, "setHTMLUnsafe", refuse);
+    if (realm.ShadowRoot) lock(realm.ShadowRoot.prototype, "setHTMLUnsafe", refuse);
+    lock(realm.Document, "parseHTMLUnsafe", refuse);
+    var parser = realm.DOMParser && realm.DOMParser.prototype;
+    var parse = parser && parser.parseFromString;
+    if (parse) {
+      lock(parser, "parseFromString", function (text, type) {
+        return apply(parse, this, [text, type]);
+      });
+    }
+    lock(realm.Document.prototype, "open", refuseRewrite);
+    lock(realm.Document.prototype, "write", refuseRewrite);
+    lock(realm.Document.prototype, "writeln", refuseRewrite);
+    for (var i = 0; i < frameKinds.length; ++i) {
+      var kind = realm[frameKinds[i]];
+      if (!kind) continue;
+      watchGetter(kind.prototype, "contentWindow", guardWindow);
+      watchGetter(kind.prototype, "contentDocument", guardDocument);
+      watchMethod(kind.prototype, "getSVGDocument", guardDocument);
+    }
+    var open = realm.open;
+    if (typeof open === "function") {
+      define(realm, "open", {
+        value: function () {
+          var opened = apply(open, realm, arguments);
+          guardWindow(opened);
+          return opened;
+        },
+        writable: false, configurable: false, enumerable: true
+      });
+    }
+    apply(listen, realm.document, ["DOMNodeInserted", guardInserted, true]);
+  }
+  guardWindow(window);
+  var parseUrl = URL;
+  var closest = Element.prototype.closest;
+  var attributeOf = Element.prototype.getAttribute;
+  var nameOf = describe(Element.prototype, "localName").get;
+  var preventDefault = Event.prototype.preventDefault;
+  function guardLink(event) {
+    var target = apply(eventTarget, event, []);
+    var link = null;
+    try {
+      link = target && target.nodeType === 1 ? apply(closest, target, ["[href]"]) : null;
+    } catch (e) {}
+    var name = link ? apply(nameOf, link, []) : "";
+    if (name !== "a" && name !== "area") return;
+    try {
+      new parseUrl(apply(attributeOf, link, ["href"]), document.baseURI);
+    } catch (e) {
+      apply(preventDefault, event, []);
+    }
+  }
+  apply(listen, window, ["click", guardLink, true]);
+  apply(listen, window, ["auxclick", guardLink, true]);
 })();)js";
 
 // A native script goes to our page layer, which makes View in the page's own scripts. A
@@ -172,9 +289,8 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
   connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     handle_->SetMainFrameUrl(url.toString(QUrl::FullyEncoded).toStdU16String());
     returning_ = false;
-    if (IsOwnOrigin(url)) {
-      lastOwnUrl_ = url;
-    } else if (!url.isEmpty()) {
+    // A page of ours becomes the one to return to only once it has loaded (OnLoadFinished).
+    if (!IsOwnOrigin(url) && !url.isEmpty()) {
       // Committed without acceptNavigationRequest: the engine's own about:blank#blocked for
       // an address it cannot load. The window goes back to its page.
       LogEvent(u"Navigation refused: " +
@@ -182,14 +298,17 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
       QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
     }
   });
-  connect(this, &QWebEnginePage::loadStarted, this, [this] { loaded_ = false; });
+  connect(this, &QWebEnginePage::loadStarted, this, [this] {
+    loaded_ = false;
+    broken_ = false;
+  });
   connect(this, &QWebEnginePage::loadFinished, this, &ClientPage::OnLoadFinished);
-  connect(this, &QWebEnginePage::renderProcessTerminated, this,
-          [](RenderProcessTerminationStatus status, int exitCode) {
-            LogEvent(u"Render process ended: status " +
-                     QString::number(static_cast<int>(status)).toStdU16String() + u", exit code " +
-                     QString::number(exitCode).toStdU16String());
-          });
+  connect(this, &QWebEnginePage::renderProcessTerminated, this, &ClientPage::OnRenderProcessEnded);
+}
+
+const QUrl& ClientPage::StoppedPageUrl() {
+  static const QUrl url(QStringLiteral("lexiscope://default/dict.stopped.html"));
+  return url;
 }
 
 ClientPage::~ClientPage() {
@@ -211,7 +330,7 @@ void ClientPage::AfterNativeCall(std::function<void()> step) {
 }
 
 void ClientPage::ReturnToOwnPage() {
-  if (IsOwnOrigin(url()) || !lastOwnUrl_.isValid() || returning_) return;
+  if ((IsOwnOrigin(url()) && !broken_) || !lastOwnUrl_.isValid() || returning_) return;
   returning_ = true;
   Load(lastOwnUrl_);
 }
@@ -243,8 +362,53 @@ void ClientPage::Load(const QUrl& url) {
 void ClientPage::OnLoadFinished(bool ok) {
   if (!ok && isLoading()) return;
   returning_ = false;
+  // Which process shows the page, for whoever looks at the log.
+  if (const qint64 pid = renderProcessPid(); pid > 0 && pid != loggedPid_) {
+    loggedPid_ = pid;
+    WebClient::Log(QStringLiteral("render process %1").arg(pid));
+  }
+  const QUrl shown = url();
+  if (IsOwnOrigin(shown)) {
+    if (!ok) {
+      // The engine shows its error page in place of ours. An address of ours without a page is
+      // refused as any other; the page that loaded last (its render process ended while it
+      // loaded) is tried again by the next hand-over or show, not here.
+      broken_ = true;
+      if (shown != lastOwnUrl_) {
+        LogEvent(u"Navigation refused: " +
+                 shown.toString(QUrl::FullyEncoded).left(kLoggedAddressLength).toStdU16String());
+        QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
+      }
+    } else if (shown.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) == StoppedPageUrl()) {
+      // It stands for the page that stopped: a hand-over or a show still returns to that one.
+      broken_ = true;
+    } else {
+      lastOwnUrl_ = shown;
+    }
+  }
   loaded_ = true;
   for (const QString& script : std::exchange(waitingScripts_, {})) RunNativeScript(script);
+}
+
+// A render process ends of memory exhaustion or an engine fault; the page then shows nothing
+// and answers nothing. It comes back by itself, but a page that takes its render process down
+// each time would go round for good: past a few restarts a minute it says what happened.
+void ClientPage::OnRenderProcessEnded(RenderProcessTerminationStatus status, int exitCode) {
+  LogEvent(u"Render process ended: status " +
+           QString::number(static_cast<int>(status)).toStdU16String() + u", exit code " +
+           QString::number(exitCode).toStdU16String());
+  if (status == NormalTerminationStatus) return;
+  broken_ = true;
+  returning_ = false;
+  const auto now = std::chrono::steady_clock::now();
+  while (!restarts_.empty() && now - restarts_.front() >= restartWindow_) restarts_.pop_front();
+  if (restarts_.size() < static_cast<size_t>(kMaxRestarts)) {
+    restarts_.push_back(now);
+    QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
+  } else if (lastOwnUrl_.isValid() &&
+             url().adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) != StoppedPageUrl()) {
+    QTimer::singleShot(0, this, [this] { Load(StoppedPageUrl()); });
+  }
 }
 
 bool ClientPage::IsOwnOrigin(const QUrl& origin) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QWebEnginePage>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,9 +46,19 @@ class ClientPage : public QWebEnginePage {
   static bool IsOwnOrigin(const QUrl& origin);
 
   // When the main frame shows something not ours (the engine blanks it for an address it
-  // cannot load, without asking), loads our page it showed last; the scripts run meanwhile
-  // wait for that load. Nothing when it shows ours or never did.
+  // cannot load, without asking), or an address of ours that failed to load, or nothing since
+  // its render process ended, loads the last page of ours that loaded; the scripts run
+  // meanwhile wait for that load. Nothing when it shows ours or never loaded one.
   void ReturnToOwnPage();
+
+  // A render process that ends is replaced and the page loaded again at most this often in
+  // this time; past that the page says what happened and offers to try again.
+  static constexpr int kMaxRestarts = 3;
+  static constexpr std::chrono::seconds kRestartWindow{60};
+  // Where the page that says so lives.
+  static const QUrl& StoppedPageUrl();
+  // For tests on a slow machine: the time in which the restarts are counted.
+  void SetRestartWindow(std::chrono::seconds window) { restartWindow_ = window; }
 
  protected:
   bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
@@ -59,6 +71,7 @@ class ClientPage : public QWebEnginePage {
  private:
   QString CallNative(const QString& name, const QString& arguments);
   void OnLoadFinished(bool ok);
+  void OnRenderProcessEnded(RenderProcessTerminationStatus status, int exitCode);
 
   std::shared_ptr<PageBrowserHandle> handle_;
   // Known to this page's dict.minimal script alone: a frame without the script cannot call.
@@ -67,8 +80,12 @@ class ClientPage : public QWebEnginePage {
   int nativeDepth_ = 0;
   std::vector<std::function<void()>> afterNative_;
   bool loaded_ = false;     // a document has finished loading, and no other load has started
-  QUrl lastOwnUrl_;         // the main frame's last address on our pages
+  QUrl lastOwnUrl_;         // the last page of ours that loaded in the main frame
+  bool broken_ = false;     // the main frame shows an address of ours without its page
   bool returning_ = false;  // a load of lastOwnUrl_ by ReturnToOwnPage has not committed yet
+  std::deque<std::chrono::steady_clock::time_point> restarts_;
+  std::chrono::seconds restartWindow_ = kRestartWindow;
+  qint64 loggedPid_ = 0;
   std::vector<QString> waitingScripts_;
 };
 

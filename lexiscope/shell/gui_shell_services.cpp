@@ -5,8 +5,10 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QThread>
+#include <cerrno>
 #include <cstdlib>
 
+#include "common/log_text.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/shell/browser_handle.h"
@@ -15,9 +17,11 @@
 #include "lexiscope/shell/main_frame_post.h"
 #include "lexiscope/shell/message_box.h"
 #include "lexiscope/shell/natives/desktop_opener.h"
+#include "lexiscope/shell/natives/native_call.h"
 #include "lexiscope/shell/natives/settings_dialog.h"
 #include "lexiscope/shell/page_state.h"
 #include "lexiscope/shell/qt_text.h"
+#include "lexiscope/shell/qt_translations.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
@@ -165,6 +169,7 @@ std::optional<std::u16string> GuiShellServices::RunFileDialog(const FileDialogRe
   const QStringList filters = ToNameFilters(request.filters);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
+  ApplyOwnButtonTexts(dialog, request.kind == FileDialogKind::Save);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return FromQString(dialog.selectedFiles().front());
 }
@@ -217,11 +222,16 @@ bool GuiShellServices::OpenDocument(std::u16string path) {
 
 bool GuiShellServices::OpenWithDesktop(const std::u16string& target) {
   if (StartDesktopOpener(Ondrix::Utf16ToUtf8(target))) return true;
-  LogEvent(u"Not opened: " + target + u" (xdg-open could not be started)");
+  const bool tooLong = errno == E2BIG;
+  LogEvent(
+      u"Not opened: " + Ondrix::LogText(target) +
+      (tooLong ? u" (longer than the opener can be given)" : u" (xdg-open could not be started)"));
   // Told without holding up the caller, which may be the engine.
-  PostTask([this] {
-    ShowMessageBox(ActiveBrowserWindow(app_), NoOpenerCaption(), NoOpenerText(),
-                   MessageBoxButtons::Ok, MessageBoxIcon::Warning);
+  PostTask([this, tooLong] {
+    ShowMessageBox(ActiveBrowserWindow(app_),
+                   tooLong ? UiString(kLinkFailureCaptionString) : NoOpenerCaption(),
+                   tooLong ? UiString(kLinkTooLongString) : NoOpenerText(), MessageBoxButtons::Ok,
+                   MessageBoxIcon::Warning);
   });
   return false;
 }

@@ -346,6 +346,10 @@ void CLexiscopeApp::OnBrowserWindowClosed(CBrowserWindow& window) {
   if (activeWindow_ == &window) SetActiveWindow(frame_.get());
 }
 
+void CLexiscopeApp::OnBrowserWindowHidden(CBrowserWindow& window) {
+  if (activeWindow_ == &window) SetActiveWindow(frame_.get());
+}
+
 CBrowserWindow* CLexiscopeApp::DefaultWindow() const { return defaultWindow_.data(); }
 CBrowserWindow* CLexiscopeApp::CompactWindow() const { return compactWindow_.data(); }
 

@@ -44,6 +44,8 @@ struct ShellHooks {
   std::function<void(CBrowserWindow&)> disposeWindow;
   // A browser window is shown again: its page comes back if its main frame shows another.
   std::function<void(CBrowserWindow&)> windowShownAgain;
+  // A new browser window is ready to show: show() runs once its page has painted (or now).
+  std::function<void(CBrowserWindow&, std::function<void()> show)> showWhenPainted;
   // Shutdown, after the windows are closed: views and pages, then the web-engine profile.
   std::function<void()> shutdownBrowser;
 
@@ -97,6 +99,8 @@ class CLexiscopeApp {
   // Closes the compact window, then the default window.
   void CloseBrowserWindows();
   void OnBrowserWindowClosed(CBrowserWindow& window);
+  // A window hidden by the user's close, its page kept: the main frame becomes active.
+  void OnBrowserWindowHidden(CBrowserWindow& window);
   CBrowserWindow* DefaultWindow() const;
   CBrowserWindow* CompactWindow() const;
 

@@ -1,6 +1,7 @@
 // lexiscope: the dictionary browser program.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QString>
 #include <QUrl>
 
@@ -13,6 +14,7 @@
 #include "lexiscope/shell/natives/app_native_host.h"
 #include "lexiscope/shell/natives/client_app_extension_handler.h"
 #include "lexiscope/shell/pipe/app_pipe.h"
+#include "lexiscope/shell/qt_translations.h"
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/shell/web_engine.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     StartReadingProxySettings();
   };
   hooks.initializeBrowser = [&app] {
+    InstallQtTranslations(app.UiLanguage());
     AppendLanguageSwitchToChromiumFlags(app.UiLanguage());
     new WebClient(QCoreApplication::instance());
     WebClient::SetLogSink([](const QString& line) { ShellLog(line.toStdString()); });
@@ -46,6 +49,14 @@ int main(int argc, char** argv) {
   };
   hooks.disposeWindow = [](CBrowserWindow& window) { WebClient::DisposeWindow(&window); };
   hooks.windowShownAgain = [](CBrowserWindow& window) { WebClient::ReturnToOwnPages(&window); };
+  hooks.showWhenPainted = [](CBrowserWindow& window, std::function<void()> show) {
+    WebClient::ShowWhenPainted(&window, [&window, show = std::move(show)] {
+      show();
+      // Shown late, it asks the window manager for the focus as a pager does: a request of its
+      // own could be taken for a theft.
+      if (QGuiApplication::platformName() == u"xcb") RaiseX11Window(window.winId());
+    });
+  };
   hooks.shutdownBrowser = [] {
     // Closed windows go first: their pages must not outlive the profile.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lexiscope/shell/qt_text.h"
+#include "lexiscope/shell/qt_translations.h"
 #include "lexiscope/shell/shell_log.h"
 
 namespace Lexiscope {
@@ -41,22 +42,19 @@ MessageBoxAnswer ShowMessageBox(QWidget* parent, const std::u16string& caption,
   MessageBoxAnswer answer = MessageBoxAnswer::Ok;
   if (std::optional<MessageBoxAnswer> preset = PresetAnswer()) {
     answer = *preset;
-  } else if (icon == MessageBoxIcon::Warning) {
+  } else if (icon == MessageBoxIcon::Warning || buttons == MessageBoxButtons::YesNo) {
     QMessageBox box(
-        QMessageBox::Warning, ToQString(caption), ToQString(text),
+        icon == MessageBoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Question,
+        ToQString(caption), ToQString(text),
         buttons == MessageBoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
         parent);
+    ApplyOwnButtonTexts(box);
     if (buttons == MessageBoxButtons::YesNo) {
-      box.setDefaultButton(QMessageBox::No);
+      if (icon == MessageBoxIcon::Warning) box.setDefaultButton(QMessageBox::No);
       answer = box.exec() == QMessageBox::Yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
     } else {
       box.exec();
     }
-  } else if (buttons == MessageBoxButtons::YesNo) {
-    answer = QMessageBox::question(parent, ToQString(caption), ToQString(text),
-                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
-                 ? MessageBoxAnswer::Yes
-                 : MessageBoxAnswer::No;
   } else {
     QMessageBox::information(parent, ToQString(caption), ToQString(text));
   }

@@ -130,6 +130,8 @@ const std::array<PageEntry, kPageCount> PageTable = {{
     {"lexiscope://default/Images/32_text_translation.svg", 59521, "image/svg+xml"},
     {"lexiscope://compact/purify.min.js", 59540, "text/javascript"},
     {"lexiscope://default/purify.min.js", 59541, "text/javascript"},
+    {"lexiscope://default/dict.stopped.html", 59542, "text/html"},
+    {"lexiscope://default/dict.stopped.js", 59543, "text/javascript"},
 }};
 
 uint32_t FindPageResource(std::string_view address, std::string_view* mime) {

@@ -20,7 +20,7 @@ struct PageEntry {
   std::string_view mime;
 };
 
-inline constexpr size_t kPageCount = 125;
+inline constexpr size_t kPageCount = 127;
 extern const std::array<PageEntry, kPageCount> PageTable;
 
 // The id of the entry whose address equals the given one byte for byte, with its MIME type;

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <atomic>
@@ -171,6 +172,25 @@ void WebClient::ReturnToOwnPages(QWidget* window) {
   if (!window) return;
   for (ClientView* view : window->findChildren<ClientView*>())
     if (view->Page()) view->Page()->ReturnToOwnPage();
+}
+
+void WebClient::ShowWhenPainted(QWidget* window, std::function<void()> show) {
+  ClientView* view = window ? window->findChild<ClientView*>() : nullptr;
+  ClientPage* page = view ? view->Page() : nullptr;
+  if (!page) {
+    show();
+    return;
+  }
+  // Painted while the window is still hidden, so the first frame shown is the page's.
+  page->setVisible(true);
+  auto once = std::make_shared<std::function<void()>>(std::move(show));
+  auto run = [once] {
+    if (!*once) return;
+    auto step = std::exchange(*once, nullptr);
+    step();
+  };
+  QObject::connect(page, &QWebEnginePage::loadFinished, window, run, Qt::SingleShotConnection);
+  QTimer::singleShot(kFirstShowGuardMs, window, run);
 }
 
 void WebClient::CopyTextToClipboard(const QString& text) {

@@ -43,6 +43,10 @@ class WebClient : public QObject {
   static void DisposeWindow(QWidget* window);
   // The pages of a window's views show ours again (ClientPage::ReturnToOwnPage).
   static void ReturnToOwnPages(QWidget* window);
+  // Runs show once the first page of the window's view has loaded and painted, or after
+  // kFirstShowGuardMs whatever the page does; at once for a window without a view.
+  static void ShowWhenPainted(QWidget* window, std::function<void()> show);
+  static constexpr int kFirstShowGuardMs = 3000;
 
   // At most the first 500 characters go to the clipboard.
   static void CopyTextToClipboard(const QString& text);

@@ -165,6 +165,18 @@ void RegisterSampleSetup() {
               sample + "*Rev", "/f"});
 }
 
+void RegisterDictionary(std::u16string_view profile, const CLSID& handler, const std::string& id,
+                        const std::string& url) {
+  std::u16string handlerText(kGuidTextLength + 1, u'\0');
+  StringFromGUID2(handler, handlerText.data(), static_cast<int>(handlerText.size()));
+  handlerText.resize(kGuidTextLength);
+  const std::u16string key =
+      u"Software\\Ondrix\\Dictionaries\\" + std::u16string(profile) + u"\\" + Utf8ToUtf16(id);
+  SeedRegistry({{false, key, u"HandlerGUID", REG_SZ, SzBytes(handlerText)},
+                {false, key, u"URL", REG_SZ, SzBytes(Utf8ToUtf16(url))},
+                {false, key, u"Enabled", REG_DWORD, DwordBytes(1)}});
+}
+
 namespace {
 
 void* ServerExport(const std::string& libName, const char* name) {

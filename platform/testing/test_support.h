@@ -62,6 +62,10 @@ std::filesystem::path SourceDir();
 // BinDir() (regsvr /i:user), the run-time keys, and the two sample profiles over the sample
 // dictionary set built in BinDir()/dictionaries. Fails the test when a step fails.
 void RegisterSampleSetup();
+// Registers a dictionary of the profile (e.g. "1062-1033") for the current user, read by the
+// handler class from url, enabled.
+void RegisterDictionary(std::u16string_view profile, const CLSID& handler, const std::string& id,
+                        const std::string& url);
 // Only its registry files: the run-time keys and the sample profiles, without dictionaries.
 void ImportSampleKeysAndProfiles();
 

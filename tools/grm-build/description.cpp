@@ -178,14 +178,18 @@ bool ParseDescription(std::string_view text, const std::string& fileName, Descri
       }
       ruleLines[r.id] = n;
       g.rules.push_back(std::move(r));
-    } else if (word == "sentence-start" && t.size() == 2) {
-      // The engine's check of a sentence's first word: a rule of its own, joining a symbol
-      // that no reading carries with itself, so no chart ever builds it.
+    } else if ((word == "sentence-start" || word == "main-grammar-after-capitals") &&
+               t.size() == 2) {
+      // Switches of the engine (its check of a sentence's first word; the main grammar after
+      // capitalisation errors): a rule of its own, joining a symbol that no reading carries
+      // with itself, so no chart ever builds it.
       Rule r;
       if (!Number(t[1], 0xFFFFFFFFu, &r.id) || r.id == 0)
         return Fail(error, fileName, n, "bad rule id");
       if (!ruleIds.insert(r.id).second) return Fail(error, fileName, n, "rule given twice");
-      const std::string name = Ondrix::Grammar::kSentenceStartSymbol;
+      const std::string name = word == "sentence-start"
+                                   ? Ondrix::Grammar::kSentenceStartSymbol
+                                   : Ondrix::Grammar::kMainGrammarAfterCapitalsSymbol;
       if (symbols.insert(name).second) g.symbols.push_back(Symbol{name, 2, "", -1});
       r.first = r.second = r.parent = name;
       g.rules.push_back(std::move(r));

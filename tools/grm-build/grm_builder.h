@@ -68,6 +68,8 @@ struct Description {
 //   rule ID FIRST SECOND -> PARENT [if FUNCTION], then description/custom/rebuild "…"
 //   sentence-start ID, then description "…" and custom "SUGGEXPLAN:…": switches on the
 //   engine's check of the words that start a sentence, with this rule's id and texts
+//   main-grammar-after-capitals ID: in a capitalisation grammar, lets the main grammar run
+//   on a sentence that has capitalisation errors (without it: only on one without errors)
 //   message "…" | note "…" | lex "KEY" KIND "TEXT"
 // False with "fileName:line: reason" on the first bad line.
 bool ParseDescription(std::string_view text, const std::string& fileName, Description* out,

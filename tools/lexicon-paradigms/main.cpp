@@ -6,6 +6,8 @@
 //   nm LEMMA...         masculine nouns      nf LEMMA...   feminine nouns
 //   nf2 LEMMA...        feminine -is nouns with the genitive plural in -ų
 //   a LEMMA...          adjectives           o LEMMA...    ordinal numerals
+//   a2 LEMMA...         -is adjectives with the masculine plural in -i, -iems ("didelis"),
+//                       where "a" gives -iai, -iams ("pagrindinis")
 //   c LEMMA...          cardinal numerals declined like adjectives
 //   v INFINITIVE PRESENT PAST               a verb by its infinitive and third persons,
 //                                           with its declined participles

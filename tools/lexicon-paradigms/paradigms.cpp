@@ -181,14 +181,15 @@ bool PluralNounForms(const std::string& lemma, std::vector<Form>* out) {
 namespace {
 
 // Both genders of an adjective in -as, -ias, -us or -is.
-bool AdjectiveDeclensions(const std::string& lemma, Declension* masculine, Declension* feminine) {
+bool AdjectiveDeclensions(const std::string& lemma, Declension* masculine, Declension* feminine,
+                          bool plainPlural = false) {
   Declension& m = *masculine;
   Declension& f = *feminine;
   if (EndsWith(lemma, "ias")) {
     const std::string s = Cut(lemma, "ias");
     const std::string h = Hardened(s);
     m = {lemma,   s + "io", s + "iam",  s + "ią",  s + "iu",   s + "iame",  lemma,
-         h + "i", s + "ių", s + "iems", s + "ius", s + "iais", s + "iuose", h + "i"};
+         h + "i", s + "ių", h + "iems", s + "ius", s + "iais", s + "iuose", h + "i"};
     f = Stemmed(s, {"ia", "ios", "iai", "ią", "ia", "ioje", "ia", "ios", "ių", "ioms", "ias",
                     "iomis", "iose", "ios"});
   } else if (EndsWith(lemma, "as")) {
@@ -201,18 +202,25 @@ bool AdjectiveDeclensions(const std::string& lemma, Declension* masculine, Decle
     const std::string b = Cut(lemma, "us");
     const std::string s = Softened(b);
     m = {lemma,    b + "aus", s + "iam",  b + "ų",   s + "iu",   s + "iame",  lemma,
-         b + "ūs", s + "ių",  s + "iems", s + "ius", s + "iais", s + "iuose", b + "ūs"};
+         b + "ūs", s + "ių",  b + "iems", s + "ius", s + "iais", s + "iuose", b + "ūs"};
     f = Stemmed(s, {"", "ios", "iai", "ią", "ia", "ioje", "", "ios", "ių", "ioms", "ias", "iomis",
                     "iose", "ios"});
     f[0] = f[6] = b + "i";
   } else if (EndsWith(lemma, "is")) {
     const std::string b = Cut(lemma, "is");
-    const std::string s = Softened(b);
-    m = {lemma,   s + "io", s + "iam",  b + "į",   s + "iu",   s + "iame",  b + "i",
-         b + "i", s + "ių", s + "iems", s + "ius", s + "iais", s + "iuose", b + "i"};
+    // The stem before the endings that begin with 'i' + vowel, that 'i' included: "pagrindini",
+    // "didžiažiedži"; after 'j' there is none ("vidujo", "vidujams").
+    const std::string i = EndsWith(b, "j") ? b : Softened(b) + "i";
+    if (plainPlural || EndsWith(lemma, "esnis")) {
+      m = {lemma,   i + "o", i + "am",  b + "į",  i + "u",   i + "ame",  b + "i",
+           b + "i", i + "ų", i + "ems", i + "us", i + "ais", i + "uose", b + "i"};
+    } else {
+      m = {lemma,    i + "o", i + "am",  b + "į",  i + "u",   i + "ame",  b + "i",
+           i + "ai", i + "ų", i + "ams", i + "us", i + "ais", i + "uose", i + "ai"};
+    }
     f = Stemmed(
         b, {"ė", "ės", "ei", "ę", "e", "ėje", "e", "ės", "", "ėms", "es", "ėmis", "ėse", "ės"});
-    f[8] = s + "ių";
+    f[8] = i + "ų";
   } else {
     return false;
   }
@@ -315,9 +323,9 @@ bool AdverbForm(const std::string& lemma, std::vector<Form>* out) {
 }
 
 bool AdjectiveForms(const std::string& lemma, char partOfSpeech, char numeralType,
-                    std::vector<Form>* out) {
+                    std::vector<Form>* out, bool plainPlural) {
   Declension m, f;
-  if (!AdjectiveDeclensions(lemma, &m, &f)) return false;
+  if (!AdjectiveDeclensions(lemma, &m, &f, plainPlural)) return false;
   const std::string head(1, partOfSpeech);
   const std::string tail = partOfSpeech == 'a' ? "p0n" : std::string("000") + numeralType;
   AddDeclension(head + "0", 'm', m, tail, out);

@@ -30,9 +30,11 @@ bool ConsonantStemNounForms(const std::string& lemma, char gender, char genitive
 // ("varžybos", "kelnės").
 bool PluralNounForms(const std::string& lemma, std::vector<Form>* out);
 // Adjectives (-as, -ias, -us, -is), both genders, positive degree. partOfSpeech 'a', or 'm'
-// with numeralType for the numerals declined like adjectives.
+// with numeralType for the numerals declined like adjectives. The masculine plural of an -is
+// adjective is -iai, -iams ("pagrindiniai", "pagrindiniams"); with plainPlural, and for every
+// comparative in -esnis, it is -i, -iems ("dideli", "geresniems").
 bool AdjectiveForms(const std::string& lemma, char partOfSpeech, char numeralType,
-                    std::vector<Form>* out);
+                    std::vector<Form>* out, bool plainPlural = false);
 // The definite (pronominal) forms of an adjective in -as, -ias or -us ("numatytas" →
 // "numatytasis", "kairiojo"), or of one given in the definite form ("kairysis"): tag position
 // 7 'y' where the plain forms have 'n'.

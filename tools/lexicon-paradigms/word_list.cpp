@@ -63,22 +63,23 @@ bool VerbParadigm(const std::string& infinitive, const std::string& present,
 bool Statement(const std::vector<std::string>& w, WordList* lexicon, std::string* why) {
   const std::string& kind = w[0];
   std::vector<Form> forms;
-  if (kind == "nm" || kind == "nf" || kind == "nf2" || kind == "a" || kind == "o" || kind == "c") {
+  if (kind == "nm" || kind == "nf" || kind == "nf2" || kind == "a" || kind == "a2" || kind == "o" ||
+      kind == "c") {
     for (size_t i = 1; i < w.size(); ++i) {
       forms.clear();
-      const bool ok = kind[0] == 'n' ? NounForms(w[i], kind[1], &forms, kind == "nf2")
-                      : kind == "a"  ? AdjectiveForms(w[i], 'a', '0', &forms)
-                                     : AdjectiveForms(w[i], 'm', kind[0], &forms);
+      const bool ok = kind[0] == 'n'   ? NounForms(w[i], kind[1], &forms, kind == "nf2")
+                      : kind[0] == 'a' ? AdjectiveForms(w[i], 'a', '0', &forms, kind == "a2")
+                                       : AdjectiveForms(w[i], 'm', kind[0], &forms);
       if (!ok) {
         *why = "no paradigm for the ending of " + w[i];
         return false;
       }
-      if (kind == "a") {
+      if (kind[0] == 'a') {
         // "negalimas", "nereikalingas": negated adjectives, beside the dictionary's.
         const std::vector<Form> negated = Negated(forms);
         DefiniteAdjectiveForms(w[i], &forms);
         DegreeForms(w[i], &forms);
-        AdverbForm(w[i], &forms);
+        if (kind == "a") AdverbForm(w[i], &forms);  // none of "didelis"
         lexicon->Add(w[i], forms);
         lexicon->Add("ne" + w[i], negated, WordList::Source::kBesideDictionary);
       } else {
@@ -409,14 +410,15 @@ void AddAdjectives(const Entry& e, WordList* lexicon, HunspellCounts* counts) {
   const std::string& w = e.word;
   std::vector<Form> forms;
   // Adjectives carry B (declension) with N (the negated forms); B alone also marks a few
-  // possessive and pronoun stems. Q adds the definite forms and the degrees.
-  if (e.Has('B') && e.Has('N') && AdjectiveForms(w, 'a', '0', &forms)) {
+  // possessive and pronoun stems. Q adds the definite forms and the degrees; W gives an -is
+  // adjective the plural in -i, -iems ("dideli"), where the others (U) have -iai, -iams.
+  if (e.Has('B') && e.Has('N') && AdjectiveForms(w, 'a', '0', &forms, e.Has('W'))) {
     std::vector<Form> negated = Negated(forms);
     if (e.Has('Q')) {
       DefiniteAdjectiveForms(w, &forms);
       DegreeForms(w, &forms);
     }
-    AdverbForm(w, &forms);
+    if (!e.Has('W')) AdverbForm(w, &forms);  // none of "didelis" or "vyresnis"
     lexicon->Add(w, forms, WordList::Source::kDictionary);
     lexicon->Add("ne" + w, negated, WordList::Source::kDictionary);
     ++counts->adjectives;

@@ -143,9 +143,16 @@ class Parser {
         *problem = "label defined twice: \"" + std::string(fields[1]) + "\"";
         return false;
       }
-      // The reader sets its attributes on the root, so nothing else can be shown.
-      if (checkXml_ && !IsEntryElement(fields[2])) {
+      // The reader sets its attributes on the root, so nothing else can be shown; the
+      // lookup holds the entry one level deeper than it stands here.
+      const EntryForm form = checkXml_ ? CheckEntry(fields[2]) : EntryForm::kSound;
+      if (form == EntryForm::kMalformed) {
         *problem = "the entry is not one well-formed \"entry\" element";
+        return false;
+      }
+      if (form == EntryForm::kTooDeep) {
+        *problem = "the entry nests deeper than " + std::to_string(MaxEntryDepth()) +
+                   " elements, more than a lookup can show";
         return false;
       }
       out_->entries.emplace_back(fields[2]);

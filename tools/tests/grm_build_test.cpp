@@ -47,6 +47,35 @@ TEST(GrmBuild, DescriptionsBecomeFilesTheLibraryReads) {
   EXPECT_EQ(rules.FunctionCount(), 2u);
   Ondrix::Grammar::CLexRules lex((dir.Path() / "Lexrules.grm").string());
   EXPECT_EQ(lex.Message(), u"Netinkamas žodis");
+  EXPECT_EQ(rules.SentenceStartRule(), 0u);
+  EXPECT_FALSE(rules.MainGrammarAfterCapitals());
+}
+
+// The engine's switches are rules of their own that the library finds; each is off without
+// its line.
+TEST(GrmBuild, SwitchesOfTheEngineAreRulesTheLibraryFinds) {
+  const struct {
+    const char* description;
+    uint32_t sentenceStart;
+    bool mainGrammarAfterCapitals;
+  } cases[] = {
+      {"symbol a\nrule 1 a a -> a\n", 0, false},
+      {"symbol a\nsentence-start 40\n", 40, false},
+      {"symbol a\nmain-grammar-after-capitals 41\n", 0, true},
+      {"symbol a\nmain-grammar-after-capitals 41\nsentence-start 40\nrule 2 a a -> a\n", 40, true},
+  };
+  for (const auto& c : cases) {
+    Ondrix::Testing::TempDir dir("grmbuild");
+    std::ofstream(dir.Path() / "d.desc") << c.description;
+    std::string output;
+    const fs::path out = dir.Path() / "CAPrules.grm";
+    ASSERT_EQ(
+        RunProgram("grm-build", {(dir.Path() / "d.desc").string(), "-o", out.string()}, &output), 0)
+        << output;
+    Ondrix::Grammar::CParseRules rules(out.string(), Ondrix::Grammar::kCapitalGrammarCodeFlag);
+    EXPECT_EQ(rules.SentenceStartRule(), c.sentenceStart) << c.description;
+    EXPECT_EQ(rules.MainGrammarAfterCapitals(), c.mainGrammarAfterCapitals) << c.description;
+  }
 }
 
 TEST(GrmBuild, MapNamesTheFieldsOfTheWrittenFile) {
@@ -130,6 +159,11 @@ TEST(GrmBuild, BadDescriptionsNameTheirLineAndWriteNothing) {
        "d.desc:2: function given twice"},
       {"sentence-start rule twice", "symbol a\nrule 7 a a -> a\nsentence-start 7\n",
        "d.desc:3: rule given twice"},
+      {"switch rule twice", "symbol a\nsentence-start 7\nmain-grammar-after-capitals 7\n",
+       "d.desc:3: rule given twice"},
+      {"switch without an id", "symbol a\nmain-grammar-after-capitals\n",
+       "d.desc:2: unknown statement"},
+      {"switch with id 0", "symbol a\nmain-grammar-after-capitals 0\n", "d.desc:2: bad rule id"},
   };
   for (const auto& c : cases) {
     Ondrix::Testing::TempDir dir("grmbuild");

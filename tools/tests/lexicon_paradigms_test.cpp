@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/testing/test_support.h"
 
@@ -197,6 +202,192 @@ TEST(LexiconParadigms, ReadsEveryDictionaryClass) {
       EXPECT_EQ(words.find(text.find('\t') == std::string::npos ? text + "\t" : text),
                 std::string::npos)
           << c.what << ": " << text;
+    }
+  }
+}
+
+// The installed dictionary, whose forms the classes below are held to.
+const char kDictionary[] = "/usr/share/hunspell/lt_LT";
+const char kUnmunch[] = "/usr/bin/unmunch";
+
+// ISO 8859-13 bytes of lower-case Lithuanian text in UTF-8; false for any other byte above
+// 0x7F.
+bool FromLatin7(const std::string& bytes, std::string* utf8) {
+  static const std::map<char, const char*> kLetters = {{'\xE0', "ą"}, {'\xE8', "č"}, {'\xE6', "ę"},
+                                                       {'\xEB', "ė"}, {'\xE1', "į"}, {'\xF0', "š"},
+                                                       {'\xF8', "ų"}, {'\xFB', "ū"}, {'\xFE', "ž"}};
+  utf8->clear();
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      *utf8 += c;
+      continue;
+    }
+    const auto letter = kLetters.find(c);
+    if (letter == kLetters.end()) return false;
+    *utf8 += letter->second;
+  }
+  return true;
+}
+
+// Every form hunspell's own affix expansion gives one entry "word/flags" (UTF-8); empty when
+// unmunch cannot run.
+std::set<std::string> ExpandedByHunspell(const TempDir& dir, const std::string& entry) {
+  const fs::path dic = dir.Path() / "one.dic";
+  Write(dic, "1\n" + Latin7(entry) + "\n");
+  const std::string command =
+      std::string(kUnmunch) + " '" + dic.string() + "' " + kDictionary + ".aff 2>/dev/null";
+  std::set<std::string> forms;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return forms;
+  std::string bytes;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) bytes.append(buffer, n);
+  pclose(pipe);
+  std::istringstream in(bytes);
+  for (std::string word, utf8; in >> word;) {
+    if (FromLatin7(word, &utf8)) forms.insert(utf8);
+  }
+  return forms;
+}
+
+bool EndsWith(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// The declension of each class against the dictionary's own: for a spread of its entries, the
+// positive, indefinite forms we write for the lemma are exactly the forms hunspell expands from
+// the entry's declension flags, less its short and alternative forms that we leave out.
+TEST(LexiconParadigms, ParadigmsMatchTheInstalledDictionary) {
+  ASSERT_TRUE(fs::exists(std::string(kDictionary) + ".dic") &&
+              fs::exists(std::string(kDictionary) + ".aff"))
+      << kDictionary << ".dic/.aff missing: install hunspell-lt (scripts/install-deps)";
+  ASSERT_TRUE(fs::exists(kUnmunch)) << kUnmunch << " missing: install hunspell-tools "
+                                    << "(scripts/install-deps)";
+  const struct {
+    const char* what;
+    const char* ending;     // of the entry's word
+    const char* notEnding;  // an ending the word must not have ("" for none)
+    const char* flags;      // that the entry has, all of them
+    const char* absent;     // that it has none of
+    const char* expand;     // the declension flags unmunch expands (those the entry has)
+    char partOfSpeech;      // of our forms compared
+    const char* leftOut;    // endings of hunspell's forms we do not write
+  } classes[] = {
+      {"-inis adjectives (U)", "inis", "", "BNU", "", "BU", 'a', "ėj"},
+      {"-tis adjectives (U), softened", "tis", "", "BNU", "", "BU", 'a', "ėj"},
+      {"-dis adjectives (U), softened", "dis", "", "BNU", "", "BU", 'a', "ėj"},
+      {"-jis adjectives (U), without i", "jis", "", "BNU", "", "BU", 'a', "ėj"},
+      {"-is adjectives with the plural in -i (W)", "is", "", "BNW", "", "BW", 'a', "ėj iem iai"},
+      {"-as adjectives", "as", "ias", "BNQ", "", "B", 'a', "oj om iem"},
+      {"-ias adjectives", "ias", "", "BNQ", "", "B", 'a', "oj om iem"},
+      {"-čias adjectives", "čias", "", "BNQ", "", "B", 'a', "oj om iem"},
+      {"-us adjectives", "us", "", "BNQ", "", "B", 'a', "oj om iem"},
+      {"-tus adjectives", "tus", "", "BN", "", "B", 'a', "oj om iem"},
+      {"-as nouns", "as", "ias", "D", "", "D", 'n', "yje"},
+      {"-jas nouns", "jas", "", "D", "", "D", 'n', "yje"},
+      {"-is nouns", "is", "", "D", "VM", "D", 'n', "uj"},
+      {"-ys nouns", "ys", "", "D", "VM", "D", 'n', "uj"},
+      {"-us nouns", "us", "ius", "D", "", "D", 'n', "uj"},
+      {"-ius nouns", "ius", "", "D", "", "D", 'n', "uj"},
+      {"-a nouns", "a", "ia", "D", "", "D", 'n', "oj om"},
+      {"-ia nouns", "ia", "", "D", "", "D", 'n', "oj om"},
+      {"-ė nouns", "ė", "", "D", "M", "D", 'n', "ėj ėm"},
+      {"plural -os nouns", "os", "", "D", "", "D", 'n', "om"},
+      {"masculine -uo nouns (V)", "uo", "", "V", "D", "V", 'n', "eny"},
+      {"feminine -is nouns (M), genitive plural in -ių", "is", "", "MI", "D", "MI", 'n', "y"},
+  };
+  constexpr size_t kPerClass = 6;
+
+  std::string dictionary = ReadFileBytes(std::string(kDictionary) + ".dic");
+  struct Entry {
+    std::string word, flags;
+  };
+  std::vector<Entry> entries;
+  std::istringstream lines(dictionary);
+  for (std::string line, utf8; std::getline(lines, line);) {
+    const size_t slash = line.find('/');
+    if (slash == std::string::npos || !FromLatin7(line.substr(0, slash), &utf8)) continue;
+    if (utf8.empty() || static_cast<unsigned char>(utf8[0]) < 'a') continue;
+    entries.push_back({utf8, line.substr(slash + 1)});
+  }
+  // Entries of each class, spread over the dictionary.
+  std::vector<std::vector<Entry>> samples;
+  std::string sampled;
+  size_t count = 0;
+  for (const auto& c : classes) {
+    std::vector<const Entry*> all;
+    for (const Entry& e : entries) {
+      const auto hasAll = [&](const char* flags) {
+        return std::all_of(flags, flags + std::strlen(flags),
+                           [&](char f) { return e.flags.find(f) != std::string::npos; });
+      };
+      if (EndsWith(e.word, c.ending) && !(*c.notEnding && EndsWith(e.word, c.notEnding)) &&
+          e.word.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos &&
+          hasAll(c.flags) && e.flags.find_first_of(c.absent) == std::string::npos) {
+        all.push_back(&e);
+      }
+    }
+    ASSERT_FALSE(all.empty()) << c.what;
+    samples.emplace_back();
+    for (size_t i = 0; i < std::min(kPerClass, all.size()); ++i) {
+      const Entry& e = *all[i * all.size() / std::min(kPerClass, all.size())];
+      samples.back().push_back(e);
+      sampled += e.word + "/" + e.flags + "\n";
+      ++count;
+    }
+  }
+  TempDir dir;
+  std::istringstream words(WordsOfDictionary(dir, std::to_string(count) + "\n" + sampled));
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> ours;  // by lemma
+  for (std::string line; std::getline(words, line);) {
+    std::istringstream fields(line);
+    std::string surface, lemma, tag;
+    if (line[0] != '#' && fields >> surface >> lemma >> tag) ours[lemma].push_back({surface, tag});
+  }
+  for (size_t i = 0; i < std::size(classes); ++i) {
+    const auto& c = classes[i];
+    std::istringstream leftOutText(c.leftOut);
+    const std::vector<std::string> leftOut{std::istream_iterator<std::string>(leftOutText), {}};
+    for (const Entry& e : samples[i]) {
+      std::string expand;
+      for (const char* f = c.expand; *f; ++f) {
+        if (e.flags.find(*f) != std::string::npos) expand += *f;
+      }
+      std::set<std::string> theirs;
+      for (const std::string& form : ExpandedByHunspell(dir, e.word + "/" + expand)) {
+        if (std::none_of(leftOut.begin(), leftOut.end(),
+                         [&](const std::string& end) { return EndsWith(form, end); })) {
+          theirs.insert(form);
+        }
+      }
+      ASSERT_FALSE(theirs.empty()) << c.what << ": unmunch gave nothing for " << e.word;
+      // Positive degree (position 5 'p') and indefinite (7 'n') for adjectives.
+      std::set<std::string> mine;
+      for (const auto& [surface, tag] : ours[e.word]) {
+        if (tag[0] == c.partOfSpeech && (tag[0] != 'a' || (tag[5] == 'p' && tag[7] == 'n'))) {
+          mine.insert(surface);
+        }
+      }
+      std::string onlyOurs, onlyTheirs;
+      for (const std::string& f : mine) {
+        if (!theirs.count(f)) onlyOurs += " " + f;
+      }
+      for (const std::string& f : theirs) {
+        if (!mine.count(f)) onlyTheirs += " " + f;
+      }
+      EXPECT_TRUE(onlyOurs.empty() && onlyTheirs.empty())
+          << c.what << ": " << e.word << "/" << e.flags << "\n  ours only:" << onlyOurs
+          << "\n  the dictionary's only:" << onlyTheirs;
+      // The definite forms and the degrees (with Q) are forms of the entry too; the dictionary
+      // has more of them (definite comparatives, -ėlesnis) than we write.
+      if (c.partOfSpeech != 'a') continue;
+      const std::set<std::string> all = ExpandedByHunspell(dir, e.word + "/" + e.flags);
+      std::string notTheirs;
+      for (const auto& [surface, tag] : ours[e.word]) {
+        if (tag[0] == 'a' && !all.count(surface)) notTheirs += " " + surface;
+      }
+      EXPECT_EQ(notTheirs, "") << c.what << ": " << e.word << "/" << e.flags;
     }
   }
 }

@@ -1,8 +1,10 @@
 #include "wordhold/dictionary/entry_attributes.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -84,10 +86,41 @@ bool SetFirst(xmlNode* element, const char* name, std::u16string_view value) {
   return true;
 }
 
-// The parsed entry; null when it is not one well-formed element, or declares a document type.
-DocPtr ParseEntry(const std::string& utf8) {
+// The depth of the deepest element under and including root (root 1); walked without
+// recursion, as a hostile entry may nest as deep as the parser lets it.
+size_t ElementDepth(const xmlNode* root) {
+  size_t deepest = 0;
+  size_t depth = 1;
+  const xmlNode* node = root;
+  while (node) {
+    if (node->type == XML_ELEMENT_NODE) deepest = std::max(deepest, depth);
+    if (node->type == XML_ELEMENT_NODE && node->children) {
+      node = node->children;
+      ++depth;
+      continue;
+    }
+    while (node != root && !node->next) {
+      node = node->parent;
+      --depth;
+    }
+    if (node == root) break;
+    node = node->next;
+  }
+  return deepest;
+}
+
+// The parsed entry, or why there is none: not one well-formed element, a document type, or
+// too deep for the lookup result.
+DocPtr ParseEntry(const std::string& utf8, EntryForm* form) {
   DocPtr doc = Parse(utf8);
-  if (doc && (doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc.get()))) doc.reset();
+  *form = EntryForm::kSound;
+  if (!doc || doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc.get())) {
+    *form = EntryForm::kMalformed;
+    doc.reset();
+  } else if (ElementDepth(xmlDocGetRootElement(doc.get())) > MaxEntryDepth()) {
+    *form = EntryForm::kTooDeep;
+    doc.reset();
+  }
   return doc;
 }
 
@@ -97,10 +130,16 @@ bool IsEntryRoot(const xmlNode* root) {
 
 }  // namespace
 
-bool IsEntryElement(std::string_view utf8) {
-  const DocPtr doc = ParseEntry(std::string(utf8));
-  return doc && IsEntryRoot(xmlDocGetRootElement(doc.get()));
+size_t MaxEntryDepth() { return xmlParserMaxDepth; }
+
+EntryForm CheckEntry(std::string_view utf8) {
+  EntryForm form = EntryForm::kSound;
+  const DocPtr doc = ParseEntry(std::string(utf8), &form);
+  if (doc && !IsEntryRoot(xmlDocGetRootElement(doc.get()))) form = EntryForm::kMalformed;
+  return form;
 }
+
+bool IsEntryElement(std::string_view utf8) { return CheckEntry(utf8) == EntryForm::kSound; }
 
 bool IsDescriptionElement(std::string_view utf8) {
   // Parsed as the profile's document holds it: inside an element of its own.
@@ -121,8 +160,10 @@ bool IsDescriptionElement(std::string_view utf8) {
 }
 
 std::optional<std::u16string> SetEntryAttributes(std::u16string_view entry,
-                                                 const EntryAttributes& values) {
-  const DocPtr doc = ParseEntry(Utf16ToUtf8(entry));
+                                                 const EntryAttributes& values, EntryForm* form) {
+  EntryForm parsed = EntryForm::kSound;
+  const DocPtr doc = ParseEntry(Utf16ToUtf8(entry), &parsed);
+  if (form) *form = parsed;
   if (!doc) return std::nullopt;
   xmlNode* root = xmlDocGetRootElement(doc.get());
   if (IsEntryRoot(root)) {

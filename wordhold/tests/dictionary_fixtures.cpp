@@ -80,4 +80,12 @@ uint32_t ReadU32At(const std::filesystem::path& path, uint64_t offset) {
   return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
 
+std::string NestedEntry(size_t depth, const std::string& text) {
+  std::string entry = "<entry>";
+  for (size_t i = 1; i < depth; ++i) entry += "<s>";
+  entry += text;
+  for (size_t i = 1; i < depth; ++i) entry += "</s>";
+  return entry + "</entry>";
+}
+
 }  // namespace Ondrix::Testing

@@ -26,6 +26,10 @@ std::string BuildSet(const std::filesystem::path& folder, const std::string& nam
 // A source whose forward title area holds exactly these titles (UTF-8), one entry each.
 std::string TitlesSource(const std::vector<std::string>& titles, uint32_t lcid = 1062);
 
+// An `entry` element whose elements nest depth deep (the entry itself 1), the innermost
+// holding text.
+std::string NestedEntry(size_t depth, const std::string& text);
+
 // Damage helpers.
 void TruncateFile(const std::filesystem::path& path, uint64_t size);
 void PatchU32(const std::filesystem::path& path, uint64_t offset, uint32_t value);

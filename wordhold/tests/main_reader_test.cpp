@@ -16,6 +16,7 @@
 
 #include "platform/locale.h"
 #include "platform/stop_request.h"
+#include "wordhold/dictionary/entry_attributes.h"
 #include "wordhold/tests/dictionary_fixtures.h"
 #include "wordhold/tests/reader_fixture.h"
 #include "wordhold/tests/unchecked_set.h"
@@ -276,11 +277,21 @@ TEST_F(MainReader, LookupInsertsTheDescriptionValues) {
 TEST_F(MainReader, LookupSetsTheValuesThroughTheTreeAndLeavesOutBrokenEntries) {
   struct Row {
     const char* word;
-    const char* entry;
+    std::string entry;
     std::u16string shown;  // empty: left out
   };
   const std::u16string values = u"resource_id=\"H&amp;1\" type=\"main\" order=\"4\"";
+  // The lookup result holds each entry one level deeper than it stands alone.
+  const auto nested = [&](size_t depth) {
+    std::u16string shown = Ondrix::Utf8ToUtf16(Ondrix::Testing::NestedEntry(depth, "deep"));
+    return shown.insert(std::u16string_view(u"<entry").size(), u" " + values);
+  };
   const Row rows[] = {
+      {"deep", Ondrix::Testing::NestedEntry(Ondrix::MaxEntryDepth() - 1, "deep"),
+       nested(Ondrix::MaxEntryDepth() - 1)},
+      {"deepest", Ondrix::Testing::NestedEntry(Ondrix::MaxEntryDepth(), "deep"),
+       nested(Ondrix::MaxEntryDepth())},
+      {"too deep", Ondrix::Testing::NestedEntry(Ondrix::MaxEntryDepth() + 1, "deep"), u""},
       {"held", "<entry type=\"evil\" resource_id=\"x\" order=\"9\" lang=\"lv\"><t>held</t></entry>",
        u"<entry " + values + u" lang=\"lv\"><t>held</t></entry>"},
       {"tight", "<entry><t>tight</t></entry>", u"<entry " + values + u"><t>tight</t></entry>"},
@@ -325,6 +336,10 @@ TEST_F(MainReader, LookupSetsTheValuesThroughTheTreeAndLeavesOutBrokenEntries) {
   EXPECT_EQ(lines, static_cast<size_t>(dropped * 2)) << events;
   EXPECT_NE(events.find("Ondrix Dictionary\t4\t0xC0020001\tDictionary entry not shown: an entry "
                         "of \"H&amp;1\" for \"twice\" is not well-formed XML\n"),
+            std::string::npos)
+      << events;
+  EXPECT_NE(events.find("Dictionary entry not shown: an entry of \"H&amp;1\" for \"too deep\" "
+                        "nests too deep to be shown\n"),
             std::string::npos)
       << events;
 }

@@ -7,6 +7,7 @@
 #include "platform/locale.h"
 #include "tools/oxdic-build/dictionary_source.h"
 #include "wordhold/dictionary/dictionary.h"
+#include "wordhold/dictionary/entry_attributes.h"
 #include "wordhold/tests/dictionary_fixtures.h"
 
 namespace {
@@ -47,6 +48,10 @@ TEST(OxdicBuild, RefusesABadLineNamingItAndWritesNothing) {
       {"entry declaring entities",
        "entry\ty\t<!DOCTYPE entry [<!ENTITY e \"x\">]><entry>&e;</entry>", "\"entry\" element"},
       {"entry in a namespace", "entry\ty\t<entry xmlns=\"urn:x\"/>", "\"entry\" element"},
+      // The lookup holds the entry inside its own root: one level deeper than here.
+      {"entry nested one level deeper than a lookup holds",
+       "entry\ty\t" + NestedEntry(MaxEntryDepth() + 1, "y"),
+       "nests deeper than " + std::to_string(MaxEntryDepth())},
       // The profile's description document holds every dictionary's description.
       {"description not closed", "description\t<resource id=\"d\" type=\"main\"><title>d",
        "description"},
@@ -73,6 +78,29 @@ TEST(OxdicBuild, RefusesABadLineNamingItAndWritesNothing) {
     EXPECT_NE(output.find("line 5: "), std::string::npos) << row.name << ": " << output;
     EXPECT_NE(output.find(row.message), std::string::npos) << row.name << ": " << output;
     EXPECT_FALSE(SetExists(base)) << row.name;
+  }
+}
+
+// Entries as deep as the lookup result can hold them are taken, and read back whole.
+TEST(OxdicBuild, TakesEntriesUpToTheDepthALookupHolds) {
+  TempDir dir;
+  for (const size_t depth : {MaxEntryDepth() - 1, MaxEntryDepth()}) {
+    SCOPED_TRACE(depth);
+    const std::string entry = NestedEntry(depth, "deep");
+    const std::filesystem::path source = dir.Path() / "deep.txt";
+    std::ofstream(source, std::ios::binary)
+        << "lcid\t1062\nentry\td\t" << entry << "\nfwd\tdeep\tdeep\td\t0\t1\t1\t50\t1\n";
+    const std::string base = (dir.Path() / ("deep" + std::to_string(depth))).string();
+    std::string output;
+    ASSERT_EQ(RunProgram("oxdic-build", {source.string(), base, "--key-hex", "00112233"}, &output),
+              0)
+        << output;
+    const std::vector<uint8_t> key = {0x00, 0x11, 0x22, 0x33};
+    Dictionary set{std::span<const uint8_t>(key)};
+    ASSERT_TRUE(set.Open(base));
+    const std::vector<std::u16string> entries = set.LookupXml(u"deep");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(Utf16ToUtf8(entries[0]).substr(0, entry.size()), entry);
   }
 }
 

@@ -100,6 +100,36 @@ constexpr char kBooks[] =
     R"(<form spelling="books'" descr="n00pg00000000000000000000000"/>)"
     R"(</word></document>)";
 
+// Whether a lookup's page offers the word's forms: only for an analysis with a part of speech
+// in the document's own language, never for Estonian, whose forms the page does not show.
+TEST(GrammarView, KnownAnalysisOnlyWithAPartOfSpeechInTheLanguage) {
+  struct Row {
+    const char* name;
+    const char* lcid;
+    const char* words;  // the word elements of source_info lcid="1062"
+    bool known;
+  };
+  const Row rows[] = {
+      {"noun", "1062", R"(<word baseform="māja" pos="n" txt="māja"/>)", true},
+      {"unknown only", "1062", R"(<word baseform="x" pos="-" txt="x"/>)", false},
+      {"unknown and noun", "1062",
+       R"(<word baseform="x" pos="-" txt="x"/><word baseform="y" pos="n" txt="y"/>)", true},
+      {"no pos", "1062", R"(<word baseform="x" txt="x"/>)", false},
+      {"empty pos", "1062", R"(<word baseform="x" pos="" txt="x"/>)", false},
+      {"no words", "1062", "", false},
+      {"another language", "1033", R"(<word baseform="māja" pos="n" txt="māja"/>)", false},
+      {"Estonian", "1061", R"(<word baseform="maja" pos="n" txt="maja"/>)", false},
+  };
+  for (const Row& row : rows) {
+    const std::string lcid = std::string(row.lcid) == "1061" ? "1061" : "1062";
+    const std::string text = "<document><source_info lcid=\"" + lcid + "\" original=\"x\">" +
+                             row.words + "</source_info></document>";
+    const Xml::DocPtr doc = Xml::ParseXml(U16(text), nullptr);
+    ASSERT_TRUE(doc) << row.name;
+    EXPECT_EQ(HasKnownAnalysis(doc.get(), U16(row.lcid)), row.known) << row.name;
+  }
+}
+
 TEST(GrammarPage, EnglishNounTableCells) {
   struct Row {
     const char* name;

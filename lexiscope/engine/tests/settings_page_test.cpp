@@ -243,6 +243,39 @@ TEST(SettingsPageThroughEngineHost, PagesAndTheDictionarySwitchOfANamedProfile) 
   }
 }
 
+// The engine host's dictionary settings page of 1062-1033, in *page (empty unless exactly one
+// came), and a lookup of galds there: the host's whole output.
+std::string SettingsAndLookup(const Ondrix::Testing::ScopedRegistry& registry, std::string* page) {
+  std::string output;
+  const int status =
+      RunProgramWithInput("enginehost", {"--registry", registry.Dir().string()},
+                          "oxdic://switchprofile/1062-1033/\nwait\n"
+                          "oxdic://settingshtml/dict/1062-1033/\n"
+                          "oxdic://translateword/exact/1062-1033/galds/\nwait\nquit\n",
+                          &output);
+  EXPECT_EQ(status, 0) << output;
+  const auto pages = DeliveredPages(output);
+  page->clear();
+  if (pages.size() == 1) *page = pages[0].second;
+  return output;
+}
+
+// A file set of 1062-1033 built whole by oxdic-build in folder and registered; its location.
+std::string BuildRegisteredSet(const std::filesystem::path& folder, const std::string& id,
+                               const std::string& title, const std::string& word) {
+  const std::filesystem::path source = folder / (id + ".txt");
+  std::ofstream(source, std::ios::binary)
+      << "lcid\t1062\ndescription\t<resource id=\"" << id << "\" type=\"main\" order=\"3\">"
+      << "<title lang=\"1033\">" << title << "</title></resource>\nsimple\t" << word << "\tword of "
+      << id << "\n";
+  const std::string base = (folder / id).string();
+  std::string output;
+  EXPECT_EQ(Ondrix::Testing::RunProgram("oxdic-build", {source.string(), base}, &output), 0)
+      << output;
+  Ondrix::Testing::RegisterDictionary(u"1062-1033", CLSID_OXDictionaryDataHandlerMain, id, base);
+  return base;
+}
+
 // A dictionary whose stored description does not parse, beside good ones in the same profile:
 // a set built whole by oxdic-build, then damaged in its file as careless builders left them.
 // The good dictionaries keep their names in the results and their rows on the settings page,
@@ -252,25 +285,7 @@ TEST(SettingsPageThroughEngineHost, ADamagedDescriptionLeavesTheOthersTheirNames
   ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
   Ondrix::Testing::TempDir folder;
   const auto build = [&](const std::string& id, const std::string& title, const std::string& word) {
-    const std::filesystem::path source = folder.Path() / (id + ".txt");
-    std::ofstream(source, std::ios::binary)
-        << "lcid\t1062\ndescription\t<resource id=\"" << id << "\" type=\"main\" order=\"3\">"
-        << "<title lang=\"1033\">" << title << "</title></resource>\nsimple\t" << word
-        << "\tword of " << id << "\n";
-    const std::string base = (folder.Path() / id).string();
-    std::string output;
-    EXPECT_EQ(Ondrix::Testing::RunProgram("oxdic-build", {source.string(), base}, &output), 0)
-        << output;
-    std::u16string handler(kGuidTextLength + 1, u'\0');
-    StringFromGUID2(CLSID_OXDictionaryDataHandlerMain, handler.data(),
-                    static_cast<int>(handler.size()));
-    handler.resize(kGuidTextLength);
-    const std::u16string key =
-        u"Software\\Ondrix\\Dictionaries\\1062-1033\\" + Ondrix::Utf8ToUtf16(id);
-    SeedRegistry({{false, key, u"HandlerGUID", REG_SZ, SzBytes(handler)},
-                  {false, key, u"URL", REG_SZ, SzBytes(Ondrix::Utf8ToUtf16(base))},
-                  {false, key, u"Enabled", Ondrix::REG_DWORD, Ondrix::Testing::DwordBytes(1)}});
-    return base;
+    return BuildRegisteredSet(folder.Path(), id, title, word);
   };
   build("second-good", "Second good test dictionary", "galds");
   const std::string damaged = build("damaged", "Damaged test dictionary", "galds");
@@ -287,27 +302,88 @@ TEST(SettingsPageThroughEngineHost, ADamagedDescriptionLeavesTheOthersTheirNames
     std::ofstream(damaged + ".oxdic", std::ios::binary | std::ios::trunc) << bytes;
   }
 
-  std::string output;
-  const int status =
-      RunProgramWithInput("enginehost", {"--registry", registry.Dir().string()},
-                          "oxdic://switchprofile/1062-1033/\nwait\n"
-                          "oxdic://settingshtml/dict/1062-1033/\n"
-                          "oxdic://translateword/exact/1062-1033/galds/\nwait\nquit\n",
-                          &output);
-  EXPECT_EQ(status, 0) << output;
-  const auto pages = DeliveredPages(output);
-  ASSERT_EQ(pages.size(), 1u) << output;
+  std::string page;
+  const std::string output = SettingsAndLookup(registry, &page);
+  ASSERT_FALSE(page.empty()) << output;
   for (const char* row :
        {R"(name="ondrix-lv-en" checked="checked")", R"(name="second-good" checked="checked")",
         R"(name="damaged" checked="checked")", "Second good test dictionary",
         "Latvian-English sample dictionary"}) {
-    EXPECT_NE(pages[0].second.find(row), std::string::npos) << row << "\n" << pages[0].second;
+    EXPECT_NE(page.find(row), std::string::npos) << row << "\n" << page;
   }
   // The entries of galds in the results, each under its dictionary's name.
   EXPECT_NE(output.find("Latvian-English sample dictionary"), std::string::npos) << output;
   EXPECT_NE(output.find("Second good test dictionary"), std::string::npos) << output;
   EXPECT_NE(output.find("word of damaged"), std::string::npos) << output;
   EXPECT_EQ(output.find("Damaged test dictionary"), std::string::npos) << output;
+}
+
+// A user dictionary whose own description file, taken from someone else, cannot stand in the
+// profile's description: the other dictionaries, a user dictionary among them, keep their names
+// in the results and their rows on the settings page, and the damaged one keeps a row.
+TEST(SettingsPageThroughEngineHost, ADamagedUserDescriptionLeavesTheOthersTheirNamesAndRows) {
+  struct Row {
+    const char* name;
+    std::string description;  // bytes of damaged.xml, for the dictionary of id "damaged-user"
+  };
+  const std::string head =
+      "<resource id=\"damaged-user\" lang_from=\"1062\" lang_to=\"1033\" type=\"user\" "
+      "name=\"x\"><title>";
+  const Row rows[] = {
+      {"cut short", "\xEF\xBB\xBF" + head + "Damaged us"},
+      {"document type with an entity",
+       "<!DOCTYPE resource [<!ENTITY t \"Damaged user dictionary\">]>" + head +
+           "&t;</title>"
+           "</resource>"},
+      {"entity expansion",
+       "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>" +
+           head + "&c;</title></resource>"},
+      {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" + head +
+                              "&x;</title>"
+                              "</resource>"},
+      {"undeclared entity", head + "Damaged&nbsp;user dictionary</title></resource>"},
+      {"declared in another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-13\"?>" + head +
+                                           "Damaged user dictionary "
+                                           "\xE2\xEE</title></resource>"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Ondrix::Testing::ScopedRegistry registry;
+    ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
+    Ondrix::Testing::TempDir folder;
+    BuildRegisteredSet(folder.Path(), "second-good", "Second good test dictionary", "galds");
+    const auto addUser = [&](const std::string& id, const std::string& description) {
+      const std::filesystem::path csv = folder.Path() / (id + ".csv");
+      std::ofstream(csv, std::ios::binary)
+          << "word;translation;comment\r\ngalds;word of " << id << ";\r\n";
+      std::ofstream(folder.Path() / (id + ".xml"), std::ios::binary) << description;
+      Ondrix::Testing::RegisterDictionary(u"1062-1033", CLSID_OXDictionaryDataHandlerUserCSV, id,
+                                          csv.string());
+    };
+    addUser("good-user",
+            "\xEF\xBB\xBF<resource id=\"good-user\" lang_from=\"1062\" lang_to=\"1033\" "
+            "type=\"user\" name=\"good\"><title>Good user dictionary</title></resource>\r\n");
+    addUser("damaged-user", row.description);
+
+    std::string page;
+    const std::string output = SettingsAndLookup(registry, &page);
+    ASSERT_FALSE(page.empty()) << output;
+    for (const char* shown :
+         {R"(name="ondrix-lv-en" checked="checked")", R"(name="second-good" checked="checked")",
+          "Second good test dictionary", "Latvian-English sample dictionary",
+          "Good user dictionary"}) {
+      EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+    }
+    // Each word of galds in the results, the good ones under their dictionaries' names.
+    for (const char* shown :
+         {"Latvian-English sample dictionary", "Second good test dictionary",
+          "Good user dictionary", "word of good-user", "word of damaged-user", "damaged-user"}) {
+      EXPECT_NE(output.find(shown), std::string::npos) << shown << "\n" << output;
+    }
+    EXPECT_EQ(output.find("Damaged user dictionary"), std::string::npos) << output;
+    EXPECT_EQ(output.find("root:"), std::string::npos) << output;
+  }
 }
 
 }  // namespace

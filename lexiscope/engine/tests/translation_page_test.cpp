@@ -5,12 +5,15 @@
 #include <libxml/xpath.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "common/guids.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/interface_languages.h"
+#include "lexiscope/engine/long_entries.h"
 #include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/resource_facility.h"
@@ -24,6 +27,7 @@
 #include "lexiscope/engine/xml/stylesheet.h"
 #include "platform/locale.h"
 #include "platform/testing/test_support.h"
+#include "wordhold/dictionary/entry_attributes.h"
 
 namespace Lexiscope {
 namespace {
@@ -822,6 +826,82 @@ TEST_F(SampleDictionaryPage, MessagesComeInTheInterfaceLanguage) {
     EXPECT_EQ(messages(u"mājai"), std::vector<std::string>{baseForm});
   }
   ResourceFacility::Instance().SetLanguagePack(nullptr);
+}
+
+// Entries too long to render in good time, through the real readers, the profile's lookup and
+// the page: an entry of many elements in a file set, a long field of a user dictionary, and an
+// entry as deeply nested as a lookup can hold. The long ones show their beginning and say they
+// were shortened, in the interface language; the page stays small.
+TEST(LongEntryPage, LongEntriesAreShownShortenedAndTheDeepestWhole) {
+  Ondrix::Testing::ScopedRegistry registry;
+  Ondrix::Testing::ComApartment apartment;
+  Testing::ScopedRecordingShell shell;
+  Testing::ScopedEventLogCapture log;
+  theProfileList.Clear();
+  ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
+  Ondrix::Testing::TempDir folder;
+
+  constexpr size_t kEntryBytes = size_t{8} << 20;
+  std::string many = "<entry><title>garš</title>";
+  for (size_t i = 0; many.size() < kEntryBytes; ++i)
+    many += "<mean digits=\"" + std::to_string(i) + "\" symbol=\".\"/><transl>word " +
+            std::to_string(i) + "</transl><from_sample>teikumā ir vārds</from_sample>";
+  many += "</entry>";
+  std::string deep = "<entry><title>dziļš</title>";
+  for (size_t i = 2; i < Ondrix::MaxEntryDepth(); ++i) deep += "<s>";
+  deep += "<transl>deepest</transl>";
+  for (size_t i = 2; i < Ondrix::MaxEntryDepth(); ++i) deep += "</s>";
+  deep += "</entry>";
+  const std::filesystem::path source = folder.Path() / "long.txt";
+  std::ofstream(source, std::ios::binary)
+      << "lcid\t1062\ndescription\t<resource id=\"long\" type=\"main\" order=\"2\">"
+         "<title lang=\"1033\">Long test dictionary</title></resource>\n"
+      << "entry\tmany\t" << many << "\nfwd\tgarš\tgarš\tmany\t0\t1\t1\t50\t1\n"
+      << "entry\tdeep\t" << deep << "\nfwd\tdziļš\tdziļš\tdeep\t0\t2\t2\t50\t1\n";
+  const std::string base = (folder.Path() / "long").string();
+  std::string output;
+  ASSERT_EQ(Ondrix::Testing::RunProgram("oxdic-build", {source.string(), base}, &output), 0)
+      << output;
+  Ondrix::Testing::RegisterDictionary(u"1062-1033", CLSID_OXDictionaryDataHandlerMain, "long",
+                                      base);
+  const std::filesystem::path csv = folder.Path() / "mine.csv";
+  std::ofstream(csv, std::ios::binary)
+      << "word;translation;comment\r\ngarš;garais " << std::string(size_t{5} << 20, 'x') << ";\r\n";
+  std::ofstream(folder.Path() / "mine.xml", std::ios::binary)
+      << "<resource id=\"mine\" lang_from=\"1062\" lang_to=\"1033\" type=\"user\" name=\"mine\">"
+         "<title>Mine</title></resource>";
+  Ondrix::Testing::RegisterDictionary(u"1062-1033", CLSID_OXDictionaryDataHandlerUserCSV, "mine",
+                                      csv.string());
+
+  const auto english = Testing::BuiltInLanguageFragmentFile();
+  const std::string shortened = Testing::FragmentText(english, "msg_entryShortened");
+  ASSERT_FALSE(shortened.empty());
+  shell->SetUiLanguage(Testing::kBuiltInInterfaceLanguage);
+  CTranslationEngine engine;
+  ASSERT_EQ(engine.Init(), kEngineOk);
+  ASSERT_EQ(engine.SetTranslator(u"1062-1033"), kEngineOk);
+  const auto lookup = [&](std::u16string_view word) {
+    std::u16string out;
+    EXPECT_EQ(engine.Lookup(u"default", word, word, false, 0, u"", u"", &out), kEngineOk);
+    return U8(out);
+  };
+
+  const std::string html = lookup(u"garš");
+  EXPECT_LT(html.size(), 4 * kMaxShownLookupBytes);
+  PageHtml page(html);
+  std::string logged;
+  for (const std::u16string& entry : log.Entries()) logged += U8(entry) + "\n";
+  ASSERT_TRUE(page.Parsed()) << html.size() << " " << html.substr(0, 2000) << logged;
+  EXPECT_EQ(page.Eval("count(//div[contains(@class, 'entry-shortened')])"), "2");
+  EXPECT_EQ(page.Eval("normalize-space((//div[contains(@class, 'entry-shortened')])[1])"),
+            shortened);
+  EXPECT_NE(html.find("word 0"), std::string::npos);
+  EXPECT_NE(html.find("garais xxx"), std::string::npos);
+
+  const std::string deepest = lookup(u"dziļš");
+  EXPECT_NE(deepest.find("deepest"), std::string::npos) << deepest.substr(0, 2000);
+  EXPECT_EQ(deepest.find("entry-shortened"), std::string::npos);
+  EXPECT_TRUE(log.Entries().empty());
 }
 
 }  // namespace

@@ -110,6 +110,49 @@ TEST_F(TranslatorTest, LookupWithoutTemplateDecoratesTheResultDocument) {
   EXPECT_TRUE(log_.Entries().empty());
 }
 
+// A reader's entry or description that does not parse (from a reader that does not check its
+// own) goes alone: the others are shown, with one line in the log.
+TEST_F(TranslatorTest, APartThatDoesNotParseGoesAloneWithOneLogLine) {
+  struct Row {
+    const char* name;
+    std::u16string RecordingProfileManagerState::*text;
+    std::u16string value;
+    std::string shown;
+    std::u16string logged;
+  };
+  const Row rows[] = {
+      {"entry", &RecordingProfileManagerState::lookupReply,
+       u"<entries><entry resource_id=\"a\"><t>first</t></entry>"
+       u"<entry resource_id=\"b\"><t>broken</entry>"
+       u"<entry resource_id=\"c\"><t>third</t></entry><info original=\"w\"/></entries>",
+       "<t>first</t></entry><entry resource_id=\"c\"><t>third</t></entry><info",
+       u"Lookup result part not shown, not well-formed: "
+       u"<entry resource_id=\"b\"><t>broken</entry>"},
+      {"description", &RecordingProfileManagerState::description,
+       u"<description><resource id=\"a\" type=\"main\"><title>First</title></resource>"
+       u"<resource id=\"b\" type=\"main\"><title>Broken</resource>"
+       u"<resource id=\"c\" type=\"user\"><title>Third</title></resource>"
+       u"<states><resource id=\"a\" enabled=\"1\"/></states></description>",
+       "<title>First</title></resource><resource id=\"c\" type=\"user\"><title>Third</title>"
+       "</resource><states>",
+       u"Description part not shown, not well-formed: "
+       u"<resource id=\"b\" type=\"main\"><title>Broken</resource>"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    state_->lookupReply = kResult;
+    state_->description = kDescription;
+    state_->*row.text = row.value;
+    auto translator = Make();
+    const size_t before = log_.Entries().size();
+    std::u16string out;
+    ASSERT_EQ(translator->Lookup(&out, u"", u"w", nullptr, false, 0, kLookupPlain), kEngineOk);
+    EXPECT_NE(U8(out).find(row.shown), std::string::npos) << U8(out);
+    ASSERT_EQ(log_.Entries().size(), before + 1);
+    EXPECT_EQ(log_.Entries().back(), row.logged);
+  }
+}
+
 // The description is read once and reused by lookups until the translator changes the
 // profile's dictionaries; reading it on purpose refreshes it.
 TEST_F(TranslatorTest, LookupsReuseTheDescriptionUntilTheDictionariesChange) {
@@ -272,7 +315,7 @@ TEST_F(TranslatorTest, DescriptionGainsTheDefaultUserDictionaryWithItsFakeState)
               "enabled=\"1\"/><resource id=\"LV-EN\" enabled=\"" +
                   row.addedState +
                   "\"/></states><resource id=\"LV-EN\" type=\"user\" "
-                  "name=\"My Dictionaries/LV-EN.txt\"><title>LV-EN</title></resource>"
+                  "name=\"My Dictionaries/LV-EN.txt\" default=\"1\"><title>LV-EN</title></resource>"
                   "</description>");
   }
 }

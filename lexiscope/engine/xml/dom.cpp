@@ -98,16 +98,27 @@ void ErrorCapture::Append(std::string_view message) {
   text_.append(message.substr(0, kMaxCapturedBytes - text_.size()));
 }
 
-DocPtr ParseXmlUtf8(std::string_view utf8, std::string* error) {
+namespace {
+
+DocPtr ParseWithOptions(std::string_view utf8, int options, std::string* error) {
   ErrorCapture capture;
   if (utf8.size() > static_cast<size_t>(INT_MAX)) {
     SetError(error, "document too large");
     return nullptr;
   }
-  DocPtr doc(
-      xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", kParseOptions));
+  DocPtr doc(xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options));
   if (!doc) SetError(error, capture.Text().empty() ? "cannot parse the document" : capture.Text());
   return doc;
+}
+
+}  // namespace
+
+DocPtr ParseXmlUtf8(std::string_view utf8, std::string* error) {
+  return ParseWithOptions(utf8, kParseOptions, error);
+}
+
+DocPtr ParseLargeXml(std::u16string_view text, std::string* error) {
+  return ParseWithOptions(Ondrix::Utf16ToUtf8(text), kParseOptions | XML_PARSE_HUGE, error);
 }
 
 DocPtr ParseXml(std::u16string_view text, std::string* error) {

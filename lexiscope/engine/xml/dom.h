@@ -55,6 +55,10 @@ class ErrorCapture {
 // (may be null).
 DocPtr ParseXml(std::u16string_view text, std::string* error);
 DocPtr ParseXmlUtf8(std::string_view utf8, std::string* error);
+// The same for a document of our own making that may be larger than the parser takes by
+// default (a lookup result of long entries): without its limits on size and depth, so the
+// caller bounds what it then uses.
+DocPtr ParseLargeXml(std::u16string_view text, std::string* error);
 
 // The root element serialised without formatting and without an XML declaration,
 // non-ASCII characters written as they are. Empty when there is no root.

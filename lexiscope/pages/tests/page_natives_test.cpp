@@ -111,7 +111,8 @@ TEST_F(PageNativesTest, DetectSourceLooksUpOnEnterAndShowsTheLanguage) {
   EXPECT_TRUE(WaitTrue(window.get(),
                        "$('#detected-language').text() === "
                        "'Detected language: English'"));
-  EXPECT_EQ(Eval(window.get(), "$('#direction-from').val()"), "1033");
+  // The detected direction serves this lookup; the list stays on "Detect language".
+  EXPECT_EQ(Eval(window.get(), "$('#direction-from').val()"), "99999");
   Screenshot(window.get(), "natives-detected");
 }
 

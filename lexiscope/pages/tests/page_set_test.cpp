@@ -670,7 +670,7 @@ TEST_F(PageSetTest, WelcomePageTilesNameDaysAndNotifications) {
   };
   const Tile tiles[] = {
       {"#tile-addin", "openSettings", "addin"},
-      {"#tile-sayvo", "openExternalResource", "sayvo|?"},
+      {"#tile-pennon", "openExternalResource", "pennon|?"},
       {"#tile-updates", "openExternalResource", "upkeeper|?"},
       {"#tile-grammar", "showGrammarPage", ""},
       {"#tile-synonyms", "showSynonymPage", ""},
@@ -686,6 +686,13 @@ TEST_F(PageSetTest, WelcomePageTilesNameDaysAndNotifications) {
     EXPECT_TRUE(WaitFor([&] { return !CallsOf(t.native).isEmpty(); })) << t.id;
     EXPECT_EQ(CallsOf(t.native).value(0), QString::fromLatin1(t.args)) << t.id;
   }
+  // Sayvo is not installed: its greyed tile says so on a click and starts nothing.
+  dispatcher_->Clear();
+  ClickOn(window.get(), QStringLiteral("#tile-sayvo"));
+  EXPECT_TRUE(WaitTrue(window.get(),
+                       "$('#welcome-notice').is(':visible') && $('#welcome-notice').text() ==="
+                       " MessageBag.text_programNotInstalled.replace('%s', 'Sayvo')"));
+  EXPECT_TRUE(CallsOf("openExternalResource").isEmpty());
 
   // Enter: three words to machine translation, one word to the full view.
   dispatcher_->Clear();

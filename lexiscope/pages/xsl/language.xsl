@@ -42,6 +42,7 @@
   <xsl:variable name="msg_mtsAd">This phrase is not in the dictionary. Try a machine translation: </xsl:variable>
   <xsl:variable name="msg_backToTransl">Show translation</xsl:variable>
   <xsl:variable name="msg_multipleInflectForms">Please select one of the following principal forms:</xsl:variable>
+  <xsl:variable name="msg_entryShortened">This entry is too long to show whole; only its beginning is shown.</xsl:variable>
   <xsl:variable name="tooltip_speak">Pronounce</xsl:variable>
 
   <!-- Language names, by language id -->
@@ -73,6 +74,7 @@
   <xsl:variable name="Settings_edit">Edit</xsl:variable>
   <xsl:variable name="Settings_delete">Delete</xsl:variable>
   <xsl:variable name="Settings_export">Export</xsl:variable>
+  <xsl:variable name="Settings_missingUD">The file of this dictionary is missing:</xsl:variable>
   <xsl:variable name="Settings_changeInterfaceLang">Change the interface language</xsl:variable>
   <xsl:variable name="Settings_version">, build </xsl:variable>
   <xsl:variable name="Settings_lang">Language: </xsl:variable>

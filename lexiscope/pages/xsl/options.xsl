@@ -210,6 +210,9 @@
 
   <xsl:template name="resource">
     <p class="dictionary">
+      <xsl:if test="@type = 'user' and @missing = '1'">
+        <xsl:attribute name="class">dictionary missing</xsl:attribute>
+      </xsl:if>
       <xsl:call-template name="stateBox"/>
       <b>
         <xsl:value-of select="title[@lang = $ui] | title[1][not(../title[@lang = $ui])]"/>
@@ -229,6 +232,12 @@
               onclick="View.exportExistingUserDict('{ox:encodeString(@name)}'); return false;">
             <xsl:value-of select="$Settings_export"/>
           </a>
+        </span>
+      </xsl:if>
+      <xsl:if test="@type = 'user' and @missing = '1'">
+        <br/>
+        <span class="user-dictionary-missing">
+          <xsl:value-of select="concat($Settings_missingUD, ' ', @name)"/>
         </span>
       </xsl:if>
       <xsl:if test="copyright">

@@ -174,11 +174,12 @@
 
   <!-- Sections -->
 
-  <xsl:template name="sections">
+  <!-- "See inflections", where the source language's morphology knows the word. -->
+  <xsl:template name="inflectionLink">
     <xsl:variable name="entries" select="/entries/entry"/>
-    <xsl:variable name="full" select="not($isCompact) and not($isOnlineResult)"/>
-    <xsl:if test="$full and ($info/@type = 'baseform' or $entries
-                  or ($info/@type = 'misspelled' and string($info/@translated) != ''))">
+    <xsl:if test="not($isCompact) and not($isOnlineResult) and not(/entries/@wordforms = 'false')
+                  and ($info/@type = 'baseform' or $entries
+                       or ($info/@type = 'misspelled' and string($info/@translated) != ''))">
       <div id="btn-inflection-wrapper">
         <a id="btn-inflection" href="#"
             onclick="{concat('View.getInflection(', $qD, ', ', $qOriginal, '); return false;')}">
@@ -186,18 +187,11 @@
         </a>
       </div>
     </xsl:if>
+  </xsl:template>
 
-    <xsl:variable name="main" select="$entries[@type = 'main']"/>
-    <xsl:if test="$main">
-      <div class="dic-section-main">
-        <xsl:apply-templates select="$main">
-          <xsl:sort select="@order" data-type="number"/>
-          <xsl:sort select="ox:collationKey(string((@title | title)[1]), $from)"/>
-        </xsl:apply-templates>
-      </div>
-    </xsl:if>
-
-    <xsl:if test="$full">
+  <!-- "Add translation" and, with a report service, "Report a translation". -->
+  <xsl:template name="entryLinks">
+    <xsl:if test="not($isCompact) and not($isOnlineResult)">
       <div id="link-wrapper">
         <a class="dic-add-link" href="#"
             onclick="{concat('View.addTranslation(', $apos, 'add', $apos, ', ', $qOriginal, '); return false;')}">
@@ -212,24 +206,64 @@
         </xsl:if>
       </div>
     </xsl:if>
+  </xsl:template>
 
+  <xsl:template name="sections">
+    <xsl:variable name="entries" select="/entries/entry"/>
+    <xsl:variable name="full" select="not($isCompact) and not($isOnlineResult)"/>
+    <xsl:variable name="main" select="$entries[@type = 'main']"/>
     <xsl:variable name="user" select="$entries[@type = 'user']"/>
+    <xsl:variable name="mainReverse" select="$entries[@type = 'main_reverse']"/>
+    <!-- The links follow the first entries shown (main, else the user's, else the reverse
+         dictionaries'): above them they would stand alone over an empty block. -->
+    <xsl:variable name="linksAt">
+      <xsl:choose>
+        <xsl:when test="$main">main</xsl:when>
+        <xsl:when test="$user">user</xsl:when>
+        <xsl:when test="$mainReverse">reverse</xsl:when>
+        <xsl:otherwise>top</xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:if test="$linksAt = 'main' or $linksAt = 'top'">
+      <xsl:call-template name="inflectionLink"/>
+    </xsl:if>
+
+    <xsl:if test="$main">
+      <div class="dic-section-main">
+        <xsl:apply-templates select="$main">
+          <xsl:sort select="@order" data-type="number"/>
+          <xsl:sort select="ox:collationKey(string((@title | title[1])[1]), $from)"/>
+        </xsl:apply-templates>
+      </div>
+    </xsl:if>
+
+    <xsl:if test="$linksAt = 'main' or $linksAt = 'top'">
+      <xsl:call-template name="entryLinks"/>
+    </xsl:if>
+
     <xsl:if test="$user">
       <div class="dic-section-user">
         <h3 class="dic-section-title"><xsl:value-of select="$Sect_user"/></h3>
         <xsl:apply-templates select="$user"/>
       </div>
     </xsl:if>
+    <xsl:if test="$linksAt = 'user'">
+      <xsl:call-template name="inflectionLink"/>
+      <xsl:call-template name="entryLinks"/>
+    </xsl:if>
 
-    <xsl:variable name="mainReverse" select="$entries[@type = 'main_reverse']"/>
     <xsl:if test="$mainReverse">
       <div class="dic-section-reverse">
         <h3 class="dic-section-title"><xsl:value-of select="$Sect_mainRev"/></h3>
         <xsl:apply-templates select="$mainReverse">
           <xsl:sort select="@order" data-type="number"/>
-          <xsl:sort select="ox:collationKey(string((@title | title)[1]), $from)"/>
+          <xsl:sort select="ox:collationKey(string((@title | title[1])[1]), $from)"/>
         </xsl:apply-templates>
       </div>
+    </xsl:if>
+    <xsl:if test="$linksAt = 'reverse'">
+      <xsl:call-template name="inflectionLink"/>
+      <xsl:call-template name="entryLinks"/>
     </xsl:if>
 
     <xsl:variable name="term" select="$entries[@type = 'term' or @type = 'term_reverse']"/>
@@ -470,9 +504,13 @@
            class "right-margin". -->
       <xsl:apply-templates>
         <xsl:with-param name="lastOfEntry"
-            select="generate-id((comment | from_sample | to_sample | link | transl | defin)[last()])"/>
+            select="generate-id(*[self::comment or self::from_sample or self::to_sample or self::link
+                              or self::transl or self::defin][last()])"/>
         <xsl:with-param name="type" select="string(@type)"/>
       </xsl:apply-templates>
+      <xsl:if test="@shortened = 'true'">
+        <div class="dic-comment italic entry-shortened"><xsl:value-of select="$msg_entryShortened"/></div>
+      </xsl:if>
       <xsl:for-each select="$description/resource[@id = $resourceId][1]">
         <div class="dic-descr-container">
           <xsl:variable name="title"
@@ -494,6 +532,10 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- A neighbour is taken alone first, "(preceding-sibling::*[1])[test]": with a second
+       predicate on the step the processor walks every sibling. Unions of large sets are
+       avoided too (their merge compares every pair). Either made an entry of many elements
+       take time growing with the square of their number. -->
   <xsl:template match="title">
     <xsl:choose>
       <xsl:when test="not(@lang) or string(@lang) = $from">
@@ -508,7 +550,7 @@
         </span>
       </xsl:when>
       <xsl:when test="string(@lang) = $to">
-        <xsl:if test="preceding-sibling::* and not(preceding-sibling::*[1][self::punct])"><br/><br/></xsl:if>
+        <xsl:if test="preceding-sibling::* and not((preceding-sibling::*[1])[self::punct])"><br/><br/></xsl:if>
         <xsl:variable name="own" select="concat(text()[1], text()[2], text()[3], text()[4])"/>
         <xsl:call-template name="wordLink">
           <xsl:with-param name="reverse" select="true()"/>
@@ -532,7 +574,7 @@
 
   <xsl:template match="related">
     <xsl:choose>
-      <xsl:when test="preceding-sibling::*[1][self::related]"><xsl:text>; </xsl:text></xsl:when>
+      <xsl:when test="(preceding-sibling::*[1])[self::related]"><xsl:text>; </xsl:text></xsl:when>
       <xsl:otherwise><br/></xsl:otherwise>
     </xsl:choose>
     <xsl:apply-templates/>
@@ -543,7 +585,7 @@
   </xsl:template>
 
   <xsl:template match="context">
-    <xsl:if test="$isCompact and not(preceding-sibling::*[1][self::transl
+    <xsl:if test="$isCompact and not((preceding-sibling::*[1])[self::transl
                   or self::mean[@symbol = ')']])">
       <xsl:value-of select="ox:SetSampleInCompact(1)"/>
     </xsl:if>
@@ -553,7 +595,7 @@
   </xsl:template>
 
   <xsl:template match="idiom">
-    <xsl:if test="not($isCompact) and not(preceding-sibling::*[position() &lt;= 3][self::idiom])">
+    <xsl:if test="not($isCompact) and not((preceding-sibling::*[1] | preceding-sibling::*[2] | preceding-sibling::*[3])[self::idiom])">
       <br/>
       <span class="idiom" title="{$str_idiom}">&#9830;</span>
     </xsl:if>
@@ -561,14 +603,14 @@
   </xsl:template>
 
   <xsl:template match="mean_nr">
-    <xsl:if test="not($isCompact and following-sibling::*[1][self::from_sample])">
+    <xsl:if test="not($isCompact and (following-sibling::*[1])[self::from_sample])">
       <xsl:text> </xsl:text>
       <b><xsl:value-of select="concat(@digits, @symbol)"/></b>
     </xsl:if>
   </xsl:template>
 
   <xsl:template match="punct">
-    <xsl:if test="not(preceding-sibling::*[1][self::to_sample or self::punct]) and following-sibling::node()">
+    <xsl:if test="not((preceding-sibling::*[1])[self::to_sample or self::punct]) and following-sibling::node()">
       <xsl:value-of select="concat(@symbol, ' ')"/>
     </xsl:if>
   </xsl:template>
@@ -577,7 +619,7 @@
     <xsl:param name="lastOfEntry"/>
     <xsl:param name="type" select="string(ancestor::entry[1]/@type)"/>
     <xsl:variable name="text" select="string(.)"/>
-    <xsl:if test="not($isCompact and (following-sibling::*[1][self::to_sample]
+    <xsl:if test="not($isCompact and ((following-sibling::*[1])[self::to_sample]
                   or string-length($text) &gt; 15))">
       <xsl:variable name="margin"
         select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
@@ -587,15 +629,15 @@
           <span class="{concat('dic-comment italic transl', $margin)}"><xsl:apply-templates/></span>
         </xsl:when>
         <xsl:otherwise>
-          <xsl:if test="($type = 'term' or $type = 'term_reverse') and preceding-sibling::*[1][self::mean]
-                        and following-sibling::*[1][self::transl]"><br/></xsl:if>
+          <xsl:if test="($type = 'term' or $type = 'term_reverse') and (preceding-sibling::*[1])[self::mean]
+                        and (following-sibling::*[1])[self::transl]"><br/></xsl:if>
           <span class="{concat('dic-comment italic', $margin)}">
-            <xsl:if test="$type = 'user' and not(preceding-sibling::*[1][self::transl])">
+            <xsl:if test="$type = 'user' and not((preceding-sibling::*[1])[self::transl])">
               <xsl:variable name="entry" select="ancestor::entry[1]"/>
               <xsl:variable name="resource" select="ox:jsString(string($entry/@resource_id))"/>
               <xsl:attribute name="oncontextmenu">
                 <xsl:value-of select="concat('ShowCommentContexMenu(', $apos, $resource, $apos, ', ',
-                    $apos, ox:encodeString(string(($entry/@title | $entry/title)[1])), $apos, ', ',
+                    $apos, ox:encodeString(string(($entry/@title | $entry/title[1])[1])), $apos, ', ',
                     $apos, ox:encodeString($text), $apos, '); return false;')"/>
               </xsl:attribute>
             </xsl:if>
@@ -608,7 +650,7 @@
 
   <xsl:template match="usage">
     <xsl:if test="not($isCompact and (string-length(string(.)) &gt; 10
-                  or following-sibling::*[1][self::from_sample or self::to_sample]))">
+                  or (following-sibling::*[1])[self::from_sample or self::to_sample]))">
       <i class="dic-usage"><xsl:apply-templates/></i>
     </xsl:if>
   </xsl:template>
@@ -624,7 +666,7 @@
     <xsl:variable name="highlighted" select="$isSearch and @highlight = 'true'"/>
     <xsl:variable name="previous" select="preceding-sibling::*[1]"/>
     <xsl:if test="$isCompact and not($isFrom) and $previous[self::mean]
-                  and preceding-sibling::*[2][self::title]">
+                  and (preceding-sibling::*[2])[self::title]">
       <xsl:value-of select="ox:SetSampleInCompact(1)"/>
     </xsl:if>
     <xsl:if test="not($isCompact) or $highlighted or ox:GetSampleInCompact() = 1">
@@ -650,14 +692,14 @@
         <xsl:if test="$explained"><xsl:text>)</xsl:text></xsl:if>
       </span>
     </xsl:if>
-    <xsl:if test="$isCompact and not(following-sibling::*[1][self::from_sample or self::to_sample])">
+    <xsl:if test="$isCompact and not((following-sibling::*[1])[self::from_sample or self::to_sample])">
       <xsl:value-of select="ox:SetSampleInCompact(0)"/>
     </xsl:if>
   </xsl:template>
 
   <xsl:template match="endings">
     <i class="dic-endings"><xsl:apply-templates/></i>
-    <xsl:if test="following-sibling::*[1][self::transl or self::usage or self::link or self::gram]">
+    <xsl:if test="(following-sibling::*[1])[self::transl or self::usage or self::link or self::gram]">
       <xsl:choose>
         <xsl:when test="$direction = '1063-1062' or $direction = '1062-1063'"><xsl:text>, </xsl:text></xsl:when>
         <xsl:otherwise><br/></xsl:otherwise>
@@ -667,7 +709,7 @@
 
   <xsl:template match="gram">
     <xsl:choose>
-      <xsl:when test="preceding-sibling::*[1][self::rgroup or self::pronunc or self::title
+      <xsl:when test="(preceding-sibling::*[1])[self::rgroup or self::pronunc or self::title
                       or self::endings or self::index]">
         <div class="dict-gram-containter"><span class="dic-gram"><xsl:apply-templates/></span></div>
       </xsl:when>
@@ -700,7 +742,7 @@
         <span class="sample-meaning"><xsl:value-of select="$number"/></span>
         <xsl:text> </xsl:text>
       </xsl:when>
-      <xsl:when test="preceding-sibling::*[1][self::gram]">
+      <xsl:when test="(preceding-sibling::*[1])[self::gram]">
         <xsl:text> </xsl:text>
         <span class="dic-mean" style="color:gray"><xsl:value-of select="$number"/></span>
         <xsl:text> </xsl:text>
@@ -720,7 +762,7 @@
         select="substring(' right-margin', 1, 13 * number(generate-id() = $lastOfEntry))"/>
     <span class="{concat('linkToOther', $margin)}">
       <xsl:choose>
-        <xsl:when test="preceding-sibling::*[1][self::link]"><xsl:text>, </xsl:text></xsl:when>
+        <xsl:when test="(preceding-sibling::*[1])[self::link]"><xsl:text>, </xsl:text></xsl:when>
         <xsl:when test="string(@text) != ''">
           <i style="color:gray"><xsl:value-of select="@text"/></i>
           <xsl:text> </xsl:text>
@@ -769,7 +811,7 @@
         <xsl:otherwise><xsl:apply-templates/></xsl:otherwise>
       </xsl:choose>
     </span>
-    <xsl:if test="following-sibling::*[1][self::transl]"><xsl:text>, </xsl:text></xsl:if>
+    <xsl:if test="(following-sibling::*[1])[self::transl]"><xsl:text>, </xsl:text></xsl:if>
   </xsl:template>
 
   <xsl:template match="extra">

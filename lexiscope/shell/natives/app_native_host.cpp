@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "common/log_text.h"
 #include "lexiscope/engine/event_log.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/natives/desktop_opener.h"
@@ -27,6 +28,8 @@ int ViewKindOf(BrowserWindowKind kind) {
 constexpr int kDownloadTimeoutMs = 60 * 1000;
 constexpr qint64 kMaxDownloadBytes = 100LL * 1024 * 1024;
 constexpr int kLastOpenerError = 4;
+// A target may be as long as an argument can be; the log takes its start.
+constexpr size_t kLoggedTargetLength = 300;
 
 bool IsWebScheme(const QUrl& url) {
   return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
@@ -112,7 +115,8 @@ int AppNativeHost::OpenWithDesktop(const std::u16string& target, OpenerError onE
   std::shared_ptr<OpenerReports> reports = reports_;
   auto ended = [reports, target, onError = std::move(onError)](int status) {
     if (status == 0) return;
-    LogEvent(u"Not opened: " + target + u" (the desktop's opener ended with status " +
+    LogEvent(u"Not opened: " + Ondrix::LogText(target, kLoggedTargetLength) +
+             u" (the desktop's opener ended with status " +
              Ondrix::Utf8ToUtf16(std::to_string(status)) + u")");
     // The opener's own failures (1 to 4); any other status is that of the application it ran
     // in the foreground, long after the opening.
@@ -122,10 +126,20 @@ int AppNativeHost::OpenWithDesktop(const std::u16string& target, OpenerError onE
     QMetaObject::invokeMethod(
         reports->receiver, [onError, status] { onError(status); }, Qt::QueuedConnection);
   };
-  if (!StartDesktopOpener(Ondrix::Utf16ToUtf8(target), std::move(ended))) {
-    LogEvent(u"Not opened: " + target + u" (xdg-open could not be started: " +
-             Ondrix::Utf8ToUtf16(std::strerror(errno)) + u")");
-    return -1;
+  const std::string argument = Ondrix::Utf16ToUtf8(target);
+  if (!StartDesktopOpener(argument, std::move(ended))) {
+    const int error = errno;
+    const std::u16string shown = Ondrix::LogText(target, kLoggedTargetLength);
+    if (error == E2BIG) {
+      LogEvent(u"Not opened: " + shown + u" (" +
+               Ondrix::Utf8ToUtf16(std::to_string(argument.size())) +
+               u" bytes, longer than the opener can be given: " +
+               Ondrix::Utf8ToUtf16(std::to_string(MaxOpenerArgumentBytes())) + u")");
+      return kOpenerTargetTooLong;
+    }
+    LogEvent(u"Not opened: " + shown + u" (xdg-open could not be started: " +
+             Ondrix::Utf8ToUtf16(std::strerror(error)) + u")");
+    return kOpenerNotStarted;
   }
   return 0;
 }

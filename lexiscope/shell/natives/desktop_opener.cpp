@@ -18,7 +18,18 @@ std::u16string NoOpenerText() { return UiString(kNoOpenerTextString); }
 
 std::u16string NoOpenerCaption() { return UiString(kNoOpenerCaptionString); }
 
+size_t MaxOpenerArgumentBytes() {
+  // The kernel takes one argument of at most 32 pages, its NUL included.
+  constexpr size_t kArgumentPages = 32;
+  const long page = sysconf(_SC_PAGESIZE);
+  return kArgumentPages * static_cast<size_t>(page > 0 ? page : 4096) - 1;
+}
+
 bool StartDesktopOpener(const std::string& target, OpenerEnded onEnded) {
+  if (target.size() > MaxOpenerArgumentBytes()) {
+    errno = E2BIG;
+    return false;
+  }
   posix_spawnattr_t attributes;
   if (int error = posix_spawnattr_init(&attributes); error != 0) {
     errno = error;

@@ -2,6 +2,7 @@
 // know it runs the opened application in the foreground and returns only when that exits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,15 @@ namespace Lexiscope {
 // How the opener ended: 0 when it succeeded, its exit status on an error exit, or 128 plus
 // the signal when a signal ended it.
 using OpenerEnded = std::function<void(int status)>;
+
+// The longest target the opener can be given: the system's limit on one argument of a
+// program, less its terminating NUL. A longer one is not started (E2BIG).
+size_t MaxOpenerArgumentBytes();
+
+// What OpenWithDesktop answers when the opener was not started: it is missing (or could not
+// run), or the target is longer than MaxOpenerArgumentBytes().
+inline constexpr int kOpenerNotStarted = -1;
+inline constexpr int kOpenerTargetTooLong = -2;
 
 // Starts xdg-open with target as its one argument, in a session of its own so that it
 // outlives the program. False when it could not be started (errno says why); otherwise
@@ -24,6 +34,7 @@ inline constexpr uint32_t kNoOpenerTextString = 151;
 inline constexpr uint32_t kLinkFailureCaptionString = 152;
 inline constexpr uint32_t kNoLinkApplicationString = 153;
 inline constexpr uint32_t kLinkOpenerErrorString = 154;
+inline constexpr uint32_t kLinkTooLongString = 155;
 
 // What the user is told when there is no opener, and a caption for it, in the interface
 // language.

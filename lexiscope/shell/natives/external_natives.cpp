@@ -146,7 +146,7 @@ void ShowFailure(NativeHost& host, Failure failure, Column column) {
 std::optional<Failure> OpenerFailure(int status) {
   if (status == 0) return std::nullopt;
   if (status == 2) return Failure::FileNotFound;
-  if (status == -1 || status == 3 || status == 4) return Failure::NoApplication;
+  if (status < 0 || status == 3 || status == 4) return Failure::NoApplication;
   return Failure::Network;
 }
 
@@ -157,17 +157,21 @@ void OpenSaved(NativeCall& call, const fs::path& file, Column column) {
   auto tell = [&host, column](int status) {
     if (auto failure = OpenerFailure(status)) ShowFailure(host, *failure, column);
   };
-  if (host.OpenWithDesktop(Ondrix::Utf8ToUtf16(file.string()), tell) != 0) tell(-1);
+  if (const int started = host.OpenWithDesktop(Ondrix::Utf8ToUtf16(file.string()), tell);
+      started != 0)
+    tell(started);
 }
 
-// A link the desktop's opener did not open: not started at all, no application for it (3, 4),
-// or another error exit, whose status is told.
+// A link the desktop's opener did not open: not started at all, too long to be given to it, no
+// application for it (3, 4), or another error exit, whose status is told.
 void ShowLinkFailure(NativeHost& host, int status) {
   std::u16string caption = UiString(kLinkFailureCaptionString);
   std::u16string text;
-  if (status == -1) {
+  if (status == kOpenerNotStarted) {
     caption = NoOpenerCaption();
     text = NoOpenerText();
+  } else if (status == kOpenerTargetTooLong) {
+    text = UiString(kLinkTooLongString);
   } else if (status == 3 || status == 4) {
     text = UiString(kNoLinkApplicationString);
   } else {
@@ -178,7 +182,7 @@ void ShowLinkFailure(NativeHost& host, int status) {
 
 void OpenLinkWithDesktop(NativeHost& host, const std::u16string& url) {
   auto tell = [&host](int status) { ShowLinkFailure(host, status); };
-  if (host.OpenWithDesktop(url, tell) != 0) tell(-1);
+  if (const int started = host.OpenWithDesktop(url, tell); started != 0) tell(started);
 }
 
 // A folder this user alone owns and reads: a real folder, not a link, mode 0700.

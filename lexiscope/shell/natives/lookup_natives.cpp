@@ -43,7 +43,8 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 3> kMo
 }};
 
 // The direction of a detected language: the table's when that profile is installed, else the
-// first installed profile from that language, else the table's all the same.
+// first installed profile from that language; empty when the engine's profiles are known and
+// none is from that language. Before the engine has published its profiles, the table's.
 std::u16string InstalledDirectionFor(const DetectedLanguage& language) {
   const std::vector<ProfileRecord> records = theProfileList.Snapshot();
   for (const ProfileRecord& record : records) {
@@ -52,7 +53,7 @@ std::u16string InstalledDirectionFor(const DetectedLanguage& language) {
   for (const ProfileRecord& record : records) {
     if (record.source == language.id) return record.id;
   }
-  return std::u16string(language.direction);
+  return records.empty() ? std::u16string(language.direction) : std::u16string();
 }
 
 // The direction a monolingual form stands for; any other direction as it is.
@@ -144,9 +145,17 @@ NativeResult getTranslations(NativeCall& call) {
     }
     if (detected) {
       current = InstalledDirectionFor(*detected);
+      const std::u16string id = EscapeJsString(detected->id);
+      if (current.empty()) {
+        // Looked up in the current profile, the text would be answered, filed in the history
+        // and offered for adding under another language's direction.
+        call.RunNow(u"View.printDetectedLanguage(\"" + id + u"\");");
+        call.RunNow(u"View.noDictionaryFor(\"" + id + u"\");");
+        return {};
+      }
       page.SetCurrentDirection(current);
       call.SetCurrentProfile(current);
-      call.RunNow(u"View.printDetectedLanguage(\"" + EscapeJsString(detected->id) + u"\");");
+      call.RunNow(u"View.printDetectedLanguage(\"" + id + u"\");");
       QueueSwitchProfile(call, current);
     } else {
       // A single word gives the detector too little: the installed dictionaries decide, on

@@ -1,5 +1,7 @@
 #include "lexiscope/shell/natives/native_host.h"
 
+#include "lexiscope/shell/natives/desktop_opener.h"
+
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/shell/natives/settings_dialog.h"
 
@@ -24,7 +26,7 @@ std::optional<std::string> NativeHost::Download(const std::u16string& /*url*/) {
 int NativeHost::OpenWithDesktop(const std::u16string& target, OpenerError /*onError*/) {
   const bool opened = !target.empty() && target.front() == u'/' ? Shell()->OpenDocument(target)
                                                                 : Shell()->OpenUrl(target);
-  return opened ? 0 : -1;
+  return opened ? 0 : kOpenerNotStarted;
 }
 
 bool NativeHost::StartBrowser(const std::u16string& /*program*/, const std::u16string& /*url*/) {

@@ -41,10 +41,10 @@ class NativeHost {
   // The body of an http or https address, or nothing when the download failed (the default).
   virtual std::optional<std::string> Download(const std::u16string& url);
   // Opens a document or an address with the desktop's opener as one argument, without
-  // waiting for it (it may run the opened application in the foreground): -1 when it could
-  // not be started, else 0. The opener's own error exit (1 to 4) later on reaches onError
-  // with its status, on the GUI thread and while this host lives. The default hands the target to
-  // ShellServices and answers 0 or -1.
+  // waiting for it (it may run the opened application in the foreground): kOpenerNotStarted
+  // or kOpenerTargetTooLong when it was not started, else 0. The opener's own error exit (1 to 4)
+  // later on reaches onError with its status, on the GUI thread and while this host lives. The
+  // default hands the target to ShellServices and answers 0 or kOpenerNotStarted.
   using OpenerError = std::function<void(int status)>;
   virtual int OpenWithDesktop(const std::u16string& target, OpenerError onError = {});
   // Starts a browser program (an absolute path) with the address as its only argument.

@@ -37,16 +37,38 @@ class AppPipeWindows : public PipeWindows {
   CLexiscopeApp& app_;
 };
 
+// The browser window now active, on the GUI thread.
+CBrowserWindow* ActiveBrowserWindow(CLexiscopeApp& app) {
+  switch (app.GetActiveViewKind()) {
+    case kCompactView:
+      return app.CompactWindow();
+    case kDefaultView:
+      return app.DefaultWindow();
+    default:
+      return nullptr;
+  }
+}
+
 class AppPipeHandler : public PipeMessageHandler {
  public:
   AppPipeHandler(CLexiscopeApp& app, PipeMessageActions actions)
-      : windows_(app), actions_(std::move(actions)) {}
+      : app_(app), windows_(app), actions_(std::move(actions)) {}
   std::u16string BuildReply(const std::atomic<bool>& stopping) override {
-    return BuildPipeReply(windows_, stopping);
+    std::u16string reply = BuildPipeReply(windows_, stopping);
+    // A second start shows the window it was given: a page that lost its render process or its
+    // address comes back with it.
+    if (CMainFrame* frame = app_.MainFrame()) {
+      frame->PostTask([&app = app_] {
+        CBrowserWindow* window = ActiveBrowserWindow(app);
+        if (window && app.Hooks().windowShownAgain) app.Hooks().windowShownAgain(*window);
+      });
+    }
+    return reply;
   }
   void Handle(std::u16string_view text) override { HandlePipeMessage(text, actions_); }
 
  private:
+  CLexiscopeApp& app_;
   AppPipeWindows windows_;
   PipeMessageActions actions_;
 };
@@ -78,10 +100,10 @@ void AppPipe::PostShowWindow() {
   frame->PostTask([&app = app_, raise = raise_, frame, queued = showQueued_] {
     queued->store(false);
     if (app.GetActiveViewKind() != kDefaultView) frame->OnCommand(ID_OPEN_PREVIOUS_VIEW);
-    CBrowserWindow* window = app.GetActiveViewKind() == kCompactView   ? app.CompactWindow()
-                             : app.GetActiveViewKind() == kDefaultView ? app.DefaultWindow()
-                                                                       : nullptr;
+    CBrowserWindow* window = ActiveBrowserWindow(app);
     if (!window) return;
+    // A page that lost its render process or its address comes back with the window.
+    if (app.Hooks().windowShownAgain) app.Hooks().windowShownAgain(*window);
     window->raise();
     window->activateWindow();
     if (raise) raise(window->winId());

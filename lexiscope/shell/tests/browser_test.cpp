@@ -1,6 +1,7 @@
 // The embedded browser as a person meets it: real pages from the page server, the bridge,
 // the load-end work, the zoom, the context menu and the keys, offscreen.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -309,19 +310,20 @@ TEST_F(BrowserTest, TheScriptKeepsAnExistingDictObject) {
   EXPECT_EQ(EvalSync(window.Page(), script).toString(), "1,2,function");
 }
 
-// The shell log hears every load end and our pages' console.
+// The shell log hears every load end, the process that shows the page, and our pages' console.
 TEST_F(BrowserTest, LoadEndsAndConsoleMessagesReachTheShellLog) {
   QStringList lines;
   WebClient::SetLogSink([&lines](const QString& line) { lines << line; });
   PageWindow window(kDefaultView);
   ASSERT_TRUE(window.Load(kFullPage));
   EvalSync(window.Page(), QStringLiteral("console.log('hello from the page'); true"));
-  EXPECT_TRUE(WaitFor([&] { return lines.size() >= 2; }));
+  EXPECT_TRUE(WaitFor([&] { return lines.size() >= 3; }));
   WebClient::SetLogSink(nullptr);
-  ASSERT_EQ(lines.size(), 2) << lines.join(u'|').toStdString();
-  EXPECT_EQ(lines[0], "load end lexiscope://default/dict.full.html");
-  EXPECT_TRUE(lines[1].startsWith("console ")) << lines[1].toStdString();
-  EXPECT_TRUE(lines[1].endsWith(": hello from the page")) << lines[1].toStdString();
+  ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+  EXPECT_EQ(lines[0], "render process " + QString::number(window.Page()->renderProcessPid()));
+  EXPECT_EQ(lines[1], "load end lexiscope://default/dict.full.html");
+  EXPECT_TRUE(lines[2].startsWith("console ")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(": hello from the page")) << lines[2].toStdString();
 }
 
 // A page of another origin is never loaded into the window, and gets no native.
@@ -490,6 +492,43 @@ TEST_F(BrowserTest, AMainFrameMadeToShowAnotherPageComesBackToOurs) {
   EXPECT_TRUE(logged);
 }
 
+// An address of our own host without a page is refused as any other: the engine's error page
+// never becomes the page a hand-over returns to.
+TEST_F(BrowserTest, AMissingPageOfOursLeavesTheWindowOnItsLastGoodPage) {
+  Testing::ScopedEventLogCapture log;
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  ClientPage* page = window.Page();
+  const QString missing = QStringLiteral("lexiscope://default/no-such-page.html");
+  const struct {
+    const char* how;
+    QString script;
+  } cases[] = {
+      {"location", "location.href = '" + missing + "'; true"},
+      {"window.open", "window.open('" + missing + "', '_self'); true"},
+      {"a twice missing page", "location.href = '" + missing + "?again=%22%3Cscript%3E'; true"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const size_t logged = log.Entries().size();
+    EvalSync(page, QStringLiteral("window.marker = 1; ") + c.script);
+    // Back by itself, as a new document of the last good page.
+    EXPECT_TRUE(WaitFor([&] {
+      return log.Entries().size() > logged && page->url() == kFullPage &&
+             EvalSync(page, QStringLiteral("String(window.marker) + document.readyState"))
+                     .toString() == "undefinedcomplete";
+    })) << page->url().toString().toStdString();
+    // A hand-over finds that page too.
+    page->RunNativeScript(QStringLiteral("window.delivered = 'after';"));
+    EXPECT_TRUE(WaitFor([&] {
+      return EvalSync(page, QStringLiteral("String(window.delivered)")).toString() == "after";
+    }));
+    ASSERT_GT(log.Entries().size(), logged);
+    EXPECT_EQ(log.Entries()[logged].rfind(u"Navigation refused: " + missing.toStdU16String(), 0),
+              0u);
+  }
+}
+
 // Shadow trees are refused in our pages, for good: a frame inside one would be out of the
 // frame sweeper's sight, and its script could reach the natives through its parent.
 TEST_F(BrowserTest, PagesRefuseShadowRoots) {
@@ -529,6 +568,85 @@ TEST_F(BrowserTest, PagesRefuseShadowRoots) {
   EXPECT_EQ(outcome.toStdString(),
             "open NotSupportedError,closed NotSupportedError,locked,closed NotSupportedError,"
             "declarative refused");
+}
+
+// The other realms a page's script can reach (a fresh frame's, by its element, by the window's
+// index, by its document, a frame within it, a new window) are locked as the page's own: no
+// shadow root comes of them, so no frame hides in one to run script and call the natives.
+TEST_F(BrowserTest, RealmsReachedFromThePageRefuseShadowRootsToo) {
+  auto dispatcher = std::make_shared<Testing::RecordingDispatcher>();
+  Testing::ScopedDispatcher installed(dispatcher);
+  PageWindow window(kDefaultView);
+  ASSERT_TRUE(window.Load(kFullPage));
+  dispatcher->Clear();
+  const QString outcome = EvalSync(window.Page(), QStringLiteral(R"js((function () {
+    var out = [];
+    var hidden = '<iframe srcdoc="<script>parent.frameRan = 1;' +
+        'parent.dict.minimal.openLink(&quot;https://example.invalid/shadow&quot;)<\/script>">' +
+        '</iframe>';
+    function frame(into) {
+      var f = (into || document).createElement('iframe');
+      (into || document).body.appendChild(f);
+      return f;
+    }
+    function attempt(label, realm) {
+      var host = document.createElement('div');
+      document.body.appendChild(host);
+      try {
+        var root = Reflect.apply(realm().attachShadow, host, [{mode: 'open'}]);
+        root.innerHTML = hidden;
+        out.push(label + ' made');
+      } catch (e) {
+        out.push(label + ' ' + e.name);
+      }
+    }
+    attempt('element', function () { return frame().contentWindow.Element.prototype; });
+    attempt('index', function () { frame(); return window[window.length - 1].Element.prototype; });
+    attempt('document', function () {
+      return frame().contentDocument.createElement('div');
+    });
+    attempt('frame in a frame', function () {
+      var inner = frame(frame().contentDocument);
+      return inner.contentWindow.Element.prototype;
+    });
+    attempt('index in a frame', function () {
+      var outer = frame().contentWindow;
+      frame(outer.document);
+      return outer[0].Element.prototype;
+    });
+    attempt('calls poisoned', function () {
+      var apply = Reflect.apply;
+      Function.prototype.call = function (self) { return apply(this, self, []); };
+      Function.prototype.apply = function (self) { return apply(this, self, []); };
+      return frame().contentWindow.Element.prototype;
+    });
+    try {
+      var parsed = new (frame().contentWindow.DOMParser)().parseFromString(
+          '<div id="d"><template shadowroot="open" shadowrootmode="open">' + hidden +
+          '</template></div>', 'text/html', {includeShadowRoots: true});
+      out.push(parsed.getElementById('d').shadowRoot ? 'declarative made' : 'declarative refused');
+    } catch (e) {
+      out.push('declarative ' + e.name);
+    }
+    try {
+      document.open();
+      out.push('rewritten');
+    } catch (e) {
+      out.push('rewrite ' + e.name);
+    }
+    return out.join();
+  })())js"))
+                              .toString();
+  EXPECT_EQ(outcome.toStdString(),
+            "element NotSupportedError,index NotSupportedError,document NotSupportedError,"
+            "frame in a frame NotSupportedError,index in a frame NotSupportedError,"
+            "calls poisoned NotSupportedError,"
+            "declarative refused,rewrite NotSupportedError");
+  Testing::Pump(1500);
+  EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("String(window.frameRan)")).toString(),
+            "undefined");
+  for (const auto& call : dispatcher->Calls()) EXPECT_NE(call.name, "openLink");
+  EXPECT_EQ(window.Page()->url(), kFullPage);
 }
 
 // Our pages take scripts only from our scheme; plugins and a base address are refused.
@@ -886,14 +1004,64 @@ TEST_F(BrowserTest, PopupsOpenOutsideAndNeverBecomeTheBrowser) {
   EXPECT_EQ(ClientHandler::GetBrowser(), browser);
 }
 
-TEST_F(BrowserTest, ARenderProcessThatDiesIsLogged) {
+// A render process killed as the system kills one that runs out of memory: the page comes back
+// by itself, as a new document; past the restarts allowed it says what happened, and both a
+// hand-over and its button bring the page back.
+TEST_F(BrowserTest, APageWhoseRenderProcessEndsComesBack) {
   Testing::ScopedEventLogCapture log;
   PageWindow window(kDefaultView);
   ASSERT_TRUE(window.Load(kFullPage));
-  window.Page()->load(QUrl(QStringLiteral("chrome://crash")));
-  EXPECT_TRUE(WaitFor([&] { return !log.Entries().empty(); }));
-  ASSERT_FALSE(log.Entries().empty());
-  EXPECT_EQ(log.Entries()[0].rfind(u"Render process ended: status ", 0), 0u);
+  ClientPage* page = window.Page();
+  // All restarts of this test count together, however slow the machine.
+  page->SetRestartWindow(std::chrono::hours(1));
+  auto kill = [&] {
+    const qint64 pid = page->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    EvalSync(page, QStringLiteral("window.marker = 1; true"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    // Until the engine has seen it end, a script would wait on the dead process.
+    const size_t ended = log.Entries().size() + 1;
+    ASSERT_TRUE(WaitFor([&] { return log.Entries().size() >= ended; }));
+  };
+  auto showsFullPage = [&] {
+    return page->url() == kFullPage &&
+           EvalSync(page, QStringLiteral("String(window.marker) + String(typeof View === 'object' "
+                                         "&& View.status === Status.Ready)"))
+                   .toString() == "undefinedtrue";
+  };
+  for (int restart = 1; restart <= ClientPage::kMaxRestarts; ++restart) {
+    SCOPED_TRACE(restart);
+    kill();
+    EXPECT_TRUE(WaitFor(showsFullPage)) << page->url().toString().toStdString();
+  }
+  for (const auto& entry : log.Entries())
+    EXPECT_EQ(entry.rfind(u"Render process ended: status ", 0), 0u);
+  ASSERT_EQ(log.Entries().size(), static_cast<size_t>(ClientPage::kMaxRestarts));
+
+  auto showsStoppedPage = [&] {
+    return page->url() == ClientPage::StoppedPageUrl() &&
+           EvalSync(page,
+                    QStringLiteral("typeof MessageBag === 'object' && MessageBag !== null && "
+                                   "document.getElementById('stopped-text').textContent === "
+                                   "MessageBag.text_pageStopped && MessageBag.text_pageStopped "
+                                   "!== undefined"))
+               .toBool();
+  };
+  for (const char* back : {"hand-over", "button"}) {
+    SCOPED_TRACE(back);
+    kill();
+    ASSERT_TRUE(WaitFor(showsStoppedPage)) << page->url().toString().toStdString();
+    if (std::string_view(back) == "hand-over") {
+      page->RunNativeScript(QStringLiteral("window.delivered = 'after';"));
+      EXPECT_TRUE(WaitFor([&] {
+        return page->url() == kFullPage &&
+               EvalSync(page, QStringLiteral("String(window.delivered)")).toString() == "after";
+      }));
+    } else {
+      Testing::Click(window.View(), Testing::CentreOf(page, "#stopped-again"));
+      EXPECT_TRUE(WaitFor(showsFullPage)) << page->url().toString().toStdString();
+    }
+  }
   EXPECT_TRUE(window.Window());
 }
 

@@ -550,6 +550,35 @@ TEST_F(ServiceHostPageTest, TheOpenerIsNotWaitedFor) {
                              "\tok\n");
 }
 
+// A link as long as the opener can be given opens whole; a longer one (as a hostile page could
+// pass) starts nothing and is told as too long, not as a missing opener.
+TEST_F(ServiceHostPageTest, ALinkTooLongForTheOpenerIsToldAsTooLong) {
+  SetOpenerStatus(0);
+  const std::string head = "https://example.org/?q=";
+  const auto link = [&](size_t bytes) { return head + std::string(bytes - head.size(), 'a'); };
+  const std::map<uint32_t, std::u16string> texts = Testing::ProgramStringPack(1033)->strings;
+  const std::string tooLong = Ondrix::Utf16ToUtf8(texts.at(kLinkFailureCaptionString) + u"\t" +
+                                                  texts.at(kLinkTooLongString)) +
+                              "\tok\n";
+  struct Row {
+    size_t bytes;
+    bool opens;
+  };
+  for (const Row& row : {Row{MaxOpenerArgumentBytes(), true},
+                         Row{MaxOpenerArgumentBytes() + 1, false}, Row{200 * 1024, false}}) {
+    SCOPED_TRACE(row.bytes);
+    const std::string url = link(row.bytes);
+    Call("openLink('" + QString::fromStdString(url) + "')");
+    if (row.opens) {
+      EXPECT_EQ(TakeOpened(url + "\n"), url + "\n");
+      EXPECT_EQ(TakeBoxes(), "");
+    } else {
+      EXPECT_EQ(TakeBoxes(tooLong), tooLong);
+      EXPECT_EQ(TakeOpened(), "");
+    }
+  }
+}
+
 TEST_F(ServiceHostPageTest, DeletingAsksAndTheDigestUsesTheKeysPrefix) {
   const std::string box =
       "Lexiscope - translate words and phrases\tAre you sure you want to delete the dictionary?";

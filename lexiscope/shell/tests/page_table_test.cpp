@@ -131,7 +131,7 @@ TEST(PageTableTest, EveryPageHasTheSharedHead) {
     EXPECT_NE(page.find("<script src=\"purify.min.js\"></script>"), std::string::npos)
         << entry.address;
   }
-  EXPECT_EQ(pages, 11u);
+  EXPECT_EQ(pages, 12u);
 }
 
 // Both tables of one program answer: the engine's and the shell's.

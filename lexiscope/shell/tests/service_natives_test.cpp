@@ -50,11 +50,11 @@ class ServiceHost : public Testing::RecordingNativeHost {
     if (it == bodies.end()) return std::nullopt;  // as a 404
     return it->second;
   }
-  // -1 as an opener that could not start; another status as an opener that started and
-  // then ended with it.
+  // A negative status as an opener that was not started (missing, or the target too long);
+  // another as an opener that started and then ended with it.
   int OpenWithDesktop(const std::u16string& target, OpenerError onError) override {
     calls.push_back(u"open " + target);
-    if (openerStatus == -1) return -1;
+    if (openerStatus < 0) return openerStatus;
     if (openerStatus != 0 && onError) onError(openerStatus);
     return 0;
   }
@@ -433,8 +433,8 @@ TEST_F(ServiceNativesTest, OpenLinkOpensOnlyAddressesAndHelpPages) {
 }
 
 // A link the opener fails on is told with the reason, in the texts of the interface
-// language's pack: no opener at all, no application for it (the opener's 3 and 4), or the
-// opener's other error with its status.
+// language's pack: no opener at all, a link too long to be given to it, no application for it
+// (the opener's 3 and 4), or the opener's other error with its status.
 TEST_F(ServiceNativesTest, ALinkTheOpenerFailsOnIsTold) {
   const std::u16string url = u"https://example.org/";
   for (uint32_t language : {1033u, 1062u, 1063u}) {
@@ -449,7 +449,9 @@ TEST_F(ServiceNativesTest, ALinkTheOpenerFailsOnIsTold) {
     const std::u16string link = u"box " + text(kLinkFailureCaptionString) + u" | ";
     const std::vector<std::pair<int, std::u16string>> cases = {
         {0, u""},
-        {-1, u"box " + text(kNoOpenerCaptionString) + u" | " + text(kNoOpenerTextString)},
+        {kOpenerNotStarted,
+         u"box " + text(kNoOpenerCaptionString) + u" | " + text(kNoOpenerTextString)},
+        {kOpenerTargetTooLong, link + text(kLinkTooLongString)},
         {3, link + text(kNoLinkApplicationString)},
         {4, link + text(kNoLinkApplicationString)},
         {1, link + text(kLinkOpenerErrorString) + u" 1"},
@@ -468,6 +470,10 @@ TEST_F(ServiceNativesTest, ALinkTheOpenerFailsOnIsTold) {
             Testing::ProgramStringPack(1033)->strings.at(kNoOpenerTextString));
   EXPECT_NE(Testing::ProgramStringPack(1063)->strings.at(kNoOpenerTextString),
             Testing::ProgramStringPack(1033)->strings.at(kNoOpenerTextString));
+  EXPECT_NE(Testing::ProgramStringPack(1062)->strings.at(kLinkTooLongString),
+            Testing::ProgramStringPack(1033)->strings.at(kLinkTooLongString));
+  EXPECT_NE(Testing::ProgramStringPack(1063)->strings.at(kLinkTooLongString),
+            Testing::ProgramStringPack(1033)->strings.at(kLinkTooLongString));
 }
 
 TEST_F(ServiceNativesTest, DownloadsAreSavedUnderDownloadsAndOnlyDocumentsOpen) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -124,9 +125,7 @@ void CCommonWndLogic::Create() {
   pageAddress_ = TakePageAddress();
   app_.Hooks().windowCreated(*this);
   // 7.
-  showNormal();
-  raise();
-  update();
+  ShowCreatedWindow();
   // 11.
   thePageState.RefreshSharedBrowser();
   // 12.
@@ -273,6 +272,24 @@ void CCommonWndLogic::RestoreWindowPlacement() {
               logical(rect->Height()));
 }
 
+void CCommonWndLogic::ShowCreatedWindow() {
+  auto show = [self = QPointer<CCommonWndLogic>(this)] {
+    if (!self || !self->showPending_) return;
+    self->showPending_ = false;
+    self->showNormal();
+    self->raise();
+    self->activateWindow();
+    self->update();
+    ShellLog("window visible " + std::string(self->ViewName()));
+  };
+  showPending_ = true;
+  if (app_.Hooks().showWhenPainted) {
+    app_.Hooks().showWhenPainted(*this, show);
+  } else {
+    show();
+  }
+}
+
 bool CCommonWndLogic::BlockedByModal() const {
   const QWidget* modal = QApplication::activeModalWidget();
   if (!modal || modal == this) return false;
@@ -302,6 +319,8 @@ void CCommonWndLogic::closeEvent(QCloseEvent* event) {
   if (event->spontaneous() && HidesOnUserClose()) {
     event->ignore();
     hide();
+    // 4. Not active while hidden: the next show, a hand-over's among them, opens it again.
+    app_.OnBrowserWindowHidden(*this);
     ShellLog("window hidden " + std::string(ViewName()));
     return;
   }

@@ -90,6 +90,10 @@ class CCommonWndLogic : public QWidget, public AppMessageHandler {
   void OnDeactivated();
   void SetOpaque() { setWindowOpacity(1.0); }
   void QueueCommand(std::u16string_view command);
+  // Shows the new window (step 7), or waits for its page to paint first: shown at once it
+  // would show black, then white, before its page. CreationTail's show follows this.
+  void ShowCreatedWindow();
+  bool ShowPending() const { return showPending_; }
   // Whether a modal dialog of the program is open over this window.
   bool BlockedByModal() const;
   // Logical pixels for a physical size, so that Qt's own scaling is not applied twice.
@@ -101,6 +105,7 @@ class CCommonWndLogic : public QWidget, public AppMessageHandler {
  private:
   WindowTraits traits_;
   std::u16string pageAddress_;
+  bool showPending_ = false;
 };
 
 }  // namespace Lexiscope

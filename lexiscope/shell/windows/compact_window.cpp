@@ -30,6 +30,7 @@ std::u16string CCompactWindow::TakePageAddress() { return std::u16string(kCompac
 
 void CCompactWindow::CreationTail() {
   QueueCommand(u"oxdic://processdelayed/");
+  if (ShowPending()) return;
   show();
   update();
 }

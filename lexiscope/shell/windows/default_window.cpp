@@ -44,6 +44,7 @@ std::u16string CDefaultWindow::TakePageAddress() {
 
 void CDefaultWindow::CreationTail() {
   if (theLookupState.GetSelection().empty()) QueueCommand(u"oxdic://showwelcome/");
+  if (ShowPending()) return;
   show();
   update();
 }

@@ -24,6 +24,8 @@ class CDefaultWindow : public CCommonWndLogic {
   std::u16string TakePageAddress() override;
   void CreationTail() override;
   void OnResults(const std::u16string& html) override;
+  // The hot key and the tray show it again at once, with its page, as the compact window.
+  bool HidesOnUserClose() const override { return true; }
   void changeEvent(QEvent* event) override;
 };
 

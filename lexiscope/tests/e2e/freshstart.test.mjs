@@ -159,16 +159,29 @@ group.test('"Detect language" places single words by the installed dictionaries'
     { word: 'māja', language: '1062', direction: '1062-1033', shows: 'house' },
     { word: 'house', language: '1033', direction: '1033-1062', shows: 'māja' },
   ];
+  const history = () => full.evaluate(() => JSON.parse(Model.getTranslationHistory()));
   for (const c of cases) {
     await searchDetected(full, c.word);
     const note = await full.evaluate((id) => `${MessageBag.text_detectedLanguage} ${MessageBag[`lang_${id}`]}`,
       c.language);
     await waitForText(full, '#detected-language', note);
-    await waitFor(async () => (await listsDirection(full)) === c.direction,
-      async () => `${c.word}: the lists to show ${c.direction}; they show ${await listsDirection(full)}`);
     await waitForText(full, '#dictionary-results', c.shows);
+    // The lists stay on "Detect language"; the lookup was made, and filed, in the direction found.
+    assert.equal(await listsDirection(full), '99999-null', c.word);
+    assert.equal((await history()).filter((e) => e.word === c.word).pop().profileString, c.direction);
   }
   await keepScreenshot(full, 'detected-single-word');
+  // A Lithuanian text, with no dictionary from Lithuanian installed: it is neither answered nor
+  // filed under a Latvian direction.
+  const filedBefore = (await history()).length;
+  await searchDetected(full, 'Tai labai gražus namas prie upės, kuriame gyvena mano šeima');
+  const lithuanian = await full.evaluate(() => `${MessageBag.text_detectedLanguage} ${MessageBag.lang_1063}`);
+  await waitForText(full, '#detected-language', lithuanian);
+  const none = await full.evaluate(() => MessageBag.text_noDictionaryFor.replace('%s', MessageBag.lang_1063));
+  await waitForText(full, '#results', none);
+  assert.equal(await full.$('#dictionary-results .dic-add-link'), null);
+  assert.equal((await history()).length, filedBefore);
+  await keepScreenshot(full, 'detected-without-dictionary');
   // A word no dictionary holds stays undetected, and says so.
   await searchDetected(full, 'qzxvk');
   const unknown = await full.evaluate(() => MessageBag.text_unableToDetectLang);
@@ -226,6 +239,18 @@ group.test('under Latvian and Lithuanian the browser\'s own texts and the sample
     let welcome = await program.page('default/', undefined, { exact: true });
     await waitForReady(welcome);
     await waitFor(() => welcome.evaluate(() => $('#name-days').text() !== ''), 'the name days');
+    // The name-day title in the interface language, and no other before it: the page as served
+    // names none.
+    const title = await welcome.evaluate(() => {
+      const request = new XMLHttpRequest();
+      request.open('GET', location.href, false);
+      request.send();
+      return {
+        shown: document.getElementById('holiday-title').getAttribute('src'),
+        served: request.responseText.match(/title_holidays_\d+/g),
+      };
+    });
+    assert.deepEqual(title, { shown: `Images/title_holidays_${language}.svg`, served: null });
     await keepScreenshot(welcome, `welcome-${language}`);
     await welcome.click('#tile-addin');
     const settings = await program.page('default/dict.settings.html');

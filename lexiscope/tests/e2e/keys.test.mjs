@@ -149,3 +149,39 @@ group.test('the stored size is read back the same way after a restart', async ()
   assert.equal(await settings.$eval('#zoom + .range-caption', (c) => c.innerText), '125%');
   await program.stopCleanly();
 });
+
+// Where the input and the bar above it are, and whether the input scrolls inside.
+function inputLayout(page) {
+  return page.evaluate(() => {
+    const input = document.getElementById('search-input').getBoundingClientRect();
+    const bar = document.querySelector('.direction-bar').getBoundingClientRect();
+    const area = document.getElementById('search-input');
+    return { top: input.top, bottom: input.bottom, barBottom: bar.bottom, height: window.innerHeight,
+      scrolls: area.scrollHeight > area.clientHeight };
+  });
+}
+
+group.test('a long text on the home page grows the input within the window, under the direction bar', async () => {
+  if (program && program.running) await program.stop();
+  group.fixture.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
+  program = await group.launch();
+  const welcome = await program.page('default/', 60_000, { exact: true });
+  await waitForReady(welcome);
+  await welcome.click('#search-input');
+  const lines = 30;
+  for (let i = 1; i <= lines; i++) {
+    await welcome.keyboard.type(`line ${i} of a long text`);
+    if (i < lines) {
+      await welcome.keyboard.down('Shift');
+      await welcome.keyboard.press('Enter');
+      await welcome.keyboard.up('Shift');
+    }
+    const at = await inputLayout(welcome);
+    assert.ok(at.top >= at.barBottom, `after ${i} lines the input's top ${at.top} is over the bar's bottom ${at.barBottom}`);
+    assert.ok(at.bottom <= at.height, `after ${i} lines the input ends at ${at.bottom}, below the window (${at.height})`);
+  }
+  assert.equal((await inputLayout(welcome)).scrolls, true);
+  assert.equal((await inputText(welcome)).split('\n').length, lines);
+  await shot(welcome, 'long-text-on-home');
+  await program.stopCleanly();
+});

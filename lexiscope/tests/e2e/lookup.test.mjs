@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { settingsKey } from './lib/fixture.mjs';
+import { longEntryWord, settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
 import {
@@ -15,7 +15,9 @@ import {
 import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
-const group = scenarioGroup('lookup', { skip: requires.firstMissing(requires.pageSet) });
+const group = scenarioGroup('lookup', {
+  fixture: { longEntry: true }, skip: requires.firstMissing(requires.pageSet),
+});
 let program;
 let full;
 
@@ -44,8 +46,15 @@ function firstTableLabels(page) {
 // look-up's results do not come again over them.
 async function showMājaTables(page) {
   const mark = program.logMark();
+  // An earlier result may hold the same words (an English "home" looked up before): only
+  // the results this look-up brings count, and they replace the element marked here.
+  await page.evaluate(() =>
+    document.querySelector('#dictionary-results')?.setAttribute('data-earlier', ''));
   await search(page, 'māja');
-  await waitForText(page, '#dictionary-results', 'home');
+  await waitFor(() => page.evaluate(() => {
+    const shown = document.querySelector('#dictionary-results:not([data-earlier])');
+    return Boolean(shown && shown.innerText.includes('home') && document.querySelector('#btn-inflection'));
+  }), 'māja\'s entry with its inflection button');
   await page.click('#btn-inflection');
   const labels = await waitFor(() => firstTableLabels(page), 'a paradigm table');
   // The forms are the last results posted (WM_SHOWRESULTS), and came once.
@@ -126,6 +135,50 @@ group.test('the inflection button shows the paradigm with the word in bold, and 
   await waitForText(full, '#dictionary-results', 'home');
 });
 
+// Waits for the result of word: the one whose "Add translation" link offers that word.
+function waitForResultOf(page, word) {
+  return waitFor(() => page.evaluate((w) => {
+    const link = document.querySelector('#dictionary-results .dic-add-link');
+    return !!link && link.getAttribute('onclick').includes(`'${encodeString(w)}'`);
+  }, word), `the result of "${word}"`);
+}
+
+async function chooseDirection(page, from, to) {
+  await page.select('#direction-from', from);
+  await page.select('#direction-to', to);
+}
+
+// "See inflections" where the morphology knows the word: not for a word of the user dictionary
+// that it does not know, nor for English, which the sample morphology does not inflect. Without
+// main entries the links follow the reverse dictionary's entries, not stand alone above them.
+group.test('"See inflections" is offered only for words with forms; the links follow the first entries', async () => {
+  const cases = [
+    { direction: '1062-1033', word: 'māja', shows: 'home', inflections: true },
+    { direction: '1062-1033', word: 'mājas', shows: 'home', inflections: true },
+    { direction: '1062-1033', word: 'zibšņotājs', shows: 'flasher', inflections: false },
+    { direction: '1033-1062', word: 'house', shows: 'māja', inflections: false },
+  ];
+  for (const c of cases) {
+    await chooseDirection(full, ...c.direction.split('-'));
+    await search(full, c.word);
+    await waitForResultOf(full, c.word);
+    await waitForText(full, '#dictionary-results', c.shows);
+    assert.equal(!!(await full.$('#btn-inflection')), c.inflections, c.word);
+    // The first block under the header holds entries, not only the links.
+    const first = await full.evaluate(() => {
+      const header = document.getElementById('dict-header');
+      let block = header.nextElementSibling;
+      while (block && /^(btn-inflection-wrapper|link-wrapper)$/.test(block.id)) block = block.nextElementSibling;
+      const links = document.getElementById('link-wrapper');
+      return { entriesFirst: !!block && !!block.querySelector('.dic-entry')
+        && !!(block.compareDocumentPosition(links) & Node.DOCUMENT_POSITION_FOLLOWING) };
+    });
+    assert.equal(first.entriesFirst, true, `${c.word}: the links come before any entry`);
+  }
+  await keepScreenshot(full, 'english-latvian-result');
+  await chooseDirection(full, '1062', '1033');
+});
+
 // The labels of māja's first table by interface language.
 const mājaTableLabels = {
   1033: {
@@ -203,6 +256,21 @@ group.test('under the Latvian interface the result messages are Latvian', async 
     `${text('msg_otherWordFormTranslated')}māja${text('msg_otherWordFormTranslated2')}`);
   assert.match(await shownText(full, '#dictionary-results'), /house/);
   await keepScreenshot(full, 'latvian-interface-full-page');
+});
+
+group.test('an entry too long to show whole comes shortened, saying so in the interface language', async (t) => {
+  const language = await interfaceLanguage(full);
+  const note = pageText('msg_entryShortened', language);
+  assert.ok(note);
+  await search(full, longEntryWord, { enter: false });
+  const started = process.hrtime.bigint();
+  await full.keyboard.press('Enter');
+  await waitForText(full, '#dictionary-results .entry-shortened', note);
+  // For the closing note: from Enter to the note shown.
+  t.diagnostic(`shown after ${Number(process.hrtime.bigint() - started) / 1e6} ms`);
+  assert.match(await shownText(full, '#dictionary-results'), /long 0/);
+  await full.evaluate(() => document.querySelector('#dictionary-results .entry-shortened').scrollIntoView());
+  await keepScreenshot(full, 'long-entry-shortened');
 });
 
 group.test('a lookup and a profile switch post the results, the switch and a title list', async (t) => {

@@ -58,6 +58,115 @@ group.test('a lookup in a named direction is made in it, not in the direction th
   await keepScreenshot(full, 'named-direction');
 });
 
+// The page as a person finds it: our full page, started, holding no mark of the document
+// before (a new document), or with the mark (the same one).
+const pageState = (page) => page.evaluate(() => ({
+  url: location.href,
+  marked: window.marker === 1,
+  ready: document.readyState === 'complete' && typeof View === 'object' && View !== null
+    && View.status === Status.Ready,
+})).catch(() => null);
+
+const eventLog = () => (fs.existsSync(group.fixture.eventLog) ? fs.readFileSync(group.fixture.eventLog, 'utf8') : '');
+
+function handOver(word) {
+  const sent = spawnSync(tool('pipesend'), [`oxdic://translatewordwithdetect/${word}/`],
+    { env: group.fixture.env(), encoding: 'utf8' });
+  assert.equal(sent.status, 0, sent.stderr);
+}
+
+group.test('a missing page of our own host, by location or window.open, leaves the window on its last good page', async () => {
+  const missing = 'lexiscope://default/no-such-page.html';
+  for (const [how, go] of [
+    ['location', (address) => { location.href = address; }],
+    ['window.open', (address) => { window.open(address, '_self'); }],
+  ]) {
+    full = await program.page('default/dict.full.html');
+    await waitForReady(full);
+    await full.evaluate(() => { window.marker = 1; });
+    const refused = eventLog().split('Navigation refused: lexiscope://default/no-such-page.html').length;
+    await full.evaluate(go, missing).catch(() => {});
+    // Back by itself: our page again, as a new document, the error page gone.
+    await waitFor(async () => {
+      const state = await pageState(full);
+      return state && state.url === 'lexiscope://default/dict.full.html' && !state.marked && state.ready;
+    }, async () => `the full page back after ${how}; the window shows ${JSON.stringify(await pageState(full))}`);
+    assert.equal(eventLog().split('Navigation refused: lexiscope://default/no-such-page.html').length,
+      refused + 1, how);
+    // A hand-over goes to that page.
+    const word = how === 'location' ? 'galds' : 'akmens';
+    handOver(word);
+    await waitForInput(full, word);
+  }
+  await keepScreenshot(full, 'back-after-missing-page');
+});
+
+// The render process of the window's page, as the program reports it.
+async function renderProcess(mark) {
+  const line = await program.waitForLog(/^render process \d+$/, { since: mark });
+  return Number(line.split(' ').pop());
+}
+
+function killed(pid) {
+  const ended = () => eventLog().split('Render process ended: status ').length;
+  const before = ended();
+  process.kill(pid, 'SIGKILL');
+  return waitFor(() => ended() > before, 'the event log to tell of the ended render process');
+}
+
+group.test('a killed render process: the page comes back by itself, and a hand-over reaches it', async () => {
+  full = await program.page('default/dict.full.html');
+  await waitForReady(full);
+  // The process that showed the page last.
+  await renderProcess(0);
+  let pid = 0;
+  for (const line of program.logLinesSince(0)) {
+    const found = /^render process (\d+)$/.exec(line);
+    if (found) pid = Number(found[1]);
+  }
+  for (const then of ['nothing', 'a hand-over']) {
+    await full.evaluate(() => { window.marker = 1; });
+    const mark = program.logMark();
+    await killed(pid);
+    if (then === 'a hand-over') handOver('māja');
+    pid = await renderProcess(mark);
+    full = await program.page('default/dict.full.html');
+    await waitFor(async () => {
+      const state = await pageState(full);
+      return state && !state.marked && state.ready;
+    }, async () => `the full page back after the kill and ${then}; it shows ${JSON.stringify(await pageState(full))}`);
+    if (then === 'a hand-over') await waitForInput(full, 'māja');
+  }
+  await keepScreenshot(full, 'back-after-killed-render-process');
+});
+
+group.test('the page that stands for a stopped one says so in the interface language; its button and a second start go back', async () => {
+  for (const back of ['button', 'second start']) {
+    full = await program.page('default/dict.full.html');
+    await waitForReady(full);
+    await full.evaluate(() => { location.href = 'lexiscope://default/dict.stopped.html'; }).catch(() => {});
+    const stopped = await program.page('default/dict.stopped.html');
+    await waitForReady(stopped);
+    const shown = await stopped.evaluate(() => ({
+      text: document.getElementById('stopped-text').innerText,
+      button: document.getElementById('stopped-again').innerText,
+      expected: [MessageBag.text_pageStopped, MessageBag.label_tryAgain],
+    }));
+    assert.deepEqual([shown.text, shown.button], shown.expected);
+    assert.ok(shown.text.length > 0 && shown.button.length > 0);
+    await keepScreenshot(stopped, 'stopped-page');
+    if (back === 'button') {
+      await stopped.click('#stopped-again');
+    } else {
+      const second = await group.launch({ devtools: false, name: 'second' });
+      const status = await second.waitForExit();
+      assert.equal(status.code, 0, second.describeStatus());
+    }
+    full = await program.page('default/dict.full.html');
+    await waitForReady(full);
+  }
+});
+
 group.test('the program ends cleanly', async () => {
   await program.stopCleanly();
 });

@@ -80,6 +80,9 @@ group.test('the encyclopedia shows an article and says when nothing is found', a
 
 group.test('text recognition reads a chosen picture and hands the text to translation', async () => {
   const ocr = await openTile('#tile-ocr', 'default/dict.ocr.html');
+  // "Translate another document" only once there is a document done with.
+  const offered = () => ocr.$eval('#ocr-new', (b) => b.offsetParent !== null);
+  assert.equal(await offered(), false);
   const picture = path.join(group.fixture.dir, 'page.png');
   fs.writeFileSync(picture, Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'));
   const [chooser] = await Promise.all([ocr.waitForFileChooser(), ocr.click('#ocr-file')]);
@@ -90,7 +93,12 @@ group.test('text recognition reads a chosen picture and hands the text to transl
   assert.equal((await ocr.$eval('#ocr-result', (area) => area.value)).trim(), 'Recognised text of the picture');
   assert.equal(requestsTo('/ocr/StartProcess').length, 1);
   await shot(ocr, 'ocr-recognised');
+  assert.equal(await offered(), true);
   await ocr.click('#ocr-new');
+  // It starts over: no text, no picture, and the button gone until the next document.
+  assert.deepEqual(await ocr.evaluate(() => [$('#ocr-result').is(':visible'), $('#ocr-preview').is(':visible'),
+    $('#ocr-file').val()]), [false, false, '']);
+  assert.equal(await offered(), false);
   await home(ocr);
 });
 
@@ -101,6 +109,21 @@ group.test('the home page offers no templates tile', async () => {
   await waitForReady(welcome);
   await waitFor(() => welcome.evaluate(() => $('#tile-text').is(':visible')), 'the tiles');
   assert.equal(await welcome.evaluate(() => $('#tile-templates').is(':visible')), false);
+});
+
+// A tile of a program that is not installed says so on a click, not only in its tooltip.
+group.test('a click on the tile of a program that is not installed says why it does nothing', async () => {
+  const welcome = await program.page('default/', 60_000, { exact: true });
+  await waitForReady(welcome);
+  for (const tile of ['#tile-pennon', '#tile-sayvo']) {
+    assert.equal(await welcome.$eval(tile, (t) => t.classList.contains('not-installed')), true, tile);
+    await welcome.click(tile);
+    const name = await welcome.$eval(tile, (t) => t.innerText.trim());
+    const told = await welcome.evaluate((n) => MessageBag.text_programNotInstalled.replace('%s', n), name);
+    await waitForText(welcome, '#welcome-notice', told);
+  }
+  assert.equal(welcome.url(), 'lexiscope://default/');
+  await shot(welcome, 'tile-not-installed');
 });
 
 group.test('without a report service the feedback page says so and sends nothing', async () => {
@@ -219,5 +242,13 @@ group.test('machine translation of a text without the service says it is not set
   // Nothing was asked of the service.
   assert.equal(requestsTo('.aspx').length, before);
   await shot(mt, 'mt-no-service');
+  // The documents page says it once.
+  await home(mt);
+  const documents = await openTile('#tile-doc', 'default/dict.mt.html');
+  const notSetUp = await message(documents, 'text_serviceNotSetUp');
+  await waitForText(documents, '#mt-page', notSetUp);
+  const said = (await shownText(documents, '#mt-page')).split(notSetUp).length - 1;
+  assert.equal(said, 1, await shownText(documents, '#mt-page'));
+  await shot(documents, 'mt-documents-no-service');
   await program.stopCleanly();
 });

@@ -17,6 +17,11 @@ group.test('the welcome page reaches Ready in a default window of its 96-DPI siz
   const shown = await first.waitForLog('window shown default');
   assert.match(shown, /^window shown default 915x508 /);
   await first.waitForLog('load end lexiscope://default/');
+  // Shown only once its page has loaded: no empty black or white window before it.
+  await first.waitForLog('window visible default');
+  const lines = first.logLinesSince();
+  assert.ok(lines.indexOf('load end lexiscope://default/') < lines.indexOf('window visible default'),
+    first.fixture.readShellLog());
   // The engine was ready before the window: its first message went through the main frame.
   assert.ok(first.routedMessagesSince().some((m) => m.number === 0x801D), first.fixture.readShellLog());
   const page = await first.page('default/');

@@ -4,17 +4,24 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import path from 'node:path';
 
 import { settingsKey, userDictionary } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
-import { fullPageFromWelcome, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
-import { tool } from './lib/paths.mjs';
+import { fullPageFromWelcome, pageText, search, shownText, waitForInput, waitForText } from './lib/pages.mjs';
+import { outputDir, tool } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
 const group = scenarioGroup('userdict', { skip: requires.firstMissing(requires.pageSet) });
 let program;
 let settings;
+
+async function shot(page, name) {
+  const dir = path.join(outputDir, 'userdict');
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, `${name}.png`) });
+}
 
 // The settings page, opened with the header's settings button of a default-view page.
 async function openSettings(page) {
@@ -112,6 +119,41 @@ group.test('deleting a user dictionary answered No keeps it', async () => {
   assert.match(asked, /\tno$/);
   assert.match(await shownText(settings, '#settings-panel .section.user'), /e2e-mana/);
   assert.ok(fs.existsSync(group.fixture.userDictionaryFile));
+});
+
+// A user dictionary whose file was removed outside the program stays listed by its profile: the
+// list marks it, and Edit and Export say it is missing instead of making an empty one.
+group.test('a user dictionary whose file is gone is shown missing, and Edit or Export makes no empty one', async () => {
+  const file = group.fixture.userDictionaryFile;
+  const aside = `${file}.aside`;
+  fs.renameSync(file, aside);
+  try {
+    await openCategory('general', '#zoom');
+    await openCategory('dict', '.section.user .dictionary.missing');
+    const note = `${pageText('Settings_missingUD')} ${file}`;
+    await waitForText(settings, '.section.user .dictionary.missing .user-dictionary-missing', note);
+    const actions = '#settings-panel .section.user .dictionary.missing .user-dictionary-actions a';
+    for (const which of [0, 2]) {
+      const mark = program.logMark();
+      await settings.$eval('#settings-notice', (n) => n.remove()).catch(() => {});
+      const links = await settings.$$(actions);
+      await links[which].click();
+      const told = await settings.evaluate((f) => MessageBag.text_userDictMissing.replace('%s', f), file);
+      await waitForText(settings, '#settings-notice', told);
+      // The list is rendered anew, the dictionary still marked.
+      await program.waitForLog(/^settings html dict /, { since: mark });
+      await waitFor(() => settings.$('.section.user .dictionary.missing'), 'the dictionary still shown missing');
+      assert.equal(fs.existsSync(file), false, `link ${which} made the file anew`);
+      assert.deepEqual(program.logLinesSince(mark).filter((l) => /^file dialog/.test(l)), []);
+    }
+    await shot(settings, 'user-dictionary-missing');
+  } finally {
+    fs.renameSync(aside, file);
+  }
+  await openCategory('general', '#zoom');
+  await openCategory('dict', '.section.user .dictionary');
+  await waitForText(settings, '#settings-panel .section.user', 'e2e-mana');
+  assert.equal(await settings.$('.section.user .dictionary.missing'), null);
 });
 
 group.test('a dictionary switched off leaves the next lookup of its word without its entries', async () => {

@@ -53,41 +53,72 @@ async function chooseDetect(page) {
   await page.keyboard.press('Enter');
 }
 
-async function waitForDirection(page, expected) {
-  let shown = '';
-  await waitFor(async () => {
-    shown = await page.evaluate(() => `${$('#direction-from').val()}-${$('#direction-to').val()}`);
-    return shown === expected;
-  }, () => `the direction to become ${expected}; it is ${shown}`);
+const sourceList = (page) => page.$eval('#direction-from', (list) => list.value);
+
+// The direction under which the history holds the last lookup of word.
+async function filedUnder(page, word) {
+  const history = await page.evaluate(() => JSON.parse(Model.getTranslationHistory()));
+  const entry = history.filter((e) => e.word === word).pop();
+  return entry ? entry.profileString : `(not in the history: ${JSON.stringify(history)})`;
 }
 
-group.test('the detect direction chosen over a word on show places it at once', async () => {
+group.test('the detect direction chosen over a word on show places it at once, and stays chosen', async () => {
   const full = await program.page('default/dict.full.html');
   await waitForInput(full, 'akmens');
   await chooseDetect(full);
   const note = await full.evaluate(() => `${MessageBag.text_detectedLanguage} ${MessageBag.lang_1062}`);
   await waitForText(full, '#detected-language', note);
-  await waitForDirection(full, '1062-1033');
   await waitForText(full, '#dictionary-results', 'stone');
+  assert.equal(await sourceList(full), '99999');
 });
 
-group.test('the detect direction with a Lithuanian text shows the detected language and switches to 1063-1062', async () => {
+group.test('"Detect language" stays chosen over a Lithuanian text, which is filed under its own direction', async () => {
   const full = await program.page('default/dict.full.html');
   // With the input empty the choice looks nothing up, and the entry stays chosen.
   await search(full, '', { enter: false });
   await chooseDetect(full);
-  await waitFor(() => full.$eval('#direction-from', (list) => list.value === '99999'), 'the detect entry to be chosen');
+  await waitFor(async () => (await sourceList(full)) === '99999', 'the detect entry to be chosen');
   await search(full, 'gražus namas');
   // The note names the language in the user interface's language.
   await waitFor(async () => /Lithuanian|Lietuvi/.test(await shownText(full, '#detected-language')),
     'the note of the detected language');
-  await waitForDirection(full, '1063-1062');
   // The related words come from the Lithuanian-Latvian dictionary, and one looks up there.
   await waitForText(full, '#related', 'namas');
+  assert.equal(await filedUnder(full, 'gražus namas'), '1063-1062');
   const [namas] = await full.$$('xpath/.//*[@id="related"]//a[normalize-space(.)="namas"]');
   await namas.click();
   await waitForInput(full, 'namas');
   await waitForText(full, '#dictionary-results', 'māja');
+  assert.equal(await filedUnder(full, 'namas'), '1063-1062');
+  // Each text is detected anew: a Latvian word after the Lithuanian ones finds its own entry.
+  await search(full, 'akmens');
+  await waitForText(full, '#dictionary-results', 'stone');
+  assert.equal(await filedUnder(full, 'akmens'), '1062-1033');
+  assert.equal(await sourceList(full), '99999');
+  // "Add translation" offers the dictionaries of the detected direction.
+  await search(full, 'namas');
+  await waitFor(() => full.evaluate(() => {
+    const link = document.querySelector('#dictionary-results .dic-add-link');
+    return !!link && link.getAttribute('onclick').includes("'namas'");
+  }), 'the "Add translation" link of namas');
+  await full.click('#dictionary-results .dic-add-link');
+  await waitFor(() => full.$('#new-translation'), 'the add form');
+  assert.match(await shownText(full, '.print_from'), /LT-LV/);
+  assert.equal(await sourceList(full), '99999');
+});
+
+// A detection answered after the user changed the text belongs to the old text: it neither
+// names a language for the new one nor switches the native side's direction.
+group.test('a detection that comes after the text was changed is dropped', async () => {
+  const full = await program.page('default/dict.full.html');
+  await search(full, 'akmens');
+  await waitForText(full, '#dictionary-results', 'stone');
+  // Typed while "Detect language" is chosen, a text is looked up on Enter only.
+  await full.click('#btn-clear');
+  await full.type('#search-input', 'gra');
+  await full.evaluate(() => View.printDetectedLanguage('1063', '1063-1062'));
+  assert.equal(await shownText(full, '#detected-language'), '');
+  assert.equal(await sourceList(full), '99999');
 });
 
 group.test('the compact pin button toggles the pin, which survives a restart', async () => {

@@ -1,7 +1,8 @@
 // Keys and clicks through the X server, as a person uses the windows under a window manager
 // (openbox): the keyboard focus stays in the search input, Escape acts at its first press after
 // a keyboard lookup, the text-size control follows the arrow keys, and the compact window closed
-// by the window manager comes back with the hot key as it does after Escape, with its page.
+// by the window manager comes back with the hot key as it does after Escape, with its page; so
+// does the full window.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -66,6 +67,59 @@ group.test('after a lookup from the keyboard the first Escape clears the input f
   assert.equal(await inputText(full), 'galds');
 });
 
+// The home page that the header's home button opens, with what it shows in its search input.
+async function homeFrom(page, word) {
+  await clickOn(page, '#btn-home');
+  const welcome = await program.page('default/', undefined, { exact: true });
+  await waitForReady(welcome);
+  await waitForInput(welcome, word);
+  await waitFor(() => inputFocused(welcome), 'the home page\'s input to have the keyboard focus');
+  return welcome;
+}
+
+group.test('Home from a result shows the word selected: the next word typed replaces it', async () => {
+  const full = await program.page('default/dict.full.html');
+  await waitForInput(full, 'galds');
+  const welcome = await homeFrom(full, 'galds');
+  assert.deepEqual(await welcome.$eval('#search-input', (i) => [i.selectionStart, i.selectionEnd]), [0, 5]);
+  typeText('akmens');
+  pressKeys('Return');
+  await waitForDefaultViewLookup(program, 'akmens', 'stone');
+});
+
+// Where the keys go next: the field the user writes in, never nowhere; after an added word the
+// search input, with its word selected for the next.
+group.test('keys typed after the "Translate text" tile and after adding a word go to the field in use', async () => {
+  const welcome = await homeFrom(await program.page('default/dict.full.html'), 'akmens');
+  await clickOn(welcome, '#tile-text');
+  const mt = await program.page('default/dict.mt.html');
+  await waitForReady(mt);
+  typeText('labas rytas');
+  await waitFor(async () => (await mt.$eval('#mt-source', (t) => t.value)) === 'labas rytas',
+    async () => `the text to translate to hold what was typed; it holds "${await mt.$eval('#mt-source', (t) => t.value)}"`);
+  // A word without an entry, added to the user dictionary with the result's link and form.
+  await homeFrom(mt, 'labas rytas');
+  typeText('kvelspuldze');
+  pressKeys('Return');
+  const full = await program.page('default/dict.full.html');
+  await waitForReady(full);
+  await waitForInput(full, 'kvelspuldze');
+  await waitFor(() => full.evaluate(() => {
+    const link = document.querySelector('#dictionary-results .dic-add-link');
+    return !!link && link.getAttribute('onclick').includes("'kvelspuldze'");
+  }), 'the "Add translation" link of the word');
+  await clickOn(full, '#dictionary-results .dic-add-link');
+  await waitFor(() => full.evaluate(() => document.activeElement
+    === document.getElementById('new-translation')), 'the add form\'s translation field to have the focus');
+  typeText('glow lamp');
+  await clickOn(full, '#btn-add');
+  await waitForText(full, '#dictionary-results .dic-section-user', 'glow lamp');
+  typeText('akmens');
+  pressKeys('Return');
+  const { shown } = await waitForDefaultViewLookup(program, 'akmens', 'stone');
+  assert.equal(shown.focused, true);
+});
+
 // The zoom the page is shown at, from the page itself.
 const pageZoom = (page) => page.evaluate(() => window.devicePixelRatio);
 
@@ -101,6 +155,30 @@ group.test('the text-size control follows the arrow keys: caption, zoom and the 
 
 const noHotKey = requires.firstMissing(requires.pipe, requires.pageSet, canDrive());
 
+// Hides the window of page (view "default" or "compact") with key, then looks word up with the
+// hot key: the same document comes back visible with meaning, nothing closed and nothing loaded
+// on the way.
+async function hotKeyBringsBack(t, page, view, key, word, meaning) {
+  const mark = program.logMark();
+  pressKeys(key);
+  await program.waitForLog(`window hidden ${view}`, { since: mark });
+  await waitFor(() => page.evaluate(() => document.visibilityState === 'hidden'),
+    `the ${view} window to be hidden by ${key}`);
+  const selection = await ownPrimary(word);
+  try {
+    const pressed = Date.now();
+    pressKeys('ctrl+shift+t');
+    await waitForText(page, '#dictionary-results', meaning);
+    t.diagnostic(`${view} window, after ${key}: the hot key's result shown ${Date.now() - pressed} ms `
+      + 'after the key (xdotool\'s return to the page\'s text, polled every 50 ms)');
+  } finally {
+    selection.stop();
+  }
+  assert.equal(await page.evaluate(() => window.pageKept === true), true, key);
+  assert.equal(await page.evaluate(() => document.visibilityState), 'visible', key);
+  assert.deepEqual(program.logLinesSince(mark).filter((l) => /^window closed|^load end/.test(l)), [], key);
+}
+
 // Escape hides the compact window; the window manager's close (Alt+F4, the title-bar button) is
 // the user's close too. Both keep the page: the hot key shows the window and its lookup at once.
 group.test('the compact window hidden with Escape or closed with Alt+F4 comes back with its page on the hot key',
@@ -116,29 +194,29 @@ group.test('the compact window hidden with Escape or closed with Alt+F4 comes ba
     await compact.evaluate(() => { window.pageKept = true; });
     const words = [['Escape', 'akmens', 'stone'], ['alt+F4', 'galds', 'table']];
     for (const [key, word, meaning] of words) {
-      const mark = program.logMark();
       // Escape hides only a window with nothing left to clear.
       if (key === 'Escape') await waitForInput(compact, '');
-      pressKeys(key);
-      await program.waitForLog('window hidden compact', { since: mark });
-      await waitFor(() => compact.evaluate(() => document.visibilityState === 'hidden'),
-        `the compact window to be hidden by ${key}`);
-      const selection = await ownPrimary(word);
-      try {
-        const pressed = Date.now();
-        pressKeys('ctrl+shift+t');
-        await waitForText(compact, '#dictionary-results', meaning);
-        t.diagnostic(`after ${key}: the hot key's result shown ${Date.now() - pressed} ms after the key `
-          + '(xdotool\'s return to the page\'s text, polled every 50 ms)');
-      } finally {
-        selection.stop();
-      }
-      assert.equal(await compact.evaluate(() => window.pageKept === true), true, key);
-      assert.equal(await compact.evaluate(() => document.visibilityState), 'visible', key);
-      const lines = program.logLinesSince(mark);
-      assert.deepEqual(lines.filter((l) => /^window closed|^load end/.test(l)), [], key);
+      await hotKeyBringsBack(t, compact, 'compact', key, word, meaning);
       await waitFor(() => inputFocused(compact), `the compact page's input to have the focus after ${key}`);
       await shot(compact, `hot-key-after-${key}`);
+    }
+  });
+
+// The full window is what a newcomer has open: closed by the window manager (its close button
+// and Alt+F4 are the same close), it comes back on the hot key with its page, straight to the
+// result: no other page is loaded on the way, so no home page is painted between.
+group.test('the full window closed by the window manager comes back with its page on the hot key',
+  { skip: noHotKey }, async (t) => {
+    const compact = await program.page('compact/');
+    await waitForReady(compact);
+    await clickClosing(compact, '#btn-full');
+    const full = await program.page('default/dict.full.html');
+    await waitForReady(full);
+    await waitFor(() => inputFocused(full), 'the full page\'s input to have the keyboard focus');
+    await full.evaluate(() => { window.pageKept = true; });
+    for (const [word, meaning] of [['akmens', 'stone'], ['galds', 'table']]) {
+      await hotKeyBringsBack(t, full, 'default', 'alt+F4', word, meaning);
+      await shot(full, `hot-key-after-closing-the-full-window-${word}`);
     }
   });
 

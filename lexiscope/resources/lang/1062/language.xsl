@@ -42,6 +42,7 @@
   <xsl:variable name="msg_mtsAd">Šīs frāzes vārdnīcā nav. Izmēģiniet mašīntulkošanu: </xsl:variable>
   <xsl:variable name="msg_backToTransl">Rādīt tulkojumu</xsl:variable>
   <xsl:variable name="msg_multipleInflectForms">Lūdzu, izvēlieties vienu no šīm pamatformām:</xsl:variable>
+  <xsl:variable name="msg_entryShortened">Šis šķirklis ir pārāk garš, lai to parādītu visu; parādīts tikai tā sākums.</xsl:variable>
   <xsl:variable name="tooltip_speak">Izrunāt</xsl:variable>
 
   <!-- Language names, by language id -->
@@ -73,6 +74,7 @@
   <xsl:variable name="Settings_edit">Rediģēt</xsl:variable>
   <xsl:variable name="Settings_delete">Dzēst</xsl:variable>
   <xsl:variable name="Settings_export">Eksportēt</xsl:variable>
+  <xsl:variable name="Settings_missingUD">Šīs vārdnīcas fails nav atrasts:</xsl:variable>
   <xsl:variable name="Settings_changeInterfaceLang">Mainīt saskarnes valodu</xsl:variable>
   <xsl:variable name="Settings_version">, būvējums </xsl:variable>
   <xsl:variable name="Settings_lang">Valoda: </xsl:variable>

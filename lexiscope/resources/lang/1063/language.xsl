@@ -42,6 +42,7 @@
   <xsl:variable name="msg_mtsAd">Šios frazės žodyne nėra. Išbandykite mašininį vertimą: </xsl:variable>
   <xsl:variable name="msg_backToTransl">Rodyti vertimą</xsl:variable>
   <xsl:variable name="msg_multipleInflectForms">Pasirinkite vieną iš šių pagrindinių formų:</xsl:variable>
+  <xsl:variable name="msg_entryShortened">Šis straipsnis per ilgas, kad būtų parodytas visas; rodoma tik jo pradžia.</xsl:variable>
   <xsl:variable name="tooltip_speak">Ištarti</xsl:variable>
 
   <!-- Language names, by language id -->
@@ -73,6 +74,7 @@
   <xsl:variable name="Settings_edit">Redaguoti</xsl:variable>
   <xsl:variable name="Settings_delete">Šalinti</xsl:variable>
   <xsl:variable name="Settings_export">Eksportuoti</xsl:variable>
+  <xsl:variable name="Settings_missingUD">Šio žodyno failas nerastas:</xsl:variable>
   <xsl:variable name="Settings_changeInterfaceLang">Keisti sąsajos kalbą</xsl:variable>
   <xsl:variable name="Settings_version">, versija </xsl:variable>
   <xsl:variable name="Settings_lang">Kalba: </xsl:variable>

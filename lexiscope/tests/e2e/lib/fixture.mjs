@@ -249,6 +249,30 @@ function addLithuanianLatvian(fx) {
   fx.regAdd(`${key}\\${id}`, 'URL', 'REG_SZ', base);
 }
 
+// A dictionary of 1062-1033 whose one entry, for "garš", is 8 MB of senses: more than a page
+// shows in good time.
+export const longEntryWord = 'garš';
+
+function addLongEntry(fx) {
+  const id = 'e2e-long';
+  let entry = `<entry><title>${longEntryWord}</title>`;
+  for (let i = 0; entry.length < 8 << 20; ++i) {
+    entry += `<mean digits="${i}" symbol="."/><transl>long ${i}</transl>`
+      + '<from_sample>teikumā ir vārds</from_sample>';
+  }
+  entry += '</entry>';
+  const text = path.join(fx.dir, 'dictionaries', `${id}.txt`);
+  writeFile(text, ['lcid\t1062',
+    `description\t<resource id="${id}" type="main" order="5"><title lang="1033">Long entries</title></resource>`,
+    `entry\tlong\t${entry}`, `fwd\t${longEntryWord}\t${longEntryWord}\tlong\t0\t1\t1\t50\t1`].join('\n') + '\n');
+  const base = path.join(fx.dir, 'dictionaries', id);
+  fx.run('oxdic-build', [text, base]);
+  const key = `${profilesKey}\\1062-1033\\${id}`;
+  fx.regAdd(key, 'HandlerGUID', 'REG_SZ', sampleHandler);
+  fx.regAdd(key, 'Enabled', 'REG_DWORD', 1);
+  fx.regAdd(key, 'URL', 'REG_SZ', base);
+}
+
 // The terminology service as a dictionary of 1062-1033: the web reader describes it from
 // "QDR.xml" in the program folder, and it starts switched off, as the page's enable link shows.
 const webHandler = '{F51CB682-6446-417C-82DE-9D89D7E31017}';
@@ -375,7 +399,8 @@ function runSetupUser(fx) {
 // base address, no "/" at its end), product (the product name in glotter.conf), userDictionary
 // (default true), settings (DWORD settings by name), setupUser (the registry of
 // scripts/setup-user alone, without the test's own profiles, settings and user dictionary),
-// shippedGlotter (the switcher's configuration as the build ships it, in place of the test's).
+// shippedGlotter (the switcher's configuration as the build ships it, in place of the test's),
+// longEntry (a dictionary with one entry too long to show whole).
 export function buildFixture(dir, options = {}) {
   const fx = new Fixture(dir);
   if (options.serviceUrl) fx.serviceUrl = options.serviceUrl;
@@ -389,6 +414,7 @@ export function buildFixture(dir, options = {}) {
     return fx;
   }
   registerServersAndProfiles(fx);
+  if (options.longEntry) addLongEntry(fx);
   writeSettings(fx, options.settings);
   if (options.userDictionary !== false) fx.userDictionaryFile = attachUserDictionary(fx).file;
   writeLastDirection(fx);
