@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -163,27 +164,56 @@ bool EnsureFolder(const fs::path& folder, std::string* error, unsigned mode) {
   return true;
 }
 
+bool IsPrivateFolderOf(const fs::path& folder, unsigned uid, std::string* error) {
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0) {
+    SetError(error, ErrnoText("cannot inspect folder", folder, errno));
+    return false;
+  }
+  const std::string refusing = "refusing " + folder.string() + ": ";
+  if (S_ISLNK(st.st_mode)) {
+    SetError(error, refusing + "it is a symbolic link, not a folder");
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    SetError(error, refusing + "it is not a folder");
+    return false;
+  }
+  if (st.st_uid != uid) {
+    SetError(error, refusing + "it belongs to user " + std::to_string(st.st_uid) +
+                        ", not to user " + std::to_string(uid));
+    return false;
+  }
+  if ((st.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    SetError(error, refusing + "other users may use it (mode " + mode + ", not 0700)");
+    return false;
+  }
+  return true;
+}
+
 fs::path RuntimeFolder(std::string* error) {
   if (auto runtime = AbsoluteFromEnv("XDG_RUNTIME_DIR")) return *runtime;
+  // The system's temporary folder, not $TMPDIR: the lock and the pipe are one per user, so
+  // every process of the user must find the same folder whatever its environment.
+  const fs::path base = AbsoluteFromEnv(kTestRuntimeBaseVariable).value_or(fs::path("/tmp"));
   const uid_t uid = getuid();
-  const fs::path temp = AbsoluteFromEnv("TMPDIR").value_or(fs::path("/tmp"));
-  const fs::path folder = temp / ("ondrix-" + std::to_string(uid));
+  const fs::path folder = base / ("ondrix-" + std::to_string(uid));
   if (mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
     SetError(error, ErrnoText("cannot create folder", folder, errno));
     return {};
   }
   // Anyone can create names in /tmp, so trust the folder only when it is really ours.
-  struct stat st;
-  if (lstat(folder.c_str(), &st) != 0) {
-    SetError(error, ErrnoText("cannot inspect folder", folder, errno));
-    return {};
-  }
-  if (!S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & 077) != 0) {
-    SetError(error, "refusing " + folder.string() +
-                        ": not a folder of mode 0700 owned by this user (or a link)");
-    return {};
-  }
+  if (!IsPrivateFolderOf(folder, uid, error)) return {};
   return folder;
+}
+
+bool ExportRuntimeFolder(std::string* error) {
+  if (AbsoluteFromEnv("XDG_RUNTIME_DIR")) return true;
+  const fs::path folder = RuntimeFolder(error);
+  if (folder.empty()) return false;
+  return setenv("XDG_RUNTIME_DIR", folder.c_str(), 1) == 0;
 }
 
 fs::path ProgramFolder() {

@@ -24,11 +24,21 @@ ONDRIX_API std::filesystem::path LocalDataFolder();
 inline constexpr unsigned kPrivateFolderMode = 0700;
 ONDRIX_API bool EnsureFolder(const std::filesystem::path& folder, std::string* error,
                              unsigned mode = kPrivateFolderMode);
-// $XDG_RUNTIME_DIR, else <temporary folder>/ondrix-<uid> ($TMPDIR when it is an absolute
-// path, else /tmp), created with mode 0700. The fallback is refused
-// (empty path, *error set) unless it is a real folder, not a link, owned by this user and
-// closed to everyone else.
+// $XDG_RUNTIME_DIR, else /tmp/ondrix-<uid>, created with mode 0700: one folder per user,
+// whatever $TMPDIR says. The fallback is refused (empty path, *error set) unless it passes
+// IsPrivateFolderOf for this user.
 ONDRIX_API std::filesystem::path RuntimeFolder(std::string* error = nullptr);
+// Sets XDG_RUNTIME_DIR to RuntimeFolder() when it names no absolute folder, so that libraries
+// wanting a runtime folder (Qt warns and makes one of its own) use the user's checked one.
+// False, with *error, when there is none; the variable is then left as it was.
+ONDRIX_API bool ExportRuntimeFolder(std::string* error = nullptr);
+// Test seam: names the folder used in place of /tmp for the fallback above, so that a test
+// can run it without touching the user's real one. Nothing else reads it.
+inline constexpr char kTestRuntimeBaseVariable[] = "ONDRIX_TEST_RUNTIME_BASE";
+// True when folder is a real folder (not a link) owned by uid and closed to everyone else;
+// otherwise *error says which of these it is not.
+ONDRIX_API bool IsPrivateFolderOf(const std::filesystem::path& folder, unsigned uid,
+                                  std::string* error);
 // The folder of the running program.
 ONDRIX_API std::filesystem::path ProgramFolder();
 // The folder of the loaded library (or program) that contains the address; callers pass the

@@ -27,10 +27,13 @@ class ONDRIX_API StopScope {
 // Whether the flag named on this thread is set; false without one.
 ONDRIX_API bool StopRequested();
 
-// For tight loops: asks StopRequested once every 4096 steps.
+// For tight loops: asks StopRequested once every kStepsPerLook steps, so a stop is seen at
+// most that many steps after it was asked for.
 class StopCheck {
  public:
-  bool Requested() { return (++steps_ & 0xFFF) == 0 && StopRequested(); }
+  static constexpr uint32_t kStepsPerLook = 4096;
+  static_assert((kStepsPerLook & (kStepsPerLook - 1)) == 0, "a power of two, for the mask");
+  bool Requested() { return (++steps_ & (kStepsPerLook - 1)) == 0 && StopRequested(); }
 
  private:
   uint32_t steps_ = 0;

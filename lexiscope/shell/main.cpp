@@ -18,10 +18,14 @@
 #include "lexiscope/shell/shell_log.h"
 #include "lexiscope/shell/web_client.h"
 #include "lexiscope/shell/web_engine.h"
+#include "platform/paths.h"
 #include "platform/resources.h"
 
 int main(int argc, char** argv) {
   using namespace Lexiscope;
+  // Qt and the browser keep their sockets in the runtime folder; without XDG_RUNTIME_DIR they
+  // get ours (the lock's and the pipe's) rather than warn and make one of their own.
+  Ondrix::ExportRuntimeFolder();
   // The program's own strings and menus, behind the engine's.
   ResourceFacility::Instance().AddModuleTable(Ondrix::ModuleResources());
   CLexiscopeApp app;
@@ -31,7 +35,7 @@ int main(int argc, char** argv) {
   ShellHooks& hooks = app.Hooks();
   hooks.beforeApplication = [] {
     RegisterPageScheme();
-    AppendProxySwitchToChromiumFlags();
+    StartReadingProxySettings();
   };
   hooks.initializeBrowser = [&app] {
     InstallQtTranslations(app.UiLanguage());

@@ -1,14 +1,18 @@
 #include "lexiscope/shell/proxy_switches.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Lexiscope {
@@ -87,25 +91,73 @@ std::string Unquote(std::string text) {
   return text;
 }
 
-// Runs gsettings with an argument vector (no shell); its output, or nothing on failure.
-std::optional<std::string> RunGsettings(const std::string& childSchema, const std::string& key) {
+// A copy of the process's environment: a reader on another thread must not call getenv while
+// the GUI thread may set variables.
+class EnvironmentCopy {
+ public:
+  EnvironmentCopy() {
+    for (char** entry = environ; *entry; ++entry) entries_.emplace_back(*entry);
+  }
+  std::optional<std::string> Get(std::string_view name) const {
+    for (const std::string& entry : entries_) {
+      if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+          entry[name.size()] == '=')
+        return entry.substr(name.size() + 1);
+    }
+    return std::nullopt;
+  }
+  // NAME=value pointers with a null at the end, for execve.
+  std::vector<char*> Pointers() const {
+    std::vector<char*> pointers;
+    for (const std::string& entry : entries_) pointers.push_back(const_cast<char*>(entry.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+  }
+  // The program found along PATH, as execvp would; empty when there is none.
+  std::string FindProgram(const std::string& name) const {
+    const std::string path = Get("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+    size_t start = 0;
+    while (start <= path.size()) {
+      const size_t colon = std::min(path.find(':', start), path.size());
+      std::string folder = path.substr(start, colon - start);
+      const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+      start = colon + 1;
+    }
+    return {};
+  }
+
+ private:
+  std::vector<std::string> entries_;
+};
+
+// Runs gsettings with an argument vector (no shell) in the copied environment; its output, or
+// nothing on failure.
+std::optional<std::string> RunGsettings(const EnvironmentCopy& environment,
+                                        const std::string& childSchema, const std::string& key) {
+  const std::string program = environment.FindProgram("gsettings");
+  if (program.empty()) return std::nullopt;
   const std::string schema =
       "org.gnome.system.proxy" + (childSchema.empty() ? "" : "." + childSchema);
+  // posix_spawn, not fork: this runs beside the GUI thread and the browser's threads, and a
+  // forked child runs the libraries' fork handlers, which may wait for a lock another thread
+  // held at the fork; hung before its exec, it would also keep the single-instance lock.
+  const char* argv[] = {"gsettings", "get", schema.c_str(), key.c_str(), nullptr};
+  std::vector<char*> envp = environment.Pointers();
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-  pid_t child = fork();
-  if (child < 0) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr,
+                                  const_cast<char* const*>(argv), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     close(out[0]);
     close(out[1]);
     return std::nullopt;
-  }
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-    const char* argv[] = {"gsettings", "get", schema.c_str(), key.c_str(), nullptr};
-    execvp("gsettings", const_cast<char* const*>(argv));
-    _exit(127);
   }
   close(out[1]);
   std::string text;
@@ -120,6 +172,13 @@ std::optional<std::string> RunGsettings(const std::string& childSchema, const st
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return Unquote(std::move(text));
+}
+
+ProxySettings ReadProxySettingsIn(const EnvironmentCopy& environment) {
+  return ReadProxySettings([&environment](const char* name) { return environment.Get(name); },
+                           [&environment](const std::string& child, const std::string& key) {
+                             return RunGsettings(environment, child, key);
+                           });
 }
 
 // The quoted items of a gsettings string array: "['a', 'b']" (or "@as []") → {"a", "b"}.
@@ -239,14 +298,39 @@ ProxySettings ReadProxySettings(const EnvironmentReader& getEnv,
   return settings;
 }
 
-ProxySettings ReadSessionProxySettings() {
+ProxySettings ReadSessionProxySettings() { return ReadProxySettingsIn(EnvironmentCopy()); }
+
+ProxySettings ReadEnvironmentProxySettings() {
+  const EnvironmentCopy environment;
   return ReadProxySettings(
-      [](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        if (!value) return std::nullopt;
-        return std::string(value);
-      },
-      RunGsettings);
+      [&environment](const char* name) { return environment.Get(name); },
+      [](const std::string&, const std::string&) { return std::optional<std::string>(); });
+}
+
+struct ProxySettingsReader::Shared {
+  std::mutex lock;
+  std::condition_variable done;
+  std::optional<ProxySettings> settings;
+};
+
+ProxySettingsReader::ProxySettingsReader() : shared_(std::make_shared<Shared>()) {}
+
+std::shared_ptr<ProxySettingsReader> ProxySettingsReader::Start() {
+  auto reader = std::shared_ptr<ProxySettingsReader>(new ProxySettingsReader);
+  // Detached: a gsettings that never answers must not hold up the program's end either.
+  std::thread([shared = reader->shared_, environment = EnvironmentCopy()] {
+    ProxySettings settings = ReadProxySettingsIn(environment);
+    std::lock_guard lock(shared->lock);
+    shared->settings = std::move(settings);
+    shared->done.notify_all();
+  }).detach();
+  return reader;
+}
+
+std::optional<ProxySettings> ProxySettingsReader::Wait(std::chrono::milliseconds patience) {
+  std::unique_lock lock(shared_->lock);
+  shared_->done.wait_for(lock, patience, [this] { return shared_->settings.has_value(); });
+  return shared_->settings;
 }
 
 std::string AppendChromiumSwitch(std::string_view flags, std::string_view chromiumSwitch) {

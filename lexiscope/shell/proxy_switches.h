@@ -3,7 +3,9 @@
 // address) and the environment's https/http/no proxy variables.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +45,22 @@ using GsettingsReader =
 ProxySettings ReadProxySettings(const EnvironmentReader& getEnv,
                                 const GsettingsReader& runGsettings);
 ProxySettings ReadSessionProxySettings();
+// The environment's alone, as when the desktop has none.
+ProxySettings ReadEnvironmentProxySettings();
+
+// The same on a thread of its own, from a copy of the environment taken by Start: gsettings
+// takes a while to answer (and may never), and the program's start need not wait for it.
+class ProxySettingsReader {
+ public:
+  static std::shared_ptr<ProxySettingsReader> Start();
+  // The settings once read; nothing when they were not read within patience.
+  std::optional<ProxySettings> Wait(std::chrono::milliseconds patience);
+
+ private:
+  struct Shared;
+  ProxySettingsReader();
+  std::shared_ptr<Shared> shared_;
+};
 
 // flags with the switch appended after a blank, keeping what is there.
 std::string AppendChromiumSwitch(std::string_view flags, std::string_view chromiumSwitch);

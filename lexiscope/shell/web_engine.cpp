@@ -7,9 +7,13 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "lexiscope/engine/event_log.h"
 #include "lexiscope/shell/page_table.h"
 #include "lexiscope/shell/proxy_switches.h"
 #include "platform/locale.h"
@@ -18,6 +22,7 @@ namespace Lexiscope {
 namespace {
 
 constexpr char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+constexpr auto kProxyPatience = std::chrono::seconds(3);
 
 // Answers the table's addresses from the program image; everything else is not found.
 class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
@@ -43,6 +48,28 @@ class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
   }
 };
 
+// The reading started with the program; taken by the first profile.
+std::shared_ptr<ProxySettingsReader>& TheProxyReader() {
+  static std::shared_ptr<ProxySettingsReader> reader;
+  return reader;
+}
+
+// The browser reads its switches once, when its first profile is made. The reading has
+// had the whole start to finish by then; one that hangs (a desktop bus that does not answer)
+// leaves the browser with the environment's proxy alone.
+void AppendProxySwitchToChromiumFlags() {
+  const std::shared_ptr<ProxySettingsReader> reader = std::exchange(TheProxyReader(), nullptr);
+  if (!reader) return;
+  std::optional<ProxySettings> settings = reader->Wait(kProxyPatience);
+  if (!settings) {
+    LogEvent(u"The desktop's proxy settings were not read in time; the environment's serve");
+    settings = ReadEnvironmentProxySettings();
+  }
+  const char* flags = std::getenv(kChromiumFlags);
+  const std::string value = AppendChromiumSwitch(flags ? flags : "", ProxySwitch(*settings));
+  setenv(kChromiumFlags, value.c_str(), 1);
+}
+
 QPointer<QWebEngineProfile>& TheProfile() {
   static QPointer<QWebEngineProfile> profile;
   return profile;
@@ -57,12 +84,7 @@ void RegisterPageScheme() {
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-void AppendProxySwitchToChromiumFlags() {
-  const char* flags = std::getenv(kChromiumFlags);
-  const std::string value =
-      AppendChromiumSwitch(flags ? flags : "", ProxySwitch(ReadSessionProxySettings()));
-  setenv(kChromiumFlags, value.c_str(), 1);
-}
+void StartReadingProxySettings() { TheProxyReader() = ProxySettingsReader::Start(); }
 
 void AppendLanguageSwitchToChromiumFlags(LCID uiLanguage) {
   const Ondrix::LanguageInfo* language = Ondrix::FindLanguage(uiLanguage);
@@ -78,6 +100,7 @@ void AppendLanguageSwitchToChromiumFlags(LCID uiLanguage) {
 QWebEngineProfile* BrowserProfile() {
   QPointer<QWebEngineProfile>& profile = TheProfile();
   if (!profile) {
+    AppendProxySwitchToChromiumFlags();
     // A profile without a storage name is off the record.
     profile = new QWebEngineProfile(QCoreApplication::instance());
     profile->installUrlSchemeHandler(QByteArray(kPageScheme.data(), kPageScheme.size()),

@@ -1,5 +1,5 @@
 // The embedded browser's set-up: the "lexiscope" URL scheme and the Chromium switches (both
-// before QApplication exists), and the one off-the-record profile that serves every page.
+// before the first profile), and the one off-the-record profile that serves every page.
 #pragma once
 
 #include "platform/wintypes.h"
@@ -11,9 +11,10 @@ namespace Lexiscope {
 // Registers the internal pages' scheme; call once, before QApplication is constructed.
 void RegisterPageScheme();
 
-// Appends the proxy switch of this session to QTWEBENGINE_CHROMIUM_FLAGS, keeping what is
-// there; before QApplication is constructed.
-void AppendProxySwitchToChromiumFlags();
+// Starts reading this session's proxy settings, off the GUI thread; the first profile appends
+// their switch to QTWEBENGINE_CHROMIUM_FLAGS, keeping what is there. Call before
+// QApplication is constructed; without it the browser gets no proxy switch.
+void StartReadingProxySettings();
 
 // Appends the switch that makes the embedded browser's own texts (the file chooser's, for
 // one) speak the interface language to QTWEBENGINE_CHROMIUM_FLAGS; before the first page.

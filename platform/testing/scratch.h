@@ -10,10 +10,12 @@
 
 namespace Ondrix::Testing {
 
-// A fresh folder <temporary folder>/<prefix>-XXXXXX, removed with everything in it.
+// A fresh folder <temporary folder>/<prefix>-XXXXXX (or <base>/<prefix>-XXXXXX), removed
+// with everything in it.
 class TempDir {
  public:
   explicit TempDir(std::string_view prefix = "ondrix-test");
+  TempDir(std::string_view prefix, const std::filesystem::path& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -22,6 +24,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The base of folders that hold sockets: /tmp itself, not $TMPDIR, as a socket's path holds at
+// most 107 bytes however long the caller's temporary folder is.
+inline std::filesystem::path SocketTempBase() { return "/tmp"; }
 
 // Sets or clears environment variables for the object's lifetime; each goes back to what it
 // was, the last changed first.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,15 +132,16 @@ TEST_F(FoldersTest, RuntimeFolderFromEnvironment) {
   EXPECT_EQ(RuntimeFolder(), fs::path("/run/user/4242"));
 }
 
-// The fallback in a temporary folder of the test's own (TMPDIR), whatever the shared /tmp holds.
+// The fallback under a base folder of the test's own (the test seam in place of /tmp),
+// whatever the shared /tmp holds.
 class RuntimeFallbackTest : public FoldersTest {
  protected:
   void SetUp() override {
     FoldersTest::SetUp();
-    const fs::path temp = dir_.Path() / "tmp";
-    fs::create_directory(temp);
-    env_.Set("TMPDIR", temp.string());
-    fallback_ = temp / ("ondrix-" + std::to_string(getuid()));
+    const fs::path base = dir_.Path() / "tmp";
+    fs::create_directory(base);
+    env_.Set(kTestRuntimeBaseVariable, base.string());
+    fallback_ = base / ("ondrix-" + std::to_string(getuid()));
   }
   fs::path fallback_;
 };
@@ -154,21 +156,75 @@ TEST_F(RuntimeFallbackTest, CreatesPrivateFolder) {
   EXPECT_EQ(RuntimeFolder(&error), fallback_) << "second call reuses it";
 }
 
-TEST_F(RuntimeFallbackTest, RefusesLinkAndOpenFolder) {
+// One folder per user: processes of one user with different temporary folders meet there.
+TEST_F(RuntimeFallbackTest, IsTheSameWhateverTmpdirSays) {
+  std::string error;
+  const fs::path first = RuntimeFolder(&error);
+  ASSERT_EQ(first, fallback_) << error;
+  for (const fs::path& temp : {dir_.Path() / "other-tmp", dir_.Path()}) {
+    fs::create_directories(temp);
+    env_.Set("TMPDIR", temp.string());
+    EXPECT_EQ(RuntimeFolder(&error), first) << temp << ": " << error;
+  }
+  EXPECT_FALSE(fs::exists(dir_.Path() / "other-tmp" / fallback_.filename()));
+}
+
+// A name in the shared temporary folder that anyone may have made: each of these is refused,
+// with the reason, and left as it was.
+TEST_F(RuntimeFallbackTest, RefusesWhatIsNotTheUsersPrivateFolder) {
   const fs::path elsewhere = dir_.Path() / "elsewhere";
   fs::create_directory(elsewhere);
   fs::permissions(elsewhere, fs::perms::owner_all);
-  fs::create_directory_symlink(elsewhere, fallback_);
-  std::string error;
-  EXPECT_EQ(RuntimeFolder(&error), fs::path());
-  EXPECT_NE(error.find("refusing"), std::string::npos) << error;
-  fs::remove(fallback_);
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const auto folderOfMode = [&](mode_t mode) {
+    return [this, mode] {
+      ASSERT_EQ(mkdir(fallback_.c_str(), 0700), 0);
+      ASSERT_EQ(chmod(fallback_.c_str(), mode), 0);
+    };
+  };
+  const Row rows[] = {
+      {"a link to a private folder", [&] { fs::create_directory_symlink(elsewhere, fallback_); },
+       "symbolic link"},
+      {"a folder open to everyone", folderOfMode(0777), "mode 0777"},
+      {"a folder others may read", folderOfMode(0755), "mode 0755"},
+      {"a sticky shared folder", folderOfMode(01777), "mode 1777"},
+      {"a file", [&] { std::ofstream(fallback_) << "x"; }, "not a folder"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.make();
+    struct stat before;
+    ASSERT_EQ(lstat(fallback_.c_str(), &before), 0);
+    std::string error;
+    EXPECT_EQ(RuntimeFolder(&error), fs::path());
+    EXPECT_NE(error.find("refusing " + fallback_.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(row.reason), std::string::npos) << error;
+    struct stat after;
+    ASSERT_EQ(lstat(fallback_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    fs::remove(fallback_);
+  }
+}
 
-  ASSERT_EQ(mkdir(fallback_.c_str(), 0700), 0);
-  ASSERT_EQ(chmod(fallback_.c_str(), 0755), 0);
-  error.clear();
-  EXPECT_EQ(RuntimeFolder(&error), fs::path());
-  EXPECT_NE(error.find("refusing"), std::string::npos) << error;
+// Someone else's folder: the owner is compared with the user asked about, so a folder of ours
+// stands for another user's.
+TEST_F(FoldersTest, PrivateFolderBelongsToTheUser) {
+  const fs::path folder = dir_.Path() / "mine";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  std::string error;
+  EXPECT_TRUE(IsPrivateFolderOf(folder, getuid(), &error)) << error;
+  const unsigned other = getuid() + 1;
+  EXPECT_FALSE(IsPrivateFolderOf(folder, other, &error));
+  EXPECT_NE(error.find("belongs to user " + std::to_string(getuid()) + ", not to user " +
+                       std::to_string(other)),
+            std::string::npos)
+      << error;
+  EXPECT_FALSE(IsPrivateFolderOf(dir_.Path() / "missing", getuid(), &error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
 void SomeFunctionOfTheProgram() {}

@@ -26,13 +26,28 @@ TEST(StopRequest, FollowsTheInnermostScopeOfItsOwnThread) {
     EXPECT_TRUE(Ondrix::StopRequested()) << "read at each call";
   }
   EXPECT_FALSE(Ondrix::StopRequested());
+}
 
-  // A tight loop's check asks once every 4096 steps.
-  const Ondrix::StopScope scope(inner);
-  Ondrix::StopCheck check;
-  int steps = 1;
-  while (!check.Requested()) ++steps;
-  EXPECT_EQ(steps, 4096);
+// What a tight loop relies on: a stop asked for at any step is seen within the check's bound,
+// and none is seen without one.
+TEST(StopRequest, ATightLoopSeesTheStopWithinItsBound) {
+  using Ondrix::StopCheck;
+  constexpr uint32_t bound = StopCheck::kStepsPerLook;
+  std::atomic<bool> flag{false};
+  const Ondrix::StopScope scope(flag);
+  for (const uint32_t stopAfter : {0u, 1u, bound - 1, bound, bound + 1, 3 * bound + 17}) {
+    SCOPED_TRACE(stopAfter);
+    flag = false;
+    StopCheck check;
+    for (uint32_t step = 0; step < stopAfter; ++step) ASSERT_FALSE(check.Requested()) << step;
+    flag = true;
+    uint32_t steps = 1;
+    while (!check.Requested() && steps <= bound) ++steps;
+    EXPECT_LE(steps, bound);
+  }
+  flag = false;
+  StopCheck check;
+  for (uint32_t step = 0; step < 3 * bound; ++step) ASSERT_FALSE(check.Requested()) << step;
 }
 
 }  // namespace

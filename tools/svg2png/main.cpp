@@ -7,13 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/paths.h"
+
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: svg2png <source.svg> <target.png> [size]\n");
     return 2;
   }
-  // Rendering needs no display.
+  // Rendering needs no display. Qt wants a runtime folder even so; without one it would warn
+  // on every build step and make a folder of its own.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  Ondrix::ExportRuntimeFolder();
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
 

@@ -423,6 +423,32 @@ std::string Utf16Bytes(std::u16string_view text) {
   return bytes;
 }
 
+// The payload checksum of the current format, written out on its own: four lanes over blocks
+// of 32 bytes (four little-endian 64-bit words), the last block the rest of the payload padded
+// with zeros (a block of zeros when nothing is left), then the length and the final mix.
+uint64_t ReferenceChecksum(std::string_view payload) {
+  constexpr uint64_t p1 = 0x9E3779B185EBCA87u, p2 = 0xC2B2AE3D27D4EB4Fu;
+  constexpr uint64_t p3 = 0x165667B19E3779F9u, p4 = 0x85EBCA77C2B2AE63u;
+  const auto rotl = [](uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
+  std::string padded(payload);
+  const size_t blocks = payload.size() / 32 + 1;
+  padded.resize(blocks * 32, '\0');
+  uint64_t lanes[4] = {p1 + p2, p2, 0, 0 - p1};
+  for (size_t block = 0; block < blocks; ++block) {
+    for (size_t lane = 0; lane < 4; ++lane) {
+      uint64_t word = 0;
+      for (size_t i = 0; i < 8; ++i)
+        word |= uint64_t{static_cast<uint8_t>(padded[block * 32 + lane * 8 + i])} << (8 * i);
+      lanes[lane] = rotl(lanes[lane] + word * p2, 31) * p1;
+    }
+  }
+  uint64_t h = rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18) +
+               uint64_t{payload.size()} * p3;
+  h = (h ^ (h >> 33)) * p2;
+  h = (h ^ (h >> 29)) * p4;
+  return h ^ (h >> 32);
+}
+
 // A cache file of the current format around a payload given in the clear: a title count, the
 // offset of each title and one past the last, and the text; sealed with the right checksum,
 // so that only what the payload says is tested.
@@ -438,7 +464,7 @@ std::string SealedCache(std::string_view key, uint32_t count, const std::vector<
   file += key;
   PutLittleEndian(&file, count, 4);
   PutLittleEndian(&file, text.size(), 4);
-  PutLittleEndian(&file, TitleListCacheChecksum(payload), 8);
+  PutLittleEndian(&file, ReferenceChecksum(payload), 8);
   file.append((8 - file.size() % 8) % 8, '\0');
   return file + payload;
 }
@@ -506,6 +532,30 @@ TEST(TitleList, CacheBytesKeepTheStoredFormat) {
   // A last title without its terminator ends at the end of the text.
   EXPECT_TRUE(EncodeTitleListCache(std::u16string_view(u"ab\0cd", 5), "k") ==
               SealedCache("k", 2, {0, 3, 6}, std::u16string(u"ab\0cd\0\0", 7)));
+}
+
+// Checksums of the stored format, fixed: the ends of blocks, the padding and the length all
+// count.
+TEST(TitleList, CacheChecksumKeepsItsKnownAnswers) {
+  std::string counting;
+  for (int i = 0; i < 100; ++i) counting.push_back(static_cast<char>(i * 7 + 1));
+  const struct {
+    std::string payload;
+    uint64_t checksum;
+  } kAnswers[] = {
+      {"", 0x19FED19BB89D5F7Bu},
+      {std::string(1, '\0'), 0x7A4465C4F62BAFC4u},
+      {"a", 0xE76F42811D900089u},
+      {counting.substr(0, 31), 0x5761C4872C008F26u},
+      {counting.substr(0, 32), 0x3B3BD33B16A2294Du},
+      {counting.substr(0, 33), 0xD1BDDD46DFD02926u},
+      {counting, 0x31A5647014366E2Fu},
+  };
+  for (const auto& answer : kAnswers) {
+    SCOPED_TRACE(answer.payload.size());
+    EXPECT_EQ(ReferenceChecksum(answer.payload), answer.checksum);
+    EXPECT_EQ(TitleListCacheChecksum(answer.payload), answer.checksum);
+  }
 }
 
 // Every single flipped bit of a cache file, anywhere in it, makes it refused.

@@ -58,7 +58,7 @@ class GuiFixture {
 
  private:
   Ondrix::Testing::ScopedRegistry registry_;
-  Ondrix::Testing::TempDir folder_;
+  Ondrix::Testing::TempDir folder_{"ondrix-test", Ondrix::Testing::SocketTempBase()};
   ScopedEnvironment runtime_;
   ScopedEnvironment data_;
   ScopedEnvironment config_;

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include "lexiscope/shell/pipe/pipe_server.h"
 #include "lexiscope/shell/single_instance.h"
 #include "platform/locale.h"
+#include "platform/paths.h"
 #include "platform/testing/scratch.h"
 #include "platform/testing/test_support.h"
 
@@ -83,17 +85,28 @@ class UserWorld {
   }
 
  private:
-  TempDir dir_{"lexiscope-program"};
+  TempDir dir_{"lexiscope-program", Ondrix::Testing::SocketTempBase()};
 };
 
 class Program {
  public:
-  // extra: variables of this start only, over the world's.
+  // extra: variables of this start only, over the world's. output: a file for its standard
+  // output and error, which are the test's own otherwise.
   Program(const UserWorld& world, const std::vector<std::string>& args,
-          const Ondrix::Testing::Environment& extra = {}) {
+          const Ondrix::Testing::Environment& extra = {},
+          const std::filesystem::path& output = {}) {
     Ondrix::Testing::Environment environment = world.Environment();
     for (const auto& [name, value] : extra) environment[name] = value;
-    pid_ = Ondrix::Testing::StartProgram((BinDir() / "lexiscope").string(), args, environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty()) {
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+    pid_ = Ondrix::Testing::StartProgram((BinDir() / "lexiscope").string(), args, environment,
+                                         &actions);
+    posix_spawn_file_actions_destroy(&actions);
   }
   ~Program() {
     if (pid_ > 0 && !status_) {
@@ -311,18 +324,98 @@ TEST(LexiscopeProgram, TheSocketOpensThePreviousViewAndAnswersWithItsWindow) {
   EXPECT_EQ(Count(world.EventLog(), "global hot key unavailable"), 1) << world.EventLog();
 }
 
+// One instance per user whatever each start's temporary folder: without XDG_RUNTIME_DIR (empty
+// counts as unset) both starts meet in the user's folder of the system's temporary folder,
+// here under the base the tests name in its place. Neither start warns about the variable.
 TEST(LexiscopeProgram, ASecondStartBringsTheRunningWindowForward) {
+  const std::string runtimeFolderName = "ondrix-" + std::to_string(getuid());
+  struct Row {
+    const char* what;
+    bool withoutRuntimeVariable;
+  } rows[] = {{"one environment", false}, {"another TMPDIR, no XDG_RUNTIME_DIR", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    UserWorld world;
+    Ondrix::Testing::Environment first, second;
+    std::filesystem::path socket = SocketPath(world);
+    if (row.withoutRuntimeVariable) {
+      const std::filesystem::path base = world.Path("base");
+      std::filesystem::create_directories(base);
+      using Start = std::pair<Ondrix::Testing::Environment*, const char*>;
+      for (const auto& [environment, temp] : {Start{&first, "tmp-a"}, Start{&second, "tmp-b"}}) {
+        std::filesystem::create_directories(world.Path(temp));
+        *environment = {{"XDG_RUNTIME_DIR", ""},
+                        {Ondrix::kTestRuntimeBaseVariable, base},
+                        {"TMPDIR", world.Path(temp)}};
+      }
+      socket = base / runtimeFolderName / socket.filename();
+    }
+    Program running(world, {"silent"}, first, world.Path("first.out"));
+    // The socket is the last thing the first instance makes; it shows no window until then.
+    ASSERT_TRUE(WaitForFile(socket));
+    EXPECT_EQ(Count(world.ShellLog(), "window shown"), 0) << world.ShellLog();
+    Program secondStart(world, {"compact"}, second, world.Path("second.out"));
+    EXPECT_EQ(secondStart.Wait(), 0);
+    EXPECT_TRUE(running.Running());
+    EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
+    running.Terminate();
+    EXPECT_EQ(running.Wait(), 0);
+    for (const char* output : {"first.out", "second.out"}) {
+      const std::string text = ReadFileBytes(world.Path(output));
+      EXPECT_EQ(text.find("XDG_RUNTIME_DIR"), std::string::npos) << output << ":\n" << text;
+    }
+    for (const char* temp : {"tmp-a", "tmp-b"}) {
+      EXPECT_FALSE(std::filesystem::exists(world.Path(temp) / runtimeFolderName)) << temp;
+    }
+  }
+}
+
+// `make run` while the program runs: the start script says that it hands over, not that it
+// starts, and the running window comes forward.
+TEST(LexiscopeProgram, TheStartScriptSaysWhenItOnlyHandsOver) {
   UserWorld world;
-  Program first(world, {"silent"});
-  // The socket is the last thing the first instance makes; it shows no window until then.
+  Program running(world, {"silent"});
   ASSERT_TRUE(WaitForFile(SocketPath(world)));
-  EXPECT_EQ(Count(world.ShellLog(), "window shown"), 0) << world.ShellLog();
-  Program second(world, {"compact"});
-  EXPECT_EQ(second.Wait(), 0);
-  EXPECT_TRUE(first.Running());
-  EXPECT_EQ(Count(world.ShellLog(), "window shown default"), 1) << world.ShellLog();
-  first.Terminate();
-  EXPECT_EQ(first.Wait(), 0);
+  std::string output;
+  const std::string script =
+      (Ondrix::Testing::SourceDir() / "scripts" / "start-lexiscope").string();
+  EXPECT_EQ(Ondrix::Testing::RunProgram(script, {BinDir().string()}, &output, world.Environment()),
+            0)
+      << output;
+  EXPECT_NE(output.find("running already"), std::string::npos) << output;
+  EXPECT_EQ(output.find("Starting"), std::string::npos) << output;
+  EXPECT_TRUE(running.Running());
+  EXPECT_TRUE(WaitForLine(world, "window shown default")) << world.ShellLog();
+  running.Terminate();
+  EXPECT_EQ(running.Wait(), 0);
+}
+
+// The desktop's proxy settings come from a gsettings child; one that has not answered yet does
+// not hold up the first window.
+TEST(LexiscopeProgram, TheWindowDoesNotWaitForTheDesktopsProxySettings) {
+  UserWorld world;
+  const std::filesystem::path bin = world.Path("bin");
+  std::filesystem::create_directories(bin);
+  const std::filesystem::path asked = world.Path("gsettings-asked");
+  const std::filesystem::path release = world.Path("gsettings-released");
+  {
+    std::ofstream script(bin / "gsettings");
+    script << "#!/bin/sh\n: > '" << asked.string() << "'\n"
+           << "i=0; while [ ! -e '" << release.string() << "' ] && [ $i -lt 2400 ]; do "
+           << "sleep 0.05; i=$((i+1)); done\necho \"'none'\"\n";
+  }
+  std::filesystem::permissions(bin / "gsettings", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  Program program(world, {"silent", "dictionary"},
+                  {{"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")}});
+  EXPECT_TRUE(WaitForLine(world, "window shown default")) << world.ShellLog();
+  EXPECT_TRUE(std::filesystem::exists(asked));
+  EXPECT_TRUE(WaitForLine(world, "load end lexiscope://default/")) << world.ShellLog();
+  std::ofstream(release) << "";
+  EXPECT_TRUE(program.Running());
+  program.Terminate();
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(Count(world.EventLog(), "proxy settings were not read in time"), 1) << world.EventLog();
 }
 
 TEST(LexiscopeProgram, AClientLeftConnectedDoesNotHoldUpTheEnd) {

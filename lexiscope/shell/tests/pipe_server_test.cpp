@@ -76,7 +76,7 @@ class PipeServerTest : public ::testing::Test {
     return fd;
   }
 
-  Ondrix::Testing::TempDir folder_{"pipe-server"};
+  Ondrix::Testing::TempDir folder_{"pipe-server", Ondrix::Testing::SocketTempBase()};
   std::shared_ptr<CountingHandler> handler_ = std::make_shared<CountingHandler>();
 };
 

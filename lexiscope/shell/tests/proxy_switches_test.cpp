@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace Lexiscope {
@@ -236,8 +238,75 @@ TEST(ProxySwitchTest, TheDesktopsModesGiveTheSwitches) {
     script.close();
     fs::permissions(bin / "gsettings", fs::perms::owner_all);
     EXPECT_EQ(ProxySwitch(ReadSessionProxySettings()), c.expected);
+    // Read off the GUI thread, the same.
+    const std::optional<ProxySettings> read =
+        ProxySettingsReader::Start()->Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(ProxySwitch(*read), c.expected);
   }
   setenv("PATH", oldPath.c_str(), 1);
+  fs::remove_all(bin);
+}
+
+// A gsettings that answers only when the test lets it: the reader has nothing meanwhile, and
+// the settings once it answered; the program's environment may change in between.
+TEST(ProxySwitchTest, TheReaderWaitsForGsettingsOffTheCallersThread) {
+  namespace fs = std::filesystem;
+  const fs::path bin = fs::temp_directory_path() / ("ondrix-gsettings-" + std::to_string(getpid()));
+  fs::create_directories(bin);
+  std::vector<std::unique_ptr<ScopedUnset>> unset;
+  for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY"})
+    unset.push_back(std::make_unique<ScopedUnset>(name));
+  {
+    std::ofstream script(bin / "gsettings");
+    script
+        << "#!/bin/sh\n: > '" << (bin / "asked").string() << "'\n"
+        << "i=0; while [ ! -e '" << (bin / "release").string() << "' ] && [ $i -lt 1200 ]; do "
+        << "sleep 0.05; i=$((i+1)); done\n"
+        << "[ \"$2 $3\" = 'org.gnome.system.proxy mode' ] && echo \"'none'\" && exit 0\nexit 1\n";
+  }
+  fs::permissions(bin / "gsettings", fs::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+
+  const std::shared_ptr<ProxySettingsReader> reader = ProxySettingsReader::Start();
+  // The copy of the environment was taken at the start.
+  setenv("PATH", oldPath.c_str(), 1);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(bin / "asked") && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(bin / "asked"));
+  EXPECT_FALSE(reader->Wait(std::chrono::milliseconds(0)).has_value());
+  EXPECT_FALSE(reader->Wait(std::chrono::milliseconds(100)).has_value());
+  std::ofstream(bin / "release") << "";
+  const std::optional<ProxySettings> read = reader->Wait(std::chrono::seconds(60));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(ProxySwitch(*read), "--no-proxy-server");
+  fs::remove_all(bin);
+}
+
+// What serves when the desktop's settings did not come in time: the environment's alone, never
+// a gsettings child (one on PATH here would name another proxy).
+TEST(ProxySwitchTest, TheEnvironmentsSettingsAloneAskNoDesktop) {
+  namespace fs = std::filesystem;
+  const fs::path bin = fs::temp_directory_path() / ("ondrix-gsettings-" + std::to_string(getpid()));
+  fs::create_directories(bin);
+  std::ofstream(bin / "gsettings")
+      << "#!/bin/sh\n: > '" << (bin / "asked").string() << "'\necho \"'manual'\"\n";
+  fs::permissions(bin / "gsettings", fs::perms::owner_all);
+  std::vector<std::unique_ptr<ScopedUnset>> unset;
+  for (const char* name :
+       {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY", "no_proxy", "NO_PROXY", "PATH"})
+    unset.push_back(std::make_unique<ScopedUnset>(name));
+  setenv("PATH", bin.c_str(), 1);
+  EXPECT_EQ(ProxySwitch(ReadEnvironmentProxySettings()), "");
+  setenv("https_proxy", "http://user:secret@env.example:3128/", 1);
+  setenv("no_proxy", "localhost,.internal", 1);
+  EXPECT_EQ(ProxySwitch(ReadEnvironmentProxySettings()),
+            "--proxy-server=https=env.example:3128; --proxy-bypass-list=localhost;.internal");
+  EXPECT_FALSE(fs::exists(bin / "asked"));
+  unsetenv("https_proxy");
+  unsetenv("no_proxy");
   fs::remove_all(bin);
 }
 

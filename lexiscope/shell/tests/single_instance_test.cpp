@@ -42,7 +42,7 @@ TEST(SingleInstance, NamesCarryTheUserAndAreEmptyWithout) {
 }
 
 TEST(SingleInstance, OneHolderPerNameUntilItLetsGo) {
-  TempDir dir;
+  TempDir dir("ondrix-test", Ondrix::Testing::SocketTempBase());
   ScopedRuntimeDir runtime(dir.Path());
   {
     SingleInstanceLock first;

@@ -110,7 +110,7 @@ class RunningProgram {
   }
 
  private:
-  Ondrix::Testing::TempDir dir_{"lexiscope-x11"};
+  Ondrix::Testing::TempDir dir_{"lexiscope-x11", Ondrix::Testing::SocketTempBase()};
   pid_t pid_ = -1;
 };
 

@@ -23,6 +23,9 @@ exit "${STUB_STATUS:-0}"
 STUB
 chmod +x "$dir/bin/lexiscope"
 noise='^(Sandboxing disabled|ALSA lib|error: No such file)'
+# A runtime folder of this test's own: no instance of the user's runs there.
+mkdir -m 700 "$dir/run"
+export XDG_RUNTIME_DIR="$dir/run"
 for status in 0 3; do
   out=$(STUB_STATUS=$status DISPLAY=:0 "$source_dir/scripts/start-lexiscope" "$dir/bin" 2>&1)
   rc=$?
@@ -30,6 +33,7 @@ for status in 0 3; do
   if grep -Eq "$noise" <<<"$out"; then fail "noise reached the terminal: $out"; fi
   grep -q '^qt.qpa.xcb: a warning worth seeing$' <<<"$out" || fail "a warning was kept out: $out"
   grep -q '^error: in page.cpp: a complaint of ours$' <<<"$out" || fail "a complaint was kept out: $out"
+  grep -q '^Starting ' <<<"$out" || fail "no instance runs, yet the start did not say it starts: $out"
 done
 out=$(LEXISCOPE_VERBOSE=1 DISPLAY=:0 "$source_dir/scripts/start-lexiscope" "$dir/bin" 2>&1)
 [ "$(grep -Ec "$noise" <<<"$out")" = 3 ] || fail "LEXISCOPE_VERBOSE=1 did not show everything: $out"

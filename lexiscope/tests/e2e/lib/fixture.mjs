@@ -4,7 +4,6 @@
 import { spawn, spawnSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -78,7 +77,7 @@ export class Fixture {
     const env = { ...process.env };
     // Nothing of the caller's desktop or answers leaks in; DISPLAY stays for the X11 group.
     for (const name of ['WAYLAND_DISPLAY', 'QT_QPA_PLATFORM', 'ONDRIX_MESSAGEBOX_ANSWER',
-      'ONDRIX_FILEDIALOG_ANSWER', 'XDG_STATE_HOME', 'XDG_CURRENT_DESKTOP']) {
+      'ONDRIX_FILEDIALOG_ANSWER', 'XDG_STATE_HOME', 'XDG_CURRENT_DESKTOP', 'LANGUAGE']) {
       delete env[name];
     }
     Object.assign(env, {
@@ -89,6 +88,9 @@ export class Fixture {
       XDG_DOCUMENTS_DIR: this.documents,
       XDG_DOWNLOAD_DIR: this.downloads,
       XDG_RUNTIME_DIR: this.runtime,
+      // One locale whatever the caller's: DevTools hands file names to the browser as UTF-8 text,
+      // which the browser turns into a path only under a UTF-8 locale.
+      LC_ALL: 'C.UTF-8',
       // No session bus, as on a bare X server: no desktop's tray, and no bus launcher forked
       // from the threaded program (such a child can hang before its exec, and the start with it).
       DBUS_SESSION_BUS_ADDRESS: 'disabled:',
@@ -197,7 +199,9 @@ function makeFolders(fx) {
     fx.fakeBin]) {
     fs.mkdirSync(dir, { recursive: true });
   }
-  fx.runtime = fs.mkdtempSync(path.join(os.tmpdir(), 'lxs-'));
+  // In /tmp itself, not TMPDIR: the socket's path must stay within its 107 bytes whatever the
+  // caller's temporary folder.
+  fx.runtime = fs.mkdtempSync('/tmp/lxs-');
   fs.chmodSync(fx.runtime, 0o700);
   writeFile(path.join(fx.config, 'user-dirs.dirs'),
     `XDG_DOCUMENTS_DIR="${fx.documents}"\nXDG_DOWNLOAD_DIR="${fx.downloads}"\n`);
