@@ -28,20 +28,6 @@
 #include "platform/paths.h"
 
 namespace Lexiscope {
-namespace {
-
-QWidget* ActiveBrowserWindow(CLexiscopeApp& app) {
-  switch (app.GetActiveViewKind()) {
-    case kCompactView:
-      return app.CompactWindow();
-    case kDefaultView:
-      return app.DefaultWindow();
-    default:
-      return nullptr;
-  }
-}
-
-}  // namespace
 
 struct GuiShellServices::DialogWait {
   std::mutex lock;
@@ -124,7 +110,7 @@ void GuiShellServices::ShowCompactWindow() {
 
 void GuiShellServices::FocusBrowser() {
   PostTask([this] {
-    if (QWidget* window = ActiveBrowserWindow(app_)) {
+    if (QWidget* window = app_.ActiveBrowserWindow()) {
       window->activateWindow();
       window->setFocus();
     }
@@ -145,7 +131,7 @@ void GuiShellServices::SetWaitCursor(bool wait) {
 
 void GuiShellServices::InvalidateActiveWindow() {
   PostTask([this] {
-    if (QWidget* window = ActiveBrowserWindow(app_)) window->update();
+    if (QWidget* window = app_.ActiveBrowserWindow()) window->update();
   });
 }
 
@@ -160,7 +146,7 @@ void GuiShellServices::SetClipboardText(std::u16string text) {
 }
 
 std::optional<std::u16string> GuiShellServices::RunFileDialog(const FileDialogRequest& request) {
-  QFileDialog dialog(ActiveBrowserWindow(app_), ToQString(request.title),
+  QFileDialog dialog(app_.ActiveBrowserWindow(), ToQString(request.title),
                      ToQString(request.folder));
   dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
                                                             : QFileDialog::AcceptOpen);
@@ -228,7 +214,7 @@ bool GuiShellServices::OpenWithDesktop(const std::u16string& target) {
       (tooLong ? u" (longer than the opener can be given)" : u" (xdg-open could not be started)"));
   // Told without holding up the caller, which may be the engine.
   PostTask([this, tooLong] {
-    ShowMessageBox(ActiveBrowserWindow(app_),
+    ShowMessageBox(app_.ActiveBrowserWindow(),
                    tooLong ? UiString(kLinkFailureCaptionString) : NoOpenerCaption(),
                    tooLong ? UiString(kLinkTooLongString) : NoOpenerText(), MessageBoxButtons::Ok,
                    MessageBoxIcon::Warning);

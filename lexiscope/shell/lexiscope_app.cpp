@@ -365,6 +365,17 @@ void CLexiscopeApp::OnBrowserWindowHidden(CBrowserWindow& window) {
 CBrowserWindow* CLexiscopeApp::DefaultWindow() const { return defaultWindow_.data(); }
 CBrowserWindow* CLexiscopeApp::CompactWindow() const { return compactWindow_.data(); }
 
+CBrowserWindow* CLexiscopeApp::ActiveBrowserWindow() const {
+  switch (GetActiveViewKind()) {
+    case kCompactView:
+      return CompactWindow();
+    case kDefaultView:
+      return DefaultWindow();
+    default:
+      return nullptr;
+  }
+}
+
 void CLexiscopeApp::SetActiveWindow(AppMessageHandler* window) {
   activeWindow_ = window;
   int kind = kNoActiveView;

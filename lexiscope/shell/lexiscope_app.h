@@ -103,6 +103,8 @@ class CLexiscopeApp {
   void OnBrowserWindowHidden(CBrowserWindow& window);
   CBrowserWindow* DefaultWindow() const;
   CBrowserWindow* CompactWindow() const;
+  // The browser window of the active view, or null. GUI thread.
+  CBrowserWindow* ActiveBrowserWindow() const;
 
   // The explicit active window: the frame, a browser window, or null. GUI thread.
   AppMessageHandler* ActiveWindow() const { return activeWindow_; }

@@ -37,18 +37,6 @@ class AppPipeWindows : public PipeWindows {
   CLexiscopeApp& app_;
 };
 
-// The browser window now active, on the GUI thread.
-CBrowserWindow* ActiveBrowserWindow(CLexiscopeApp& app) {
-  switch (app.GetActiveViewKind()) {
-    case kCompactView:
-      return app.CompactWindow();
-    case kDefaultView:
-      return app.DefaultWindow();
-    default:
-      return nullptr;
-  }
-}
-
 class AppPipeHandler : public PipeMessageHandler {
  public:
   AppPipeHandler(CLexiscopeApp& app, PipeMessageActions actions)
@@ -59,7 +47,7 @@ class AppPipeHandler : public PipeMessageHandler {
     // address comes back with it.
     if (CMainFrame* frame = app_.MainFrame()) {
       frame->PostTask([&app = app_] {
-        CBrowserWindow* window = ActiveBrowserWindow(app);
+        CBrowserWindow* window = app.ActiveBrowserWindow();
         if (window && app.Hooks().windowShownAgain) app.Hooks().windowShownAgain(*window);
       });
     }
@@ -100,7 +88,7 @@ void AppPipe::PostShowWindow() {
   frame->PostTask([&app = app_, raise = raise_, frame, queued = showQueued_] {
     queued->store(false);
     if (app.GetActiveViewKind() != kDefaultView) frame->OnCommand(ID_OPEN_PREVIOUS_VIEW);
-    CBrowserWindow* window = ActiveBrowserWindow(app);
+    CBrowserWindow* window = app.ActiveBrowserWindow();
     if (!window) return;
     // A page that lost its render process or its address comes back with the window.
     if (app.Hooks().windowShownAgain) app.Hooks().windowShownAgain(*window);
