@@ -113,16 +113,18 @@ class EnvironmentCopy {
     pointers.push_back(nullptr);
     return pointers;
   }
-  // The program found along PATH, as execvp would; empty when there is none.
+  // The program found along PATH, as execvp would, but never in the current folder (an
+  // empty or relative entry); empty when there is none.
   std::string FindProgram(const std::string& name) const {
     const std::string path = Get("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
     size_t start = 0;
     while (start <= path.size()) {
       const size_t colon = std::min(path.find(':', start), path.size());
-      std::string folder = path.substr(start, colon - start);
-      const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+      const std::string folder = path.substr(start, colon - start);
       start = colon + 1;
+      if (!folder.starts_with('/')) continue;
+      const std::string candidate = folder + "/" + name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};
   }

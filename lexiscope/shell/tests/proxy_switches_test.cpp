@@ -310,6 +310,32 @@ TEST(ProxySwitchTest, TheEnvironmentsSettingsAloneAskNoDesktop) {
   fs::remove_all(bin);
 }
 
+// A gsettings in the current folder is never run, whether PATH names that folder by an empty
+// entry, "." or a relative name.
+TEST(ProxySwitchTest, NoGsettingsIsRunFromTheCurrentFolder) {
+  namespace fs = std::filesystem;
+  const fs::path here = fs::temp_directory_path() / ("ondrix-cwd-" + std::to_string(getpid()));
+  fs::create_directories(here / "sub");
+  for (const fs::path& folder : {here, here / "sub"}) {
+    std::ofstream(folder / "gsettings")
+        << "#!/bin/sh\n: > '" << (here / "asked").string() << "'\necho \"'none'\"\n";
+    fs::permissions(folder / "gsettings", fs::perms::owner_all);
+  }
+  std::vector<std::unique_ptr<ScopedUnset>> unset;
+  for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY", "PATH"})
+    unset.push_back(std::make_unique<ScopedUnset>(name));
+  const fs::path before = fs::current_path();
+  fs::current_path(here);
+  for (const char* path : {"", ":", ".", "sub", "/nonexistent::/nonexistent"}) {
+    SCOPED_TRACE(path);
+    setenv("PATH", path, 1);
+    EXPECT_EQ(ProxySwitch(ReadSessionProxySettings()), "");
+    EXPECT_FALSE(fs::exists(here / "asked"));
+  }
+  fs::current_path(before);
+  fs::remove_all(here);
+}
+
 TEST(ProxySwitchTest, AppendsToTheFlagsThatAreThere) {
   EXPECT_EQ(AppendChromiumSwitch("", "--no-proxy-server"), "--no-proxy-server");
   EXPECT_EQ(AppendChromiumSwitch("--disable-gpu", "--no-proxy-server"),
