@@ -17,7 +17,7 @@ bool IsCodeWord(std::u16string_view word) {
     word.remove_prefix(1);
   }
   if (word.size() < 2) return false;
-  if (word[0] == u'-') return word[1] == u'-' || u_isalnum(word[1]);
+  if (word[0] == u'-') return word[1] == u'-' || u_isalpha(word[1]);
   if (word[0] == u'/' || word[0] == u'~' || word.substr(0, 2) == u"./") return true;
   return word.find_first_of(u"_=\\$@<>|{}") != std::u16string_view::npos;
 }

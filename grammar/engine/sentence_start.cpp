@@ -92,11 +92,14 @@ bool IsLexiconWord(const CToken& token) {
 
 // Whether the word at tokens[i] is joined by hyphens, without spaces, to text that is not a
 // word ("x-content/unknown": the slash makes "content/unknown" one token), or is a word of
-// two letters or more that the lexicon does not know, or joined only to such words: a
-// program's or a setting's name ("xdg-open", "gtk-theme-name"; "e-paštas" is a word).
+// two letters or more that the lexicon does not know, or is joined only to words it does not
+// know, like itself: a program's or a setting's name ("xdg-open", "gtk-theme-name";
+// "e-paštas" is a word).
 bool PartOfAnIdentifier(const TokenList& tokens, size_t i) {
-  const bool unknownFirst = !IsLexiconWord(tokens[i]) && tokens[i].end - tokens[i].start >= 2;
-  bool known = false;
+  // Only words that were read count as unknown: without a morphology nothing is known.
+  const auto unknown = [](const CToken& t) { return !t.readings.empty() && !IsLexiconWord(t); };
+  const bool unknownFirst = unknown(tokens[i]) && tokens[i].end - tokens[i].start >= 2;
+  bool allUnknown = true;
   size_t k = i;
   for (; k < tokens.size() && !tokens[k].IsEmpty(); ++k) {
     const std::u16string_view text = tokens[k].Text();
@@ -106,13 +109,13 @@ bool PartOfAnIdentifier(const TokenList& tokens, size_t i) {
                      [](char16_t c) { return !u_isalpha(c) && c != u'-'; }))) {
       return true;
     }
-    if (text != u"-") known = known || IsLexiconWord(tokens[k]);
+    if (text != u"-") allUnknown = allUnknown && unknown(tokens[k]);
     const bool joined = k + 1 < tokens.size() && Touches(tokens[k + 1]) &&
                         (text == u"-" || tokens[k + 1].Text() == u"-");
     if (!joined) break;
   }
   const bool hyphenated = k > i || tokens[i].Text().find(u'-') != std::u16string_view::npos;
-  return hyphenated && (unknownFirst || !known);
+  return hyphenated && (unknownFirst || allUnknown);
 }
 
 // Whether the quoted word at tokens[i], alone between its marks, names the noun after the
