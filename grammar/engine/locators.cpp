@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace Ondrix::Grammar {
@@ -53,10 +54,10 @@ bool IsCode(const CToken& token) {
   const std::u16string_view whole = *token.sentence;
   const char16_t after = token.end < whole.size() ? whole[token.end] : u'\0';
   // A space between code and a mark keeps the mark out of the code: "--install ?", "/usr/bin .".
-  const size_t space = text.find_first_of(u" \t\u00A0");
-  if (space != std::u16string_view::npos && space > 0 && IsCodeWord(text.substr(0, space))) {
-    return true;
-  }
+  const size_t space = static_cast<size_t>(
+      std::find_if(text.begin(), text.end(), [](char16_t c) { return u_isUWhiteSpace(c); }) -
+      text.begin());
+  if (space > 0 && space < text.size() && IsCodeWord(text.substr(0, space))) return true;
   // An ASCII mark opening a quoted command, option or character ("'apt --fix-broken install'",
   // "'P'"), or a backquote opening code that a backquote closes ("`ls`").
   if (!text.empty() && (text.back() == u'\'' || text.back() == u'`') && token.end >= 2 &&
@@ -116,9 +117,9 @@ void COtherErrorLocator::ProcessToken(const CToken& token) {
   if (token.type == TokenType::kPunctuation && text == u")" && openBrackets_ > 0) --openBrackets_;
   // "“" after a space while a "„" is open closes that quotation: a space too many, not a
   // foreign opening mark ("„ Kontūrai “").
-  const bool closesQuotation = openQuotations_ > 0 && !text.empty() &&
-                               text.find_first_not_of(u" \t\u00A0") < text.size() &&
-                               text[text.find_first_not_of(u" \t\u00A0")] == u'“';
+  const auto mark =
+      std::find_if(text.begin(), text.end(), [](char16_t c) { return !u_isUWhiteSpace(c); });
+  const bool closesQuotation = openQuotations_ > 0 && mark != text.end() && *mark == u'“';
   for (const char16_t c : text) {
     if (c == u'„') ++openQuotations_;
     if (c == u'“' && openQuotations_ > 0) --openQuotations_;
