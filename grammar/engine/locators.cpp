@@ -2,11 +2,47 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace Ondrix::Grammar {
 
 namespace {
+
+// A word that only code has: a command-line option ("--install", "-v"), a path ("/usr/bin",
+// "~/.config", "./run") or a name holding a character that no word or number holds
+// ("foo_bar", "LANG=lt", "$HOME", "jonas@pastas.lt").
+bool IsCodeWord(std::u16string_view word) {
+  while (!word.empty() &&
+         std::u16string_view(u"([{\"'„“«‘`").find(word.front()) != std::u16string_view::npos) {
+    word.remove_prefix(1);
+  }
+  if (word.size() < 2) return false;
+  if (word[0] == u'-') return word[1] == u'-' || u_isalpha(word[1]);
+  if (word[0] == u'/' || word[0] == u'~' || word.substr(0, 2) == u"./") return true;
+  return word.find_first_of(u"_=\\$@<>|{}") != std::u16string_view::npos;
+}
+
+// Text quoted with ASCII marks that is code, which keeps its own marks: a single character
+// ('P'), or words of which one is code or names a file or a key ("apt --fix-broken install",
+// "org.gnome.shell", "x/y").
+bool IsQuotedCode(std::u16string_view quoted) {
+  if (quoted.size() == 1) return !u_isUWhiteSpace(quoted[0]);
+  if (quoted.empty() || u_isUWhiteSpace(quoted.front()) || u_isUWhiteSpace(quoted.back())) {
+    return false;
+  }
+  for (size_t at = 0; at < quoted.size();) {
+    size_t end = at;
+    while (end < quoted.size() && !u_isUWhiteSpace(quoted[end])) ++end;
+    const std::u16string_view word = quoted.substr(at, end - at);
+    if (IsCodeWord(word) || word.find(u'/') != std::u16string_view::npos) return true;
+    for (size_t k = 1; k + 1 < word.size(); ++k) {
+      if (word[k] == u'.' && u_isalnum(word[k - 1]) && u_isalnum(word[k + 1])) return true;
+    }
+    at = end + 1;
+  }
+  return false;
+}
 
 // Spans that the patterns take for faults but that are code or names: a full stop after a
 // space that begins a word or a number (".ttf", ".1"), a colon likewise (":parinktis"), a full
@@ -17,6 +53,28 @@ bool IsCode(const CToken& token) {
   const std::u16string_view text = token.Text();
   const std::u16string_view whole = *token.sentence;
   const char16_t after = token.end < whole.size() ? whole[token.end] : u'\0';
+  // A space between code and a mark keeps the mark out of the code: "--install ?", "/usr/bin .".
+  const size_t space = static_cast<size_t>(
+      std::find_if(text.begin(), text.end(), [](char16_t c) { return u_isUWhiteSpace(c); }) -
+      text.begin());
+  if (space > 0 && space < text.size() && IsCodeWord(text.substr(0, space))) return true;
+  // An ASCII mark opening a quoted command, option or character ("'apt --fix-broken install'",
+  // "'P'"), or a backquote opening code that a backquote closes ("`ls`").
+  if (!text.empty() && (text.back() == u'\'' || text.back() == u'`') && token.end >= 2 &&
+      u_isUWhiteSpace(whole[token.end - 2])) {
+    const size_t close = whole.find_first_of(u"'`", token.end);
+    if (close != std::u16string_view::npos && close > token.end &&
+        ((text.back() == u'`' && whole[close] == u'`') ||
+         IsQuotedCode(whole.substr(token.end, close - token.end)))) {
+      return true;
+    }
+  }
+  // A dash alone between quotation marks or brackets is named, not used: "„—“", "(—)".
+  if (text == u"—" && token.start > 0 &&
+      std::u16string_view(u"„“\"'([").find(whole[token.start - 1]) != std::u16string_view::npos &&
+      std::u16string_view(u"“”\"')]").find(after) != std::u16string_view::npos) {
+    return true;
+  }
   if (text.size() >= 2 && text.back() == u'.' && u_isUWhiteSpace(text[text.size() - 2]) &&
       u_isalnum(after)) {
     return true;
@@ -57,6 +115,15 @@ void COtherErrorLocator::ProcessToken(const CToken& token) {
   const std::u16string_view text = token.Text();
   if (token.type == TokenType::kPunctuation && text == u"(") ++openBrackets_;
   if (token.type == TokenType::kPunctuation && text == u")" && openBrackets_ > 0) --openBrackets_;
+  // "“" after a space while a "„" is open closes that quotation: a space too many, not a
+  // foreign opening mark ("„ Kontūrai “").
+  const auto mark =
+      std::find_if(text.begin(), text.end(), [](char16_t c) { return !u_isUWhiteSpace(c); });
+  const bool closesQuotation = openQuotations_ > 0 && mark != text.end() && *mark == u'“';
+  for (const char16_t c : text) {
+    if (c == u'„') ++openQuotations_;
+    if (c == u'“' && openQuotations_ > 0) --openQuotations_;
+  }
   if (token.type != TokenType::kTypoSpan || IsCode(token)) return;
   if (ClosesNestedBrackets(text, openBrackets_)) {
     openBrackets_ -= text.size();
@@ -65,6 +132,7 @@ void COtherErrorLocator::ProcessToken(const CToken& token) {
   const std::u16string_view gap = token.GapText();
   std::u16string gapAndText;
   for (const auto& [pattern, rule] : rules_) {
+    if (closesQuotation && pattern == kForeignOpeningQuotePattern) continue;
     const CRegex* regex = patterns_.Find(pattern);
     if (!regex) return;  // a rejected pattern ends this token
     size_t g = 0;
@@ -85,6 +153,7 @@ void COtherErrorLocator::ProcessToken(const CToken& token) {
 
 size_t COtherErrorLocator::ReportErrors(ErrorList* errors) {
   openBrackets_ = 0;
+  openQuotations_ = 0;
   const size_t count = pending_.size();
   errors->insert(errors->end(), std::make_move_iterator(pending_.begin()),
                  std::make_move_iterator(pending_.end()));

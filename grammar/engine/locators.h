@@ -52,7 +52,8 @@ class COtherErrorLocator final : public CSimpleErrorLocator {
   const TypoRuleMap& rules_;
   const CPatternCache& patterns_;
   ErrorList pending_;
-  size_t openBrackets_ = 0;  // "(" not yet closed in this sentence
+  size_t openBrackets_ = 0;    // "(" not yet closed in this sentence
+  size_t openQuotations_ = 0;  // "„" not yet closed in this sentence
 };
 
 // Reports the openers of a bracket pair that no closer matched; a closer matches the most

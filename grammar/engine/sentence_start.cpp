@@ -91,9 +91,17 @@ bool IsLexiconWord(const CToken& token) {
 }
 
 // Whether the word at tokens[i] is joined by hyphens, without spaces, to text that is not a
-// word ("x-content/unknown": the slash makes "content/unknown" one token).
+// word ("x-content/unknown": the slash makes "content/unknown" one token), or is a word of
+// two letters or more that the lexicon does not know, or is joined only to words it does not
+// know, like itself: a program's or a setting's name ("xdg-open", "gtk-theme-name";
+// "e-paštas" is a word).
 bool PartOfAnIdentifier(const TokenList& tokens, size_t i) {
-  for (size_t k = i; k < tokens.size() && !tokens[k].IsEmpty(); ++k) {
+  // Only words that were read count as unknown: without a morphology nothing is known.
+  const auto unknown = [](const CToken& t) { return !t.readings.empty() && !IsLexiconWord(t); };
+  const bool unknownFirst = unknown(tokens[i]) && tokens[i].end - tokens[i].start >= 2;
+  bool allUnknown = true;
+  size_t k = i;
+  for (; k < tokens.size() && !tokens[k].IsEmpty(); ++k) {
     const std::u16string_view text = tokens[k].Text();
     if (k > i && text != u"-" &&
         (tokens[k].type != TokenType::kWord ||
@@ -101,11 +109,38 @@ bool PartOfAnIdentifier(const TokenList& tokens, size_t i) {
                      [](char16_t c) { return !u_isalpha(c) && c != u'-'; }))) {
       return true;
     }
+    if (text != u"-") allUnknown = allUnknown && unknown(tokens[k]);
     const bool joined = k + 1 < tokens.size() && Touches(tokens[k + 1]) &&
                         (text == u"-" || tokens[k + 1].Text() == u"-");
-    if (!joined) return false;
+    if (!joined) break;
   }
-  return false;
+  const bool hyphenated = k > i || tokens[i].Text().find(u'-') != std::u16string_view::npos;
+  return hyphenated && (unknownFirst || allUnknown);
+}
+
+// Whether the quoted word at tokens[i], alone between its marks, names the noun after the
+// closing mark, in no case of that noun: a name set before its head and kept as written
+// ("„meta“ gairė", where "meta" is a verb). One that may agree with the noun is checked
+// ("„labas“ vertė").
+bool NamesTheNounAfter(const TokenList& tokens, size_t i) {
+  if (i + 2 >= tokens.size() || !IsSingleMark(tokens[i + 1], kClosingMarks) ||
+      !Touches(tokens[i + 1])) {
+    return false;
+  }
+  const CToken& noun = tokens[i + 2];
+  if (noun.IsEmpty() || Touches(noun) || noun.type != TokenType::kWord) return false;
+  std::u16string cases;
+  for (const CAnalysis& r : noun.readings) {
+    if (r.tag.size() > MorphTag::kCase && r.tag[MorphTag::kPartOfSpeech] == 'n') {
+      cases += static_cast<char16_t>(r.tag[MorphTag::kCase]);
+    }
+  }
+  if (cases.empty()) return false;
+  return std::none_of(
+      tokens[i].readings.begin(), tokens[i].readings.end(), [&](const CAnalysis& r) {
+        return r.tag.size() > MorphTag::kCase &&
+               cases.find(static_cast<char16_t>(r.tag[MorphTag::kCase])) != std::u16string::npos;
+      });
 }
 
 // The error for the word at tokens[i] (opening quotes before it passed over), or none.
@@ -119,6 +154,7 @@ std::unique_ptr<CError> StartError(const TokenList& tokens, size_t i,
   // A quoted word that was read and that the lexicon does not know is a value or a name,
   // kept as written ("„default“ vertė").
   if (i > first && !word.readings.empty() && !IsLexiconWord(word)) return nullptr;
+  if (i > first && NamesTheNounAfter(tokens, i)) return nullptr;
   if (i + 1 < tokens.size() && Touches(tokens[i + 1])) {
     const std::u16string_view next = tokens[i + 1].Text();
     // "a)", "iv)", "b." mark list items; "www.lrt.lt", "https://" are addresses.

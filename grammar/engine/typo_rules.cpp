@@ -26,7 +26,7 @@ TypoRuleMap MakeTypoRules() {
       {u"(?:(\\d+)(%|kg))", {kMissingSpace, {kInsertSpace, u"$1 $2"}}},
       {u"([^:^ ]+)(\\s+\\.)", {kExtraSpace, {kNoSpaceBeforePunctuation, u"$1."}}},
       {u"(\\)){2,}", {kExtraClosingMark, {kKeepOneClosingMark, u"$1"}}},
-      {u"(\\s+[«‹“”'’‘`])",
+      {kForeignOpeningQuotePattern,
        {u"Neteisingas citatos pradžios simbolis",
         {u"Lietuviškame tekste turi būti vartojamos lietuviškos kabutės", u" „"}}},
       {u"(\\s+\\))", {kExtraSpace, {kNoSpaceBeforePunctuation, u")"}}},

@@ -16,6 +16,9 @@ struct TypoRule {
 // Ordered by the patterns' UTF-16 code units: the order in which the rules are tried.
 using TypoRuleMap = std::map<std::u16string, TypoRule>;
 
+// The pattern of the rule for an opening quotation mark that is not Lithuanian's.
+inline constexpr char16_t kForeignOpeningQuotePattern[] = u"(\\s+[«‹“”'’‘`])";
+
 // The 18 rules of the checker.
 TypoRuleMap MakeTypoRules();
 

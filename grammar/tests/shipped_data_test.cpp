@@ -531,6 +531,31 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Versija .1 yra nauja.", ""},
       {"Masyvas [\"\"] yra tuščias.", ""},
       {"Jis sakė \"\"labas\"\" man.", "Nereikalingas uždaromasis skyrybos ženklas(9,2) =\\\""},
+      // Code keeps its own marks: a space before a mark after an option or a path, ASCII
+      // quotes or backquotes around a command, an option or one character, a dash named in
+      // quotes. After a word, around prose, or used in a sentence they are still faults; a
+      // closing mark after a space is a space too many, not a foreign opening mark.
+      {"Paleiskite diegimą su --install ?", ""},
+      {"Paleiskite diegimą su parinktimi ?", "Nereikalingas tarpas(22,12) =parinktimi?"},
+      {"Failas yra /usr/share/doc .", ""},
+      {"Failas yra aplanke doc .", "Nereikalingas tarpas(19,5) =doc."},
+      {"Surinkite 'apt --fix-broken install' ir palaukite.", ""},
+      {"Tipas 'P' arba 'R' tinka.", ""},
+      {"Surinkite `ls` ir palaukite.", ""},
+      {"Pasirinkite 'Įrašyti' ir palaukite.", "Neteisingas citatos pradžios simbolis(11,2) = „"},
+      {"Ženklas „—“ yra brūkšnys.", ""},
+      {"Jis atėjo — ir išėjo.", "Neteisingas brūkšnio naudojimas(10,1) =–"},
+      {"Žr. skyrių „ Sluoksniai “ toliau.",
+       "Nereikalingas tarpas(10,3) = „ Nereikalingas tarpas(23,3) =“ "},
+      {"Žodis “svetimas” čia netinka.", "Neteisingas citatos pradžios simbolis(5,2) = „"},
+      // A sentence may start with a program's or a setting's name in lower case, or with a
+      // quoted name before its noun that cannot agree with it; a lower-case word cannot.
+      {"Tema keičiama. gtk-theme-name nurodo jos vardą.", ""},
+      {"Tema keičiama. juoda-balta tema yra paprasta.",
+       "Sakinys pradėtas mažąja raide(15,5) =Juoda"},
+      {"Nurodo vietą. „meta“ gairė ją žymi.", ""},
+      {"Nurodo vietą. 'meta' gairė ją žymi.", ""},
+      {"Nurodo vietą. „meta“ ją žymi.", "Sakinys pradėtas mažąja raide(15,4) =Meta"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
