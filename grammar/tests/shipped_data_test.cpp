@@ -353,6 +353,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Šiame skyriuje Aprašome įrankius.", "Nereikalinga didžioji raidė(15,8) =aprašome"},
       {"Šiame puslapyje Aplankai galite pakeisti aplanką.", ""},
       {"Tai svarbių Duomenų kopija.", "Nereikalinga didžioji raidė(12,7) =duomenų"},
+      // A modifier that agrees with the noun after a capitalised genitive takes the genitive
+      // into a common noun group (its vocative reading counts as the nominative).
+      {"Tai gražus Sluoksnio kraštas.", "Nereikalinga didžioji raidė(11,9) =sluoksnio"},
       {"Galite perrinkti Nuostatas.", ""},
       {"Kai kurios funkcijos (pavyzdžiui, Greitai išsaugoti) veikia.", ""},
       {"Kai kurios funkcijos (pavyzdžiui Greitai išsaugoti) veikia.",
