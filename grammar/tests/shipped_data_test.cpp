@@ -356,6 +356,14 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A modifier that agrees with the noun after a capitalised genitive takes the genitive
       // into a common noun group (its vocative reading counts as the nominative).
       {"Tai gražus Sluoksnio kraštas.", "Nereikalinga didžioji raidė(11,9) =sluoksnio"},
+      // A comparative or superlative begins no name, after a preposition neither, but may begin
+      // the label of a part of a window; a half participle after a window's part is no label.
+      {"Pradėsime nuo Paprasčiausių.", "Nereikalinga didžioji raidė(14,13) =paprasčiausių"},
+      {"Paprastai gaunamas Tamsesnis paveikslėlis.",
+       "Nereikalinga didžioji raidė(19,9) =tamsesnis"},
+      {"Tai galite pakeisti Sudėtingesnėse parinktyse.", ""},
+      {"Pakeiskite rodinį Spustelėdami mygtuką.",
+       "Nereikalinga didžioji raidė(18,12) =spustelėdami"},
       {"Galite perrinkti Nuostatas.", ""},
       {"Kai kurios funkcijos (pavyzdžiui, Greitai išsaugoti) veikia.", ""},
       {"Kai kurios funkcijos (pavyzdžiui Greitai išsaugoti) veikia.",
