@@ -364,6 +364,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tai galite pakeisti Sudėtingesnėse parinktyse.", ""},
       {"Pakeiskite rodinį Spustelėdami mygtuką.",
        "Nereikalinga didžioji raidė(18,12) =spustelėdami"},
+      // A window's title may begin with an imperative; after another noun an imperative or a
+      // conditional goes on the sentence.
+      {"Tada atsiras langas Pasirinkite šriftą.", ""},
+      {"Šiame dialoge Nurodykite dydį.", "Nereikalinga didžioji raidė(14,10) =nurodykite"},
+      {"Ši reikšmė Būtų per maža.", "Nereikalinga didžioji raidė(11,4) =būtų"},
       {"Galite perrinkti Nuostatas.", ""},
       {"Kai kurios funkcijos (pavyzdžiui, Greitai išsaugoti) veikia.", ""},
       {"Kai kurios funkcijos (pavyzdžiui Greitai išsaugoti) veikia.",
