@@ -335,6 +335,47 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A noun that names a kind of program takes the program's name in apposition.
       {"Nepavyko paleisti programos Terminalas.", ""},
       {"Nepavyko paleisti sistemos Terminalas.", "Nereikalinga didžioji raidė(27,10) =terminalas"},
+      // Labels after a part of a window that ask or name a choice, after a part of a text that
+      // begin with an imperative, after "pavyzdžiui," and labels quoted with their colons; beside
+      // each, the same words where a sentence goes on: another pronoun, an adverb after the
+      // subject, a verb of the indicative, an active participle, a genitive plural modifier
+      // that agrees.
+      {"Įrašykite žodį laukelyje Ką rasti.", ""},
+      {"Spustelėjus sluoksnyje Kurį nors tašką, jis parenkamas.",
+       "Nereikalinga didžioji raidė(23,4) =kurį"},
+      {"Ši programa turi langelį Visada.", ""},
+      {"Ši programa turi parinktį Kai reikia.", ""},
+      {"Ši parinktis Dažnai naudinga.", "Nereikalinga didžioji raidė(13,6) =dažnai"},
+      {"Failas su tipu Tekstas įrašomas.", ""},
+      {"Šis tipas Naudojamas visur.", "Nereikalinga didžioji raidė(10,10) =naudojamas"},
+      {"Jo meniu juostoje Esanti komanda veikia.", "Nereikalinga didžioji raidė(18,6) =esanti"},
+      {"Šiame skyriuje Naudokite sluoksnius.", ""},
+      {"Šiame skyriuje Aprašome įrankius.", "Nereikalinga didžioji raidė(15,8) =aprašome"},
+      {"Šiame puslapyje Aplankai galite pakeisti aplanką.", ""},
+      {"Tai svarbių Duomenų kopija.", "Nereikalinga didžioji raidė(12,7) =duomenų"},
+      // A modifier that agrees with the noun after a capitalised genitive takes the genitive
+      // into a common noun group (its vocative reading counts as the nominative).
+      {"Tai gražus Sluoksnio kraštas.", "Nereikalinga didžioji raidė(11,9) =sluoksnio"},
+      // A comparative or superlative begins no name, after a preposition neither, but may begin
+      // the label of a part of a window; a half participle after a window's part is no label.
+      {"Pradėsime nuo Paprasčiausių.", "Nereikalinga didžioji raidė(14,13) =paprasčiausių"},
+      {"Paprastai gaunamas Tamsesnis paveikslėlis.",
+       "Nereikalinga didžioji raidė(19,9) =tamsesnis"},
+      {"Tai galite pakeisti Sudėtingesnėse parinktyse.", ""},
+      {"Pakeiskite rodinį Spustelėdami mygtuką.",
+       "Nereikalinga didžioji raidė(18,12) =spustelėdami"},
+      // A window's title may begin with an imperative; after another noun an imperative or a
+      // conditional goes on the sentence.
+      {"Tada atsiras langas Pasirinkite šriftą.", ""},
+      {"Šiame dialoge Nurodykite dydį.", "Nereikalinga didžioji raidė(14,10) =nurodykite"},
+      {"Ši reikšmė Būtų per maža.", "Nereikalinga didžioji raidė(11,4) =būtų"},
+      {"Galite perrinkti Nuostatas.", ""},
+      {"Kai kurios funkcijos (pavyzdžiui, Greitai išsaugoti) veikia.", ""},
+      {"Kai kurios funkcijos (pavyzdžiui Greitai išsaugoti) veikia.",
+       "Nereikalinga didžioji raidė(33,7) =greitai"},
+      {"Tai naudinga, pavyzdžiui, Kai failų daug.", "Nereikalinga didžioji raidė(26,3) =kai"},
+      {"Pridėkite bent vieną Kam: arba Kopija: gavėją.", ""},
+      {"Pridėkite bent vieną Kam: gavėją.", "Nereikalinga didžioji raidė(21,3) =kam"},
       // A quoted label ends at its closing mark: a finite verb after it is no part of it.
       {"Komanda „Nauja paletė“ sukuria naują paletę.", ""},
       {"Komanda „Nauja paletė“ Sukuria naują paletę.",
