@@ -215,6 +215,33 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Rodomas garsų sąrašas.", ""},
       {"Rodomas gražų sąrašas.", "Nesuderintas linksnis(8,13) =gražus sąrašas"},
       {"Nustatomos žodžių kėlimo parinktys.", ""},
+      // Words that do not modify the noun after them, beside errors of the same shape:
+      // "vienas" of a genitive plural, "vieni" alone; a nominative plural predicate with its
+      // dative; a modifier whose noun follows a genitive and a prepositional phrase. Nouns
+      // spelt as forms of the list's verbs ("aplankai"), "kintamasis"; "po to".
+      {"Pasirinkite vieną šio sąrašo įrašų.", ""},
+      {"Pasirinkite vienas šio sąrašo įrašą.",
+       "Nesuderinta giminė ir skaičius(12,23) =vieną šio sąrašo įrašą =vieno šio sąrašo įrašą"},
+      {"Tarpai lieka vieni eilutės gale.", ""},
+      {"Ten stovi vieni namas.", "Nesuderintas skaičius(10,11) =vienas namas"},
+      {"Eilutės, kurios lygios pasirinktai eilutei, paslepiamos.", ""},
+      {"Teisės nepakankamos šiai užklausai.", ""},
+      {"Jis davė knygą gražaus vaikui.", "Nesuderintas linksnis(15,14) =gražiam vaikui"},
+      {"Nežinomas prieigos prie informacijos metodas.", ""},
+      {"Nežinomas prieigos prie informacijos.", "Nesuderintas linksnis(0,18) =Nežinomos prieigos"},
+      {"Šie aplankai tušti.", ""},
+      {"Šios aplankai tušti.", "Nesuderinta giminė(0,13) =Šie aplankai"},
+      {"Kintamųjų vardai turi būti unikalūs.", ""},
+      {"Pasirašytojo raktas nerastas.", ""},
+      {"Šios kintamieji yra netinkami.", "Nesuderinta giminė(0,15) =Šie kintamieji"},
+      {"Po to programa užsidarė.", ""},
+      // A participle after its locative agrees with its noun in gender and number; in the
+      // nominative it may be the predicate.
+      {"Spustelėkite lange esantį mygtuką.", ""},
+      {"Spustelėkite lange esančius mygtuką.",
+       "Nesuderintas skaičius(13,22) =lange esantį mygtuką"},
+      {"Pasirinkite sąraše esantį eilutę.", "Nesuderinta giminė(12,20) =sąraše esančią eilutę"},
+      {"Kiekvienas sluoksnis sąraše rodomas plona linija.", ""},
       // Participles before their noun: gender and number.
       {"Ant stalo gulėjo parašyta laiškas.", "Nesuderinta giminė(17,16) =parašytas laiškas"},
       {"Atėjusi tėvas sėdėjo.", "Nesuderinta giminė(0,13) =Atėjęs tėvas"},
