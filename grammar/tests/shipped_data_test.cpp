@@ -218,7 +218,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // Words that do not modify the noun after them, beside errors of the same shape:
       // "vienas" of a genitive plural, "vieni" alone; a nominative plural predicate with its
       // dative; a modifier whose noun follows a genitive and a prepositional phrase. Nouns
-      // spelt as forms of the list's verbs ("aplankai"), "kintamasis"; "po to".
+      // spelt as forms of the list's verbs ("aplankai"), "kintamasis"; "po to"; a noun after
+      // "antrą kartą".
       {"Pasirinkite vieną šio sąrašo įrašų.", ""},
       {"Pasirinkite vienas šio sąrašo įrašą.",
        "Nesuderinta giminė ir skaičius(12,23) =vieną šio sąrašo įrašą =vieno šio sąrašo įrašą"},
@@ -235,6 +236,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Pasirašytojo raktas nerastas.", ""},
       {"Šios kintamieji yra netinkami.", "Nesuderinta giminė(0,15) =Šie kintamieji"},
       {"Po to programa užsidarė.", ""},
+      {"Antrą kartą langas nebus rodomas.", ""},
       // A participle after its locative agrees with its noun in gender and number; in the
       // nominative it may be the predicate.
       {"Spustelėkite lange esantį mygtuką.", ""},
