@@ -217,7 +217,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nustatomos žodžių kėlimo parinktys.", ""},
       // Words that do not modify the noun after them, beside errors of the same shape:
       // "vienas" of a genitive plural, "vieni" alone; a nominative plural predicate with its
-      // dative; a modifier whose noun follows a genitive and a prepositional phrase. Nouns
+      // dative, of an adjective that governs one; a modifier whose noun follows a genitive and a prepositional phrase. Nouns
       // spelt as forms of the list's verbs ("aplankai"), "kintamasis"; "po to"; a noun after
       // "antrą kartą".
       {"Pasirinkite vieną šio sąrašo įrašų.", ""},
@@ -228,6 +228,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Eilutės, kurios lygios pasirinktai eilutei, paslepiamos.", ""},
       {"Teisės nepakankamos šiai užklausai.", ""},
       {"Jis davė knygą gražaus vaikui.", "Nesuderintas linksnis(15,14) =gražiam vaikui"},
+      {"Taisyklės, kurios reikalingos šiai paskyrai, pažymėtos.", ""},
+      {"Teksto eilutė puslapinės poraštei.", "Nesuderintas linksnis(14,19) =puslapinei poraštei"},
       {"Nežinomas prieigos prie informacijos metodas.", ""},
       {"Nežinomas prieigos prie informacijos.", "Nesuderintas linksnis(0,18) =Nežinomos prieigos"},
       {"Šie aplankai tušti.", ""},
@@ -244,6 +246,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nesuderintas skaičius(13,22) =lange esantį mygtuką"},
       {"Pasirinkite sąraše esantį eilutę.", "Nesuderinta giminė(12,20) =sąraše esančią eilutę"},
       {"Kiekvienas sluoksnis sąraše rodomas plona linija.", ""},
+      {"Šiame lange jūsų įvedamas informaciją matys kiti.",
+       "Nesuderintas skaičius(17,20) =įvedamą informaciją"},
       // Participles before their noun: gender and number.
       {"Ant stalo gulėjo parašyta laiškas.", "Nesuderinta giminė(17,16) =parašytas laiškas"},
       {"Atėjusi tėvas sėdėjo.", "Nesuderinta giminė(0,13) =Atėjęs tėvas"},
