@@ -216,10 +216,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Rodomas gražų sąrašas.", "Nesuderintas linksnis(8,13) =gražus sąrašas"},
       {"Nustatomos žodžių kėlimo parinktys.", ""},
       // Words that do not modify the noun after them, beside errors of the same shape:
-      // "vienas" of a genitive plural, "vieni" alone; a nominative plural predicate with its
-      // dative, of an adjective that governs one; a modifier whose noun follows a genitive and a prepositional phrase. Nouns
-      // spelt as forms of the list's verbs ("aplankai"), "kintamasis"; "po to"; a noun after
-      // "antrą kartą".
+      // "vienas" of a genitive plural, "vieni" alone; the nominative plural of an adjective
+      // that governs a dative, a predicate with it; a modifier whose noun follows a genitive
+      // and a prepositional phrase. Nouns spelt as forms of the list's verbs ("aplankai"),
+      // "kintamasis"; "po to"; a noun after "antrą kartą".
       {"Pasirinkite vieną šio sąrašo įrašų.", ""},
       {"Pasirinkite vienas šio sąrašo įrašą.",
        "Nesuderinta giminė ir skaičius(12,23) =vieną šio sąrašo įrašą =vieno šio sąrašo įrašą"},
