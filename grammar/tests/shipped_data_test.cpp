@@ -218,8 +218,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // Words that do not modify the noun after them, beside errors of the same shape:
       // "vienas" of a genitive plural, "vieni" alone; the nominative plural of an adjective
       // that governs a dative, a predicate with it; a modifier whose noun follows a genitive
-      // and a prepositional phrase. Nouns spelt as forms of the list's verbs ("aplankai"),
-      // "kintamasis"; "po to"; a noun after "antrą kartą".
+      // and a prepositional phrase; "kiti" as the subject before a genitive object. Nouns
+      // spelt as forms of the list's verbs ("aplankai"), "kintamasis"; "po to"; a noun after
+      // "antrą kartą".
       {"Pasirinkite vieną šio sąrašo įrašų.", ""},
       {"Pasirinkite vienas šio sąrašo įrašą.",
        "Nesuderinta giminė ir skaičius(12,23) =vieną šio sąrašo įrašą =vieno šio sąrašo įrašą"},
@@ -232,6 +233,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Teksto eilutė puslapinės poraštei.", "Nesuderintas linksnis(14,19) =puslapinei poraštei"},
       {"Nežinomas prieigos prie informacijos metodas.", ""},
       {"Nežinomas prieigos prie informacijos.", "Nesuderintas linksnis(0,18) =Nežinomos prieigos"},
+      {"Negalite pašalinti paskutinės įrašo iš lentelės.",
+       "Nesuderinta giminė(19,16) =paskutinio įrašo"},
+      {"Kiti failų nemato.", ""},
+      {"Kiti failų sąrašas nerastas.",
+       "Nesuderintas skaičius(0,18) =Kitas failų sąrašas =Kitų failų sąrašas"},
       {"Šie aplankai tušti.", ""},
       {"Šios aplankai tušti.", "Nesuderinta giminė(0,13) =Šie aplankai"},
       {"Kintamųjų vardai turi būti unikalūs.", ""},
