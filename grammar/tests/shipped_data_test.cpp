@@ -245,8 +245,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Šios kintamieji yra netinkami.", "Nesuderinta giminė(0,15) =Šie kintamieji"},
       {"Po to programa užsidarė.", ""},
       {"Antrą kartą langas nebus rodomas.", ""},
-      // A participle after its locative or instrumental agrees with its noun in gender and
-      // number; in the nominative it may be the predicate.
+      // A participle after its locative agrees with its noun in gender and number; in the
+      // nominative it may be the predicate, as may a nominative before a locative group.
       {"Spustelėkite lange esantį mygtuką.", ""},
       {"Spustelėkite lange esančius mygtuką.",
        "Nesuderintas skaičius(13,22) =lange esantį mygtuką"},
@@ -254,7 +254,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Kiekvienas sluoksnis sąraše rodomas plona linija.", ""},
       {"Šiame lange jūsų įvedamas informaciją matys kiti.",
        "Nesuderintas skaičius(17,20) =įvedamą informaciją"},
-      {"Čia veikia paprastas taisyklėmis pagrįstas filtras.", ""},
+      {"Laukas (nematomas vienos eilutės veiksenoje) rodomas.", ""},
       {"Sąraše rodomos failo dydis.",
        "Nesuderinta giminė ir skaičius(7,19) =rodomas failo dydis =rodomo failo dydis"},
       // Participles before their noun: gender and number.
