@@ -215,6 +215,48 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Rodomas garsų sąrašas.", ""},
       {"Rodomas gražų sąrašas.", "Nesuderintas linksnis(8,13) =gražus sąrašas"},
       {"Nustatomos žodžių kėlimo parinktys.", ""},
+      // Words that do not modify the noun after them, beside errors of the same shape:
+      // "vienas" of a genitive plural, "vieni" alone; the nominative plural of an adjective
+      // that governs a dative, a predicate with it; a modifier whose noun follows a genitive
+      // and a prepositional phrase; "kiti" as the subject before a genitive object. Nouns
+      // spelt as forms of the list's verbs ("aplankai"), "kintamasis"; "po to"; a noun after
+      // "antrą kartą".
+      {"Pasirinkite vieną šio sąrašo įrašų.", ""},
+      {"Pasirinkite vienas šio sąrašo įrašą.",
+       "Nesuderinta giminė ir skaičius(12,23) =vieną šio sąrašo įrašą =vieno šio sąrašo įrašą"},
+      {"Tarpai lieka vieni eilutės gale.", ""},
+      {"Ten stovi vieni namas.", "Nesuderintas skaičius(10,11) =vienas namas"},
+      {"Eilutės, kurios lygios pasirinktai eilutei, paslepiamos.", ""},
+      {"Teisės nepakankamos šiai užklausai.", ""},
+      {"Jis davė knygą gražaus vaikui.", "Nesuderintas linksnis(15,14) =gražiam vaikui"},
+      {"Taisyklės, kurios reikalingos šiai paskyrai, pažymėtos.", ""},
+      {"Teksto eilutė puslapinės poraštei.", "Nesuderintas linksnis(14,19) =puslapinei poraštei"},
+      {"Nežinomas prieigos prie informacijos metodas.", ""},
+      {"Nežinomas prieigos prie informacijos.", "Nesuderintas linksnis(0,18) =Nežinomos prieigos"},
+      {"Negalite pašalinti paskutinės įrašo iš lentelės.",
+       "Nesuderinta giminė(19,16) =paskutinio įrašo"},
+      {"Kiti failų nemato.", ""},
+      {"Kiti failų sąrašas nerastas.",
+       "Nesuderintas skaičius(0,18) =Kitas failų sąrašas =Kitų failų sąrašas"},
+      {"Šie aplankai tušti.", ""},
+      {"Šios aplankai tušti.", "Nesuderinta giminė(0,13) =Šie aplankai"},
+      {"Kintamųjų vardai turi būti unikalūs.", ""},
+      {"Pasirašytojo raktas nerastas.", ""},
+      {"Šios kintamieji yra netinkami.", "Nesuderinta giminė(0,15) =Šie kintamieji"},
+      {"Po to programa užsidarė.", ""},
+      {"Antrą kartą langas nebus rodomas.", ""},
+      // A participle after its locative agrees with its noun in gender and number; in the
+      // nominative it may be the predicate, as may a nominative before a locative group.
+      {"Spustelėkite lange esantį mygtuką.", ""},
+      {"Spustelėkite lange esančius mygtuką.",
+       "Nesuderintas skaičius(13,22) =lange esantį mygtuką"},
+      {"Pasirinkite sąraše esantį eilutę.", "Nesuderinta giminė(12,20) =sąraše esančią eilutę"},
+      {"Kiekvienas sluoksnis sąraše rodomas plona linija.", ""},
+      {"Šiame lange jūsų įvedamas informaciją matys kiti.",
+       "Nesuderintas skaičius(17,20) =įvedamą informaciją"},
+      {"Laukas (nematomas vienos eilutės veiksenoje) rodomas.", ""},
+      {"Sąraše rodomos failo dydis.",
+       "Nesuderinta giminė ir skaičius(7,19) =rodomas failo dydis =rodomo failo dydis"},
       // Participles before their noun: gender and number.
       {"Ant stalo gulėjo parašyta laiškas.", "Nesuderinta giminė(17,16) =parašytas laiškas"},
       {"Atėjusi tėvas sėdėjo.", "Nesuderinta giminė(0,13) =Atėjęs tėvas"},
