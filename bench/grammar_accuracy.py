@@ -2,7 +2,7 @@
 """Accuracy of the shipped grammar rules on proofread text.
 
 grammar_accuracy.py --build BUILD --text SENTENCES [--lexicon-tsv TSV] [--lexicon-fst FST]
-                    [--per-kind N] [--seed S] [--show N]
+                    [--per-kind N] [--seed S] [--show N] [--real-errors FILE]
 
 BUILD is a build folder with gramhost, reg and bin/grammar (a test or release build); the
 lexicon's word list (grammar-lexicon.tsv, written by lexicon-paradigms) gives the readings
@@ -11,7 +11,9 @@ and forms the injection uses. Nothing is timed: speed is bench_grammar's.
 1. False alarms: every line of SENTENCES (one proofread sentence a line, code page 1257
    letters only; others are skipped) goes through gramhost with the rules and lexicon of
    BUILD/bin/grammar; every report counts as a false alarm. Printed per message, per 1,000
-   sentences.
+   sentences. Proofread text still holds errors of its own: with --real-errors, a report whose
+   sentence and marked text stand on a line of FILE ("sentence<TAB>marked text", judged by
+   a reader) counts apart as a real error, and the rest as false alarms.
 2. Recall: errors injected into the same sentences, one per sentence, at most N per kind:
    - agreement: an adjective, participle or determiner pronoun directly before a noun that it
      agrees with (both of the lexicon, readings from the word list lexicon-paradigms wrote)
@@ -160,6 +162,7 @@ def main():
     ap.add_argument("--per-kind", type=int, default=300)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--show", type=int, default=0, help="print up to N examples per rule/kind")
+    ap.add_argument("--real-errors", help="reports judged real errors of the text (see above)")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     tsv = args.lexicon_tsv or os.path.join(build, "data", "grammar", "grammar-lexicon.tsv")
@@ -178,14 +181,26 @@ def main():
                         "/f"], env=dict(os.environ, ONDRIX_REGISTRY_DIR=registry),
                        check=True, capture_output=True)
         base = run_gramhost(build, registry, sentences)
+        real = set()
+        if args.real_errors:
+            with open(args.real_errors, encoding="utf-8") as f:
+                real = {tuple(l.rstrip("\n").split("\t", 1)) for l in f if "\t" in l}
         by_rule = collections.Counter()
+        real_by_rule = collections.Counter()
         examples = collections.defaultdict(list)
         for s, errs in zip(sentences, base):
             for msg, start, length, repl in errs:
+                marked = s[start:start + length]
+                if (s, marked) in real:
+                    real_by_rule[msg] += 1
+                    continue
                 by_rule[msg] += 1
-                examples[msg].append("%s  [%s] -> %s" % (s, s[start:start + length],
-                                                         "|".join(repl)))
+                examples[msg].append("%s  [%s] -> %s" % (s, marked, "|".join(repl)))
         total = sum(by_rule.values())
+        if real:
+            found = sum(real_by_rule.values())
+            print("\nreal errors of the text: %d reports on %d judged (%s)" % (
+                found, len(real), ", ".join("%s %d" % kv for kv in real_by_rule.most_common())))
         print("\nfalse alarms: %d reports in %d sentences = %.1f per 1,000 sentences"
               % (total, len(sentences), 1000.0 * total / len(sentences)))
         for msg, n in by_rule.most_common():
