@@ -189,6 +189,15 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A noun with a capital after the word is a name or a label.
       {"Laukai išvardyti pažymėtam Tipas sąraše.", ""},
       {"Laukai išvardyti pažymėtam tipas sąraše.", "Nesuderintas linksnis(17,15) =pažymėtas tipas"},
+      // A capitalised label before the noun of a window's part keeps its own form; in lower
+      // case, or as the sentence's first word, it is a modifier that must agree.
+      {"Spustelėkite Kitas mygtuką lango apačioje.", ""},
+      {"Spustelėkite kitas mygtuką lango apačioje.", "Nesuderintas linksnis(13,13) =kitą mygtuką"},
+      {"Įjunkite Paslėptas žymimąjį langelį.", ""},
+      {"Įjunkite paslėptas žymimąjį langelį.",
+       "Nesuderinta giminė ir skaičius(9,26) =paslėptą žymimąjį langelį"},
+      {"Atverkite Naujas dialogo langą.", ""},
+      {"Spalvotas kortelę rasite dešinėje.", "Nesuderintas skaičius(0,17) =Spalvotą kortelę"},
       // A locative before a participle belongs to the participle, not to the word before.
       {"Jis mato kiekvieną sąraše esantį failą.", ""},
       {"Jis mato kiekvieną sąraše failą.", "Nesuderintas linksnis(9,16) =kiekviename sąraše"},
