@@ -264,6 +264,15 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Šiame lange jūsų įvedamas informaciją matys kiti.",
        "Nesuderintas skaičius(17,20) =įvedamą informaciją"},
       {"Laukas (nematomas vienos eilutės veiksenoje) rodomas.", ""},
+      // A participle of "būti" after its locative or an adverb of place governs no noun: it
+      // agrees in case too, but not with an instrumental of manner or, after the adverb, a
+      // locative that is its complement.
+      {"Paspauskite sąraše esantis mygtuką.",
+       "Nesuderintas linksnis(12,22) =sąraše esantį mygtuką"},
+      {"Pasirinkite šalia esančiam laukelį.", "Nesuderintas linksnis(12,22) =šalia esantį laukelį"},
+      {"Pasirinkite šalia esantį laukelį.", ""},
+      {"Nukopijuokite aplanke esančius PNG formatu failus.", ""},
+      {"Pažymėtas kiekvienas sluoksnis, visiškai esantis pažymėtame plote.", ""},
       {"Sąraše rodomos failo dydis.",
        "Nesuderinta giminė ir skaičius(7,19) =rodomas failo dydis =rodomo failo dydis"},
       // Participles before their noun: gender and number.
