@@ -273,6 +273,16 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Pasirinkite šalia esantį laukelį.", ""},
       {"Nukopijuokite aplanke esančius PNG formatu failus.", ""},
       {"Pažymėtas kiekvienas sluoksnis, visiškai esantis pažymėtame plote.", ""},
+      // A dative or locative modifier, or a passive participle, before a genitive that ends
+      // the sentence: no head follows, the genitive is its own noun. Not before a comma (a
+      // list of genitives before their head), nor where a reading agrees, nor for an active
+      // participle that governs the genitive.
+      {"Sąraše nėra įdiegtuose įskiepių.", "Nesuderintas linksnis(12,19) =įdiegtų įskiepių"},
+      {"Ar ištrinti pažymėtus failų?", "Nesuderintas linksnis(12,15) =pažymėtų failų"},
+      {"Sąraše nėra įdiegtų įskiepių.", ""},
+      {"Nustatymai rodomi išskleidžiamame meniu.", ""},
+      {"Langas rodo bendrą disko, atminties ir tinklo apkrovą.", ""},
+      {"Pranešimas laukiantiems atsakymo.", ""},
       {"Sąraše rodomos failo dydis.",
        "Nesuderinta giminė ir skaičius(7,19) =rodomas failo dydis =rodomo failo dydis"},
       // Participles before their noun: gender and number.
