@@ -283,6 +283,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nustatymai rodomi išskleidžiamame meniu.", ""},
       {"Langas rodo bendrą disko, atminties ir tinklo apkrovą.", ""},
       {"Pranešimas laukiantiems atsakymo.", ""},
+      // A definite participle governs no noun: it agrees in case, but a dative of purpose may
+      // stand between it and its head.
+      {"Programa gaus numatytoji valiutą.", "Nesuderintas linksnis(14,18) =numatytąją valiutą"},
+      {"Išsaugokite numatytąjį šriftą.", ""},
+      {"Tai numatytasis naudojimui spausdintuvas.", ""},
       {"Sąraše rodomos failo dydis.",
        "Nesuderinta giminė ir skaičius(7,19) =rodomas failo dydis =rodomo failo dydis"},
       // Participles before their noun: gender and number.
