@@ -283,6 +283,13 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nustatymai rodomi išskleidžiamame meniu.", ""},
       {"Langas rodo bendrą disko, atminties ir tinklo apkrovą.", ""},
       {"Pranešimas laukiantiems atsakymo.", ""},
+      // The same before a noun in another case that ends the sentence; not an instrumental,
+      // nor after a comma, where a participle follows its noun and governs what comes next.
+      {"Formas galima pasirinkti išskleidžiamam sąraše.",
+       "Nesuderintas linksnis(25,21) =išskleidžiamame sąraše"},
+      {"Rodo eilutę, pažymėtą žvaigždute.", ""},
+      {"Tai skirta failui, sukurtam naudotojo.", ""},
+      {"Tai skirta pranešimams, rodomiems lange.", ""},
       // A definite participle governs no noun: it agrees in case, but a dative of purpose may
       // stand between it and its head.
       {"Programa gaus numatytoji valiutą.", "Nesuderintas linksnis(14,18) =numatytąją valiutą"},
