@@ -290,6 +290,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Rodo eilutę, pažymėtą žvaigždute.", ""},
       {"Tai skirta failui, sukurtam naudotojo.", ""},
       {"Tai skirta pranešimams, rodomiems lange.", ""},
+      // A modifier before an instrumental and a participle that agrees with the modifier: the
+      // instrumental is the participle's complement; without that participle it is marked.
+      {"Bus naudojamas mažiau sudėtingas taisyklėmis paremtas mechanizmas.", ""},
+      {"Bus naudojamas sudėtingas taisyklėmis mechanizmas.",
+       "Nesuderintas linksnis(15,22) =sudėtingomis taisyklėmis"},
       // A definite participle governs no noun: it agrees in case, but a dative of purpose may
       // stand between it and its head.
       {"Programa gaus numatytoji valiutą.", "Nesuderintas linksnis(14,18) =numatytąją valiutą"},
