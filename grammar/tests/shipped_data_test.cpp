@@ -295,6 +295,14 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Bus naudojamas mažiau sudėtingas taisyklėmis paremtas mechanizmas.", ""},
       {"Bus naudojamas sudėtingas taisyklėmis mechanizmas.",
        "Nesuderintas linksnis(15,22) =sudėtingomis taisyklėmis"},
+      // After a preposition that governs the genitive, a participle's nominative plural
+      // reading hides nothing; it may still belong to the head of a genitive group, and a
+      // noun spelt like a participle begins one.
+      {"Negalima vykdyti komandų iš nutolusios serverio.",
+       "Nesuderinta giminė(28,19) =nutolusio serverio"},
+      {"Duomenys paimti iš pasirinktų failo.", "Nesuderintas skaičius(19,16) =pasirinkto failo"},
+      {"Duomenys paimti iš pasirinktos failo dalies.", ""},
+      {"Programa paleista be naudotojo sąsajos.", ""},
       // A definite participle governs no noun: it agrees in case, but a dative of purpose may
       // stand between it and its head.
       {"Programa gaus numatytoji valiutą.", "Nesuderintas linksnis(14,18) =numatytąją valiutą"},
