@@ -271,6 +271,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nesuderintas linksnis(12,22) =sąraše esantį mygtuką"},
       {"Pasirinkite šalia esančiam laukelį.", "Nesuderintas linksnis(12,22) =šalia esantį laukelį"},
       {"Pasirinkite šalia esantį laukelį.", ""},
+      {"Nuspauskite žemiau esančią mygtuką.", "Nesuderinta giminė(12,22) =žemiau esantį mygtuką"},
       {"Nukopijuokite aplanke esančius PNG formatu failus.", ""},
       {"Pažymėtas kiekvienas sluoksnis, visiškai esantis pažymėtame plote.", ""},
       // A dative or locative modifier, or a passive participle, before a genitive that ends
