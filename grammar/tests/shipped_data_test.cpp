@@ -260,6 +260,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spustelėkite lange esančius mygtuką.",
        "Nesuderintas skaičius(13,22) =lange esantį mygtuką"},
       {"Pasirinkite sąraše esantį eilutę.", "Nesuderinta giminė(12,20) =sąraše esančią eilutę"},
+      {"Perduokite jame esančias failus.", "Nesuderinta giminė(11,20) =jame esančius failus"},
       {"Kiekvienas sluoksnis sąraše rodomas plona linija.", ""},
       {"Šiame lange jūsų įvedamas informaciją matys kiti.",
        "Nesuderintas skaičius(17,20) =įvedamą informaciją"},
