@@ -253,6 +253,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Pasirašytojo raktas nerastas.", ""},
       {"Šios kintamieji yra netinkami.", "Nesuderinta giminė(0,15) =Šie kintamieji"},
       {"Po to programa užsidarė.", ""},
+      // "kitų" (of others) owns a genitive group of a modifier and its noun, not a bare noun.
+      {"Negaliu susikaupti dėl kitų garsaus kalbėjimo.", ""},
+      {"Negaliu susikaupti dėl kitų vaiko.", "Nesuderintas skaičius(23,10) =kito vaiko"},
       {"Antrą kartą langas nebus rodomas.", ""},
       // A participle after its locative agrees with its noun in gender and number; in the
       // nominative it may be the predicate, as may a nominative before a locative group.
