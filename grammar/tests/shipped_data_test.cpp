@@ -317,6 +317,13 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nesuderinta giminė ir skaičius(7,19) =rodomas failo dydis =rodomo failo dydis"},
       // Participles before their noun: gender and number.
       {"Ant stalo gulėjo parašyta laiškas.", "Nesuderinta giminė(17,16) =parašytas laiškas"},
+      // An active participle in the accusative has its object before it, so it agrees with the
+      // accusative after it; after a comma or right after a noun that agrees with it, it
+      // follows that noun and the accusative is its object.
+      {"Keičiate pasikartojančius įvykį.", "Nesuderintas skaičius(9,22) =pasikartojantį įvykį"},
+      {"Matau vaiką, skaitantį knygas.", ""},
+      {"Ar rodyti eilutes rodančias pokyčius.", ""},
+      {"Jis pamatęs moteris nusišypsojo.", ""},
       {"Atėjusi tėvas sėdėjo.", "Nesuderinta giminė(0,13) =Atėjęs tėvas"},
       {"Parašytas laiškai gulėjo ant stalo.", "Nesuderintas skaičius(0,17) =Parašyti laiškai"},
       {"Ji skaito parašytus knygas.", "Nesuderinta giminė(10,16) =parašytas knygas"},
