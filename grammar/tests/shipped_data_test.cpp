@@ -278,6 +278,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nuspauskite žemiau esančią mygtuką.", "Nesuderinta giminė(12,22) =žemiau esantį mygtuką"},
       {"Nukopijuokite aplanke esančius PNG formatu failus.", ""},
       {"Pažymėtas kiekvienas sluoksnis, visiškai esantis pažymėtame plote.", ""},
+      {"Perskaičiuokite aukščiau esančius laukuose.",
+       "Nesuderintas linksnis(16,26) =aukščiau esančiuose laukuose"},
       // A dative or locative modifier, or a passive participle, before a genitive that ends
       // the sentence: no head follows, the genitive is its own noun. Not before a comma (a
       // list of genitives before their head), nor where a reading agrees, nor for an active
