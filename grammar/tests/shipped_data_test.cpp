@@ -492,6 +492,27 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Komanda „Nauja paletė“ sukuria naują paletę.", ""},
       {"Komanda „Nauja paletė“ Sukuria naują paletę.",
        "Nereikalinga didžioji raidė(23,7) =sukuria"},
+      // After a preposition a capitalised noun or adjective in its case is marked, unless it
+      // names a place of a program or of the world or a label with its variant in brackets.
+      {"Jis įėjo į Kambarį.", "Nereikalinga didžioji raidė(11,7) =kambarį"},
+      {"Vaikai bėgo per Lauką.", "Nereikalinga didžioji raidė(16,5) =lauką"},
+      {"Palydovas grįžo į Žemę.", ""},
+      {"Nuotraukas vilkite į Darbalaukį.", ""},
+      {"Šis teptukas panašus į Apvalų (minkštą).", ""},
+      {"Šis teptukas panašus į Apvalų, bet didesnis.", "Nereikalinga didžioji raidė(23,6) =apvalų"},
+      // A capitalised genitive after a genitive or a verb goes on a common noun group; before a
+      // noun that heads names it starts one, with a lower-case genitive between them too.
+      {"Nepavyko nuskaityti disko Sektoriaus duomenų.",
+       "Nereikalinga didžioji raidė(26,10) =sektoriaus"},
+      {"Jis taiso Automobilio ratą.", "Nereikalinga didžioji raidė(10,11) =automobilio"},
+      {"Kaukė matoma Sluoksnių dialoge.", ""},
+      {"Įrašai rodomi Keitimų istorijos sąraše.", ""},
+      // A legal text names itself with a capital after a form of "šis"; other nouns do not.
+      {"Ginčai sprendžiami pagal šio Įstatymo nuostatas.", ""},
+      {"Šalys laikosi šios Konvencijos.", ""},
+      {"Tai nurodyta šioje Sutartyje.", ""},
+      {"Tai parašyta šioje Knygoje.", "Nereikalinga didžioji raidė(19,7) =knygoje"},
+      {"Valstybės veikia pagal Jungtinių Tautų Organizacijos chartiją.", ""},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
