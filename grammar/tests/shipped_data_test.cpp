@@ -189,6 +189,15 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A noun with a capital after the word is a name or a label.
       {"Laukai išvardyti pažymėtam Tipas sąraše.", ""},
       {"Laukai išvardyti pažymėtam tipas sąraše.", "Nesuderintas linksnis(17,15) =pažymėtas tipas"},
+      // A capitalised label before the noun of a window's part keeps its own form; in lower
+      // case, or as the sentence's first word, it is a modifier that must agree.
+      {"Spustelėkite Kitas mygtuką lango apačioje.", ""},
+      {"Spustelėkite kitas mygtuką lango apačioje.", "Nesuderintas linksnis(13,13) =kitą mygtuką"},
+      {"Įjunkite Paslėptas žymimąjį langelį.", ""},
+      {"Įjunkite paslėptas žymimąjį langelį.",
+       "Nesuderinta giminė ir skaičius(9,26) =paslėptą žymimąjį langelį"},
+      {"Atverkite Naujas dialogo langą.", ""},
+      {"Spalvotas kortelę rasite dešinėje.", "Nesuderintas skaičius(0,17) =Spalvotą kortelę"},
       // A locative before a participle belongs to the participle, not to the word before.
       {"Jis mato kiekvieną sąraše esantį failą.", ""},
       {"Jis mato kiekvieną sąraše failą.", "Nesuderintas linksnis(9,16) =kiekviename sąraše"},
@@ -244,6 +253,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Pasirašytojo raktas nerastas.", ""},
       {"Šios kintamieji yra netinkami.", "Nesuderinta giminė(0,15) =Šie kintamieji"},
       {"Po to programa užsidarė.", ""},
+      // "kitų" (of others) owns a genitive group of a modifier and its noun, not a bare noun.
+      {"Negaliu susikaupti dėl kitų garsaus kalbėjimo.", ""},
+      {"Negaliu susikaupti dėl kitų vaiko.", "Nesuderintas skaičius(23,10) =kito vaiko"},
       {"Antrą kartą langas nebus rodomas.", ""},
       // A participle after its locative agrees with its noun in gender and number; in the
       // nominative it may be the predicate, as may a nominative before a locative group.
@@ -251,14 +263,72 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spustelėkite lange esančius mygtuką.",
        "Nesuderintas skaičius(13,22) =lange esantį mygtuką"},
       {"Pasirinkite sąraše esantį eilutę.", "Nesuderinta giminė(12,20) =sąraše esančią eilutę"},
+      {"Perduokite jame esančias failus.", "Nesuderinta giminė(11,20) =jame esančius failus"},
       {"Kiekvienas sluoksnis sąraše rodomas plona linija.", ""},
       {"Šiame lange jūsų įvedamas informaciją matys kiti.",
        "Nesuderintas skaičius(17,20) =įvedamą informaciją"},
       {"Laukas (nematomas vienos eilutės veiksenoje) rodomas.", ""},
+      // A participle of "būti" after its locative or an adverb of place governs no noun: it
+      // agrees in case too, but not with an instrumental of manner or, after the adverb, a
+      // locative that is its complement.
+      {"Paspauskite sąraše esantis mygtuką.",
+       "Nesuderintas linksnis(12,22) =sąraše esantį mygtuką"},
+      {"Pasirinkite šalia esančiam laukelį.", "Nesuderintas linksnis(12,22) =šalia esantį laukelį"},
+      {"Pasirinkite šalia esantį laukelį.", ""},
+      {"Nuspauskite žemiau esančią mygtuką.", "Nesuderinta giminė(12,22) =žemiau esantį mygtuką"},
+      {"Nukopijuokite aplanke esančius PNG formatu failus.", ""},
+      {"Pažymėtas kiekvienas sluoksnis, visiškai esantis pažymėtame plote.", ""},
+      {"Perskaičiuokite aukščiau esančius laukuose.",
+       "Nesuderintas linksnis(16,26) =aukščiau esančiuose laukuose"},
+      // A dative or locative modifier, or a passive participle, before a genitive that ends
+      // the sentence: no head follows, the genitive is its own noun. Not before a comma (a
+      // list of genitives before their head), nor where a reading agrees, nor for an active
+      // participle that governs the genitive.
+      {"Sąraše nėra įdiegtuose įskiepių.", "Nesuderintas linksnis(12,19) =įdiegtų įskiepių"},
+      {"Ar ištrinti pažymėtus failų?", "Nesuderintas linksnis(12,15) =pažymėtų failų"},
+      {"Sąraše nėra įdiegtų įskiepių.", ""},
+      {"Nustatymai rodomi išskleidžiamame meniu.", ""},
+      {"Langas rodo bendrą disko, atminties ir tinklo apkrovą.", ""},
+      {"Pranešimas laukiantiems atsakymo.", ""},
+      // The same before a noun in another case that ends the sentence; not an instrumental,
+      // nor after a comma, where a participle follows its noun and governs what comes next.
+      {"Formas galima pasirinkti išskleidžiamam sąraše.",
+       "Nesuderintas linksnis(25,21) =išskleidžiamame sąraše"},
+      {"Rodo eilutę, pažymėtą žvaigždute.", ""},
+      {"Tai skirta failui, sukurtam naudotojo.", ""},
+      {"Tai skirta pranešimams, rodomiems lange.", ""},
+      // A modifier before an instrumental and a participle that agrees with the modifier: the
+      // instrumental is the participle's complement; without that participle it is marked.
+      {"Bus naudojamas mažiau sudėtingas taisyklėmis paremtas mechanizmas.", ""},
+      {"Bus naudojamas sudėtingas taisyklėmis mechanizmas.",
+       "Nesuderintas linksnis(15,22) =sudėtingomis taisyklėmis"},
+      // After a preposition that governs the genitive, a participle's nominative plural
+      // reading hides nothing; it may still belong to the head of a genitive group, and a
+      // noun spelt like a participle begins one.
+      {"Negalima vykdyti komandų iš nutolusios serverio.",
+       "Nesuderinta giminė(28,19) =nutolusio serverio"},
+      {"Duomenys paimti iš pasirinktų failo.", "Nesuderintas skaičius(19,16) =pasirinkto failo"},
+      {"Duomenys paimti iš pasirinktos failo dalies.", ""},
+      {"Programa paleista be naudotojo sąsajos.", ""},
+      // A definite participle governs no noun: it agrees in case, but a dative of purpose may
+      // stand between it and its head.
+      {"Programa gaus numatytoji valiutą.", "Nesuderintas linksnis(14,18) =numatytąją valiutą"},
+      {"Išsaugokite numatytąjį šriftą.", ""},
+      {"Tai numatytasis naudojimui spausdintuvas.", ""},
       {"Sąraše rodomos failo dydis.",
        "Nesuderinta giminė ir skaičius(7,19) =rodomas failo dydis =rodomo failo dydis"},
       // Participles before their noun: gender and number.
       {"Ant stalo gulėjo parašyta laiškas.", "Nesuderinta giminė(17,16) =parašytas laiškas"},
+      // An active participle in the accusative has its object before it, so it agrees with the
+      // accusative after it; after a comma or right after a noun that agrees with it, it
+      // follows that noun and the accusative is its object.
+      {"Keičiate pasikartojančius įvykį.", "Nesuderintas skaičius(9,22) =pasikartojantį įvykį"},
+      {"Matau vaiką, skaitantį knygas.", ""},
+      {"Ar rodyti eilutes rodančias pokyčius.", ""},
+      {"Jis pamatęs moteris nusišypsojo.", ""},
+      {"Jonas pamatė atėjusiems vaikus.", "Nesuderintas linksnis(13,17) =atėjusius vaikus"},
+      {"Padėkite vaikams, skaitantiems knygas.", ""},
+      {"Padėkite knygas skaitantiems vaikams.", ""},
       {"Atėjusi tėvas sėdėjo.", "Nesuderinta giminė(0,13) =Atėjęs tėvas"},
       {"Parašytas laiškai gulėjo ant stalo.", "Nesuderintas skaičius(0,17) =Parašyti laiškai"},
       {"Ji skaito parašytus knygas.", "Nesuderinta giminė(10,16) =parašytas knygas"},
