@@ -739,6 +739,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis atėjo išanksto.", "Netaisyklingas žodis ar junginys(10,8) =iš anksto"},
       {"Nežiūrint į tai, jis atėjo.", "Netaisyklingas žodis ar junginys(0,15) =Nepaisant to"},
       {"Jis atėjo, nežiūrint į lietų.", ""},
+      {"Vis dėlto, failas įrašytas.", ""},
+      {"Failas įrašytas; vis dėlto, jo vardas kitas.", ""},
       // Lexical rules.
       {"Jis vistiek atėjo.", "Netaisyklingas žodis ar junginys(4,7) =vis tiek"},
       {"Tame tarpe buvo ir vaikų.", "Netaisyklingas žodis ar junginys(0,10) =Iš jų"},
