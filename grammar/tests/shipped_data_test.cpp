@@ -515,8 +515,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Valstybės veikia pagal Jungtinių Tautų Organizacijos chartiją.", ""},
       // A capitalised adjective begins an institution's name over a lower-case genitive group
       // when an institution heads it; a celestial body in the genitive before a noun, a key's
-      // label with its foreign name in brackets, a name between a modifier and its noun and a
-      // system's name in apposition keep their capitals. Without such a mark they are marked.
+      // label with its foreign name in brackets, a name between a modifier and its noun, a
+      // system's name in apposition and the Trash keep their capitals. Without such a mark they
+      // are marked.
       {"Projektą remia Atvirosios programinės įrangos fondas.", ""},
       {"Projektą remia Atvirosios programinės įrangos kūrėjai.",
        "Nereikalinga didžioji raidė(15,10) =atvirosios"},
@@ -532,6 +533,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis piešė ryškiais Dažais potėpiais.", "Nereikalinga didžioji raidė(19,6) =dažais"},
       {"Jei naudojate rinkimo sistemą Kreida, įdiekite ją.", ""},
       {"Patikrinkite sistemos Laiką.", "Nereikalinga didžioji raidė(22,5) =laiką"},
+      {"Ar norite išvalyti Šiukšlinę?", ""},
+      {"Ar norite išvalyti Dėžę?", "Nereikalinga didžioji raidė(19,4) =dėžę"},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
