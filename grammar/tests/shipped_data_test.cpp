@@ -513,6 +513,28 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tai nurodyta šioje Sutartyje.", ""},
       {"Tai parašyta šioje Knygoje.", "Nereikalinga didžioji raidė(19,7) =knygoje"},
       {"Valstybės veikia pagal Jungtinių Tautų Organizacijos chartiją.", ""},
+      // A capitalised adjective begins an institution's name over a lower-case genitive group
+      // when an institution heads it; a celestial body in the genitive before a noun, a key's
+      // label with its foreign name in brackets, a name between a modifier and its noun, a
+      // system's name in apposition and the Trash keep their capitals. Without such a mark they
+      // are marked.
+      {"Projektą remia Atvirosios programinės įrangos fondas.", ""},
+      {"Projektą remia Atvirosios programinės įrangos kūrėjai.",
+       "Nereikalinga didžioji raidė(15,10) =atvirosios"},
+      {"Normas tvirtina Tarptautinė svorių ir matų konferencija.", ""},
+      {"Normas tvirtina Tarptautinė svorių ir matų lentelė.",
+       "Nereikalinga didžioji raidė(16,11) =tarptautinė"},
+      {"Programa rodo apšviestos Mėnulio dalies plotą.", ""},
+      {"Naktį matėme ryškų Mėnulį.", "Nereikalinga didžioji raidė(19,6) =mėnulį"},
+      {"Langą užverkite pele arba Grįžimo (Esc) klavišu.", ""},
+      {"Langą užverkite pele arba Grįžimo (Esc) judesiu.",
+       "Nereikalinga didžioji raidė(26,7) =grįžimo"},
+      {"Įdiekite visus naujus Kreida papildinius.", ""},
+      {"Jis piešė ryškiais Dažais potėpiais.", "Nereikalinga didžioji raidė(19,6) =dažais"},
+      {"Jei naudojate rinkimo sistemą Kreida, įdiekite ją.", ""},
+      {"Patikrinkite sistemos Laiką.", "Nereikalinga didžioji raidė(22,5) =laiką"},
+      {"Ar norite išvalyti Šiukšlinę?", ""},
+      {"Ar norite išvalyti Dėžę?", "Nereikalinga didžioji raidė(19,4) =dėžę"},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
