@@ -356,6 +356,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tai savybių, nusakančių planetos sukimosi greitį.", ""},
       {"Tai savybių, naujų planetos sukimosi greitį.",
        "Nesuderintas skaičius(13,14) =naujos planetos"},
+      // The neuter predicate before an infinitive spelt as a passive participle, which takes
+      // the noun after it as its object; a masculine adjective there is still marked.
+      {"Tai galima padaryti meniu, kuris atsiveria.", ""},
+      {"Tai geras padaryti meniu.", "Nesuderintas skaičius(4,20) =geri padaryti meniu"},
       // Correct sentences stay clean.
       {"Tai graži mergaitė.", ""},
       {"Ant stalo gulėjo parašytas laiškas.", ""},
