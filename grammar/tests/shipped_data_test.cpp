@@ -332,6 +332,34 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Atėjusi tėvas sėdėjo.", "Nesuderinta giminė(0,13) =Atėjęs tėvas"},
       {"Parašytas laiškai gulėjo ant stalo.", "Nesuderintas skaičius(0,17) =Parašyti laiškai"},
       {"Ji skaito parašytus knygas.", "Nesuderinta giminė(10,16) =parašytas knygas"},
+      // Shapes that modify no noun after them, each beside the same words that disagree: a
+      // predicate after "nėra" before a locative; a definite genitive plural standing for a
+      // noun; a genitive group coordinated with a modifier before their noun; a genitive with
+      // its own prepositional phrase; a plural passive predicate after its subject; after a
+      // comma a genitive participle with its genitive object.
+      {"Šios funkcijos nėra naudingos esamoje sistemoje.", ""},
+      {"Šios funkcijos veikia naudingos esamoje sistemoje.",
+       "Nesuderintas linksnis(22,27) =naudingoje esamoje sistemoje"},
+      {"Sudarykite stebimųjų sąrašus.", ""},
+      {"Šie numatytųjų klavišai veikia.", "Nesuderintas linksnis(4,19) =numatytieji klavišai"},
+      {"Visos šio lango rodymo ir papildomos parinktys yra išjungtos.", ""},
+      {"Visos šio lango rodymo ir papildomas parinktys yra išjungtos.",
+       "Nesuderinta giminė(0,22) =Viso šio lango rodymo Nesuderinta giminė ir "
+       "skaičius(26,20) =papildomos parinktys"},
+      {"Žemėlapio projektavimo į kreivą paviršių būdas keičiamas.", ""},
+      {"Čia rasite daug naudingos informacijos apie šio failo struktūrą.", ""},
+      {"Teksto vertimo į kitą kalbų algoritmas.",
+       "Nesuderintas linksnis(17,21) =kitas kalbų algoritmas =kitų kalbų algoritmas"},
+      {"Dujos pašalinamos talpą palaikant šiltame vandenyje.", ""},
+      {"Šis įrankis suspaustas failą išsaugo.",
+       "Nesuderinta giminė ir skaičius(12,16) =suspaustą failą"},
+      {"Tai savybių, nusakančių planetos sukimosi greitį.", ""},
+      {"Tai savybių, naujų planetos sukimosi greitį.",
+       "Nesuderintas skaičius(13,14) =naujos planetos"},
+      // The neuter predicate before an infinitive spelt as a passive participle, which takes
+      // the noun after it as its object; a masculine adjective there is still marked.
+      {"Tai galima padaryti meniu, kuris atsiveria.", ""},
+      {"Tai geras padaryti meniu.", "Nesuderintas skaičius(4,20) =geri padaryti meniu"},
       // Correct sentences stay clean.
       {"Tai graži mergaitė.", ""},
       {"Ant stalo gulėjo parašytas laiškas.", ""},
