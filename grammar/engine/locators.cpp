@@ -171,10 +171,11 @@ COCPErrorLocator::Role COCPErrorLocator::RoleOf(const CToken& token) const {
   if (token.type != TokenType::kTypoSpan && token.type != TokenType::kBuiltInSpan) {
     return Role::kNone;
   }
-  // A span may begin with an opener or end with a closer ("žodis )", a list marker " 5)"
-  // that closes "(kodas 5)"); one that holds both ("(2013)") is a pair of its own.
-  const bool opens = text.front() == opening_;
-  const bool closes = text.back() == closing_;
+  // A span may hold an opener or a closer ("žodis )", a list marker " 5)" that closes
+  // "(kodas 5)", a closer before a spaced comma "maža) , "); one that holds both ("(2013)") is
+  // a pair of its own.
+  const bool opens = text.find(opening_) != std::u16string_view::npos;
+  const bool closes = text.find(closing_) != std::u16string_view::npos;
   if (opens == closes) return Role::kNone;
   return opens ? Role::kOpens : Role::kCloses;
 }

@@ -73,7 +73,8 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
        "9+2 0x1000001 0 Nereikalingas uždaromasis skyrybos ženklas {Palikti vieną uždaromąjį "
        "skyrybos ženklą|\"}"},
       // An empty quoted text standing alone; closers of nested brackets; a list-marker span
-      // (" 5)") or a spaced closer that ends a bracket; the same marks without their opener.
+      // (" 5)"), a spaced closer or a closer before a spaced comma that ends a bracket; the same
+      // marks without their opener.
       {"Laukas \"\" tuščias.", ""},
       {"Laukas \"\"tuščias.",
        "7+2 0x1000001 0 Nereikalingas uždaromasis skyrybos ženklas {Palikti vieną uždaromąjį "
@@ -89,6 +90,12 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
        std::string("4+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|(žodis)}"},
       {"Tai (ne žodis ) baigta",
        std::string("8+7 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis)}"},
+      {"Tai (žodis) , baigta",
+       std::string("4+10 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|(žodis), }"},
+      {"Tai (ne žodis) , baigta",
+       std::string("8+9 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis), }"},
+      {"Tai (žodis , baigta",
+       std::string("4+9 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|(žodis, }; 4+1 " + kBracket},
       // An ellipsis after a comma stands for the items left out; after a word, apart.
       {"Vienetai (coliai, mm, ...).", ""},
       {"Vienetai (coliai, mm ...).",
