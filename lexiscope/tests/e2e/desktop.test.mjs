@@ -1,4 +1,4 @@
-// The program on an X server as a desktop sees it (the bare server of xvfb-run): each window is
+// The program on an X server as a desktop sees it (a bare Xvfb): each window is
 // mapped once with its page in it, at start and on the compact <-> full switch; a new hot key
 // is grabbed in place while the settings page stays; Ctrl+Q in a window ends the program.
 import assert from 'node:assert/strict';

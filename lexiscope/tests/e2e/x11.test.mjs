@@ -1,4 +1,4 @@
-// X11 group, on the bare X server of xvfb-run: no window manager, no system tray.
+// X11 group, on a bare X server (with-xvfb): no window manager, no system tray.
 import assert from 'node:assert/strict';
 
 import { scenarioGroup } from './lib/group.mjs';

@@ -13,7 +13,7 @@ function fileName(text) {
   return text.replace(/[^A-Za-z0-9._-]+/g, '-').replace(/^-+|-+$/g, '').slice(0, 80) || 'scenario';
 }
 
-// name: the group's name; display: 'offscreen' or 'x11' (the display of xvfb-run); fixture:
+// name: the group's name; display: 'offscreen' or 'x11' (a display of its own, with-xvfb); fixture:
 // the fixture builder's options; services: the group's own service answers (startServiceStub's
 // extra); skip: a reason to skip the whole group (see requires.mjs).
 export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOptions = {}, services = null,
@@ -81,7 +81,7 @@ export function scenarioGroup(name, { display = 'offscreen', fixture: fixtureOpt
   before(async () => {
     if (skip) return;
     if (display === 'x11' && !process.env.DISPLAY) {
-      throw new Error('the X11 group needs a display: run it under xvfb-run -a');
+      throw new Error('the X11 group needs a display: run it under lexiscope/tests/e2e/with-xvfb');
     }
     const dir = path.join(workDir, `${name}-${process.pid}`);
     fs.rmSync(dir, { recursive: true, force: true });

@@ -10,7 +10,9 @@ import { tool, toolExists } from './paths.mjs';
 // False when the display can be driven, else the reason why not.
 export function canDrive() {
   if (!toolExists('x11_helper')) return 'x11_helper (the hot-key tests\' selection owner) is not built';
-  if (spawnSync('xdotool', ['version']).status !== 0) return 'xdotool is not installed';
+  const xdotool = spawnSync('xdotool', ['version'], { encoding: 'utf8' });
+  if (xdotool.error) return 'xdotool is not installed';
+  if (xdotool.status !== 0) return `xdotool cannot reach the display ${process.env.DISPLAY}: ${xdotool.stderr.trim()}`;
   return false;
 }
 
