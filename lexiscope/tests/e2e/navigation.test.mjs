@@ -140,27 +140,40 @@ group.test('a killed render process: the page comes back by itself, and a hand-o
   await keepScreenshot(full, 'back-after-killed-render-process');
 });
 
+// A script still on its way to the full page when the stopped one has loaded takes the window
+// back to the full page, as a hand-over does: the stopped page stands in only until then. A round
+// that finds the full page back before its step goes to the stopped page again.
 group.test('the page that stands for a stopped one says so in the interface language; its button and a second start go back', async () => {
   for (const back of ['button', 'second start']) {
-    full = await program.page('default/dict.full.html');
-    await waitForReady(full);
-    await full.evaluate(() => { location.href = 'lexiscope://default/dict.stopped.html'; }).catch(() => {});
-    const stopped = await program.page('default/dict.stopped.html');
-    await waitForReady(stopped);
-    const shown = await stopped.evaluate(() => ({
-      text: document.getElementById('stopped-text').innerText,
-      button: document.getElementById('stopped-again').innerText,
-      expected: [MessageBag.text_pageStopped, MessageBag.label_tryAgain],
-    }));
-    assert.deepEqual([shown.text, shown.button], shown.expected);
-    assert.ok(shown.text.length > 0 && shown.button.length > 0);
-    await keepScreenshot(stopped, 'stopped-page');
-    if (back === 'button') {
-      await stopped.click('#stopped-again');
-    } else {
-      const second = await group.launch({ devtools: false, name: 'second' });
-      const status = await second.waitForExit();
-      assert.equal(status.code, 0, second.describeStatus());
+    for (let attempt = 1; ; ++attempt) {
+      full = await program.page('default/dict.full.html');
+      await waitForReady(full);
+      await full.evaluate(() => { location.href = 'lexiscope://default/dict.stopped.html'; }).catch(() => {});
+      const stopped = await program.page('default/dict.stopped.html');
+      await waitForReady(stopped);
+      const shown = await stopped.evaluate(() => {
+        const text = document.getElementById('stopped-text');
+        const button = document.getElementById('stopped-again');
+        if (!text || !button) return null;
+        return { text: text.innerText, button: button.innerText, expected: [MessageBag.text_pageStopped, MessageBag.label_tryAgain] };
+      }).catch(() => null);
+      if (shown) {
+        assert.deepEqual([shown.text, shown.button], shown.expected);
+        assert.ok(shown.text.length > 0 && shown.button.length > 0);
+        await keepScreenshot(stopped, 'stopped-page');
+      }
+      const clicked = shown && back === 'button'
+        ? await stopped.click('#stopped-again').then(() => true, () => false) : false;
+      if (!shown || (back === 'button' && !clicked)) {
+        assert.ok(attempt < 5, 'the stopped page never stayed until its step');
+        continue;
+      }
+      if (back === 'second start') {
+        const second = await group.launch({ devtools: false, name: 'second' });
+        const status = await second.waitForExit();
+        assert.equal(status.code, 0, second.describeStatus());
+      }
+      break;
     }
     full = await program.page('default/dict.full.html');
     await waitForReady(full);
