@@ -211,8 +211,11 @@ def main():
         vocabulary = {w for s in sentences for w in WORD.findall(s)}
         vocabulary |= {w.lower() for w in vocabulary}
         readings, forms = load_lexicon(tsv, vocabulary)
-        clean = [i for i, errs in enumerate(base) if not errs]
-        rng.shuffle(clean)
+        # The order and each sentence's injection depend on the seed and the sentence alone,
+        # so a change of rules that adds or removes a false alarm moves the sample little.
+        order = list(range(len(sentences)))
+        rng.shuffle(order)
+        clean = [i for i in order if not base[i]]
         cases = []  # (kind, sentence, start, marked word, expected replacement)
         counts = collections.Counter()
 
@@ -224,8 +227,9 @@ def main():
 
         for i in clean:
             s = sentences[i]
-            candidates = inject_agreement(s, readings, forms, rng)
-            rng.shuffle(candidates)
+            own = random.Random("%d:%s" % (args.seed, s))
+            candidates = inject_agreement(s, readings, forms, own)
+            own.shuffle(candidates)
             for kind, feature, new, start, w1, neww, noun in candidates:
                 k = "%s %s" % (kind, feature)
                 if take(k):
