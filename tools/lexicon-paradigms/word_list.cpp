@@ -144,9 +144,20 @@ bool LowerCaseWord(const std::u16string& word) {
 void WordList::Add(const std::string& lemma, const std::vector<Form>& forms, Source source) {
   for (const Form& f : forms) {
     // The lists decide about the words they hold: a dictionary form that is one of them
-    // ("stovi", a verb of the lists, read as an adjective) is left out.
-    if (source == Source::kDictionary && listedSurfaces.count(f.surface)) continue;
-    if (source == Source::kList) listedSurfaces.insert(f.surface);
+    // ("stovi", a verb of the lists, read as an adjective) is left out. A noun or a verb of
+    // the dictionary stays where the lists make the surface an adjective only: "šviesų" of
+    // "šviesa" beside "šviesus", the infinitive "užimti" beside the plural of "užimtas".
+    if (source == Source::kDictionary) {
+      const auto listed = listedSurfaces.find(f.surface);
+      if (listed != listedSurfaces.end() &&
+          ((f.tag[0] != 'n' && f.tag[0] != 'v') || listed->second != "a")) {
+        continue;
+      }
+    }
+    if (source == Source::kList) {
+      std::string& parts = listedSurfaces[f.surface];
+      if (parts.find(f.tag[0]) == std::string::npos) parts += f.tag[0];
+    }
     // Marks the readings of this list, all of lower-case words, apart from the guesser's.
     const size_t begin = text_.size();
     text_.append(f.surface).append(1, '\t').append(lemma).append(1, '\t').append(f.tag);

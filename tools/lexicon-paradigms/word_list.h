@@ -2,6 +2,7 @@
 // hunspell dictionary's nouns and adjectives; the statements are listed in main.cpp.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,10 +22,12 @@ struct WordList {
   void Finish();
   // Lemmas of the lists by part of speech: the dictionary does not add them again.
   std::set<std::pair<char, std::string>> lemmas;
-  std::set<std::string> listedSurfaces;
+  // The surfaces of the lists, with the parts of speech (tag letters) that they give them.
+  std::map<std::string, std::string> listedSurfaces;
 
   enum class Source {
-    kList,              // decides about its surfaces: the dictionary's same forms are left out
+    kList,              // decides about its surfaces: the dictionary's same forms are left out,
+                        // but for nouns and verbs where the lists have neither
     kBesideDictionary,  // of a list, but the dictionary's same forms stay
     kDictionary,
   };

@@ -36,14 +36,16 @@ std::string Line(const std::string& surface, const std::string& lemma, std::stri
 TEST(LexiconParadigms, DeclinesTheListsAndTheDictionary) {
   TempDir dir;
   Write(dir.Path() / "list.txt",
-        "# comment\nnf mergaitė naktis\nnm žodis\na gražus\nv matyti mato matė\n"
+        "# comment\nnf mergaitė naktis\nnm žodis\na gražus šviesus\nv matyti mato matė\n"
         "v nešti neša nešė\nv turėti turi turėjo\nv baigti baigia baigė\n"
         "t m0000000c du - - - - - - du dviejų dviem du dviem dviejuose - - - - - - dvi dviejų "
         "dviem dvi dviem dviejose\n");
   // ISO 8859-13: "mat\xEB" is "matė", a noun there and a verb form of the list: the list
   // wins over the dictionary for that form.
-  // "matytas" is a dictionary adjective and a participle of the list: both stay.
-  Write(dir.Path() / "lt.dic", "5\nnamas/D\nsavas/B\ngeras/BNQ\nmat\xEB/D\nmatytas/BN\n");
+  // "matytas" is a dictionary adjective and a participle of the list: both stay. A noun of
+  // the dictionary stays beside an adjective of the list spelt like it: "šviesų".
+  Write(dir.Path() / "lt.dic",
+        "6\nnamas/D\nsavas/B\ngeras/BNQ\nmat\xEB/D\nmatytas/BN\n\xF0viesa/D\n");
   std::string out;
   ASSERT_EQ(RunProgram("lexicon-paradigms",
                        {"--hunspell", (dir.Path() / "lt.dic").string(), "--out",
@@ -59,7 +61,8 @@ TEST(LexiconParadigms, DeclinesTheListsAndTheDictionary) {
         Line("gražių", "gražus", "a0fpgp0n"), Line("mačiau", "matyti", "vs0s00100i"),
         Line("matysime", "matyti", "vf0p00100i"), Line("dvi", "du", "m0fpn000c"),
         Line("namo", "namas", "n0msg"), Line("gero", "geras", "a0msgp0n"),
-        Line("matytas", "matytas", "a0msnp0n")}) {
+        Line("matytas", "matytas", "a0msnp0n"), Line("šviesų", "šviesa", "n0fpg"),
+        Line("šviesų", "šviesus", "a0msap0n")}) {
     EXPECT_NE(words.find(line), std::string::npos) << line;
   }
   // Participles, with the verb as their lemma: passive past and present, active past and
