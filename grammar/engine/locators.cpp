@@ -23,14 +23,31 @@ bool IsCodeWord(std::u16string_view word) {
   return word.find_first_of(u"_=\\$@<>|{}") != std::u16string_view::npos;
 }
 
+// A setting's or a scheme's name: lower-case ASCII letters and digits joined by hyphens
+// ("color-scheme", "gtk-theme-name").
+bool IsHyphenatedKey(std::u16string_view word) {
+  bool hyphen = false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    const char16_t c = word[k];
+    if (c == u'-') {
+      if (k == 0 || k + 1 == word.size() || word[k - 1] == u'-') return false;
+      hyphen = true;
+    } else if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))) {
+      return false;
+    }
+  }
+  return hyphen;
+}
+
 // Text quoted with ASCII marks that is code, which keeps its own marks: a single character
-// ('P'), or words of which one is code or names a file or a key ("apt --fix-broken install",
-// "org.gnome.shell", "x/y").
+// ('P'), a key's name ('color-scheme'), or words of which one is code or names a file or a
+// key ("apt --fix-broken install", "org.gnome.shell", "x/y").
 bool IsQuotedCode(std::u16string_view quoted) {
   if (quoted.size() == 1) return !u_isUWhiteSpace(quoted[0]);
   if (quoted.empty() || u_isUWhiteSpace(quoted.front()) || u_isUWhiteSpace(quoted.back())) {
     return false;
   }
+  if (IsHyphenatedKey(quoted)) return true;
   for (size_t at = 0; at < quoted.size();) {
     size_t end = at;
     while (end < quoted.size() && !u_isUWhiteSpace(quoted[end])) ++end;

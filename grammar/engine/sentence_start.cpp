@@ -118,6 +118,25 @@ bool PartOfAnIdentifier(const TokenList& tokens, size_t i) {
   return hyphenated && (unknownFirst || allUnknown);
 }
 
+// Whether the word at tokens[i], which the lexicon does not know, is written in lower case
+// elsewhere in the same text: a name kept in lower case ("rustfmt", "webp"), not a sentence
+// that starts in lower case.
+bool LowerCaseNameElsewhere(const TokenList& tokens, size_t i) {
+  const CToken& word = tokens[i];
+  if (word.readings.empty() || IsLexiconWord(word)) return false;
+  // A word that the guesser reads by a Lithuanian ending is a word the lexicon lacks.
+  for (const CAnalysis& r : word.readings) {
+    if (!r.tag.empty() && std::string_view("navg").find(r.tag[0]) != std::string_view::npos) {
+      return false;
+    }
+  }
+  const std::u16string_view text = word.Text();
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (k != i && !tokens[k].IsEmpty() && tokens[k].Text() == text) return true;
+  }
+  return false;
+}
+
 // Whether the quoted word at tokens[i], alone between its marks, names the noun after the
 // closing mark, in no case of that noun: a name set before its head and kept as written
 // ("„meta“ gairė", where "meta" is a verb). One that may agree with the noun is checked
@@ -165,7 +184,9 @@ std::unique_ptr<CError> StartError(const TokenList& tokens, size_t i,
     }
   }
   std::optional<std::u16string> replacement = Capitalised(word.Text());
-  if (!replacement || PartOfAnIdentifier(tokens, i)) return nullptr;
+  if (!replacement || PartOfAnIdentifier(tokens, i) || LowerCaseNameElsewhere(tokens, i)) {
+    return nullptr;
+  }
   return std::make_unique<CSimpleError>(
       static_cast<uint32_t>(word.start), static_cast<uint32_t>(word.end - word.start), rule.message,
       rule.code, 0, SuggestionPair{rule.explanation, std::move(*replacement)});

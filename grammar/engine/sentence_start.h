@@ -39,7 +39,9 @@ std::optional<SentenceStartRule> ReadSentenceStartRule(CGrammar& grammar);
 // marks before the word are passed over: a quoted sentence starts with a capital too.
 // With goesOn (the sentence goes on from an abbreviation before it, see below) the first word
 // is not a sentence start. A word joined by hyphens to an identifier ("x-content/unknown",
-// "a-b_c") is not checked either.
+// "a-b_c") is not checked either, nor a word that neither the lexicon nor the guesser reads
+// and that the same text also writes elsewhere ("rustfmt ... . rustfmt galimybė"): a name
+// kept in lower case.
 ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceStartRule& rule,
                                       bool goesOn = false);
 

@@ -356,6 +356,20 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tai savybių, nusakančių planetos sukimosi greitį.", ""},
       {"Tai savybių, naujų planetos sukimosi greitį.",
        "Nesuderintas skaičius(13,14) =naujos planetos"},
+      // A dative complement before the participle or adjective that governs it, inside the
+      // group of the noun they modify; an accusative before a dative-headed genitive group;
+      // the neuter predicate before a dative that also reads as a nominative; "kiekvieno"
+      // standing for a noun; a locative noun before an object, where it also reads as a
+      // participle. Beside each, the same words where they disagree.
+      {"Šiame vaikų žaidimui skirtame aplanke laikomi failai.", ""},
+      {"Failai laikomi vaikų žaidimui skirtoje aplanke.",
+       "Nesuderinta giminė(30,16) =skirtame aplanke"},
+      {"Nurodo failo vardą, santykinį paveikslėlio katalogui.", ""},
+      {"Tai yra būtina daugumai projektų.", ""},
+      {"Kiekvieno dydis turi būti bent 3.", ""},
+      {"Kiekvieno failą reikia atverti.", "Nesuderintas linksnis(0,15) =Kiekvieną failą"},
+      {"Rodyti meniu juostoje piktogramą.", ""},
+      {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
       // The neuter predicate before an infinitive spelt as a passive participle, which takes
       // the noun after it as its object; a masculine adjective there is still marked.
       {"Tai galima padaryti meniu, kuris atsiveria.", ""},
@@ -552,6 +566,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Normas tvirtina Tarptautinė svorių ir matų konferencija.", ""},
       {"Normas tvirtina Tarptautinė svorių ir matų lentelė.",
        "Nereikalinga didžioji raidė(16,11) =tarptautinė"},
+      {"Metras yra Tarptautinės vienetų sistemos vienetas.", ""},
       {"Programa rodo apšviestos Mėnulio dalies plotą.", ""},
       {"Naktį matėme ryškų Mėnulį.", "Nereikalinga didžioji raidė(19,6) =mėnulį"},
       {"Langą užverkite pele arba Grįžimo (Esc) klavišu.", ""},
@@ -780,6 +795,13 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nurodo vietą. „meta“ gairė ją žymi.", ""},
       {"Nurodo vietą. 'meta' gairė ją žymi.", ""},
       {"Nurodo vietą. „meta“ ją žymi.", "Sakinys pradėtas mažąja raide(15,4) =Meta"},
+      // A name that the lexicon does not know, written in lower case inside the same text too,
+      // is kept so at a sentence start; a quoted key's name keeps its ASCII marks.
+      {"Įjungia rustfmt naudojimą. rustfmt galimybė yra nauja.", ""},
+      {"Įjungia rustfmt naudojimą. rustfmtx galimybė yra nauja.",
+       "Sakinys pradėtas mažąja raide(27,8) =Rustfmtx"},
+      {"Nepavyko sukurti 'color-scheme' aplanko.", ""},
+      {"Nepavyko sukurti 'spalvų' aplanko.", "Neteisingas citatos pradžios simbolis(16,2) = „"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
