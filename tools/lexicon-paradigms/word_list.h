@@ -26,8 +26,8 @@ struct WordList {
   std::map<std::string, std::string> listedSurfaces;
 
   enum class Source {
-    kList,              // decides about its surfaces: the dictionary's same forms are left out,
-                        // but for nouns and verbs where the lists have neither
+    kList,              // decides about its surfaces: the dictionary's same forms are left out
+                        // (its nouns and verbs stay where the lists have adjectives only)
     kBesideDictionary,  // of a list, but the dictionary's same forms stay
     kDictionary,
   };
