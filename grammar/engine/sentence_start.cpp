@@ -219,6 +219,10 @@ bool EndsAtAnAbbreviation(const TokenList& tokens) {
   const CToken& end = tokens[last - 1];
   const std::u16string_view text = end.Text();
   if (text.back() == kEllipsis) return true;
+  // The tokenizer cut a long run of marks that ends no sentence ("tarp, ...), arba").
+  if (end.type == TokenType::kPunctuation && text != u"." && text != u"!" && text != u"?") {
+    return true;
+  }
   if (end.type == TokenType::kAbbreviation) return text.back() == u'.';
   if (!IsEndMark(end) || text != u".") return false;
   size_t first = last - 1;

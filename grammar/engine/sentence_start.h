@@ -47,7 +47,8 @@ ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceSta
 
 // Whether the sentence ends at an abbreviation, a number or an ellipsis ("ir kt.", "5 proc.",
 // "tylėjo...") rather than at a full stop: the tokenizer ends a sentence there before a second
-// space or a line break, and a lower-case word after it goes on with the sentence.
+// space or a line break, and a lower-case word after it goes on with the sentence. The same
+// for a sentence cut inside a long run of marks that is no '.', '!' or '?' ("tarp, ...),").
 bool EndsAtAnAbbreviation(const TokenList& tokens);
 
 }  // namespace Ondrix::Grammar

@@ -369,6 +369,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Kiekvieno dydis turi būti bent 3.", ""},
       {"Kiekvieno failą reikia atverti.", "Nesuderintas linksnis(0,15) =Kiekvieną failą"},
       {"Rodyti meniu juostoje piktogramą.", ""},
+      {"Atveriami tik pėstiesiems skirti keliai.", ""},
+      {"Pašalintos visos šiai sąskaitai priklausančios operacijos.", ""},
+      {"Tai atvers raštelius, kiekvieną atskirame lange.", ""},
+      {"Tai atvers raštelius, kiekvieną lange.", "Nesuderintas linksnis(22,15) =kiekviename lange"},
       {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
       // The neuter predicate before an infinitive spelt as a passive participle, which takes
       // the noun after it as its object; a masculine adjective there is still marked.
@@ -578,6 +582,19 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Patikrinkite sistemos Laiką.", "Nereikalinga didžioji raidė(22,5) =laiką"},
       {"Ar norite išvalyti Šiukšlinę?", ""},
       {"Ar norite išvalyti Dėžę?", "Nereikalinga didžioji raidė(19,4) =dėžę"},
+      // The sides of the world after a preposition; the Earth after a verb; the settings as a
+      // place; a menu's item and a link carry labels; a capital after "kt." starts the next
+      // sentence. Beside each, the same shape with a common word.
+      {"Judėjimo į Šiaurę klavišas.", ""},
+      {"Judėjimo į Kambarį klavišas.", "Nereikalinga didžioji raidė(11,7) =kambarį"},
+      {"Mygtukai pasuks Žemę aplink jos ašį.", ""},
+      {"Mygtukai pasuks Ratą aplink jo ašį.", "Nereikalinga didžioji raidė(16,4) =ratą"},
+      {"Kelią pakeiskite Nustatymuose.", ""},
+      {"Kelią pakeiskite Languose.", "Nereikalinga didžioji raidė(17,8) =languose"},
+      {"Pasirinkite meniu punktą Eksportuoti.", ""},
+      {"Spauskite nuorodą Konfigūruoti.", ""},
+      {"Kuria sąrašus ir kt. Čia galite pasirinkti.", ""},
+      {"Kuria sąrašus ir Čia galite pasirinkti.", "Nereikalinga didžioji raidė(17,3) =čia"},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
@@ -798,6 +815,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A name that the lexicon does not know, written in lower case inside the same text too,
       // is kept so at a sentence start; a quoted key's name keeps its ASCII marks.
       {"Įjungia rustfmt naudojimą. rustfmt galimybė yra nauja.", ""},
+      {"Tai data (nuo ... iki, tarp, ...), arba kita data.", "Nereikalingas tarpas(9,6) =(nuo."},
       {"Įjungia rustfmt naudojimą. rustfmtx galimybė yra nauja.",
        "Sakinys pradėtas mažąja raide(27,8) =Rustfmtx"},
       {"Nepavyko sukurti 'color-scheme' aplanko.", ""},
