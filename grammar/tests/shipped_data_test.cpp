@@ -360,7 +360,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // group of the noun they modify; an accusative before a dative-headed genitive group;
       // the neuter predicate before a dative that also reads as a nominative; "kiekvieno"
       // standing for a noun; a locative noun before an object, where it also reads as a
-      // participle. Beside each, the same words where they disagree.
+      // participle; words in capitals throughout. Beside each, the same words where they
+      // disagree.
       {"Šiame vaikų žaidimui skirtame aplanke laikomi failai.", ""},
       {"Failai laikomi vaikų žaidimui skirtoje aplanke.",
        "Nesuderinta giminė(30,16) =skirtame aplanke"},
@@ -372,6 +373,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Atveriami tik pėstiesiems skirti keliai.", ""},
       {"Pašalintos visos šiai sąskaitai priklausančios operacijos.", ""},
       {"Tai atvers raštelius, kiekvieną atskirame lange.", ""},
+      {"Programa teikiama BE JOKIŲ GARANTIJŲ; net be numanomų PERKAMUMO ar TINKAMUMO garantijų.",
+       ""},
+      {"Teikiama be numanomų perkamumo.", "Nesuderintas skaičius(12,18) =numanomo perkamumo"},
       {"Tai atvers raštelius, kiekvieną lange.", "Nesuderintas linksnis(22,15) =kiekviename lange"},
       {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
       // The neuter predicate before an infinitive spelt as a passive participle, which takes
@@ -583,8 +587,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Ar norite išvalyti Šiukšlinę?", ""},
       {"Ar norite išvalyti Dėžę?", "Nereikalinga didžioji raidė(19,4) =dėžę"},
       // The sides of the world after a preposition; the Earth after a verb; the settings as a
-      // place; a menu's item and a link carry labels; a capital after "kt." starts the next
-      // sentence. Beside each, the same shape with a common word.
+      // place; a menu's item and a link carry labels, a label with its colon after a participle; a
+      // capital
+      // after "kt." or "t. t." starts the next sentence. Beside each, the same shape with a
+      // common word.
       {"Judėjimo į Šiaurę klavišas.", ""},
       {"Judėjimo į Kambarį klavišas.", "Nereikalinga didžioji raidė(11,7) =kambarį"},
       {"Mygtukai pasuks Žemę aplink jos ašį.", ""},
@@ -594,6 +600,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Pasirinkite meniu punktą Eksportuoti.", ""},
       {"Spauskite nuorodą Konfigūruoti.", ""},
       {"Kuria sąrašus ir kt. Čia galite pasirinkti.", ""},
+      {"Kuria sąrašus ir t. t. Čia galite pasirinkti.", ""},
+      {"Priežastis pateikta Nesėkmė: antraštės lauke.", ""},
       {"Kuria sąrašus ir Čia galite pasirinkti.", "Nereikalinga didžioji raidė(17,3) =čia"},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
