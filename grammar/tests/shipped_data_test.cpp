@@ -587,10 +587,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Ar norite išvalyti Šiukšlinę?", ""},
       {"Ar norite išvalyti Dėžę?", "Nereikalinga didžioji raidė(19,4) =dėžę"},
       // The sides of the world after a preposition; the Earth after a verb; the settings as a
-      // place; a menu's item and a link carry labels, a label with its colon after a participle; a
-      // capital
-      // after "kt." or "t. t." starts the next sentence. Beside each, the same shape with a
-      // common word.
+      // place; a menu's item and a link carry labels; so does a colon after a label that follows
+      // a participle; a capital after "kt." or "t. t." starts the next sentence. Beside each,
+      // the same shape with a common word.
       {"Judėjimo į Šiaurę klavišas.", ""},
       {"Judėjimo į Kambarį klavišas.", "Nereikalinga didžioji raidė(11,7) =kambarį"},
       {"Mygtukai pasuks Žemę aplink jos ašį.", ""},
