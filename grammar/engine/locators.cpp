@@ -39,6 +39,15 @@ bool IsHyphenatedKey(std::u16string_view word) {
   return hyphen;
 }
 
+// A value's or a program's name: one word of ASCII letters and digits that starts in lower
+// case ("red", "man", "sessionId"); a label starts with a capital ('Baigti').
+bool IsIdentifier(std::u16string_view word) {
+  if (word.empty() || word[0] < u'a' || word[0] > u'z') return false;
+  return std::all_of(word.begin(), word.end(), [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+  });
+}
+
 // Text quoted with ASCII marks that is code, which keeps its own marks: a single character
 // ('P'), a key's name ('color-scheme'), or words of which one is code or names a file or a
 // key ("apt --fix-broken install", "org.gnome.shell", "x/y").
@@ -47,7 +56,7 @@ bool IsQuotedCode(std::u16string_view quoted) {
   if (quoted.empty() || u_isUWhiteSpace(quoted.front()) || u_isUWhiteSpace(quoted.back())) {
     return false;
   }
-  if (IsHyphenatedKey(quoted)) return true;
+  if (IsHyphenatedKey(quoted) || IsIdentifier(quoted)) return true;
   for (size_t at = 0; at < quoted.size();) {
     size_t end = at;
     while (end < quoted.size() && !u_isUWhiteSpace(quoted[end])) ++end;

@@ -360,8 +360,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // group of the noun they modify; an accusative before a dative-headed genitive group;
       // the neuter predicate before a dative that also reads as a nominative; "kiekvieno"
       // standing for a noun; a locative noun before an object, where it also reads as a
-      // participle; words in capitals throughout. Beside each, the same words where they
-      // disagree.
+      // participle; words in capitals throughout; "kartą" (once) after a participle; a noun in
+      // -inė. Beside each, the same words where they disagree.
       {"Šiame vaikų žaidimui skirtame aplanke laikomi failai.", ""},
       {"Failai laikomi vaikų žaidimui skirtoje aplanke.",
        "Nesuderinta giminė(30,16) =skirtame aplanke"},
@@ -376,6 +376,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Programa teikiama BE JOKIŲ GARANTIJŲ; net be numanomų PERKAMUMO ar TINKAMUMO garantijų.",
        ""},
       {"Teikiama be numanomų perkamumo.", "Nesuderintas skaičius(12,18) =numanomo perkamumo"},
+      {"Alt klavišas paspaustas kartą.", ""},
+      {"Nėra slaptažodinės failas.", ""},
       {"Tai atvers raštelius, kiekvieną lange.", "Nesuderintas linksnis(22,15) =kiekviename lange"},
       {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
       // The neuter predicate before an infinitive spelt as a passive participle, which takes
@@ -598,6 +600,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Kelią pakeiskite Languose.", "Nereikalinga didžioji raidė(17,8) =languose"},
       {"Pasirinkite meniu punktą Eksportuoti.", ""},
       {"Spauskite nuorodą Konfigūruoti.", ""},
+      {"Paspauskite klavišą Įvesti arba piktogramą.", ""},
       {"Kuria sąrašus ir kt. Čia galite pasirinkti.", ""},
       {"Kuria sąrašus ir t. t. Čia galite pasirinkti.", ""},
       {"Priežastis pateikta Nesėkmė: antraštės lauke.", ""},
@@ -820,12 +823,15 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nurodo vietą. 'meta' gairė ją žymi.", ""},
       {"Nurodo vietą. „meta“ ją žymi.", "Sakinys pradėtas mažąja raide(15,4) =Meta"},
       // A name that the lexicon does not know, written in lower case inside the same text too,
-      // is kept so at a sentence start; a quoted key's name keeps its ASCII marks.
+      // is kept so at a sentence start; a quoted key's name, value or command in lower case keeps
+      // its ASCII marks, a label does not.
       {"Įjungia rustfmt naudojimą. rustfmt galimybė yra nauja.", ""},
       {"Tai data (nuo ... iki, tarp, ...), arba kita data.", "Nereikalingas tarpas(9,6) =(nuo."},
       {"Įjungia rustfmt naudojimą. rustfmtx galimybė yra nauja.",
        "Sakinys pradėtas mažąja raide(27,8) =Rustfmtx"},
       {"Nepavyko sukurti 'color-scheme' aplanko.", ""},
+      {"Daugiau rasite 'man' puslapiuose; nurodykite 'sessionId'.", ""},
+      {"Pasirinkite 'Baigti' iš meniu.", "Neteisingas citatos pradžios simbolis(11,2) = „"},
       {"Nepavyko sukurti 'spalvų' aplanko.", "Neteisingas citatos pradžios simbolis(16,2) = „"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
