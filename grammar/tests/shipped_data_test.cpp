@@ -361,7 +361,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // the neuter predicate before a dative that also reads as a nominative; "kiekvieno"
       // standing for a noun; a locative noun before an object, where it also reads as a
       // participle; words in capitals throughout; "kartą" (once) after a participle; a noun in
-      // -inė. Beside each, the same words where they disagree.
+      // -inė; a word before an instrumental group of manner; an adjective with its genitive.
+      // Beside each, the same words where they disagree.
       {"Šiame vaikų žaidimui skirtame aplanke laikomi failai.", ""},
       {"Failai laikomi vaikų žaidimui skirtoje aplanke.",
        "Nesuderinta giminė(30,16) =skirtame aplanke"},
@@ -377,6 +378,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        ""},
       {"Teikiama be numanomų perkamumo.", "Nesuderintas skaičius(12,18) =numanomo perkamumo"},
       {"Alt klavišas paspaustas kartą.", ""},
+      {"Jūs turite paleisti vieną rankiniu būdu.", ""},
+      {"Jis naudojo rankinį būdu.", "Nesuderintas linksnis(12,12) =rankiniu būdu"},
+      {"Kalvos dažnai būna gausios resursų.", ""},
       {"Nėra slaptažodinės failas.", ""},
       {"Tai atvers raštelius, kiekvieną lange.", "Nesuderintas linksnis(22,15) =kiekviename lange"},
       {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
@@ -590,8 +594,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Ar norite išvalyti Dėžę?", "Nereikalinga didžioji raidė(19,4) =dėžę"},
       // The sides of the world after a preposition; the Earth after a verb; the settings as a
       // place; a menu's item and a link carry labels; so does a colon after a label that follows
-      // a participle; a capital after "kt." or "t. t." starts the next sentence. Beside each,
-      // the same shape with a common word.
+      // a participle; a capital after "kt.", "t. t." or a year starts the next sentence; a state
+      // heads a name. Beside each, the same shape with a common word.
       {"Judėjimo į Šiaurę klavišas.", ""},
       {"Judėjimo į Kambarį klavišas.", "Nereikalinga didžioji raidė(11,7) =kambarį"},
       {"Mygtukai pasuks Žemę aplink jos ašį.", ""},
@@ -603,6 +607,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Paspauskite klavišą Įvesti arba piktogramą.", ""},
       {"Kuria sąrašus ir kt. Čia galite pasirinkti.", ""},
       {"Kuria sąrašus ir t. t. Čia galite pasirinkti.", ""},
+      {"Valstybė įkurta 681 m. Tai buvo pirmoji tokia.", ""},
+      {"Jis valdė Persų imperiją.", ""},
+      {"Jis valdė Persų kalbą.", "Nereikalinga didžioji raidė(10,5) =persų"},
       {"Priežastis pateikta Nesėkmė: antraštės lauke.", ""},
       {"Kuria sąrašus ir Čia galite pasirinkti.", "Nereikalinga didžioji raidė(17,3) =čia"},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
