@@ -361,8 +361,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // the neuter predicate before a dative that also reads as a nominative; "kiekvieno"
       // standing for a noun; a locative noun before an object, where it also reads as a
       // participle; words in capitals throughout; "kartą" (once) after a participle; a noun in
-      // -inė; a word before an instrumental group of manner; an adjective with its genitive.
-      // Beside each, the same words where they disagree.
+      // -inė; a word before an instrumental group of manner; an adjective with its genitive; a
+      // dative before a passive participle. Beside each, the same words where they disagree.
       {"Šiame vaikų žaidimui skirtame aplanke laikomi failai.", ""},
       {"Failai laikomi vaikų žaidimui skirtoje aplanke.",
        "Nesuderinta giminė(30,16) =skirtame aplanke"},
@@ -381,6 +381,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jūs turite paleisti vieną rankiniu būdu.", ""},
       {"Jis naudojo rankinį būdu.", "Nesuderintas linksnis(12,12) =rankiniu būdu"},
       {"Kalvos dažnai būna gausios resursų.", ""},
+      {"Ketinate atšaukti visus saitams atliktus keitimus.", ""},
       {"Nėra slaptažodinės failas.", ""},
       {"Tai atvers raštelius, kiekvieną lange.", "Nesuderintas linksnis(22,15) =kiekviename lange"},
       {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
@@ -593,9 +594,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Ar norite išvalyti Šiukšlinę?", ""},
       {"Ar norite išvalyti Dėžę?", "Nereikalinga didžioji raidė(19,4) =dėžę"},
       // The sides of the world after a preposition; the Earth after a verb; the settings as a
-      // place; a menu's item and a link carry labels; so does a colon after a label that follows
-      // a participle; a capital after "kt.", "t. t." or a year starts the next sentence; a state
-      // heads a name. Beside each, the same shape with a common word.
+      // place; a menu's item, a link and a button in any case carry labels; so does a colon
+      // after a label that follows a participle; a capital after "kt.", "t. t." or a year
+      // starts the next sentence; a state heads a name. Beside each, the same shape with a
+      // common word.
       {"Judėjimo į Šiaurę klavišas.", ""},
       {"Judėjimo į Kambarį klavišas.", "Nereikalinga didžioji raidė(11,7) =kambarį"},
       {"Mygtukai pasuks Žemę aplink jos ašį.", ""},
@@ -605,6 +607,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Pasirinkite meniu punktą Eksportuoti.", ""},
       {"Spauskite nuorodą Konfigūruoti.", ""},
       {"Paspauskite klavišą Įvesti arba piktogramą.", ""},
+      {"Jei prieinamas mygtukas Daugiau, spauskite jį.", ""},
       {"Kuria sąrašus ir kt. Čia galite pasirinkti.", ""},
       {"Kuria sąrašus ir t. t. Čia galite pasirinkti.", ""},
       {"Valstybė įkurta 681 m. Tai buvo pirmoji tokia.", ""},
