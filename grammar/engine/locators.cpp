@@ -23,40 +23,29 @@ bool IsCodeWord(std::u16string_view word) {
   return word.find_first_of(u"_=\\$@<>|{}") != std::u16string_view::npos;
 }
 
-// A setting's or a scheme's name: lower-case ASCII letters and digits joined by hyphens
-// ("color-scheme", "gtk-theme-name").
-bool IsHyphenatedKey(std::u16string_view word) {
-  bool hyphen = false;
-  for (size_t k = 0; k < word.size(); ++k) {
+// A setting's, a value's or a command's name: ASCII letters and digits, the first a lower-case
+// letter, maybe joined by single hyphens ("color-scheme", "red", "sessionId"); a label starts
+// with a capital ('Baigti').
+bool IsQuotedName(std::u16string_view word) {
+  if (word.empty() || word[0] < u'a' || word[0] > u'z' || word.back() == u'-') return false;
+  for (size_t k = 1; k < word.size(); ++k) {
     const char16_t c = word[k];
-    if (c == u'-') {
-      if (k == 0 || k + 1 == word.size() || word[k - 1] == u'-') return false;
-      hyphen = true;
-    } else if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))) {
-      return false;
-    }
+    const bool alnum =
+        (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    if (!alnum && (c != u'-' || word[k - 1] == u'-')) return false;
   }
-  return hyphen;
-}
-
-// A value's or a program's name: one word of ASCII letters and digits that starts in lower
-// case ("red", "man", "sessionId"); a label starts with a capital ('Baigti').
-bool IsIdentifier(std::u16string_view word) {
-  if (word.empty() || word[0] < u'a' || word[0] > u'z') return false;
-  return std::all_of(word.begin(), word.end(), [](char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-  });
+  return true;
 }
 
 // Text quoted with ASCII marks that is code, which keeps its own marks: a single character
-// ('P'), a key's name ('color-scheme'), or words of which one is code or names a file or a
+// ('P'), a name ('color-scheme', 'man'), or words of which one is code or names a file or a
 // key ("apt --fix-broken install", "org.gnome.shell", "x/y").
 bool IsQuotedCode(std::u16string_view quoted) {
   if (quoted.size() == 1) return !u_isUWhiteSpace(quoted[0]);
   if (quoted.empty() || u_isUWhiteSpace(quoted.front()) || u_isUWhiteSpace(quoted.back())) {
     return false;
   }
-  if (IsHyphenatedKey(quoted) || IsIdentifier(quoted)) return true;
+  if (IsQuotedName(quoted)) return true;
   for (size_t at = 0; at < quoted.size();) {
     size_t end = at;
     while (end < quoted.size() && !u_isUWhiteSpace(quoted[end])) ++end;

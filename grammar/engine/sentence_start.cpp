@@ -219,9 +219,11 @@ bool EndsAtAnAbbreviation(const TokenList& tokens) {
   const CToken& end = tokens[last - 1];
   const std::u16string_view text = end.Text();
   if (text.back() == kEllipsis) return true;
-  // The tokenizer cut a long run of marks that ends no sentence ("tarp, ...), arba").
+  // After another mark the tokenizer ends a sentence only at a line break or inside a long run
+  // of marks ("tarp, ...), arba"), which goes on with the sentence.
   if (end.type == TokenType::kPunctuation && text != u"." && text != u"!" && text != u"?") {
-    return true;
+    const std::u16string_view whole = *end.sentence;
+    if (end.end < whole.size() && whole[end.end] != u'\n' && whole[end.end] != u'\r') return true;
   }
   if (end.type == TokenType::kAbbreviation) return text.back() == u'.';
   if (!IsEndMark(end) || text != u".") return false;

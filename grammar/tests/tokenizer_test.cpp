@@ -174,18 +174,28 @@ TEST(SentenceStart, TheWordsThatStartASentence) {
 }
 
 // Where the tokenizer ends a sentence at an abbreviation, a number or an ellipsis (before two
-// spaces or a line break), the sentence goes on; at a full stop after a word it ends. The
+// spaces or a line break), or inside a long run of marks, the sentence goes on; at a full stop
+// after a word it ends. The
 // first word of the rest is then not a sentence start.
 TEST(SentenceStart, ASentenceEndingAtAnAbbreviationGoesOn) {
   const struct {
     const char* text;  // its first sentence
     bool goesOn;
   } cases[] = {
-      {"Yra knygų ir kt.  tekstas", true}, {"Yra knygų ir kt.\ntekstas", true},
-      {"Gimė 1990.\ngruodį", true},        {"Jis tylėjo...\nir išėjo", true},
-      {"Jis tylėjo…\nir išėjo", true},     {"Yra laikraščių.  tekstas", false},
-      {"Yra laikraščių!\ntekstas", false}, {"Yra laikraščių .\ntekstas", false},
+      {"Yra knygų ir kt.  tekstas", true},
+      {"Yra knygų ir kt.\ntekstas", true},
+      {"Gimė 1990.\ngruodį", true},
+      {"Jis tylėjo...\nir išėjo", true},
+      {"Jis tylėjo…\nir išėjo", true},
+      {"Yra laikraščių.  tekstas", false},
+      {"Yra laikraščių!\ntekstas", false},
+      {"Yra laikraščių .\ntekstas", false},
       {"Yra laikraščių\ntekstas", false},
+      // Cut inside a long run of marks the sentence goes on; at a line break after a mark that
+      // is no end mark, or after closing marks, it ends.
+      {"Taip,,,,,,, ir ne", true},
+      {"Sąrašas: a, b,\nkitas", false},
+      {"Jis sakė: „Eik.“\nkitas", false},
   };
   const CTokenizer& tokenizer = SharedEngine().Tokenizer();
   const SentenceStartRule rule{0x2000077, u"Mažoji", u"Didžiąja"};
