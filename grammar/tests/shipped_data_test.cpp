@@ -383,6 +383,39 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Kalvos dažnai būna gausios resursų.", ""},
       {"Ketinate atšaukti visus saitams atliktus keitimus.", ""},
       {"Nėra slaptažodinės failas.", ""},
+      // An accusative object before its active participle, inside the noun's group.
+      {"Užverkite kitas fotoaparatą naudojančias programas.", ""},
+      {"Užverkite kitas fotoaparatą naudojantį programas.",
+       "Nesuderintas linksnis(10,17) =kitą fotoaparatą"},
+      // Singular modifiers with a locative before one, coordinated before a plural noun.
+      {"Pasirenkami suaktyvintas ir dešinėje esantis langeliai.", ""},
+      {"Pasirenkami suaktyvintas ir dešinėje esanti langeliai.",
+       "Nesuderinta giminė ir skaičius(37,16) =esantys langeliai"},
+      // Nouns with their genitives joined by "ir": a plural group.
+      {"Patikrinkite, ar teisingi kompiuterio vardas ir prievado numeris.", ""},
+      {"Patikrinkite, ar teisingos kompiuterio vardas ir prievado numeris.",
+       "Nesuderinta giminė ir skaičius(17,28) =teisingas kompiuterio vardas =teisingo kompiuterio "
+       "vardas"},
+      // A list of genitives with commas before their noun.
+      {"Tai viena pirmaujančių tabako, cukraus ir kavos gamintojų.", ""},
+      {"Tai gražių tabako, cukraus ir kavos gamintojo sąrašas.",
+       "Nesuderintas skaičius(4,41) =gražaus tabako, cukraus ir kavos gamintojo =gražaus tabako, "
+       "cukraus ir kavos gamintojo"},
+      // An instrumental of manner or time with genitives before it.
+      {"Ji rodo suvestinę žiedinės diagramos ar medžių žemėlapio pavidalu.", ""},
+      {"Visi šio svečio sesijos metu sukurti duomenys bus ištrinti.", ""},
+      {"Visi šių svečio sesijos metu sukurti duomenys bus ištrinti.",
+       "Nesuderintas skaičius(5,18) =šios svečio sesijos =šio svečio sesijos"},
+      // "iš tikrųjų" (indeed) before a noun it does not modify.
+      {"Iš tikrųjų žaidimo pradžioje reikia laukti.", ""},
+      {"Tikrųjų žaidimo pradžia buvo sunki.", "Nesuderintas skaičius(0,15) =Tikrojo žaidimo"},
+      // An adjective with its dative complement after it, genitives between.
+      {"Parinkite išvaizdą, tinkamą paprasto teksto rašymui.", ""},
+      {"Parinkite išvaizdą, tinkamą paprastos teksto rašymui.",
+       "Nesuderinta giminė(28,16) =paprasto teksto"},
+      // A capitalised word joined by a hyphen to the next: a compound name.
+      {"Atveria kitą Gnome-Pie langą.", ""},
+      {"Atveria kitą Pyragą.", "Nereikalinga didžioji raidė(13,6) =pyragą"},
       {"Tai atvers raštelius, kiekvieną lange.", "Nesuderintas linksnis(22,15) =kiekviename lange"},
       {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
       // The neuter predicate before an infinitive spelt as a passive participle, which takes
