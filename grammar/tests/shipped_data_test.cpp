@@ -416,6 +416,22 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A capitalised word joined by a hyphen to the next: a compound name.
       {"Atveria kitą Gnome-Pie langą.", ""},
       {"Atveria kitą Pyragą.", "Nereikalinga didžioji raidė(13,6) =pyragą"},
+      {"Aš esu Ras-Tabanas.", ""},
+      // A capitalised word of another part of speech before a name the lexicon does not know.
+      {"Aš esu Kai Krelis.", ""},
+      {"Aš esu Kai nori.", "Nereikalinga didžioji raidė(7,3) =kai"},
+      // A word the guesser cannot read is no name after a capital ("Bus" stays marked).
+      {"Ši sritis Bus nenaudojama.", "Nereikalinga didžioji raidė(10,3) =bus"},
+      // The holy books and God are written with a capital.
+      {"Xiphos negali tęsti be Biblijos ir Dievo žodžio.", ""},
+      {"Xiphos negali tęsti be Knygos.", "Nereikalinga didžioji raidė(23,6) =knygos"},
+      // An adjective with the infinitive it governs, before its noun or the infinitive's object.
+      {"Galimų įdiegti apipavidalinimų pavadinimai neturėtų būti tokie.", ""},
+      {"Laiko tarpas, skirtas pažymėti laiškus kaip perskaitytus.", ""},
+      {"Galimas įdiegti apipavidalinimų pavadinimai neturėtų būti tokie.",
+       "Nesuderintas skaičius(0,43) =Galimi įdiegti apipavidalinimų pavadinimai"},
+      // "manęs" (of me) is also spelt as a participle.
+      {"Aš miriau, ir be manęs karalystė prarasta.", ""},
       {"Tai atvers raštelius, kiekvieną lange.", "Nesuderintas linksnis(22,15) =kiekviename lange"},
       {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
       // The neuter predicate before an infinitive spelt as a passive participle, which takes
