@@ -432,6 +432,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nesuderintas skaičius(0,43) =Galimi įdiegti apipavidalinimų pavadinimai"},
       // "manęs" (of me) is also spelt as a participle.
       {"Aš miriau, ir be manęs karalystė prarasta.", ""},
+      // A number, then a name of capitalised words.
+      {"Rašykite Free Software Foundation, 59 Temple Place, Boston.", ""},
+      {"Terminai turi 16 Spalvų paletę.", "Nereikalinga didžioji raidė(17,6) =spalvų"},
       {"Tai atvers raštelius, kiekvieną lange.", "Nesuderintas linksnis(22,15) =kiekviename lange"},
       {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
       // The neuter predicate before an infinitive spelt as a passive participle, which takes
