@@ -37,20 +37,49 @@ bool IsQuotedName(std::u16string_view word) {
   return true;
 }
 
+// A file's or a constant's name in capitals: ASCII capitals and digits, two letters at least
+// ("README", "DESCRIPTION", "UTF8").
+bool IsCapitalName(std::u16string_view word) {
+  size_t letters = 0;
+  for (const char16_t c : word) {
+    if (c >= u'A' && c <= u'Z') {
+      ++letters;
+    } else if (c < u'0' || c > u'9') {
+      return false;
+    }
+  }
+  return letters >= 2;
+}
+
+// A function's call: an ASCII name right before an opening bracket ("q()", "as.name(.)").
+bool IsCall(std::u16string_view word) {
+  const size_t open = word.find(u'(');
+  if (open == 0 || open == std::u16string_view::npos) return false;
+  const char16_t c = word[open - 1];
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
 // Text quoted with ASCII marks that is code, which keeps its own marks: a single character
-// ('P'), a name ('color-scheme', 'man'), or words of which one is code or names a file or a
-// key ("apt --fix-broken install", "org.gnome.shell", "x/y").
+// ('P'), marks alone ('..'), a name ('color-scheme', 'man'), or words of which one is code, a
+// call, or names a file or a key ("apt --fix-broken install", "q()", "DESCRIPTION",
+// "org.gnome.shell", "x/y").
 bool IsQuotedCode(std::u16string_view quoted) {
   if (quoted.size() == 1) return !u_isUWhiteSpace(quoted[0]);
   if (quoted.empty() || u_isUWhiteSpace(quoted.front()) || u_isUWhiteSpace(quoted.back())) {
     return false;
   }
-  if (IsQuotedName(quoted)) return true;
+  if (IsQuotedName(quoted) ||
+      std::all_of(quoted.begin(), quoted.end(), [](char16_t c) { return u_ispunct(c); })) {
+    return true;
+  }
   for (size_t at = 0; at < quoted.size();) {
     size_t end = at;
     while (end < quoted.size() && !u_isUWhiteSpace(quoted[end])) ++end;
     const std::u16string_view word = quoted.substr(at, end - at);
-    if (IsCodeWord(word) || word.find(u'/') != std::u16string_view::npos) return true;
+    if (IsCodeWord(word) || IsCapitalName(word) || IsCall(word) ||
+        word.find(u'/') != std::u16string_view::npos) {
+      return true;
+    }
     for (size_t k = 1; k + 1 < word.size(); ++k) {
       if (word[k] == u'.' && u_isalnum(word[k - 1]) && u_isalnum(word[k + 1])) return true;
     }

@@ -895,6 +895,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Daugiau rasite 'man' puslapiuose; nurodykite 'sessionId'.", ""},
       {"Pasirinkite 'Baigti' iš meniu.", "Neteisingas citatos pradžios simbolis(11,2) = „"},
       {"Nepavyko sukurti 'spalvų' aplanko.", "Neteisingas citatos pradžios simbolis(16,2) = „"},
+      // Calls, names in capitals and marks alone are code too; a label with a bracket is not.
+      {"Trūksta failo 'DESCRIPTION'; surinkite 'q()' arba 'help.start()', ne '..'.", ""},
+      {"Pasirinkite 'Rodyti (visus)' iš meniu.", "Neteisingas citatos pradžios simbolis(11,2) = „"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
