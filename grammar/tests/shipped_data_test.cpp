@@ -435,6 +435,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A number, then a name of capitalised words.
       {"Rašykite Free Software Foundation, 59 Temple Place, Boston.", ""},
       {"Terminai turi 16 Spalvų paletę.", "Nereikalinga didžioji raidė(17,6) =spalvų"},
+      // A capitalised genitive names an applet, a cache or an environment before its noun; a
+      // modifier that agrees with the genitive makes it a common word.
+      {"Dešiniu pelės klavišu paspauskite ant Akių įtaiso.", ""},
+      {"Paspauskite ant mažojo Kelio įtaiso.", "Nereikalinga didžioji raidė(23,5) =kelio"},
       {"Tai atvers raštelius, kiekvieną lange.", "Nesuderintas linksnis(22,15) =kiekviename lange"},
       {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
       // The neuter predicate before an infinitive spelt as a passive participle, which takes
