@@ -439,6 +439,14 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // modifier that agrees with the genitive makes it a common word.
       {"Dešiniu pelės klavišu paspauskite ant Akių įtaiso.", ""},
       {"Paspauskite ant mažojo Kelio įtaiso.", "Nereikalinga didžioji raidė(23,5) =kelio"},
+      {"Tai štai kaip atrodo Perlų įlanka.", ""},
+      {"Tai štai kaip atrodo gražių Perlų įlanka.", "Nereikalinga didžioji raidė(28,5) =perlų"},
+      // A button is named by its label whatever its part of speech.
+      {"Spustelėkite mygtuką Kitas.", ""},
+      {"Spustelėkite namą Kitas.", "Nereikalinga didžioji raidė(18,5) =kitas"},
+      // "tiktai" (only) is a particle that modifies no noun.
+      {"Jūs rasite tiktai mirtį.", ""},
+      {"Jūs rasite tikrą mirtis.", "Nesuderintas skaičius(11,12) =tikras mirtis"},
       {"Tai atvers raštelius, kiekvieną lange.", "Nesuderintas linksnis(22,15) =kiekviename lange"},
       {"Rodyti gražioje piktogramą.", "Nesuderintas linksnis(7,19) =gražią piktogramą"},
       // The neuter predicate before an infinitive spelt as a passive participle, which takes
