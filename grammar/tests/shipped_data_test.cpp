@@ -444,6 +444,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A button is named by its label whatever its part of speech.
       {"Spustelėkite mygtuką Kitas.", ""},
       {"Spustelėkite namą Kitas.", "Nereikalinga didžioji raidė(18,5) =kitas"},
+      // A capitalised participle with its genitive names a folder or a list before that noun.
+      {"Pranešti gavus naujų laiškų tik Gautų laiškų aplanke.", ""},
+      {"Pranešti tik Gautų laiškus.", "Nereikalinga didžioji raidė(13,5) =gautų"},
       // "tiktai" (only) is a particle that modifies no noun.
       {"Jūs rasite tiktai mirtį.", ""},
       {"Jūs rasite tikrą mirtis.", "Nesuderintas skaičius(11,12) =tikras mirtis"},
