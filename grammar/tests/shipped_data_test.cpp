@@ -425,6 +425,13 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // The holy books and God are written with a capital.
       {"Xiphos negali tęsti be Biblijos ir Dievo žodžio.", ""},
       {"Xiphos negali tęsti be Knygos.", "Nereikalinga didžioji raidė(23,6) =knygos"},
+      // A planet, and a person that a unit is named after, in the genitive singular; the unit
+      // itself stays in lower case.
+      {"Koks yra Urano dydis? Išmok Brailio rašto sistemą; galioja Omo dėsnis.", ""},
+      {"Galia matuojama Vatais.", "Nereikalinga didžioji raidė(16,6) =vatais"},
+      // The Earth or the Sun as the subject of a verb.
+      {"Per kiek laiko Žemė apsisuka apie savo ašį?", ""},
+      {"Tai derlinga Žemė.", "Nereikalinga didžioji raidė(13,4) =žemė"},
       // An adjective with the infinitive it governs, before its noun or the infinitive's object.
       {"Galimų įdiegti apipavidalinimų pavadinimai neturėtų būti tokie.", ""},
       {"Laiko tarpas, skirtas pažymėti laiškus kaip perskaitytus.", ""},
