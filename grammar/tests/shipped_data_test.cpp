@@ -2,7 +2,9 @@
 // set-up: sentences through gramhost and the real library, the false alarms over correct text,
 // and the chart's cost on a sentence of 32,000 tokens.
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +136,33 @@ TEST(ShippedData, TheMorphologyReadsTheSentencesWords) {
     }
     EXPECT_TRUE(found) << Utf16ToUtf8(c.word) << ": " << tags;
   }
+}
+
+// A rule names a word by its lemma: a word of a rule file that the lexicon gives another lemma
+// ("rūmai" is a form of "rūmas") never matches, and its rules are dead.
+TEST(ShippedData, EveryWordOfTheRuleFilesIsALemmaOfTheLexicon) {
+  ShippedLexicon lexicon;
+  CDuzArevMorph morphology;
+  ASSERT_TRUE(morphology.IsLoaded());
+  size_t words = 0;
+  for (const char* file : {"gramrules.desc", "CAPrules.desc"}) {
+    std::istringstream description(ReadFileBytes(SourceDir() / "data" / "grammar" / file));
+    for (std::string line; std::getline(description, line);) {
+      if (line.rfind("symbol ", 0) != 0) continue;
+      const std::string symbol = line.substr(7, line.find(' ', 7) - 7);
+      const std::u16string word = Utf8ToUtf16(symbol);
+      // Parts of speech are one letter, groups are in capitals, marks are no letters.
+      const auto lower = [](char16_t c) { return u_islower(c) || c == u'_'; };
+      if (word.size() < 2 || !std::all_of(word.begin(), word.end(), lower)) continue;
+      ++words;
+      TokenList tokens = Testing::MakeSentence({{word.c_str(), {}}}, false);
+      morphology.AnalyseTokens(tokens);
+      const bool lemma = std::any_of(tokens[0].readings.begin(), tokens[0].readings.end(),
+                                     [&](const CAnalysis& r) { return r.lemma == word; });
+      EXPECT_TRUE(lemma) << file << ": " << symbol;
+    }
+  }
+  EXPECT_GT(words, 100u);
 }
 
 TEST(ShippedData, SentencesThroughTheLibrary) {
@@ -448,6 +477,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Paspauskite ant mažojo Kelio įtaiso.", "Nereikalinga didžioji raidė(23,5) =kelio"},
       {"Tai štai kaip atrodo Perlų įlanka.", ""},
       {"Tai štai kaip atrodo gražių Perlų įlanka.", "Nereikalinga didžioji raidė(28,5) =perlų"},
+      {"Pagrindinė traukos vieta yra Popiežių rūmai.", ""},
       // A button is named by its label whatever its part of speech.
       {"Spustelėkite mygtuką Kitas.", ""},
       {"Spustelėkite namą Kitas.", "Nereikalinga didžioji raidė(18,5) =kitas"},
