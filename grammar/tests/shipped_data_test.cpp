@@ -440,6 +440,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tikrųjų žaidimo pradžia buvo sunki.", "Nesuderintas skaičius(0,15) =Tikrojo žaidimo"},
       // An adjective with its dative complement after it, genitives between.
       {"Parinkite išvaizdą, tinkamą paprasto teksto rašymui.", ""},
+      {"Pagreitis yra tiesiogiai proporcingas planetos masei.", ""},
+      {"Tai vaikams pavojingos medžiagos.", ""},
+      {"Tai vaikams pavojingas medžiagos.", "Nesuderintas linksnis(12,20) =pavojingos medžiagos"},
       {"Parinkite išvaizdą, tinkamą paprastos teksto rašymui.",
        "Nesuderinta giminė(28,16) =paprasto teksto"},
       // A capitalised word joined by a hyphen to the next: a compound name.
