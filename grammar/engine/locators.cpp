@@ -23,6 +23,10 @@ bool IsCodeWord(std::u16string_view word) {
   return word.find_first_of(u"_=\\$@<>|{}") != std::u16string_view::npos;
 }
 
+bool IsAsciiAlnum(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
 // A setting's, a value's or a command's name: ASCII letters and digits, the first a lower-case
 // letter, maybe joined by single hyphens ("color-scheme", "red", "sessionId"); a label starts
 // with a capital ('Baigti').
@@ -30,9 +34,7 @@ bool IsQuotedName(std::u16string_view word) {
   if (word.empty() || word[0] < u'a' || word[0] > u'z' || word.back() == u'-') return false;
   for (size_t k = 1; k < word.size(); ++k) {
     const char16_t c = word[k];
-    const bool alnum =
-        (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    if (!alnum && (c != u'-' || word[k - 1] == u'-')) return false;
+    if (!IsAsciiAlnum(c) && (c != u'-' || word[k - 1] == u'-')) return false;
   }
   return true;
 }
@@ -55,8 +57,7 @@ bool IsCapitalName(std::u16string_view word) {
 bool IsCall(std::u16string_view word) {
   const size_t open = word.find(u'(');
   if (open == 0 || open == std::u16string_view::npos) return false;
-  const char16_t c = word[open - 1];
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+  return IsAsciiAlnum(word[open - 1]);
 }
 
 // Text quoted with ASCII marks that is code, which keeps its own marks: a single character
