@@ -39,9 +39,10 @@ bool IsQuotedName(std::u16string_view word) {
   return true;
 }
 
-// A file's or a constant's name in capitals: ASCII capitals and digits, two letters at least
-// ("README", "DESCRIPTION", "UTF8").
+// A file's or a constant's name in capitals: ASCII capitals and digits, two letters at least,
+// maybe with a colon after them ("README", "DESCRIPTION", "UTF8", "EPSG:").
 bool IsCapitalName(std::u16string_view word) {
+  if (!word.empty() && word.back() == u':') word.remove_suffix(1);
   size_t letters = 0;
   for (const char16_t c : word) {
     if (c >= u'A' && c <= u'Z') {
@@ -63,7 +64,7 @@ bool IsCall(std::u16string_view word) {
 // Text quoted with ASCII marks that is code, which keeps its own marks: a single character
 // ('P'), marks alone ('..'), a name ('color-scheme', 'man'), or words of which one is code, a
 // call, or names a file or a key ("apt --fix-broken install", "q()", "DESCRIPTION",
-// "org.gnome.shell", "x/y").
+// "org.gnome.shell", "urn:ogc:def", "x/y").
 bool IsQuotedCode(std::u16string_view quoted) {
   if (quoted.size() == 1) return !u_isUWhiteSpace(quoted[0]);
   if (quoted.empty() || u_isUWhiteSpace(quoted.front()) || u_isUWhiteSpace(quoted.back())) {
@@ -81,8 +82,10 @@ bool IsQuotedCode(std::u16string_view quoted) {
         word.find(u'/') != std::u16string_view::npos) {
       return true;
     }
+    // "org.gnome.shell", "urn:ogc:def"
     for (size_t k = 1; k + 1 < word.size(); ++k) {
       if (word[k] == u'.' && u_isalnum(word[k - 1]) && u_isalnum(word[k + 1])) return true;
+      if (word[k] == u':' && IsAsciiAlnum(word[k - 1]) && IsAsciiAlnum(word[k + 1])) return true;
     }
     at = end + 1;
   }

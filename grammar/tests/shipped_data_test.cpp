@@ -952,6 +952,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nepavyko sukurti 'spalvų' aplanko.", "Neteisingas citatos pradžios simbolis(16,2) = „"},
       // Calls, names in capitals and marks alone are code too; a label with a bracket is not.
       {"Trūksta failo 'DESCRIPTION'; surinkite 'q()' arba 'help.start()', ne '..'.", ""},
+      {"Bus įrašyta su 'urn:ogc:def:crs:EPSG::' arba 'EPSG:' prefiksu.", ""},
+      {"Pasirinkite 'Kam:' lauke.", "Neteisingas citatos pradžios simbolis(11,2) = „"},
       {"Pasirinkite 'Rodyti (visus)' iš meniu.", "Neteisingas citatos pradžios simbolis(11,2) = „"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
