@@ -484,6 +484,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A button is named by its label whatever its part of speech.
       {"Spustelėkite mygtuką Kitas.", ""},
       {"Spustelėkite namą Kitas.", "Nereikalinga didžioji raidė(18,5) =kitas"},
+      // A program named after the verb that starts or configures it; a subwindow's label.
+      {"Jums reikia iš naujo paleisti Konsolę; kad sukonfigūruotumėte Akis, spauskite.", ""},
+      {"Jums reikia iš naujo pamatyti Konsolę.", "Nereikalinga didžioji raidė(30,7) =konsolę"},
+      {"Pasirinkite Taisa Rasti, kad matytumėte polangį Rasti.", ""},
       // A capitalised participle with its genitive names a folder or a list before that noun.
       {"Pranešti gavus naujų laiškų tik Gautų laiškų aplanke.", ""},
       {"Pranešti tik Gautų laiškus.", "Nereikalinga didžioji raidė(13,5) =gautų"},
