@@ -491,6 +491,17 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A capitalised participle with its genitive names a folder or a list before that noun.
       {"Pranešti gavus naujų laiškų tik Gautų laiškų aplanke.", ""},
       {"Pranešti tik Gautų laiškus.", "Nereikalinga didžioji raidė(13,5) =gautų"},
+      // A value, a property, a function and a note are named by their labels; "visas" is a
+      // choice's label; "pavadinimu" names what follows it.
+      {"Parinkus reikšmę Automatiškai, savybę Žymė ir funkciją Atšaukti.", ""},
+      {"Pasirinkite reikšmę Visi failai.", ""},
+      {"Jei reikšmė Visas dokumentas, sukurkite raštelį pavadinimu Egzaminas.", ""},
+      {"Parinkus reikšmę, Visi failai rodomi.", "Nereikalinga didžioji raidė(18,4) =visi"},
+      {"Ši savybė Yra svarbi.", "Nereikalinga didžioji raidė(10,3) =yra"},
+      // "niekas kitas" stands for a noun, before a verb that is spelt as a noun.
+      {"Failas liks užblokuotas ir niekas kitas negalės jo taisyti.", ""},
+      {"Failas liks užblokuotas ir gražus negalės liks.",
+       "Nesuderinta giminė ir skaičius(27,14) =gražios negalės"},
       // "tiktai" (only) is a particle that modifies no noun.
       {"Jūs rasite tiktai mirtį.", ""},
       {"Jūs rasite tikrą mirtis.", "Nesuderintas skaičius(11,12) =tikras mirtis"},
