@@ -502,6 +502,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Failas liks užblokuotas ir niekas kitas negalės jo taisyti.", ""},
       {"Failas liks užblokuotas ir gražus negalės liks.",
        "Nesuderinta giminė ir skaičius(27,14) =gražios negalės"},
+      // "netrukus" (soon) is an adverb; the settings page is named in any case.
+      {"Netrukus kontaktai bus eksportuoti; eik į Nustatymus.", ""},
+      {"Eik į Namus.", "Nereikalinga didžioji raidė(6,5) =namus"},
       // "tiktai" (only) is a particle that modifies no noun.
       {"Jūs rasite tiktai mirtį.", ""},
       {"Jūs rasite tikrą mirtis.", "Nesuderintas skaičius(11,12) =tikras mirtis"},
