@@ -210,6 +210,27 @@ bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
   return length > 1 && (length > kMaxAbbreviationLength || IsLexiconWord(before));
 }
 
+// Whether the closing mark at tokens[close] ends a bracket or quotation that opened inside the
+// sentence: the mark before it ended only that text ("(ne kableliais!) atskirkite", "sušuko
+// „Bėk!“ ir"); one that opened the sentence held a sentence of its own.
+bool ClosesAnInnerText(const TokenList& tokens, size_t close) {
+  constexpr std::u16string_view kOpeners = u"([{\u201E\u00AB";
+  constexpr std::u16string_view kClosers = u")]}\u201C\u00BB";
+  const std::u16string_view text = tokens[close].Text();
+  const size_t kind = kClosers.find(text[0]);
+  if (text.size() != 1 || kind == std::u16string_view::npos) return false;
+  int depth = 0;
+  for (size_t k = close; k-- > 0;) {
+    if (IsSingleMark(tokens[k], kClosers.substr(kind, 1))) ++depth;
+    if (!IsSingleMark(tokens[k], kOpeners.substr(kind, 1))) continue;
+    if (depth-- > 0) continue;
+    size_t before = k;
+    while (before > 0 && tokens[before - 1].IsEmpty()) --before;
+    return before > 0 && !IsEndMark(tokens[before - 1]);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool EndsAtAnAbbreviation(const TokenList& tokens) {
@@ -272,6 +293,7 @@ ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceSta
     i = last;
     // The next word must stand apart: "failas.txt" and "www.lrt.lt" go on.
     if (!closes || next >= tokens.size() || tokens[next].gapStart == tokens[next].start) continue;
+    if (next > last + 1 && ClosesAnInnerText(tokens, last + 1)) continue;
     if (auto error = StartError(tokens, next, rule)) errors.push_back(std::move(error));
   }
   return errors;

@@ -751,6 +751,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis tylėjo... ir tada išėjo.", ""},
       {"Jis gimė 1990 m. gruodžio 5 d. ir augo Kaune.", ""},
       {"„labas“, – tarė jis.", "Sakinys pradėtas mažąja raide(1,5) =Labas"},
+      // A mark that ends a bracket or quotation inside the sentence ends only that text; a
+      // bracket that opened the sentence held one of its own.
+      {"Tarpeliais (ne kableliais!) atskirkite tipus; jis sušuko „Bėk!“ ir nubėgo.", ""},
+      {"(Jis didelis!) tai gerai.", "Sakinys pradėtas mažąja raide(15,3) =Tai"},
+      {"Tai namas (jis didelis!). tai gerai.", "Sakinys pradėtas mažąja raide(26,3) =Tai"},
       // The main grammar still sees the sentence.
       {"tai gražus mergaitė.",
        "Sakinys pradėtas mažąja raide(0,3) =Tai Nesuderinta giminė(4,15) =graži mergaitė"},
