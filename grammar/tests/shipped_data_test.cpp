@@ -430,6 +430,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tai gražių tabako, cukraus ir kavos gamintojo sąrašas.",
        "Nesuderintas skaičius(4,41) =gražaus tabako, cukraus ir kavos gamintojo =gražaus tabako, "
        "cukraus ir kavos gamintojo"},
+      // The same when the genitives have genitives of their own.
+      {"Galimi sudedamieji rašybos tikrinimo, žodžių kėlybos ir tezauro moduliai.", ""},
+      {"Galimi sudedamųjų rašybos tikrinimo, žodžių kėlybos ir tezauro moduliai.",
+       "Nesuderintas linksnis(7,64) Derinkite linksnį(7,64) Derinkite su artimesniu "
+       "daiktavardžiu(7,64)"},
       // An instrumental of manner or time with genitives before it.
       {"Ji rodo suvestinę žiedinės diagramos ar medžių žemėlapio pavidalu.", ""},
       {"Visi šio svečio sesijos metu sukurti duomenys bus ištrinti.", ""},
