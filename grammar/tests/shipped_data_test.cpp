@@ -503,6 +503,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jei reikšmė Visas dokumentas, sukurkite raštelį pavadinimu Egzaminas.", ""},
       {"Parinkus reikšmę, Visi failai rodomi.", "Nereikalinga didžioji raidė(18,4) =visi"},
       {"Ši savybė Yra svarbi.", "Nereikalinga didžioji raidė(10,3) =yra"},
+      // An action, a grid's row and a command are named by their labels; "Taip" or "Ne" with a
+      // capital before a mark is a property's value.
+      {"Su veiksmu Atverti dokumentą, eilutėje Laukas ir komanda Visus viskas veikia.", ""},
+      {"Jei savybės reikšmė bus Taip, spustelėkite; jei yra Ne (numatytoji), ne.", ""},
+      {"Jis daro Taip ir ne kitaip.", "Nereikalinga didžioji raidė(9,4) =taip"},
       // "niekas kitas" stands for a noun, before a verb that is spelt as a noun.
       {"Failas liks užblokuotas ir niekas kitas negalės jo taisyti.", ""},
       {"Failas liks užblokuotas ir gražus negalės liks.",
