@@ -217,8 +217,9 @@ bool ClosesAnInnerText(const TokenList& tokens, size_t close) {
   constexpr std::u16string_view kOpeners = u"([{\u201E\u00AB";
   constexpr std::u16string_view kClosers = u")]}\u201C\u00BB";
   const std::u16string_view text = tokens[close].Text();
+  if (text.size() != 1) return false;
   const size_t kind = kClosers.find(text[0]);
-  if (text.size() != 1 || kind == std::u16string_view::npos) return false;
+  if (kind == std::u16string_view::npos) return false;
   int depth = 0;
   for (size_t k = close; k-- > 0;) {
     if (IsSingleMark(tokens[k], kClosers.substr(kind, 1))) ++depth;
