@@ -988,6 +988,23 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Bus įrašyta su 'urn:ogc:def:crs:EPSG::' arba 'EPSG:' prefiksu.", ""},
       {"Pasirinkite 'Kam:' lauke.", "Neteisingas citatos pradžios simbolis(11,2) = „"},
       {"Pasirinkite 'Rodyti (visus)' iš meniu.", "Neteisingas citatos pradžios simbolis(11,2) = „"},
+      // Prose: a man named by a noun in -ė, nouns of either sex, the adverb of a negated
+      // adjective, the hour of a day, an adjective that governs a genitive; a title before a
+      // name and the "Tu" of a letter. The same shapes without them are still marked.
+      {"Mano dėdė yra geras žmogus.", ""},
+      {"Atėjo graži dėdė.", "Nesuderinta giminė(6,10) =gražus dėdė"},
+      {"Jis didelis vargeta, o ji didelė vargeta.", ""},
+      {"Jie aplankė tolimus gimines.", ""},
+      {"Nemažai dėmesio knygoje skiriama asmenybėms.", ""},
+      {"Aštuntą ryto moteris atėjo į restoraną.", ""},
+      {"Aštuntą namo moteris atėjo į restoraną.",
+       "Nesuderintas skaičius(0,20) =Aštuntas namo moteris =Aštunto namo moteris"},
+      {"Jos pasidarė sklidinos pieno.", ""},
+      {"Jos pasidarė sklidinos pienas.", "Nesuderinta giminė ir skaičius(13,16) =sklidinas pienas"},
+      {"Raminti galėjo tik imperatorius Skėrys.", ""},
+      {"Raminti galėjo tik vaikas Skėrys.", "Nereikalinga didžioji raidė(26,6) =skėrys"},
+      {"Ir aš bijojau Tau įsipareigoti.", ""},
+      {"Ir aš bijojau Namui įsipareigoti.", "Nereikalinga didžioji raidė(14,5) =namui"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},

@@ -61,7 +61,10 @@ std::string PaddedTag(const std::string& head) {
 bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
                bool plainGenitivePlural) {
   Declension d;
-  if (gender == 'm') {
+  // A man named by a noun in -a or -ė ("dėdė", "viršila") declines like the feminine ones.
+  const bool feminineDeclension =
+      gender == 'f' || EndsWith(lemma, "a") || EndsWith(lemma, "ė");
+  if (!feminineDeclension) {
     if (EndsWith(lemma, "jas")) {
       d = Stemmed(Cut(lemma, "as"), {"as", "o", "ui", "ą", "u", "uje", "au", "ai", "ų", "ams", "us",
                                      "ais", "uose", "ai"});
@@ -100,7 +103,7 @@ bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
     } else {
       return false;
     }
-  } else if (gender == 'f') {
+  } else if (gender == 'f' || gender == 'm') {
     if (EndsWith(lemma, "ia")) {
       d = Stemmed(Cut(lemma, "ia"), {"ia", "ios", "iai", "ią", "ia", "ioje", "ia", "ios", "ių",
                                      "ioms", "ias", "iomis", "iose", "ios"});

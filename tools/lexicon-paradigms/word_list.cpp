@@ -76,10 +76,13 @@ bool Statement(const std::vector<std::string>& w, WordList* lexicon, std::string
       }
       if (kind[0] == 'a') {
         // "negalimas", "nereikalingas": negated adjectives, beside the dictionary's.
-        const std::vector<Form> negated = Negated(forms);
+        std::vector<Form> negated = Negated(forms);
         DefiniteAdjectiveForms(w[i], &forms);
         DegreeForms(w[i], &forms);
-        if (kind == "a") AdverbForm(w[i], &forms);  // none of "didelis"
+        // none of "didelis"; "nemažai" beside "mažai"
+        if (kind == "a" && AdverbForm(w[i], &forms)) {
+          negated.push_back(Negated({forms.back()}).front());
+        }
         lexicon->Add(w[i], forms);
         lexicon->Add("ne" + w[i], negated, WordList::Source::kBesideDictionary);
       } else {
@@ -429,7 +432,10 @@ void AddAdjectives(const Entry& e, WordList* lexicon, HunspellCounts* counts) {
       DefiniteAdjectiveForms(w, &forms);
       DegreeForms(w, &forms);
     }
-    if (!e.Has('W')) AdverbForm(w, &forms);  // none of "didelis" or "vyresnis"
+    if (!e.Has('W')) {  // none of "didelis" or "vyresnis"
+      // The negated adjective has its adverb too: "nemažai dėmesio", "negerai".
+      if (AdverbForm(w, &forms)) negated.push_back(Negated({forms.back()}).front());
+    }
     lexicon->Add(w, forms, WordList::Source::kDictionary);
     lexicon->Add("ne" + w, negated, WordList::Source::kDictionary);
     ++counts->adjectives;

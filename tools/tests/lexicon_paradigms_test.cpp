@@ -36,7 +36,7 @@ std::string Line(const std::string& surface, const std::string& lemma, std::stri
 TEST(LexiconParadigms, DeclinesTheListsAndTheDictionary) {
   TempDir dir;
   Write(dir.Path() / "list.txt",
-        "# comment\nnf mergaitė naktis\nnm žodis\na gražus šviesus\nv matyti mato matė\n"
+        "# comment\nnf mergaitė naktis\nnm žodis dėdė viršila\na gražus šviesus\nv matyti mato matė\n"
         "v nešti neša nešė\nv turėti turi turėjo\nv baigti baigia baigė\n"
         "t m0000000c du - - - - - - du dviejų dviem du dviem dviejuose - - - - - - dvi dviejų "
         "dviem dvi dviem dviejose\n");
@@ -57,6 +57,7 @@ TEST(LexiconParadigms, DeclinesTheListsAndTheDictionary) {
   for (const std::string& line :
        {Line("mergaičių", "mergaitė", "n0fpg"), Line("nakčiai", "naktis", "n0fsd"),
         Line("naktyse", "naktis", "n0fpl"), Line("žodžio", "žodis", "n0msg"),
+        Line("dėdžių", "dėdė", "n0mpg"), Line("viršilai", "viršila", "n0msd"),
         Line("graži", "gražus", "a0fsnp0n"), Line("gražaus", "gražus", "a0msgp0n"),
         Line("gražių", "gražus", "a0fpgp0n"), Line("mačiau", "matyti", "vs0s00100i"),
         Line("matysime", "matyti", "vf0p00100i"), Line("dvi", "du", "m0fpn000c"),
@@ -158,7 +159,7 @@ TEST(LexiconParadigms, ReadsEveryDictionaryClass) {
        "žaliasis žalias a0msnp0y žalieji žalias a0mpnp0y geresnis geras a0msnc0n "
        "geresnės geras a0fsgc0n geriausias geras a0msns0n gražiausia gražus a0fsns0n "
        "gerai geras r0000p gražiai gražus r0000p negeras negeras a0msnp0n00000000y "
-       "negražios negražus a0fsgp0n00000000y",
+       "negražios negražus a0fsgp0n00000000y negerai negeras r0000p0000000000y",
        "negerasis"},
       {"a definite adjective listed by itself", "2\nkairysis/N\ndidysis/N\n",
        "kairiojo kairysis a0msgp0y kairįjį kairysis a0msap0y kairiosios kairysis a0fsgp0y "
