@@ -62,8 +62,7 @@ bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
                bool plainGenitivePlural) {
   Declension d;
   // A man named by a noun in -a or -ė ("dėdė", "viršila") declines like the feminine ones.
-  const bool feminineDeclension =
-      gender == 'f' || EndsWith(lemma, "a") || EndsWith(lemma, "ė");
+  const bool feminineDeclension = gender == 'f' || EndsWith(lemma, "a") || EndsWith(lemma, "ė");
   if (!feminineDeclension) {
     if (EndsWith(lemma, "jas")) {
       d = Stemmed(Cut(lemma, "as"), {"as", "o", "ui", "ą", "u", "uje", "au", "ai", "ų", "ams", "us",

@@ -36,8 +36,8 @@ std::string Line(const std::string& surface, const std::string& lemma, std::stri
 TEST(LexiconParadigms, DeclinesTheListsAndTheDictionary) {
   TempDir dir;
   Write(dir.Path() / "list.txt",
-        "# comment\nnf mergaitė naktis\nnm žodis dėdė viršila\na gražus šviesus\nv matyti mato matė\n"
-        "v nešti neša nešė\nv turėti turi turėjo\nv baigti baigia baigė\n"
+        "# comment\nnf mergaitė naktis\nnm žodis dėdė viršila\na gražus šviesus\n"
+        "v matyti mato matė\nv nešti neša nešė\nv turėti turi turėjo\nv baigti baigia baigė\n"
         "t m0000000c du - - - - - - du dviejų dviem du dviem dviejuose - - - - - - dvi dviejų "
         "dviem dvi dviem dviejose\n");
   // ISO 8859-13: "mat\xEB" is "matė", a noun there and a verb form of the list: the list
