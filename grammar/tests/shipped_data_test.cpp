@@ -1005,6 +1005,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Raminti galėjo tik vaikas Skėrys.", "Nereikalinga didžioji raidė(26,6) =skėrys"},
       {"Ir aš bijojau Tau įsipareigoti.", ""},
       {"Ir aš bijojau Namui įsipareigoti.", "Nereikalinga didžioji raidė(14,5) =namui"},
+      // A definite adjective standing for a person owns the noun after it; a feast's name.
+      {"Jis sulaukė artimųjų pagalbos.", ""},
+      {"Nuo šventojo palaikų sklinda šiluma.", ""},
+      {"Jie susitiks per Velykas.", ""},
+      {"Jie susitiks per Namus.", "Nereikalinga didžioji raidė(17,5) =namus"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
