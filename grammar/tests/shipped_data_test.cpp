@@ -1010,6 +1010,21 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nuo šventojo palaikų sklinda šiluma.", ""},
       {"Jie susitiks per Velykas.", ""},
       {"Jie susitiks per Namus.", "Nereikalinga didžioji raidė(17,5) =namus"},
+      // A name after a word of kinship or a nickname, a party's name, a name right after a
+      // sentence's first word, and three genitives in a list before their noun.
+      {"Pirmas sūnus Tomas gimė vasarą.", ""},
+      {"Pirmas sūnus Namą matė.", "Nereikalinga didžioji raidė(13,4) =namą"},
+      {"Jį vadino pravarde Vilkas.", ""},
+      {"Jį vadino kartais Vilkas.", "Nereikalinga didžioji raidė(18,6) =vilkas"},
+      {"Jis buvo Socialdemokratų partijos narys.", ""},
+      {"Jis buvo Gražių partijos narys.",
+       "Nereikalinga didžioji raidė(9,6) =gražių Nesuderintas skaičius(9,15) =Gražios partijos"},
+      {"Aš Mažosios Lietuvos fondo veiklą vertinu pozityviai.", ""},
+      {"Aš Gražią knygą skaitau.", "Nereikalinga didžioji raidė(3,6) =gražią"},
+      {"Tai svarbūs tėvynės, laisvės, tautos idealai.", ""},
+      {"Tai svarbūs tėvynės, laisvės, tautos idealas.",
+       "Nesuderintas skaičius(4,40) =svarbus tėvynės, laisvės, tautos idealas =svarbios tėvynės, "
+       "laisvės, tautos idealas"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
