@@ -1011,7 +1011,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jie susitiks per Velykas.", ""},
       {"Jie susitiks per Namus.", "Nereikalinga didžioji raidė(17,5) =namus"},
       // A name after a word of kinship or a nickname, a party's name, a name right after a
-      // sentence's first word, and three genitives in a list before their noun.
+      // sentence's first word, a given name that is also a common word, an institution named by
+      // two genitives joined by "ir", and three genitives in a list before their noun.
       {"Pirmas sūnus Tomas gimė vasarą.", ""},
       {"Pirmas sūnus Namą matė.", "Nereikalinga didžioji raidė(13,4) =namą"},
       {"Jį vadino pravarde Vilkas.", ""},
@@ -1021,6 +1022,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nereikalinga didžioji raidė(9,6) =gražių Nesuderintas skaičius(9,15) =Gražios partijos"},
       {"Aš Mažosios Lietuvos fondo veiklą vertinu pozityviai.", ""},
       {"Aš Gražią knygą skaitau.", "Nereikalinga didžioji raidė(3,6) =gražią"},
+      {"Atsitiko tai, ko Tomas labiausiai bijojo.", ""},
+      {"Atsitiko tai, ko Namas labiausiai bijojo.", "Nereikalinga didžioji raidė(17,5) =namas"},
+      {"Klausimas apsvarstytas Biudžeto ir finansų komitete.", ""},
+      {"Klausimas apsvarstytas Biudžeto ir finansų kieme.",
+       "Nereikalinga didžioji raidė(23,8) =biudžeto"},
       {"Tai svarbūs tėvynės, laisvės, tautos idealai.", ""},
       {"Tai svarbūs tėvynės, laisvės, tautos idealas.",
        "Nesuderintas skaičius(4,40) =svarbus tėvynės, laisvės, tautos idealas =svarbios tėvynės, "
