@@ -23,6 +23,7 @@ constexpr double kMaxZoomFactor = 5.0;
 constexpr double kZoomStep = 1.2;  // Chromium's factor per zoom level
 constexpr int kPopupLifetimeMs = 30000;
 constexpr qsizetype kLoggedAddressLength = 300;
+constexpr qsizetype kLoggedScriptLength = 80;
 constexpr std::string_view kBridgeKeyPlaceholder = "@BRIDGE_KEY@";
 // Our pages hold no frames. A frame of a document of its own (srcdoc) never asks to navigate,
 // and its script could reach dict.minimal of its parent: every frame element goes as soon as
@@ -349,6 +350,9 @@ void ClientPage::RunNativeScript(const QString& script) {
     waitingScripts_.push_back(script);
     return;
   }
+  // Which answers reached the page, for whoever waits for one in the log.
+  WebClient::Log(
+      QStringLiteral("script %1").arg(script.section(u'\n', 0, 0).left(kLoggedScriptLength)));
   QPointer<ClientPage> self(this);
   runJavaScript(QLatin1String(kGuardStart) + script + QLatin1String(kGuardEnd),
                 [self, script](const QVariant& delivered) {

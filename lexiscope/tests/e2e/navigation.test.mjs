@@ -140,14 +140,25 @@ group.test('a killed render process: the page comes back by itself, and a hand-o
   await keepScreenshot(full, 'back-after-killed-render-process');
 });
 
+// The full page asks, once loaded, whether its language can be spoken; the engine answers from its
+// queue, late on a busy machine. The answer has reached the page when the log shows it after the
+// page's last load end (an earlier page's answer, kept for this one, comes before that line).
+async function speechAnswered() {
+  const log = program.fixture.readShellLog();
+  const since = Buffer.byteLength(log.slice(0, log.lastIndexOf('load end lexiscope://default/dict.full.html')));
+  await program.waitForLog(/^script View\.toggleSpeaker\(/, { since });
+}
+
 // A script still on its way to the full page when the stopped one has loaded takes the window
-// back to the full page, as a hand-over does: the stopped page stands in only until then. A round
-// that finds the full page back before its step goes to the stopped page again.
+// back to the full page, as a hand-over does: the stopped page stands in only until then. So the
+// stopped page is shown once the full page has had its answers; a round that finds the full page
+// back before its step (another script on its way) goes to the stopped page again.
 group.test('the page that stands for a stopped one says so in the interface language; its button and a second start go back', async () => {
   for (const back of ['button', 'second start']) {
     for (let attempt = 1; ; ++attempt) {
       full = await program.page('default/dict.full.html');
       await waitForReady(full);
+      await speechAnswered();
       await full.evaluate(() => { location.href = 'lexiscope://default/dict.stopped.html'; }).catch(() => {});
       const stopped = await program.page('default/dict.stopped.html');
       await waitForReady(stopped);
