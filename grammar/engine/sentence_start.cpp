@@ -192,8 +192,23 @@ std::unique_ptr<CError> StartError(const TokenList& tokens, size_t i,
       rule.code, 0, SuggestionPair{rule.explanation, std::move(*replacement)});
 }
 
+// A capitalised word that the lexicon lacks and the guesser reads by a Lithuanian ending: a
+// name ("priešais Beną.", "įsikūrė Hagoje."), not an abbreviation, which the lists hold when
+// it is capitalised ("Prof.").
+bool IsGuessedName(const CToken& word) {
+  const std::u16string_view text = word.Text();
+  if (text.empty() || !u_isupper(text[0]) ||
+      std::any_of(text.begin() + 1, text.end(), [](char16_t c) { return !u_islower(c); })) {
+    return false;
+  }
+  return std::any_of(word.readings.begin(), word.readings.end(), [](const CAnalysis& r) {
+    return !r.tag.empty() && std::string_view("navg").find(r.tag[0]) != std::string_view::npos;
+  });
+}
+
 // Whether the end marks tokens[first..last] close a sentence: not an ellipsis, not a period
-// after a number, a single letter or a short word that the lexicon does not know.
+// after a number, a single letter or a short word that the lexicon does not know, unless it
+// reads as a name.
 bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
   for (size_t k = first; k <= last; ++k) {
     if (k > first && tokens[k].Text() == u"." && tokens[k - 1].Text() == u".") return false;
@@ -207,7 +222,8 @@ bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
   if (before.type == TokenType::kNumber) return false;
   if (before.type != TokenType::kWord) return true;
   const size_t length = before.end - before.start;
-  return length > 1 && (length > kMaxAbbreviationLength || IsLexiconWord(before));
+  return length > 1 &&
+         (length > kMaxAbbreviationLength || IsLexiconWord(before) || IsGuessedName(before));
 }
 
 // Whether the closing mark at tokens[close] ends a bracket or quotation that opened inside the

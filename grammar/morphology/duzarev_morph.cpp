@@ -1,5 +1,7 @@
 #include "grammar/morphology/duzarev_morph.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <charconv>
 #include <string_view>
@@ -69,7 +71,20 @@ CAnalysis AbbreviationReading(std::u16string_view text) {
   return {std::move(lemma), std::move(tag)};
 }
 
-CAnalysis PunctuationReading(std::u16string_view text) {
+// A foreign quotation mark that opens ("tarė: “Eik”"): after a space, a bracket or the start,
+// and right before a word. It reads as the Lithuanian opening mark, so that the grammar takes
+// what follows for a quotation and not for words after a closing mark.
+bool OpensAQuotation(const CToken& token) {
+  const std::u16string_view text = token.Text();
+  if (text != u"“" && text != u"”") return false;
+  const std::u16string_view whole(*token.sentence);
+  if (token.end >= whole.size() || !u_isalnum(whole[token.end])) return false;
+  return token.gapStart < token.start || token.start == 0 ||
+         std::u16string_view(u"([{—–").find(whole[token.start - 1]) != std::u16string_view::npos;
+}
+
+CAnalysis PunctuationReading(const CToken& token) {
+  const std::u16string_view text = OpensAQuotation(token) ? u"„" : token.Text();
   std::string tag(MorphTag::kPunctuationTag);
   if (!text.empty() && kPunctuationMarks.find(text[0]) != std::u16string_view::npos) {
     std::string mark;
@@ -125,12 +140,17 @@ bool CDuzArevMorph::AnalyseToken(CToken& token) {
       token.readings.push_back(AbbreviationReading(token.Text()));
       return true;
     case TokenType::kPunctuation:
-      token.readings.push_back(PunctuationReading(token.Text()));
+      token.readings.push_back(PunctuationReading(token));
       return true;
     case TokenType::kNumber:
       token.readings.push_back(NumberReading(token.Text()));
       return true;
     default:
+      // A foreign opening mark is a span of its own, the typography's error.
+      if (OpensAQuotation(token)) {
+        token.readings.push_back(PunctuationReading(token));
+        return true;
+      }
       return AnalyseWord(token);
   }
 }

@@ -1031,6 +1031,24 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tai svarbūs tėvynės, laisvės, tautos idealas.",
        "Nesuderintas skaičius(4,40) =svarbus tėvynės, laisvės, tautos idealas =svarbios tėvynės, "
        "laisvės, tautos idealas"},
+      // A foreign mark that opens a quotation starts a quoted sentence; one that closes a label
+      // does not. A participle naming people owns the noun after it, and a definite one in the
+      // nominative addresses them; "visų" and "kitų" own the noun after them.
+      {"Jis tarė: “Eik namo”.", "Neteisingas citatos pradžios simbolis(9,2) = „"},
+      {"Komanda “Nauja paletė” Sukuria naują paletę.",
+       "Neteisingas citatos pradžios simbolis(7,2) = „ Nereikalinga didžioji raidė(23,7) =sukuria"},
+      {"Neoficialios nuteistųjų sankcijos paverčia gyvenimą košmaru.", ""},
+      {"Ačiū, gerbiamasis pone.", ""},
+      {"Pasirinkite numatytoji valiutą.", "Nesuderintas linksnis(12,18) =numatytąją valiutą"},
+      {"Tos pačios visų pareigos liko.", ""},
+      {"Jis lygino kitų darbus.", ""},
+      {"Tai kitų failo dalis.", "Nesuderintas linksnis(4,16) =kitas failo dalis =kito failo dalis"},
+      {"Beveik visos naktį nemiegojo.", "Nesuderintas linksnis(7,11) =visą naktį"},
+      // A capitalised word that the lexicon lacks ends a sentence as a name, not as an
+      // abbreviation; an interjection written twice is still a word of the lexicon.
+      {"Jis įsitaisė priešais Beną. ligoniui patogu.",
+       "Sakinys pradėtas mažąja raide(28,8) =Ligoniui"},
+      {"Ačiū, ministre. ačiū, kolegos.", "Sakinys pradėtas mažąja raide(16,4) =Ačiū"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
