@@ -1049,6 +1049,15 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis įsitaisė priešais Beną. ligoniui patogu.",
        "Sakinys pradėtas mažąja raide(28,8) =Ligoniui"},
       {"Ačiū, ministre. ačiū, kolegos.", "Sakinys pradėtas mažąja raide(16,4) =Ačiū"},
+      // A capitalised word after a modifier that agrees with it goes on a name when a
+      // capitalised word in its case or after its genitive follows; a capitalised definite
+      // participle starts a name before its noun; a state or a season named by its kind alone.
+      {"Linkiu laimingų Naujųjų Metų!", ""},
+      {"Aišku, ši Šventovė Lenkijoje buvo žinoma.", "Nereikalinga didžioji raidė(10,8) =šventovė"},
+      {"Tai numato Baudžiamasis kodeksas.", ""},
+      {"Smurtas buvo Baudžiamas griežtai.", "Nereikalinga didžioji raidė(13,10) =baudžiamas"},
+      {"Vėliau į Kunigaikštystę įėjo Minsko žemės.", ""},
+      {"Prasideda Advento laikas.", ""},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
