@@ -83,6 +83,14 @@ bool OpensAQuotation(const CToken& token) {
          std::u16string_view(u"([{—–").find(whole[token.start - 1]) != std::u16string_view::npos;
 }
 
+// A word with its ending joined by an apostrophe ("Bush'as", "Aš'ui"): a foreign name declined,
+// not the word of the lexicon that its first part spells.
+bool DeclinedWithApostrophe(const CToken& token) {
+  const std::u16string_view whole(*token.sentence);
+  return token.type == TokenType::kWord && token.end + 1 < whole.size() &&
+         (whole[token.end] == u'\'' || whole[token.end] == u'’') && u_isalpha(whole[token.end + 1]);
+}
+
 CAnalysis PunctuationReading(const CToken& token) {
   const std::u16string_view text = OpensAQuotation(token) ? u"„" : token.Text();
   std::string tag(MorphTag::kPunctuationTag);
@@ -157,6 +165,10 @@ bool CDuzArevMorph::AnalyseToken(CToken& token) {
 
 bool CDuzArevMorph::AnalyseWord(CToken& token) {
   std::u16string text(token.Text());
+  if (DeclinedWithApostrophe(token)) {
+    token.readings.push_back({std::move(text), std::string(MorphTag::kUnknownWordTag)});
+    return true;
+  }
   if (token.type == TokenType::kMultiWordUnit) std::replace(text.begin(), text.end(), u' ', u'_');
   std::string word;
   if (!CheckedUtf8(text, word)) return false;

@@ -1058,6 +1058,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Smurtas buvo Baudžiamas griežtai.", "Nereikalinga didžioji raidė(13,10) =baudžiamas"},
       {"Vėliau į Kunigaikštystę įėjo Minsko žemės.", ""},
       {"Prasideda Advento laikas.", ""},
+      // A word whose ending is joined by an apostrophe is a foreign name declined.
+      {"Tai pasakė Aš'ui ir Namui.", "Nereikalinga didžioji raidė(20,5) =namui"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
