@@ -210,7 +210,10 @@ bool IsGuessedName(const CToken& word) {
 // after a number, a single letter or a short word that the lexicon does not know, unless it
 // reads as a name.
 bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
-  for (size_t k = first; k <= last; ++k) {
+  // "?.." and "!.." end a question or an exclamation left unfinished; an ellipsis alone may go
+  // on with the sentence.
+  const bool plain = tokens[first].Text() == u".";
+  for (size_t k = first; plain && k <= last; ++k) {
     if (k > first && tokens[k].Text() == u"." && tokens[k - 1].Text() == u".") return false;
   }
   if (first == 0 || !Touches(tokens[first])) return false;

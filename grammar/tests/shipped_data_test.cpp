@@ -1049,6 +1049,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis įsitaisė priešais Beną. ligoniui patogu.",
        "Sakinys pradėtas mažąja raide(28,8) =Ligoniui"},
       {"Ačiū, ministre. ačiū, kolegos.", "Sakinys pradėtas mažąja raide(16,4) =Ačiū"},
+      // A question or an exclamation left unfinished ends its sentence; an ellipsis may go on.
+      {"Ar tu tik tiek ir tesugebi?.. ir štai jis atklysta.",
+       "Sakinys pradėtas mažąja raide(30,2) =Ir"},
+      {"Nežinau, ar turiu teisę... norėčiau, kad liktum.", ""},
       // A capitalised word after a modifier that agrees with it goes on a name when a
       // capitalised word in its case or after its genitive follows; a capitalised definite
       // participle starts a name before its noun; a state or a season named by its kind alone.
