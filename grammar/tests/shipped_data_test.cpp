@@ -1062,6 +1062,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Smurtas buvo Baudžiamas griežtai.", "Nereikalinga didžioji raidė(13,10) =baudžiamas"},
       {"Vėliau į Kunigaikštystę įėjo Minsko žemės.", ""},
       {"Prasideda Advento laikas.", ""},
+      // The speaker named after the words said; a capital inside the clause is still marked.
+      {"Ko čia seilėjies, suriko Kuoja.", ""},
+      {"Eik miegot, tarė Kuoja ir išėjo.", "Nereikalinga didžioji raidė(17,5) =kuoja"},
       // A word whose ending is joined by an apostrophe is a foreign name declined.
       {"Tai pasakė Aš'ui ir Namui.", "Nereikalinga didžioji raidė(20,5) =namui"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
