@@ -1065,6 +1065,15 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // The speaker named after the words said; a capital inside the clause is still marked.
       {"Ko čia seilėjies, suriko Kuoja.", ""},
       {"Eik miegot, tarė Kuoja ir išėjo.", "Nereikalinga didžioji raidė(17,5) =kuoja"},
+      {"O aš vaikų neturiu, sielvartingai tarė Raudė.", ""},
+      // A saint's or a feast's name after "šv.", the regions of the sides of the world, a world
+      // war, an era, and an address in a letter.
+      {"Ateis moterukė užsakyt šv. Mišias.", ""},
+      {"Po revoliucijos dideliuose Vakarų miestuose atsirado rusų.", ""},
+      {"Elektrinę pastatė vokiečiai per Pirmąjį pasaulinį karą.", ""},
+      {"Tai buvo Pirmasis gražus karas.", "Nereikalinga didžioji raidė(9,8) =pirmasis"},
+      {"Tiražas šoktelėjo per Atgimimą.", ""},
+      {"Su švente, mielas Redaktoriau, ilgiausių metų!", ""},
       // A word whose ending is joined by an apostrophe is a foreign name declined.
       {"Tai pasakė Aš'ui ir Namui.", "Nereikalinga didžioji raidė(20,5) =namui"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
