@@ -1044,6 +1044,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis lygino kitų darbus.", ""},
       {"Tai kitų failo dalis.", "Nesuderintas linksnis(4,16) =kitas failo dalis =kito failo dalis"},
       {"Beveik visos naktį nemiegojo.", "Nesuderintas linksnis(7,11) =visą naktį"},
+      // "visi", "kiti" as the subject before their object; "ši" does not stand for a noun there.
+      // "reikalingas" of a thing needed in the genitive.
+      {"Tačiau ne visi skydelius priima palankiai.", ""},
+      {"Ši parinktį keičia.", "Nesuderintas linksnis(0,11) =Šią parinktį"},
+      {"Pareina į Lietuvą, taip reikalingą dvasios paramos.", ""},
       // A capitalised word that the lexicon lacks ends a sentence as a name, not as an
       // abbreviation; an interjection written twice is still a word of the lexicon.
       {"Jis įsitaisė priešais Beną. ligoniui patogu.",
