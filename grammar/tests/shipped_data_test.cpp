@@ -1071,6 +1071,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Ko čia seilėjies, suriko Kuoja.", ""},
       {"Eik miegot, tarė Kuoja ir išėjo.", "Nereikalinga didžioji raidė(17,5) =kuoja"},
       {"O aš vaikų neturiu, sielvartingai tarė Raudė.", ""},
+      {"Taip, pritaria Tykusis, bet jį uždarė.", ""},
       // A saint's or a feast's name after "šv.", the regions of the sides of the world, a world
       // war, an era, and an address in a letter.
       {"Ateis moterukė užsakyt šv. Mišias.", ""},
