@@ -1049,6 +1049,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tačiau ne visi skydelius priima palankiai.", ""},
       {"Ši parinktį keičia.", "Nesuderintas linksnis(0,11) =Šią parinktį"},
       {"Pareina į Lietuvą, taip reikalingą dvasios paramos.", ""},
+      {"Jie atsparūs žiemos šalčiams.", ""},
+      {"Dar kartą košmaras, dar kartą.", ""},
       // A capitalised word that the lexicon lacks ends a sentence as a name, not as an
       // abbreviation; an interjection written twice is still a word of the lexicon.
       {"Jis įsitaisė priešais Beną. ligoniui patogu.",
