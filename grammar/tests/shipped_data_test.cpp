@@ -1082,6 +1082,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tai buvo Pirmasis gražus karas.", "Nereikalinga didžioji raidė(9,8) =pirmasis"},
       {"Tiražas šoktelėjo per Atgimimą.", ""},
       {"Su švente, mielas Redaktoriau, ilgiausių metų!", ""},
+      {"Paprastai tarp šių dviejų Aš esti atotrūkis.", ""},
+      {"Jis ir Aš einame.", "Nereikalinga didžioji raidė(7,2) =aš"},
+      {"Turiu Viešpačiui pageidavimą.", ""},
       // A word whose ending is joined by an apostrophe is a foreign name declined.
       {"Tai pasakė Aš'ui ir Namui.", "Nereikalinga didžioji raidė(20,5) =namui"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
