@@ -994,6 +994,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Mano dėdė yra geras žmogus.", ""},
       {"Atėjo graži dėdė.", "Nesuderinta giminė(6,10) =gražus dėdė"},
       {"Jis didelis vargeta, o ji didelė vargeta.", ""},
+      {"Kabelį pragraužė geltonas neūžauga.", ""},
       {"Jie aplankė tolimus gimines.", ""},
       {"Nemažai dėmesio knygoje skiriama asmenybėms.", ""},
       {"Aštuntą ryto moteris atėjo į restoraną.", ""},
@@ -1085,6 +1086,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Paprastai tarp šių dviejų Aš esti atotrūkis.", ""},
       {"Jis ir Aš einame.", "Nereikalinga didžioji raidė(7,2) =aš"},
       {"Turiu Viešpačiui pageidavimą.", ""},
+      {"Petrauskas prasitarė Archyvų valdyboje.", ""},
+      {"Petrauskas prasitarė Archyvų kieme.", "Nereikalinga didžioji raidė(21,7) =archyvų"},
       // A word whose ending is joined by an apostrophe is a foreign name declined.
       {"Tai pasakė Aš'ui ir Namui.", "Nereikalinga didžioji raidė(20,5) =namui"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
