@@ -237,6 +237,17 @@ bool ClosesAnInnerText(const TokenList& tokens, size_t close) {
   constexpr std::u16string_view kClosers = u")]}\u201C\u00BB";
   const std::u16string_view text = tokens[close].Text();
   if (text.size() != 1) return false;
+  if (text == u"\"") {
+    // A straight mark closes when an odd number of them stand before it; the last one opened.
+    size_t opener = close;
+    size_t count = 0;
+    for (size_t k = close; k-- > 0;) {
+      if (IsSingleMark(tokens[k], u"\"") && count++ == 0) opener = k;
+    }
+    if (count % 2 == 0) return false;
+    while (opener > 0 && tokens[opener - 1].IsEmpty()) --opener;
+    return opener > 0 && !IsEndMark(tokens[opener - 1]);
+  }
   const size_t kind = kClosers.find(text[0]);
   if (kind == std::u16string_view::npos) return false;
   int depth = 0;

@@ -1061,6 +1061,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Ar tu tik tiek ir tesugebi?.. ir štai jis atklysta.",
        "Sakinys pradėtas mažąja raide(30,2) =Ir"},
       {"Nežinau, ar turiu teisę... norėčiau, kad liktum.", ""},
+      // A mark inside straight quotation marks ends only the quoted title.
+      {"Filmą \"Babymugs!\" sugalvojo kelios moterys.", ""},
+      {"Tai \"namas\". jis didelis.", "Sakinys pradėtas mažąja raide(13,3) =Jis"},
       // A capitalised word after a modifier that agrees with it goes on a name when a
       // capitalised word in its case or after its genitive follows; a capitalised definite
       // participle starts a name before its noun; a state or a season named by its kind alone.
