@@ -118,18 +118,20 @@ bool PartOfAnIdentifier(const TokenList& tokens, size_t i) {
   return hyphenated && (unknownFirst || allUnknown);
 }
 
+// Whether the guesser reads the word by a Lithuanian ending: a noun, an adjective, a verb or a
+// participle that the lexicon lacks.
+bool ReadByAnEnding(const CToken& word) {
+  return std::any_of(word.readings.begin(), word.readings.end(), [](const CAnalysis& r) {
+    return !r.tag.empty() && std::string_view("navg").find(r.tag[0]) != std::string_view::npos;
+  });
+}
+
 // Whether the word at tokens[i], which the lexicon does not know, is written in lower case
 // elsewhere in the same text: a name kept in lower case ("rustfmt", "webp"), not a sentence
 // that starts in lower case.
 bool LowerCaseNameElsewhere(const TokenList& tokens, size_t i) {
   const CToken& word = tokens[i];
-  if (word.readings.empty() || IsLexiconWord(word)) return false;
-  // A word that the guesser reads by a Lithuanian ending is a word the lexicon lacks.
-  for (const CAnalysis& r : word.readings) {
-    if (!r.tag.empty() && std::string_view("navg").find(r.tag[0]) != std::string_view::npos) {
-      return false;
-    }
-  }
+  if (word.readings.empty() || IsLexiconWord(word) || ReadByAnEnding(word)) return false;
   const std::u16string_view text = word.Text();
   for (size_t k = 0; k < tokens.size(); ++k) {
     if (k != i && !tokens[k].IsEmpty() && tokens[k].Text() == text) return true;
@@ -201,9 +203,7 @@ bool IsGuessedName(const CToken& word) {
       std::any_of(text.begin() + 1, text.end(), [](char16_t c) { return !u_islower(c); })) {
     return false;
   }
-  return std::any_of(word.readings.begin(), word.readings.end(), [](const CAnalysis& r) {
-    return !r.tag.empty() && std::string_view("navg").find(r.tag[0]) != std::string_view::npos;
-  });
+  return ReadByAnEnding(word);
 }
 
 // Whether the end marks tokens[first..last] close a sentence: not an ellipsis, not a period
