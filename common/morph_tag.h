@@ -31,6 +31,7 @@ inline constexpr size_t kSecondNumber = 17;
 inline constexpr size_t kGovernedCase = 18;
 inline constexpr size_t kAdpositionType = 19;
 inline constexpr size_t kNumeralFeature = 20;
+inline constexpr size_t kLexiconSource = 25;
 inline constexpr size_t kLetterCase = 26;
 inline constexpr size_t kPunctuationMark = 27;
 
@@ -40,6 +41,11 @@ inline constexpr char kNotApplicable = '0';
 inline constexpr char kUnknownWordPos = '-';
 inline constexpr char kNumberPos = 'd';
 inline constexpr char kPunctuationPos = 't';
+
+// Where a reading comes from (position kLexiconSource): a word of the grammar's lexicon, or one
+// of its proper names. Guessed and unknown words have neither.
+inline constexpr char kLexiconWord = 'k';
+inline constexpr char kLexiconName = 'v';
 
 // Letter-case classes of the surface word (position kLetterCase).
 inline constexpr char kAllLower = 'l';

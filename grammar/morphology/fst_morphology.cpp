@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "common/morph_tag.h"
 
@@ -123,9 +124,8 @@ bool CFstMorphology::Analyse(const std::string& word, std::string& out) const {
     analysis_.Lookup(lower, raw);
   }
 
-  std::vector<std::string> front;  // nominative and indicative readings, newest first
-  std::vector<std::string> back;
-  std::set<std::string> taken;
+  std::vector<std::pair<std::string, std::string>> readings;  // lemma, tag
+  bool name = false;
   for (const std::string& line : SplitLines(raw)) {
     const size_t open = line.find('<');
     const size_t close = open == std::string::npos ? open : line.find('>', open);
@@ -134,7 +134,19 @@ bool CFstMorphology::Analyse(const std::string& word, std::string& out) const {
     if (tag.size() < kMinLexiconTag) continue;
     if (tag.size() < MorphTag::kLength) tag.resize(MorphTag::kLength, MorphTag::kNotApplicable);
     tag[MorphTag::kLetterCase] = caseClass;
-    std::string entry = FormatString(kAnalysisFormat, line.substr(0, open).c_str(), tag.c_str());
+    name = name || tag[MorphTag::kLexiconSource] == MorphTag::kLexiconName;
+    readings.emplace_back(line.substr(0, open), std::move(tag));
+  }
+  std::vector<std::string> front;  // nominative and indicative readings, newest first
+  std::vector<std::string> back;
+  std::set<std::string> taken;
+  for (auto& [lemma, tag] : readings) {
+    // A word written as one of the lexicon's names ("Malta", "Anglija") may be that name: its
+    // common readings are not held to a lower-case word's rules either.
+    if (name && tag[MorphTag::kLexiconSource] == MorphTag::kLexiconWord) {
+      tag[MorphTag::kLexiconSource] = MorphTag::kLexiconName;
+    }
+    std::string entry = FormatString(kAnalysisFormat, lemma.c_str(), tag.c_str());
     if (!taken.insert(entry).second) continue;
     if (tag[MorphTag::kMood] == 'i' || tag[MorphTag::kCase] == 'n') {
       front.push_back(std::move(entry));

@@ -24,8 +24,9 @@ class CFstMorphology {
   bool IsLoaded() const { return loaded_; }
 
   // Lines "lemma\ttag\n", tag position 26 holding the case class of word; nominative and
-  // indicative readings first. False when neither the word nor its lower-cased variants
-  // are found.
+  // indicative readings first. A capitalised word that is also one of the lexicon's names
+  // has every reading marked as the name's at position 25. False when neither the word nor
+  // its lower-cased variants are found.
   // Cost: one to three lexicon look-ups.
   bool Analyse(const std::string& word, std::string& out) const;
   // The first surface form of lemma with tag, in the case class of tag position 26.

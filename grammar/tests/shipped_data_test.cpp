@@ -1091,6 +1091,12 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Turiu Viešpačiui pageidavimą.", ""},
       {"Petrauskas prasitarė Archyvų valdyboje.", ""},
       {"Petrauskas prasitarė Archyvų kieme.", "Nereikalinga didžioji raidė(21,7) =archyvų"},
+      // A place or a person that the dictionary names, spelt like a rarer word, is that name;
+      // a common word of the lists is not, though the dictionary has a name spelt so.
+      {"Amerika ir Anglija nesivels į karą.", ""},
+      {"Tai pareiškė Maltos ministras pirmininkas.", ""},
+      {"Ir Kristus išeidavo iš olos.", ""},
+      {"Ten stovi Labai gražus namas.", "Nereikalinga didžioji raidė(10,5) =labai"},
       // A word whose ending is joined by an apostrophe is a foreign name declined.
       {"Tai pasakė Aš'ui ir Namui.", "Nereikalinga didžioji raidė(20,5) =namui"},
       // The main grammar after a capitalisation error: the shipped rules let it run.

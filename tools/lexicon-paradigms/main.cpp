@@ -15,7 +15,8 @@
 //   w TAGHEAD WORD...   words that do not change
 //   x LEMMA TAGHEAD FORM...                 single forms with one tag
 // Every tag gets 'k' at position 25: the grammar tells the words of this lexicon, all written
-// in lower case, from guessed and unknown ones by it.
+// in lower case, from guessed and unknown ones by it. The dictionary's capitalised nouns,
+// proper names, keep their capital and get 'v' there instead.
 // Errors name file:line; any error ends the run with status 1 and writes nothing.
 #include <cstdio>
 #include <string>
@@ -98,10 +99,11 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "lexicon-paradigms: %zu lemmas, %zu from %s (%zu nouns, %zu adjectives, %zu verbs with "
-      "their prefixes, %zu -imas/-ymas nouns; %zu infinitives without a present or past), %zu "
-      "lines\n",
+      "their prefixes, %zu -imas/-ymas nouns, %zu names; %zu infinitives without a present or "
+      "past), %zu lines\n",
       lexicon.lemmas.size(), counts.Lemmas(), hunspell.empty() ? "no dictionary" : hunspell.c_str(),
-      counts.nouns, counts.adjectives, counts.verbs, counts.actionNouns, counts.unlinkedVerbs,
+      counts.nouns, counts.adjectives, counts.verbs, counts.actionNouns, counts.names,
+      counts.unlinkedVerbs,
       lines.size());
   return 0;
 }

@@ -14,6 +14,8 @@ namespace {
 // A tag position that the morphology leaves to the lexicon, and the mark of its words there.
 constexpr size_t kKnownWordPosition = 25;
 constexpr char kKnownWord = 'k';
+// The mark of a proper name's forms there: the grammar takes a word written so for a name.
+constexpr char kName = 'v';
 // The hunspell dictionary's code page (its letters sit where code page 1257 has them).
 constexpr unsigned kHunspellCodePage = 1257;
 
@@ -137,9 +139,27 @@ std::string Cut(const std::string& text, const std::string& ending) {
   return text.substr(0, text.size() - ending.size());
 }
 
+const std::u16string kLowerLetters = u"abcdefghijklmnopqrstuvwxyząčęėįšųūž";
+
 bool LowerCaseWord(const std::u16string& word) {
-  static const std::u16string kLetters = u"abcdefghijklmnopqrstuvwxyząčęėįšųūž";
-  return !word.empty() && word.find_first_not_of(kLetters) == std::u16string::npos;
+  return !word.empty() && word.find_first_not_of(kLowerLetters) == std::u16string::npos;
+}
+
+const std::u16string kCapitals = u"ABCDEFGHIJKLMNOPQRSTUVWXYZĄČĘĖĮŠŲŪŽ";
+
+// "Kristus", "Šakiai": a capital, then lower-case letters only (not "Adobe's" or "ES").
+bool CapitalisedWord(const std::u16string& word) {
+  return word.size() >= 2 && kCapitals.find(word[0]) != std::u16string::npos &&
+         word.find_first_not_of(kLowerLetters, 1) == std::u16string::npos;
+}
+
+// A capitalised word with its first letter lowered.
+std::string LowerFirst(const std::string& utf8) {
+  std::u16string wide = Ondrix::Utf8ToUtf16(utf8);
+  if (const size_t i = kCapitals.find(wide[0]); i != std::u16string::npos) {
+    wide[0] = kLowerLetters[i];
+  }
+  return Ondrix::Utf16ToUtf8(wide);
 }
 
 }  // namespace
@@ -164,7 +184,8 @@ void WordList::Add(const std::string& lemma, const std::vector<Form>& forms, Sou
     // Marks the readings of this list, all of lower-case words, apart from the guesser's.
     const size_t begin = text_.size();
     text_.append(f.surface).append(1, '\t').append(lemma).append(1, '\t').append(f.tag);
-    text_[begin + f.surface.size() + lemma.size() + 2 + kKnownWordPosition] = kKnownWord;
+    text_[begin + f.surface.size() + lemma.size() + 2 + kKnownWordPosition] =
+        source == Source::kName ? kName : kKnownWord;
     text_.push_back('\n');
     lines_.emplace_back(begin, text_.size() - begin);
   }
@@ -390,7 +411,8 @@ std::vector<Form> WithPrefix(const Prefix& p, const std::vector<Form>& forms) {
   return out;
 }
 
-void AddNouns(const Entry& e, WordList* lexicon, HunspellCounts* counts) {
+// The forms of a noun entry whose class its flags and ending tell; none for another entry.
+std::vector<Form> NounFormsOf(const Entry& e) {
   const std::string& w = e.word;
   std::vector<Form> forms;
   if (e.Has('D')) {
@@ -414,8 +436,13 @@ void AddNouns(const Entry& e, WordList* lexicon, HunspellCounts* counts) {
     }
   }
   if (e.Has('M')) ConsonantStemNounForms(w, 'f', genitivePlural, &forms);
+  return forms;
+}
+
+void AddNouns(const Entry& e, WordList* lexicon, HunspellCounts* counts) {
+  const std::vector<Form> forms = NounFormsOf(e);
   if (!forms.empty()) {
-    lexicon->Add(w, forms, WordList::Source::kDictionary);
+    lexicon->Add(e.word, forms, WordList::Source::kDictionary);
     ++counts->nouns;
   }
 }
@@ -506,7 +533,7 @@ void AddVerb(const VerbEntry& v, WordList* lexicon, HunspellCounts* counts) {
 
 HunspellCounts ReadHunspell(std::string_view bytes, WordList* lexicon) {
   HunspellCounts counts;
-  std::vector<Entry> entries;
+  std::vector<Entry> entries, names;
   std::istringstream in{std::string(bytes)};
   std::string line;
   std::getline(in, line);  // the entry count
@@ -516,8 +543,25 @@ HunspellCounts ReadHunspell(std::string_view bytes, WordList* lexicon) {
     if (slash == std::string::npos) continue;
     std::u16string wide;
     Ondrix::FromCodePage(kHunspellCodePage, line.substr(0, slash), &wide);
-    if (!LowerCaseWord(wide)) continue;
-    entries.push_back({Ondrix::Utf16ToUtf8(wide), line.substr(slash + 1)});
+    if (CapitalisedWord(wide)) {
+      names.push_back({Ondrix::Utf16ToUtf8(wide), line.substr(slash + 1)});
+    } else if (LowerCaseWord(wide)) {
+      entries.push_back({Ondrix::Utf16ToUtf8(wide), line.substr(slash + 1)});
+    }
+  }
+  // Places and people spelt like a rarer word ("Anglija", "Malta", "Kristus") are names where
+  // they stand with their capital inside a sentence.
+  for (const Entry& e : names) {
+    std::vector<Form> forms = NounFormsOf(e);
+    // A word of the lists other than a participle is too common to pass for a name: "Yra",
+    // "Labai" are written so at the start of a sentence, not as the names they also are.
+    std::erase_if(forms, [&](const Form& f) {
+      const auto listed = lexicon->listedSurfaces.find(LowerFirst(f.surface));
+      return listed != lexicon->listedSurfaces.end() && listed->second != "g";
+    });
+    if (forms.empty()) continue;
+    lexicon->Add(e.word, forms, WordList::Source::kName);
+    ++counts.names;
   }
   for (const Entry& e : entries) {
     if (!lexicon->lemmas.count({'n', e.word})) AddNouns(e, lexicon, &counts);

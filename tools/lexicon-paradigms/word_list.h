@@ -30,6 +30,8 @@ struct WordList {
                         // (its nouns and verbs stay where the lists have adjectives only)
     kBesideDictionary,  // of a list, but the dictionary's same forms stay
     kDictionary,
+    kName,  // a proper name of the dictionary, written with its capital; marked apart, and left
+            // out where a form is a word of the lists other than a participle ("Yra", "Labai")
   };
   void Add(const std::string& lemma, const std::vector<Form>& forms, Source source = Source::kList);
 
@@ -49,11 +51,12 @@ struct HunspellCounts {
   size_t verbs = 0;
   size_t actionNouns = 0;    // -imas, -ymas
   size_t unlinkedVerbs = 0;  // infinitives without a present or past of their own
-  size_t Lemmas() const { return nouns + adjectives + verbs + actionNouns; }
+  size_t names = 0;          // capitalised nouns: places, people
+  size_t Lemmas() const { return nouns + adjectives + verbs + actionNouns + names; }
 };
 
 // The nouns, adjectives and verbs of a hunspell dictionary's bytes (ISO 8859-13, lt_LT's
-// flags) whose class its flags and their ending tell.
+// flags) whose class its flags and their ending tell, and its capitalised nouns as names.
 HunspellCounts ReadHunspell(std::string_view bytes, WordList* list);
 
 }  // namespace Ondrix::LexiconParadigms

@@ -113,18 +113,23 @@ std::string Latin7(const std::string& utf8) {
   return out;
 }
 
-// The word list lexicon-paradigms writes from a dictionary alone.
-std::string WordsOfDictionary(const TempDir& dir, const std::string& entries) {
+// The word list lexicon-paradigms writes from a list and a dictionary (UTF-8 text).
+std::string WordsOf(const TempDir& dir, const std::string& list, const std::string& entries) {
   Write(dir.Path() / "lt.dic", Latin7(entries));
-  Write(dir.Path() / "empty.txt", "");
+  Write(dir.Path() / "list.txt", list);
   std::string out;
   EXPECT_EQ(RunProgram("lexicon-paradigms",
                        {"--hunspell", (dir.Path() / "lt.dic").string(), "--out",
-                        (dir.Path() / "words.tsv").string(), (dir.Path() / "empty.txt").string()},
+                        (dir.Path() / "words.tsv").string(), (dir.Path() / "list.txt").string()},
                        &out),
             0)
       << out;
   return ReadFileBytes(dir.Path() / "words.tsv");
+}
+
+// The word list lexicon-paradigms writes from a dictionary alone.
+std::string WordsOfDictionary(const TempDir& dir, const std::string& entries) {
+  return WordsOf(dir, "", entries);
 }
 
 // Each class of the dictionary's flags: the entries, forms they must give ("surface lemma
@@ -208,6 +213,31 @@ TEST(LexiconParadigms, ReadsEveryDictionaryClass) {
           << c.what << ": " << text;
     }
   }
+}
+
+// The dictionary's capitalised nouns are names, declined with their capital and marked 'v'
+// where the lexicon's words have 'k'; a form that the lists hold as another word than a
+// participle is no name ("Yra" beside "yra").
+TEST(LexiconParadigms, NamesKeepTheirCapital) {
+  TempDir dir;
+  const std::string words = WordsOf(dir, "x būti vp0s00300i yra\nv kristi krenta krito\n",
+                                    "4\nMalta/D\nNeris/IM\nYra/D\nKristus/D\n");
+  const auto name = [](const std::string& surface, const std::string& lemma, std::string tag) {
+    std::string line = Line(surface, lemma, std::move(tag));
+    line[line.size() - 4] = 'v';
+    return line;
+  };
+  for (const std::string& line :
+       {name("Maltos", "Malta", "n0fsg"), name("Maltoje", "Malta", "n0fsl"),
+        name("Neries", "Neris", "n0fsg"), name("Nerimi", "Neris", "n0fsi"),
+        name("Kristus", "Kristus", "n0msn"), name("Kristaus", "Kristus", "n0msg"),
+        Line("kristus", "kristi", "gsmpa000000p0l"), Line("yra", "būti", "vp0s00300i")}) {
+    EXPECT_NE(words.find(line), std::string::npos) << line;
+  }
+  // "kristų" is the list's conditional too, "yra" its verb: only those forms are left out.
+  EXPECT_EQ(words.find("\nKristų\t"), std::string::npos);
+  EXPECT_EQ(words.find("\nYra\t"), std::string::npos);
+  EXPECT_NE(words.find(name("Yros", "Yra", "n0fsg")), std::string::npos);
 }
 
 // The installed dictionary, whose forms the classes below are held to.
