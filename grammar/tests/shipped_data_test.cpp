@@ -384,7 +384,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nesuderinta giminė ir skaičius(12,16) =suspaustą failą"},
       {"Tai savybių, nusakančių planetos sukimosi greitį.", ""},
       {"Tai savybių, naujų planetos sukimosi greitį.",
-       "Nesuderintas skaičius(13,14) =naujos planetos"},
+       "Nesuderintas skaičius(13,23) =naujo planetos sukimosi =naujos planetos sukimosi"},
       // A dative complement before the participle or adjective that governs it, inside the
       // group of the noun they modify; an accusative before a dative-headed genitive group;
       // the neuter predicate before a dative that also reads as a nominative; "kiekvieno"
@@ -1097,6 +1097,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tai pareiškė Maltos ministras pirmininkas.", ""},
       {"Ir Kristus išeidavo iš olos.", ""},
       {"Ten stovi Labai gražus namas.", "Nereikalinga didžioji raidė(10,5) =labai"},
+      // A reflexive verb's action noun in a genitive group.
+      {"Tokią respublikos vystymosi kryptį lemia daug priežasčių.", ""},
+      {"Jis matė tokią respublikos vystymosi kryptis.",
+       "Nesuderintas skaičius(9,35) =tokias respublikos vystymosi kryptis =tokios respublikos "
+       "vystymosi kryptis"},
       // A word whose ending is joined by an apostrophe is a foreign name declined.
       {"Tai pasakė Aš'ui ir Namui.", "Nereikalinga didžioji raidė(20,5) =namui"},
       // The main grammar after a capitalisation error: the shipped rules let it run.

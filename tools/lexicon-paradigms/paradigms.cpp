@@ -130,6 +130,16 @@ bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
   return true;
 }
 
+bool ReflexiveNounForms(const std::string& lemma, std::vector<Form>* out) {
+  if (!EndsWith(lemma, "asis")) return false;
+  AddDeclension("n0", 'm',
+                Stemmed(Cut(lemma, "asis"), {"asis", "osi", "uisi", "ąsi", "usi", "esi", "",
+                                             "aisi", "ųsi", "amsi", "usis", "aisiais", "uosi",
+                                             ""}),
+                "", out);
+  return true;
+}
+
 bool ConsonantStemNounForms(const std::string& lemma, char gender, char genitivePlural,
                             std::vector<Form>* out) {
   if (gender != 'm' && gender != 'f') return false;

@@ -20,6 +20,9 @@ std::string PaddedTag(const std::string& head);
 // one. A feminine -is noun has its genitive plural in -ių, or in -ų when plainGenitivePlural.
 bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
                bool plainGenitivePlural = false);
+// The action nouns of reflexive verbs, in -asis ("mokymasis", "mokymosi", "mokymąsi"),
+// masculine, without vocatives.
+bool ReflexiveNounForms(const std::string& lemma, std::vector<Form>* out);
 // Nouns of the consonant-stem declensions: -is masculine ("dantis", dative "dančiui") or
 // feminine ("padėtis", "padėčiai"), -uo feminine ("sesuo", "sesers") and -ė ("duktė",
 // "dukters"), and plural-only -ys ("durys"). genitivePlural: 'i' for -ių, 'u' for -ų, 0 for

@@ -521,6 +521,17 @@ void AddVerb(const VerbEntry& v, WordList* lexicon, HunspellCounts* counts) {
   if (!reflexive.empty() && !lexicon->lemmas.count({'v', infinitive + "s"})) {
     lexicon->Add(infinitive + "s", reflexive, WordList::Source::kDictionary);
   }
+  // The reflexive verb's action noun ends in -masis: "vystytis" → "vystymasis", "vystymosi".
+  // (A prefixed one takes the particle after its prefix, "išsivystymas", from its own flag.)
+  for (const std::string& noun : reflexive.empty() ? std::vector<std::string>() : actionNouns) {
+    const std::string lemma = noun.substr(0, noun.size() - 2) + "asis";
+    std::vector<Form> nounOfReflexive;
+    if (lexicon->lemmas.count({'n', lemma}) || !ReflexiveNounForms(lemma, &nounOfReflexive)) {
+      continue;
+    }
+    lexicon->Add(lemma, nounOfReflexive, WordList::Source::kDictionary);
+    ++counts->actionNouns;
+  }
   for (const Prefix& p : kPrefixes) {
     if (!v.infinitive->Has(p.flag)) continue;
     addVariant(

@@ -185,8 +185,10 @@ TEST(LexiconParadigms, ReadsEveryDictionaryClass) {
        "nenustatykite nenustatyti v00p00200m000000y "
        "nustatymas nustatymas n0msn nustatymų nustatymas n0mpg statymo statymas n0msg "
        "statimas statimas n0msn statytis statytis v00000000n statosi statytis vp0s00300i "
+       "statymasis statymasis n0msn statymosi statymasis n0msg statymąsi statymasis n0msa "
+       "statymusi statymasis n0msi statymųsi statymasis n0mpg "
        "statėsi statytis vs0s00300i statomės statytis vp0p00100i",
-       "nunestato nestatymas nenustatytasis nustatytas|nustatyti|gsmsv"},
+       "nunestato nestatymas nenustatytasis nustatytas|nustatyti|gsmsv nustatymasis"},
       {"links across vowel changes: ablaut, nasals, a past in ė-",
        "9\nrinkti/NTXr\nrenka/ENXr\nrinko/NPXr\nspręsti/NTX\nsprendžia/ENX\n"
        "sprendė/NPX\nimti/NTXa\nima/ENXa\nėmė/NPXa\n",
