@@ -1102,6 +1102,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis matė tokią respublikos vystymosi kryptis.",
        "Nesuderintas skaičius(9,35) =tokias respublikos vystymosi kryptis =tokios respublikos "
        "vystymosi kryptis"},
+      // "pirmiausia" as an adverb.
+      {"Pirmiausia pinigai bus išmokėti.", ""},
       // A word whose ending is joined by an apostrophe is a foreign name declined.
       {"Tai pasakė Aš'ui ir Namui.", "Nereikalinga didžioji raidė(20,5) =namui"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
