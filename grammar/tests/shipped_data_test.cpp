@@ -1104,6 +1104,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "vystymosi kryptis"},
       // "pirmiausia" as an adverb.
       {"Pirmiausia pinigai bus išmokėti.", ""},
+      // A name in the genitive with its epithet owns the noun after it.
+      {"Mokėsi Vytauto Didžiojo universitete.", ""},
+      {"Mokėsi Vytauto didžiojo universitete.",
+       "Nesuderintas linksnis(15,21) =didžiajame universitete"},
       // A word whose ending is joined by an apostrophe is a foreign name declined.
       {"Tai pasakė Aš'ui ir Namui.", "Nereikalinga didžioji raidė(20,5) =namui"},
       // The main grammar after a capitalisation error: the shipped rules let it run.
