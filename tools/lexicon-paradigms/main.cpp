@@ -103,7 +103,6 @@ int main(int argc, char** argv) {
       "past), %zu lines\n",
       lexicon.lemmas.size(), counts.Lemmas(), hunspell.empty() ? "no dictionary" : hunspell.c_str(),
       counts.nouns, counts.adjectives, counts.verbs, counts.actionNouns, counts.names,
-      counts.unlinkedVerbs,
-      lines.size());
+      counts.unlinkedVerbs, lines.size());
   return 0;
 }

@@ -133,9 +133,8 @@ bool NounForms(const std::string& lemma, char gender, std::vector<Form>* out,
 bool ReflexiveNounForms(const std::string& lemma, std::vector<Form>* out) {
   if (!EndsWith(lemma, "asis")) return false;
   AddDeclension("n0", 'm',
-                Stemmed(Cut(lemma, "asis"), {"asis", "osi", "uisi", "ąsi", "usi", "esi", "",
-                                             "aisi", "ųsi", "amsi", "usis", "aisiais", "uosi",
-                                             ""}),
+                Stemmed(Cut(lemma, "asis"), {"asis", "osi", "uisi", "ąsi", "usi", "esi", "", "aisi",
+                                             "ųsi", "amsi", "usis", "aisiais", "uosi", ""}),
                 "", out);
   return true;
 }
