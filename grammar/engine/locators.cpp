@@ -92,12 +92,36 @@ bool IsQuotedCode(std::u16string_view quoted) {
   return false;
 }
 
-// Spans that the patterns take for faults but that are code or names: a full stop after a
-// space that begins a word or a number (".ttf", ".1"), a colon likewise (":parinktis"), a full
-// stop after a label's colon, and
+// A program's or a setting's name in ASCII letters with a capital inside ("WebBrowser").
+bool IsCamelCase(std::u16string_view word) {
+  if (word.size() < 4 || word[0] < u'A' || word[0] > u'Z') return false;
+  bool inner = false;
+  for (size_t k = 1; k < word.size(); ++k) {
+    if (!IsAsciiAlnum(word[k])) return false;
+    inner =
+        inner || (word[k] >= u'A' && word[k] <= u'Z' && word[k - 1] >= u'a' && word[k - 1] <= u'z');
+  }
+  return inner;
+}
+
+// Spaces that line up a column after an option or a name ("-f  nustato", "WebBrowser    -
+// Pageidaujama"), not spaces doubled between words.
+bool AlignsAColumn(const CToken& token) {
+  const std::u16string_view whole = *token.sentence;
+  if (!token.Text().empty() || token.start - token.gapStart < 2) return false;
+  size_t begin = token.gapStart;
+  while (begin > 0 && !u_isUWhiteSpace(whole[begin - 1])) --begin;
+  const std::u16string_view word = whole.substr(begin, token.gapStart - begin);
+  return IsCodeWord(word) || IsCapitalName(word) || IsCamelCase(word);
+}
+
+// Spans that the patterns take for faults but that are code or names: spaces that line up a
+// column, a full stop after a space that begins a word or a number (".ttf", ".1"), a colon
+// likewise (":parinktis"), a full stop after a label's colon, and
 // an empty quoted text inside brackets, between commas or standing alone ('[""]', '("", "")',
 // 'laukas "" tuščias'), which is no doubled closing mark.
 bool IsCode(const CToken& token) {
+  if (AlignsAColumn(token)) return true;
   const std::u16string_view text = token.Text();
   const std::u16string_view whole = *token.sentence;
   const char16_t after = token.end < whole.size() ? whole[token.end] : u'\0';

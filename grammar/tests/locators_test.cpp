@@ -63,6 +63,10 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       // Code: an extension or a version after a space, an empty quoted text in brackets or
       // between commas; the same marks as faults.
       {"Failai .ttf ir .otf", ""},
+      // Spaces that line up a column after an option or a name; doubled between words.
+      {"TRAY -f  nustato piktogramą.", ""},
+      {"WebBrowser       - naršyklė.", ""},
+      {"Jei VPN ir  norimo nėra.", "10+2 0x1000001 0 Nereikalingi tarpai {Pakeisti vienu tarpu| }"},
       {"Versija .1 nauja", ""},
       {"Tai žodis .Kitas", ""},
       {"Tai žodis . kitas",

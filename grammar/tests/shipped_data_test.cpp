@@ -1104,6 +1104,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "vystymosi kryptis"},
       // "pirmiausia" as an adverb.
       {"Pirmiausia pinigai bus išmokėti.", ""},
+      // "visai" before a modifier and its noun that do not agree with it is the adverb.
+      {"Jiems buvo nurodytos visai atsitiktinės pavardės.", ""},
+      {"Jis dirbo visai laikui.", "Nesuderinta giminė(10,12) =visam laikui"},
       // A name in the genitive with its epithet owns the noun after it.
       {"Mokėsi Vytauto Didžiojo universitete.", ""},
       {"Mokėsi Vytauto didžiojo universitete.",
