@@ -1107,6 +1107,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // "visai" before a modifier and its noun that do not agree with it is the adverb.
       {"Jiems buvo nurodytos visai atsitiktinės pavardės.", ""},
       {"Jis dirbo visai laikui.", "Nesuderinta giminė(10,12) =visam laikui"},
+      // A noun of either sex.
+      {"Aš juk dabar visiškas menkysta.", ""},
       // A name in the genitive with its epithet owns the noun after it.
       {"Mokėsi Vytauto Didžiojo universitete.", ""},
       {"Mokėsi Vytauto didžiojo universitete.",
