@@ -1089,6 +1089,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Paprastai tarp šių dviejų Aš esti atotrūkis.", ""},
       {"Jis ir Aš einame.", "Nereikalinga didžioji raidė(7,2) =aš"},
       {"Turiu Viešpačiui pageidavimą.", ""},
+      {"Senato nariai tai aptarė su Rektoriumi.", ""},
       {"Petrauskas prasitarė Archyvų valdyboje.", ""},
       {"Petrauskas prasitarė Archyvų kieme.", "Nereikalinga didžioji raidė(21,7) =archyvų"},
       // A place or a person that the dictionary names, spelt like a rarer word, is that name;
