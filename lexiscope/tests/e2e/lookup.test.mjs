@@ -9,7 +9,7 @@ import { longEntryWord, settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
 import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
 import {
-  fullPageFromWelcome, inputText, pageText, search, shownText, waitForInput,
+  clickRedrawn, fullPageFromWelcome, inputText, pageText, search, shownText, waitForInput,
   waitForText,
 } from './lib/pages.mjs';
 import { outputDir } from './lib/paths.mjs';
@@ -55,7 +55,7 @@ async function showMājaTables(page) {
     const shown = document.querySelector('#dictionary-results:not([data-earlier])');
     return Boolean(shown && shown.innerText.includes('home') && document.querySelector('#btn-inflection'));
   }), 'māja\'s entry with its inflection button');
-  await page.click('#btn-inflection');
+  await clickRedrawn(page, '#btn-inflection');
   const labels = await waitFor(() => firstTableLabels(page), 'a paradigm table');
   // The forms are the last results posted (WM_SHOWRESULTS), and came once.
   const results = program.routedMessagesSince(mark).filter((m) => m.number === 0x8007);

@@ -75,6 +75,21 @@ export async function waitForInput(page, text) {
   }, () => `search-input on ${page.url()} to hold "${text}"; it holds "${last}"`);
 }
 
+// Clicks a control in a part of the page that may be drawn again between finding the control
+// and clicking it (the results of a look-up replace their buttons with twins): a control taken
+// out of the page meanwhile is found again and clicked, as a person clicks the one now shown.
+export async function clickRedrawn(page, selector, timeout = patience) {
+  await waitFor(async () => {
+    try {
+      await page.click(selector);
+      return true;
+    } catch (error) {
+      if (!/detached/i.test(error.message)) throw error;
+      return false;
+    }
+  }, () => `${selector} on ${page.url()} to stay in the page for a click`, timeout);
+}
+
 // Clicks a control that closes its own window (the view buttons): the page may go before the
 // click's answer comes back, which is what the click is for.
 export async function clickClosing(page, selector) {
