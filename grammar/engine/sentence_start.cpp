@@ -71,9 +71,6 @@ std::optional<std::u16string> Capitalised(std::u16string_view word) {
   return result;
 }
 
-// The lexicon marks its own readings with 'k' here; guessed and unknown words lack it.
-constexpr size_t kLexiconMarkPosition = 25;
-constexpr char kLexiconMark = 'k';
 // A word of at most this many characters that the lexicon does not know, before a period,
 // is taken for an abbreviation that the tokenizer's lists lack ("proc.", "angl.", "kintam.").
 constexpr size_t kMaxAbbreviationLength = 6;
@@ -86,7 +83,9 @@ bool IsEndMark(const CToken& token) {
 
 bool IsLexiconWord(const CToken& token) {
   return std::any_of(token.readings.begin(), token.readings.end(), [](const CAnalysis& r) {
-    return r.tag.size() > kLexiconMarkPosition && r.tag[kLexiconMarkPosition] == kLexiconMark;
+    // Guessed and unknown words lack the lexicon's mark; so do words written as its names.
+    return r.tag.size() > MorphTag::kLexiconSource &&
+           r.tag[MorphTag::kLexiconSource] == MorphTag::kLexiconWord;
   });
 }
 

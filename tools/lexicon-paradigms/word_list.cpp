@@ -6,16 +6,12 @@
 #include <sstream>
 #include <tuple>
 
+#include "common/morph_tag.h"
 #include "platform/locale.h"
 
 namespace Ondrix::LexiconParadigms {
 
 namespace {
-// A tag position that the morphology leaves to the lexicon, and the mark of its words there.
-constexpr size_t kKnownWordPosition = 25;
-constexpr char kKnownWord = 'k';
-// The mark of a proper name's forms there: the grammar takes a word written so for a name.
-constexpr char kName = 'v';
 // The hunspell dictionary's code page (its letters sit where code page 1257 has them).
 constexpr unsigned kHunspellCodePage = 1257;
 
@@ -184,8 +180,9 @@ void WordList::Add(const std::string& lemma, const std::vector<Form>& forms, Sou
     // Marks the readings of this list, all of lower-case words, apart from the guesser's.
     const size_t begin = text_.size();
     text_.append(f.surface).append(1, '\t').append(lemma).append(1, '\t').append(f.tag);
-    text_[begin + f.surface.size() + lemma.size() + 2 + kKnownWordPosition] =
-        source == Source::kName ? kName : kKnownWord;
+    // A proper name's forms get their own mark: the grammar takes a word written so for a name.
+    text_[begin + f.surface.size() + lemma.size() + 2 + MorphTag::kLexiconSource] =
+        source == Source::kName ? MorphTag::kLexiconName : MorphTag::kLexiconWord;
     text_.push_back('\n');
     lines_.emplace_back(begin, text_.size() - begin);
   }
