@@ -1119,6 +1119,26 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // The main grammar after a capitalisation error: the shipped rules let it run.
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę"},
+      // An adjective that governs a dative takes the dative after a genitive group as its
+      // complement; a modifier before a group whose nominative head disagrees is still marked.
+      {"Fondo valdybos direktorius yra atskaitingas socialinės apsaugos ir darbo ministrui.", ""},
+      {"Ekonominė sistema labai svarbi konkrečios įmonės vadybos teorijai.", ""},
+      {"Tai svarbūs vaikų priežiūros klausimas.",
+       "Nesuderintas skaičius(4,34) =svarbus vaikų priežiūros klausimas =svarbių vaikų priežiūros "
+       "klausimas"},
+      // "kito" before a nominative is the past of "kisti"; before an accusative it is "kitas".
+      {"Jei taip, tai kaip vėliau kito šios sąvokos supratimas?", ""},
+      {"Pasirinkite kito tipą.", "Nesuderintas linksnis(12,9) =kitą tipą"},
+      // A verb spelt like a modifier before a noun in another case; a modifier is still marked.
+      {"Žinia greitai pasklido mieste.", ""},
+      {"Jis gyvena gražaus mieste.", "Nesuderintas linksnis(11,14) =gražiame mieste"},
+      // An instrumental of time after genitives, and how many times.
+      {"Visoms šeimoms aktualus vaikų priežiūros vasaros laikotarpiu klausimas.", ""},
+      {"Failas nukopijuotas du kartus.", ""},
+      {"Turi būti pažymėtos du pastabos.", "Nesuderinta giminė(20,11) =dvi pastabos"},
+      // Text typed in is a label.
+      {"Įrašykite Papildomi nustatymai paieškos laukelyje.", ""},
+      {"Jis rašo Papildomi nustatymai.", "Nereikalinga didžioji raidė(9,9) =papildomi"},
       // Lexical rules: never a correct longer phrase.
       {"Tuo pačiu metu jis dirbo.", ""},
       {"Jis dirbo tuo pačiu būdu.", ""},
