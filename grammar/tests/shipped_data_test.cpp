@@ -1084,6 +1084,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Po revoliucijos dideliuose Vakarų miestuose atsirado rusų.", ""},
       {"Elektrinę pastatė vokiečiai per Pirmąjį pasaulinį karą.", ""},
       {"Tai buvo Pirmasis gražus karas.", "Nereikalinga didžioji raidė(9,8) =pirmasis"},
+      {"Po Antro pasaulinio karo šaliai suteikta nepriklausomybė.", ""},
+      {"Tai buvo Antro gražaus karo pradžia.", "Nereikalinga didžioji raidė(9,5) =antro"},
       {"Tiražas šoktelėjo per Atgimimą.", ""},
       {"Su švente, mielas Redaktoriau, ilgiausių metų!", ""},
       {"Paprastai tarp šių dviejų Aš esti atotrūkis.", ""},
