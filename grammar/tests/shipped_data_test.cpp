@@ -496,6 +496,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A capitalised participle with its genitive names a folder or a list before that noun.
       {"Pranešti gavus naujų laiškų tik Gautų laiškų aplanke.", ""},
       {"Pranešti tik Gautų laiškus.", "Nereikalinga didžioji raidė(13,5) =gautų"},
+      // A passive participle begins a name in apposition to a noun in another case; after a
+      // pronoun it is the predicate.
+      {"Perkelkite raštelį į užrašinę Neįkelti rašteliai.", ""},
+      {"Tai Pažymėti failai.", "Nereikalinga didžioji raidė(4,8) =pažymėti"},
       // A value, a property, a function and a note are named by their labels; "visas" is a
       // choice's label; "pavadinimu" names what follows it.
       {"Parinkus reikšmę Automatiškai, savybę Žymė ir funkciją Atšaukti.", ""},
@@ -873,6 +877,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nustatykite paraštes kairei, dešinei, viršutinei ir apatinei pusėms.", ""},
       {"Nustatykite kairę, dešinę ir apatinę paraštes.", ""},
       {"Nustatykite apatinę paraštes.", "Nesuderintas skaičius(12,16) =apatines paraštes"},
+      {"Nurodykite viršutinį kairįjį ir apatinį dešinįjį kampus.", ""},
+      {"Nurodykite apatinį dešinįjį kampus.", "Nesuderintas skaičius(19,15) =dešiniuosius kampus"},
       {"Šie laukai yra matomi programos pranešimams.", ""},
       {"Ten matomi programos pranešimams.", ""},
       {"Ten matoma namas.", "Nesuderinta giminė(4,12) =matomas namas"},
