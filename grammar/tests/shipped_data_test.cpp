@@ -500,6 +500,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // pronoun it is the predicate.
       {"Perkelkite raštelį į užrašinę Neįkelti rašteliai.", ""},
       {"Tai Pažymėti failai.", "Nereikalinga didžioji raidė(4,8) =pažymėti"},
+      // A name with a capital inside is no common word written with a capital.
+      {"Užvėrus langą, JuK veiks dėkle.", ""},
+      {"Užvėrus langą, Juk veiks dėkle.", "Nereikalinga didžioji raidė(15,3) =juk"},
       // A value, a property, a function and a note are named by their labels; "visas" is a
       // choice's label; "pavadinimu" names what follows it.
       {"Parinkus reikšmę Automatiškai, savybę Žymė ir funkciją Atšaukti.", ""},
