@@ -156,11 +156,12 @@ bool IsCode(const CToken& token) {
       text[text.size() - 3] == u',' && whole.substr(token.end, 2) == u"..") {
     return true;
   }
-  // A mark between spaces after a conjunction, the sentence going on in lower case, is named,
-  // not used: "* ir ? simboliai".
+  // A mark after a conjunction, apart from it, before a closing bracket or the sentence going
+  // on in lower case, is named, not used: "* ir ? simboliai", "(* ir ?)".
   if (text.size() >= 3 && (text.back() == u'?' || text.back() == u'!') &&
-      u_isUWhiteSpace(text[text.size() - 2]) && u_isUWhiteSpace(after) &&
-      token.end + 1 < whole.size() && !u_isupper(whole[token.end + 1])) {
+      u_isUWhiteSpace(text[text.size() - 2]) &&
+      (after == u')' || (u_isUWhiteSpace(after) && token.end + 1 < whole.size() &&
+                         !u_isupper(whole[token.end + 1])))) {
     const std::u16string_view word = text.substr(0, text.size() - 2);
     for (const std::u16string_view conjunction : {u"ir", u"ar", u"arba", u"bei"}) {
       if (word == conjunction) return true;

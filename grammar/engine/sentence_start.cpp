@@ -205,9 +205,18 @@ bool IsGuessedName(const CToken& word) {
   return ReadByAnEnding(word);
 }
 
+// An acronym in capitals ("KDE", "URL"), which takes no period of an abbreviation.
+bool IsAcronym(const CToken& word) {
+  const std::u16string_view text = word.Text();
+  return text.size() >= 2 &&
+         std::all_of(text.begin(), text.end(),
+                     [](char16_t c) { return u_isupper(c) || u_isdigit(c); }) &&
+         u_isupper(text[0]);
+}
+
 // Whether the end marks tokens[first..last] close a sentence: not an ellipsis, not a period
 // after a number, a single letter or a short word that the lexicon does not know, unless it
-// reads as a name.
+// reads as a name or is an acronym.
 bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
   // "?.." and "!.." end a question or an exclamation left unfinished; an ellipsis alone may go
   // on with the sentence.
@@ -224,8 +233,8 @@ bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
   if (before.type == TokenType::kNumber) return false;
   if (before.type != TokenType::kWord) return true;
   const size_t length = before.end - before.start;
-  return length > 1 &&
-         (length > kMaxAbbreviationLength || IsLexiconWord(before) || IsGuessedName(before));
+  return length > 1 && (length > kMaxAbbreviationLength || IsLexiconWord(before) ||
+                        IsGuessedName(before) || IsAcronym(before));
 }
 
 // Whether the closing mark at tokens[close] ends a bracket or quotation that opened inside the

@@ -106,6 +106,7 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
        std::string("18+4 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|mm.}"},
       // A mark named after a conjunction, the sentence going on; one before a capital is used.
       {"Šablonai (* ir ? simboliai) tinka.", ""},
+      {"Šablonai (* ar !) tinka.", ""},
       {"Tu eisi ar ? Taip.", std::string("8+4 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|ar?}"},
       // An option named with a colon; a colon apart from its word.
       {"Raidė. :parinktis nauja", ""},

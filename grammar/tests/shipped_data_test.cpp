@@ -986,6 +986,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // its ASCII marks, a label does not.
       {"Įjungia rustfmt naudojimą. rustfmt galimybė yra nauja.", ""},
       {"Tai data (nuo ... iki, tarp, ...), arba kita data.", "Nereikalingas tarpas(9,6) =(nuo."},
+      // An acronym takes no abbreviation's period: the sentence ends after it.
+      {"Įdiegtas KDE. pažymėkite langelį.", "Sakinys pradėtas mažąja raide(14,10) =Pažymėkite"},
+      {"Įdiegtas kt. paketas.", ""},
       {"Įjungia rustfmt naudojimą. rustfmtx galimybė yra nauja.",
        "Sakinys pradėtas mažąja raide(27,8) =Rustfmtx"},
       {"Nepavyko sukurti 'color-scheme' aplanko.", ""},
