@@ -205,7 +205,7 @@ bool IsGuessedName(const CToken& word) {
   return ReadByAnEnding(word);
 }
 
-// An acronym in capitals ("KDE", "URL"), which takes no period of an abbreviation.
+// An acronym in capitals ("ABC", "URL"), which takes no period of an abbreviation.
 bool IsAcronym(const CToken& word) {
   const std::u16string_view text = word.Text();
   return text.size() >= 2 &&

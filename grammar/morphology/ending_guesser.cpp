@@ -32,7 +32,7 @@ bool BeginsWithCapital(std::u16string_view text) {
   return u_isupper(c);
 }
 
-// A capital after a lower-case letter ("JuK", "McNeil"): a name set in its own letters.
+// A capital after a lower-case letter ("NeT", "McNeil"): a name set in its own letters.
 bool HasInnerCapital(std::u16string_view text) {
   for (size_t k = 1; k < text.size(); ++k) {
     if (u_isupper(text[k]) && u_islower(text[k - 1])) return true;
@@ -167,7 +167,7 @@ void CEndingGuesser::GuessOrMarkCapital(CToken& token, std::vector<CAnalysis> re
 
 void CEndingGuesser::FixLithuanian(CToken& token) const {
   // Such a name is no common word written with a capital, whatever the lexicon reads in it
-  // ("JuK" is not "juk"): like an acronym, its letter case is 'u'.
+  // ("NeT" is not "net"): like an acronym, its letter case is 'u'.
   if (BeginsWithCapital(token.Text()) && HasInnerCapital(token.Text())) {
     for (CAnalysis& r : token.readings) {
       if (r.tag.size() > MorphTag::kLetterCase) r.tag[MorphTag::kLetterCase] = MorphTag::kAllUpper;

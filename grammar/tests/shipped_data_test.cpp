@@ -501,8 +501,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Perkelkite raštelį į užrašinę Neįkelti rašteliai.", ""},
       {"Tai Pažymėti failai.", "Nereikalinga didžioji raidė(4,8) =pažymėti"},
       // A name with a capital inside is no common word written with a capital.
-      {"Užvėrus langą, JuK veiks dėkle.", ""},
-      {"Užvėrus langą, Juk veiks dėkle.", "Nereikalinga didžioji raidė(15,3) =juk"},
+      {"Užvėrus langą, NeT veiks dėkle.", ""},
+      {"Užvėrus langą, Net veiks dėkle.", "Nereikalinga didžioji raidė(15,3) =net"},
       // A value, a property, a function and a note are named by their labels; "visas" is a
       // choice's label; "pavadinimu" names what follows it.
       {"Parinkus reikšmę Automatiškai, savybę Žymė ir funkciją Atšaukti.", ""},
@@ -987,7 +987,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Įjungia rustfmt naudojimą. rustfmt galimybė yra nauja.", ""},
       {"Tai data (nuo ... iki, tarp, ...), arba kita data.", "Nereikalingas tarpas(9,6) =(nuo."},
       // An acronym takes no abbreviation's period: the sentence ends after it.
-      {"Įdiegtas KDE. pažymėkite langelį.", "Sakinys pradėtas mažąja raide(14,10) =Pažymėkite"},
+      {"Įdiegtas ABC. pažymėkite langelį.", "Sakinys pradėtas mažąja raide(14,10) =Pažymėkite"},
       {"Įdiegtas kt. paketas.", ""},
       {"Įjungia rustfmt naudojimą. rustfmtx galimybė yra nauja.",
        "Sakinys pradėtas mažąja raide(27,8) =Rustfmtx"},
