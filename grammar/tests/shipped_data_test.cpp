@@ -501,6 +501,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Perkelkite raštelį į užrašinę Neįkelti rašteliai.", ""},
       {"Tai Pažymėti failai.", "Nereikalinga didžioji raidė(4,8) =pažymėti"},
       // A name with a capital inside is no common word written with a capital.
+      // "kovą" is a fight as well as the month of the lists.
+      {"Pradėkime šią beprotišką kovą!", ""},
       {"Užvėrus langą, NeT veiks dėkle.", ""},
       {"Užvėrus langą, Net veiks dėkle.", "Nereikalinga didžioji raidė(15,3) =net"},
       // A value, a property, a function and a note are named by their labels; "visas" is a
