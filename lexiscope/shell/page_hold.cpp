@@ -32,6 +32,14 @@ constexpr char kSettledProbe[] = R"js((function (round) {
 })(%1))js";
 
 constexpr int kProbeIntervalMs = 8;
+
+// ONDRIX_PICTURE_GUARD_MS lengthens the guard for tests that watch the order of the frames on
+// a loaded machine, where a page may take longer than the guard to start.
+int GuardMs() {
+  bool ok = false;
+  const int ms = qEnvironmentVariableIntValue("ONDRIX_PICTURE_GUARD_MS", &ok);
+  return ok && ms > 0 ? ms : PageHold::kGuardMs;
+}
 // A page that has nothing more to draw sends no frame: its last one is on show already.
 constexpr int kFrameWaitMs = 50;
 
@@ -40,7 +48,7 @@ constexpr int kFrameWaitMs = 50;
 PageHold::PageHold(QWebEngineView* view, ClientPage* page)
     : QObject(view), view_(view), page_(page) {
   guard_.setSingleShot(true);
-  guard_.setInterval(kGuardMs);
+  guard_.setInterval(GuardMs());
   connect(&guard_, &QTimer::timeout, this, [this] { Release("guard"); });
   frameWait_.setSingleShot(true);
   frameWait_.setInterval(kFrameWaitMs);

@@ -17,7 +17,9 @@ const group = scenarioGroup('x11', { display: 'x11' });
 let program;
 
 group.test('without a system tray the program says so and goes on', async () => {
-  program = await group.launch();
+  // A long guard: on a loaded machine the entry may take longer than the guard's 3 s to start,
+  // and the frames are to show the order of the pictures, not the timer.
+  program = await group.launch({ env: { ONDRIX_PICTURE_GUARD_MS: 60000 } });
   await program.waitForLog('system tray unavailable');
   assert.match(await program.waitForLog('window shown default'), /^window shown default 915x508 /);
   await program.waitForLog('load end lexiscope://default/');
