@@ -40,6 +40,7 @@ int GuardMs() {
   const int ms = qEnvironmentVariableIntValue("ONDRIX_PICTURE_GUARD_MS", &ok);
   return ok && ms > 0 ? ms : PageHold::kGuardMs;
 }
+
 // A page that has nothing more to draw sends no frame: its last one is on show already.
 constexpr int kFrameWaitMs = 50;
 
