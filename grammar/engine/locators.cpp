@@ -247,6 +247,13 @@ size_t COtherErrorLocator::ReportErrors(ErrorList* errors) {
 COCPErrorLocator::Role COCPErrorLocator::RoleOf(const CToken& token) const {
   const std::u16string_view text = token.Text();
   if (text.empty()) return Role::kNone;
+  // A bracket alone between quotation marks is named, not used: "„[“", "\"(\"".
+  const std::u16string_view whole = *token.sentence;
+  if (text.size() == 1 && token.start > 0 && token.end < whole.size() &&
+      std::u16string_view(u"„“\"'«‘").find(whole[token.start - 1]) != std::u16string_view::npos &&
+      std::u16string_view(u"“”\"'»’").find(whole[token.end]) != std::u16string_view::npos) {
+    return Role::kNone;
+  }
   if (token.type == TokenType::kPunctuation) {
     if (text[0] == opening_) return Role::kOpens;
     return text[0] == closing_ ? Role::kCloses : Role::kNone;

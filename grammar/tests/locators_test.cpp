@@ -123,6 +123,9 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Slapukai (angl. Cookies) naudojami.", ""},
       {"Slapukai (angl. Cookies naudojami.", std::string("9+1 ") + kBracket},
       {"Jis (angl. Tada (vėl) išėjo.", std::string("4+1 ") + kBracket},
+      // A bracket named between quotation marks; one opening a quotation is used.
+      {"Serveris prasideda „[“, bet ne „(“ ar \"]\".", ""},
+      {"Jis sakė „(ne“ vakar.", std::string("10+1 ") + kBracket},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorsOf(c.text), c.errors) << c.text;
 }
