@@ -547,6 +547,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Ten stovi dvi gražios mergaitės.", ""},
       {"Jis turi du brolius.", ""},
       {"Buvo labai šalta naktį.", ""},
+      // A plural predicate before an adverb of time spelt as a noun; before a noun, marked.
+      {"Nors ypač agresyvios naktį, šios būtybės nekelia grėsmės.", ""},
+      {"Jos matė agresyvios katę.", "Nesuderintas linksnis(9,15) =agresyvią katę"},
       {"Ji buvo laiminga vakare.", ""},
       {"Mes gyvename dideliame name.", ""},
       {"Gražaus miesto parkas buvo pilnas.", ""},
@@ -694,8 +697,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Komanda „Nauja paletė“ Sukuria naują paletę.",
        "Nereikalinga didžioji raidė(23,7) =sukuria"},
       // After a preposition a capitalised noun or adjective in its case is marked, unless it
-      // names a place of a program or of the world or a label with its variant in brackets.
+      // names a place of a program or of the world, someone after "pas", or a label with its
+      // variant in brackets.
       {"Jis įėjo į Kambarį.", "Nereikalinga didžioji raidė(11,7) =kambarį"},
+      {"Pameni tą solidų vyrą pas Bepirštį?", ""},
+      {"Knyga guli po Stalu.", "Nereikalinga didžioji raidė(14,5) =stalu"},
       {"Vaikai bėgo per Lauką.", "Nereikalinga didžioji raidė(16,5) =lauką"},
       {"Palydovas grįžo į Žemę.", ""},
       {"Nuotraukas vilkite į Darbalaukį.", ""},
@@ -815,12 +821,15 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Kai nulūžta įrankis, darbas sustoja.", ""},
       {"Kai nulūžusi įrankis, darbas sustoja.", "Nesuderinta giminė(4,16) =nulūžęs įrankis"},
       {"Apsukus paveikslėlį, kraštai lieka.", ""},
-      // After a preposition a modifier in the case it governs is its object by itself before
-      // a noun in another case; without the preposition the pair disagrees. A personal
+      // After a preposition a modifier in the case it governs ("po" governs three) is its
+      // object by itself before a noun in another case; without the preposition the pair
+      // disagrees. A personal
       // pronoun with "visas" beside it owns the noun after them; in another number it does
       // not.
       {"Valdo perėjimo nuo vieno taško iki kito tipą.", ""},
       {"Valdo perėjimo kito tipą.", "Nesuderintas linksnis(15,9) =kitą tipą"},
+      {"Jos gyvena po vieną dykynėje.", ""},
+      {"Jos gyvena vieną dykynėje.", "Nesuderintas linksnis(11,14) =vienoje dykynėje"},
       {"Jų visų kvadrato centras sutampa.", ""},
       {"Jo visų kvadrato centras sutampa.", "Nesuderintas skaičius(3,13) =viso kvadrato"},
       // A genitive personal pronoun as a participle's agent after a locative; the adverb of a
