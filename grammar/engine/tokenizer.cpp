@@ -81,6 +81,26 @@ bool CTokenizer::IsSentenceEnd(std::u16string_view text, size_t i) {
          next == u'"' || next == u'\u201E' || next == u'\'';
 }
 
+bool CTokenizer::OpensBracketedAbbreviation(const TokenList& tokens) {
+  if (tokens.size() < 2) return false;
+  const CToken& word = tokens[tokens.size() - 1];
+  const CToken& opener = tokens[tokens.size() - 2];
+  return word.type == TokenType::kWord && word.start == word.gapStart &&
+         opener.type == TokenType::kPunctuation && opener.Text() == u"(";
+}
+
+bool CTokenizer::ClosedLaterOnLine(std::u16string_view text, size_t pos) {
+  // A gloss is short; the bound keeps a line of many "(a." linear.
+  constexpr size_t kMaxGloss = 200;
+  const size_t end = std::min(text.size(), pos + kMaxGloss);
+  int depth = 0;
+  for (size_t i = pos; i < end && text[i] != u'\n' && text[i] != u'\r'; ++i) {
+    if (text[i] == u'(') ++depth;
+    if (text[i] == u')' && --depth < 0) return true;
+  }
+  return false;
+}
+
 size_t CTokenizer::SpaceRunLength(std::u16string_view text, size_t pos) {
   size_t i = pos;
   while (i < text.size() && IsSpace(text[i])) ++i;
@@ -173,6 +193,12 @@ size_t CTokenizer::Tokenize(const SharedText& sharedText, TokenList& tokens) con
         // An initial such as "J." does not end the sentence.
         if (!tokens.empty() && tokens.back().end - tokens.back().start == 1 && pos > 0 &&
             IsCapitalAtoZ(text[pos - 1])) {
+          endTest = false;
+        }
+        // Nor does the full stop after the word that opens a bracket closed later, as in
+        // "(angl. Internet Control Message Protocol (ICMP))".
+        if (text[p] == u'.' && OpensBracketedAbbreviation(tokens) &&
+            ClosedLaterOnLine(text, p + 1)) {
           endTest = false;
         }
       } else if ((n = MatchSentenceAbbreviation(text, p)) > 0) {

@@ -39,6 +39,10 @@ class CTokenizer {
   static bool IsSpace(char16_t c);
   static bool IsPunctuation(char16_t c);
   static bool IsSentenceEnd(std::u16string_view text, size_t i);
+  // The word just made follows "(" directly, as "angl" in "(angl. ...)".
+  static bool OpensBracketedAbbreviation(const TokenList& tokens);
+  // An unmatched ")" follows pos closely, before the line ends.
+  static bool ClosedLaterOnLine(std::u16string_view text, size_t pos);
   static size_t SpaceRunLength(std::u16string_view text, size_t pos);
   static size_t NumberLength(std::u16string_view text, size_t pos);
   size_t MatchSentenceAbbreviation(std::u16string_view text, size_t pos) const;

@@ -123,6 +123,7 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Slapukai (angl. Cookies) naudojami.", ""},
       {"Slapukai (angl. Cookies naudojami.", std::string("9+1 ") + kBracket},
       {"Jis (angl. Tada (vėl) išėjo.", std::string("4+1 ") + kBracket},
+      {"Protokolas (angl. Internet Control Message Protocol (ICMP)) siunčia.", ""},
       // A bracket named between quotation marks; one opening a quotation is used.
       {"Serveris prasideda „[“, bet ne „(“ ar \"]\".", ""},
       {"Jis sakė „(ne“ vakar.", std::string("10+1 ") + kBracket},
@@ -214,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Repeat(Cp1257("žodis\u00A0"), kLong - 5) + Cp1257("žodis")},
         LongRun{"SpacesAndNoBreakSpacesInTurn", Repeat(Cp1257(" \u00A0"), kLong)},
         LongRun{"Spaces", std::string(kLong, ' ')},
+        LongRun{"BracketedAbbreviations", Repeat("(a. b) ", kLong)},
         LongRun{"OrdinarySentences",
                 Repeat(Cp1257("Rytą į mokyklą ėjome pro seną parką, kuriame žydėjo liepos, o "
                               "vaikai jau žaidė prie fontano (antrame kieme) ir garsiai "

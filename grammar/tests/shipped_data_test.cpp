@@ -967,6 +967,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Versija .1 yra nauja.", ""},
       {"Masyvas [\"\"] yra tuščias.", ""},
       {"Jis sakė \"\"labas\"\" man.", "Nereikalingas uždaromasis skyrybos ženklas(9,2) =\\\""},
+      // A gloss opened by an abbreviation goes on to its closing bracket, one inside it too.
+      {"Protokolas (angl. Internet Control Message Protocol (ICMP)) siunčia paketus.", ""},
+      {"Protokolas (angl. Internet Control Message Protocol (ICMP) siunčia paketus.",
+       "Skiriasi pradžios ir pabaigos skliaustų skaičius(11,1) Sakinyje naudojant pradžios "
+       "skliaustus, turi būti ir pabaigos skliaustai(11,1)"},
       // Code keeps its own marks: a space before a mark after an option or a path, ASCII
       // quotes or backquotes around a command, an option or one character, a dash named in
       // quotes. After a word, around prose, or used in a sentence they are still faults; a
