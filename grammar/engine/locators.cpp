@@ -186,6 +186,14 @@ bool IsCode(const CToken& token) {
   return false;
 }
 
+// The mouth of an emoticon (":(", ";-)") at position i, which a space or the text's end follows.
+bool IsEmoticonMouth(std::u16string_view text, size_t i) {
+  if (i + 1 < text.size() && !u_isUWhiteSpace(text[i + 1])) return false;
+  size_t eyes = i;
+  if (eyes > 0 && text[eyes - 1] == u'-') --eyes;
+  return eyes > 0 && (text[eyes - 1] == u':' || text[eyes - 1] == u';');
+}
+
 // Closing brackets doubled ("))") where as many brackets are open close nested ones.
 bool ClosesNestedBrackets(std::u16string_view text, size_t open) {
   return text.size() >= 2 && text.size() <= open &&
@@ -255,6 +263,7 @@ COCPErrorLocator::Role COCPErrorLocator::RoleOf(const CToken& token) const {
     return Role::kNone;
   }
   if (token.type == TokenType::kPunctuation) {
+    if (IsEmoticonMouth(whole, token.start)) return Role::kNone;
     if (text[0] == opening_) return Role::kOpens;
     return text[0] == closing_ ? Role::kCloses : Role::kNone;
   }

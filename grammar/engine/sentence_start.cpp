@@ -229,6 +229,12 @@ bool ClosesASentence(const TokenList& tokens, size_t first, size_t last) {
   if (before.IsEmpty() || before.Text() == u"." || before.Text().back() == kEllipsis) return false;
   // A mark right after an opening bracket or quotation mark is named, not used: "(.)", "„!“".
   if (IsSingleMark(before, kOnlyOpening)) return false;
+  // So is one quoted alone in ASCII marks: "'.' arba '-'".
+  const bool asciiMark = before.Text() == u"'" || before.Text() == u"\"";
+  if (asciiMark && (first == 1 || !Touches(before)) && last + 1 < tokens.size() &&
+      tokens[last + 1].Text() == before.Text() && Touches(tokens[last + 1])) {
+    return false;
+  }
   if (tokens[first].Text() != u".") return true;
   if (before.type == TokenType::kNumber) return false;
   if (before.type != TokenType::kWord) return true;

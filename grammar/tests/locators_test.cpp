@@ -124,6 +124,9 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Slapukai (angl. Cookies naudojami.", std::string("9+1 ") + kBracket},
       {"Jis (angl. Tada (vėl) išėjo.", std::string("4+1 ") + kBracket},
       {"Protokolas (angl. Internet Control Message Protocol (ICMP)) siunčia.", ""},
+      // An emoticon's mouth is no bracket; a bracket after a colon that text follows is.
+      {"Deja, nepavyko :( Bandykite vėl :-( arba rašykite :(", ""},
+      {"Kodas:(a arba b.", std::string("6+1 ") + kBracket},
       // A bracket named between quotation marks; one opening a quotation is used.
       {"Serveris prasideda „[“, bet ne „(“ ar \"]\".", ""},
       {"Jis sakė „(ne“ vakar.", std::string("10+1 ") + kBracket},

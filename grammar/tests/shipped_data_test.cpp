@@ -911,8 +911,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nustatykite pasirinktam kategorijai.",
        "Nesuderinta giminė(12,23) =pasirinktai kategorijai"},
       // An oblique participle before a nominative noun; the genitive plural of a passive
-      // participle is spelt as the conditional.
+      // participle is spelt as the conditional, a negated one too, which takes a genitive.
       {"Kampe turėtų kyšoti apvalūs galai.", ""},
+      {"Programa niekada nekeistų šio failo turinio.", ""},
       {"Nurodykite parašyto laiškas.", "Nesuderintas linksnis(11,16) =parašytas laiškas"},
       // A passive participle takes no accusative object; an active one does.
       {"Mačiau vaiką, skaitantį knygas.", ""},
@@ -982,6 +983,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Failas yra aplanke doc .", "Nereikalingas tarpas(19,5) =doc."},
       {"Surinkite 'apt --fix-broken install' ir palaukite.", ""},
       {"Tipas 'P' arba 'R' tinka.", ""},
+      {"Skyriklis gali būti '.' arba '-'.", ""},
+      {"Skyriklis gali būti '.' arba \".\" ir pan.", ""},
+      {"Skyriklis yra taškas. 'arba' yra žodis.", "Sakinys pradėtas mažąja raide(23,4) =Arba"},
       {"Surinkite `ls` ir palaukite.", ""},
       {"Pasirinkite 'Įrašyti' ir palaukite.", "Neteisingas citatos pradžios simbolis(11,2) = „"},
       {"Ženklas „—“ yra brūkšnys.", ""},
@@ -1023,6 +1027,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Atėjo graži dėdė.", "Nesuderinta giminė(6,10) =gražus dėdė"},
       {"Jis didelis vargeta, o ji didelė vargeta.", ""},
       {"Kabelį pragraužė geltonas neūžauga.", ""},
+      {"Tie pabaisos puolė kaimą, o maži išperos bėgo į mišką.", ""},
+      {"Tie mergaitės puolė kaimą.", "Nesuderinta giminė(0,13) =Tos mergaitės"},
       {"Jie aplankė tolimus gimines.", ""},
       {"Nemažai dėmesio knygoje skiriama asmenybėms.", ""},
       {"Aštuntą ryto moteris atėjo į restoraną.", ""},

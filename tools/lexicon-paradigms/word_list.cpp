@@ -40,7 +40,8 @@ std::vector<Form> Negated(const std::vector<Form>& forms) {
 
 // Every form of a verb: finite forms, moods and the half participle in forms, participles and
 // gerunds in participles, and in negatable the forms that text uses with "ne" ("nėra",
-// "nenurodyta", "nespauskite": finite forms, infinitive, imperative, passive past participle).
+// "nenurodyta", "nespauskite", "nekeistų": finite forms, infinitive, imperative, the third
+// person of the conditional, passive past participle).
 bool VerbParadigm(const std::string& infinitive, const std::string& present,
                   const std::string& past, std::vector<Form>* forms, std::vector<Form>* participles,
                   std::vector<Form>* negatable) {
@@ -49,7 +50,7 @@ bool VerbParadigm(const std::string& infinitive, const std::string& present,
     return false;
   }
   for (const Form& f : *forms) {
-    if (f.tag[0] == 'v' && f.tag[9] != 'c') negatable->push_back(f);
+    if (f.tag[0] == 'v' && (f.tag[9] != 'c' || f.tag[6] == '3')) negatable->push_back(f);
   }
   for (const Form& f : *participles) {
     if (f.tag[1] == 's' && f.tag[11] == 'p' && f.tag[7] != 'y') negatable->push_back(f);

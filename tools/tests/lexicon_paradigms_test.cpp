@@ -182,13 +182,14 @@ TEST(LexiconParadigms, ReadsEveryDictionaryClass) {
        "nustatantis nustatyti gpmsn000000a0l nustačiusi nustatyti gsfsn000000a0l "
        "nustatant nustatyti gp00000000000p nustačius nustatyti gs00000000000p "
        "nenustato nenustatyti vp0s00300i000000y nenustatyta nenustatyti gsfsn000000p0l00y "
-       "nenustatykite nenustatyti v00p00200m000000y "
+       "nenustatykite nenustatyti v00p00200m000000y nenustatytų nenustatyti v00s00300c000000y "
        "nustatymas nustatymas n0msn nustatymų nustatymas n0mpg statymo statymas n0msg "
        "statimas statimas n0msn statytis statytis v00000000n statosi statytis vp0s00300i "
        "statymasis statymasis n0msn statymosi statymasis n0msg statymąsi statymasis n0msa "
        "statymusi statymasis n0msi statymųsi statymasis n0mpg "
        "statėsi statytis vs0s00300i statomės statytis vp0p00100i",
-       "nunestato nestatymas nenustatytasis nustatytas|nustatyti|gsmsv nustatymasis"},
+       "nunestato nestatymas nenustatytasis nustatytas|nustatyti|gsmsv nustatymasis "
+       "nenustatyčiau"},
       {"links across vowel changes: ablaut, nasals, a past in ė-",
        "9\nrinkti/NTXr\nrenka/ENXr\nrinko/NPXr\nspręsti/NTX\nsprendžia/ENX\n"
        "sprendė/NPX\nimti/NTXa\nima/ENXa\nėmė/NPXa\n",
