@@ -309,6 +309,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Pažymėtas kiekvienas sluoksnis, visiškai esantis pažymėtame plote.", ""},
       {"Perskaičiuokite aukščiau esančius laukuose.",
        "Nesuderintas linksnis(16,26) =aukščiau esančiuose laukuose"},
+      // After a comma its locative says where its noun is.
+      {"Parinktis yra sekcijoje, esančioje Nustatymuose.", ""},
+      {"Parinktis yra sekcijoje esančioje Nustatymuose.",
+       "Nesuderinta giminė ir skaičius(24,22) =esančiuose Nustatymuose"},
       // A dative or locative modifier, or a passive participle, before a genitive that ends
       // the sentence: no head follows, the genitive is its own noun. Not before a comma (a
       // list of genitives before their head), nor where a reading agrees, nor for an active
@@ -818,6 +822,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nesuderintas skaičius(32,23) =kitų einančių trikampių"},
       {"Langas rodomas pirmą kartą.", ""},
       {"Langas rodomas pirmas kartą.", "Nesuderintas skaičius(15,12) =pirmą kartą"},
+      {"Turėsite papildomą kartą keltis anksti.", ""},
       {"Kai nulūžta įrankis, darbas sustoja.", ""},
       {"Kai nulūžusi įrankis, darbas sustoja.", "Nesuderinta giminė(4,16) =nulūžęs įrankis"},
       {"Apsukus paveikslėlį, kraštai lieka.", ""},
