@@ -9,9 +9,13 @@ namespace Ondrix::Grammar {
 
 namespace {
 
+bool IsAsciiAlnum(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
 // A word that only code has: a command-line option ("--install", "-v"), a path ("/usr/bin",
 // "~/.config", "./run") or a name holding a character that no word or number holds
-// ("foo_bar", "LANG=lt", "$HOME", "jonas@pastas.lt").
+// ("foo_bar", "LANG=lt", "$HOME", "jonas@pastas.lt"), or a colour's code ("#1234AF").
 bool IsCodeWord(std::u16string_view word) {
   while (!word.empty() &&
          std::u16string_view(u"([{\"'„“«‘`").find(word.front()) != std::u16string_view::npos) {
@@ -20,11 +24,8 @@ bool IsCodeWord(std::u16string_view word) {
   if (word.size() < 2) return false;
   if (word[0] == u'-') return word[1] == u'-' || u_isalpha(word[1]);
   if (word[0] == u'/' || word[0] == u'~' || word.substr(0, 2) == u"./") return true;
+  if (word[0] == u'#' && std::all_of(word.begin() + 1, word.end(), IsAsciiAlnum)) return true;
   return word.find_first_of(u"_=\\$@<>|{}") != std::u16string_view::npos;
-}
-
-bool IsAsciiAlnum(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
 // A setting's, a value's or a command's name: ASCII letters and digits, the first a lower-case

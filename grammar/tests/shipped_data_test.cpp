@@ -988,6 +988,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Failas yra aplanke doc .", "Nereikalingas tarpas(19,5) =doc."},
       {"Surinkite 'apt --fix-broken install' ir palaukite.", ""},
       {"Tipas 'P' arba 'R' tinka.", ""},
+      {"Įrašykite spalvos kodą, pavyzdžiui '#1234AF'.", ""},
       {"Skyriklis gali būti '.' arba '-'.", ""},
       {"Skyriklis gali būti '.' arba \".\" ir pan.", ""},
       {"Skyriklis yra taškas. 'arba' yra žodis.", "Sakinys pradėtas mažąja raide(23,4) =Arba"},
