@@ -28,7 +28,8 @@ class CTokenizer {
 
   // Appends the tokens of the first sentence of *text; returns the characters consumed:
   // the sentence with the white space before and after it, 0 for an empty text.
-  // Cost: one bounded search per pattern over the text, then O(length × 19) list probes.
+  // Cost: one bounded search per pattern over the text, then O(length × 19) list probes and,
+  // after a word that opens a bracket, at most 200 characters looked ahead for its closer.
   size_t Tokenize(const SharedText& text, TokenList& tokens) const;
 
   // For each pattern in set order, its leftmost match, recorded at the first occurrence of
