@@ -223,6 +223,14 @@ size_t CTokenizer::Tokenize(const SharedText& sharedText, TokenList& tokens) con
       } else {
         size_t q = p;
         while (q < text.size() && !IsPunctuation(text[q]) && !IsSpace(text[q])) ++q;
+        // An abbreviation after a slash is a token of its own, so that its full stop ends no
+        // sentence ("Psl. aukštyn/Psl. žemyn").
+        for (size_t s = p; s + 1 < q; ++s) {
+          if (text[s] == u'/' && MatchAbbreviation(text, s + 1) == q + 1 - (s + 1)) {
+            q = s + 1;
+            break;
+          }
+        }
         len = q - p;
         if (len > 0) punctuationRun = 0;
       }
