@@ -377,8 +377,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Šie numatytųjų klavišai veikia.", "Nesuderintas linksnis(4,19) =numatytieji klavišai"},
       {"Visos šio lango rodymo ir papildomos parinktys yra išjungtos.", ""},
       {"Visos šio lango rodymo ir papildomas parinktys yra išjungtos.",
-       "Nesuderinta giminė(0,22) =Viso šio lango rodymo Nesuderinta giminė ir "
-       "skaičius(26,20) =papildomos parinktys"},
+       "Nesuderinta giminė(0,22) =Viso šio lango rodymo Nesuderintas linksnis(26,20) "
+       "=papildomos parinktys"},
       {"Žemėlapio projektavimo į kreivą paviršių būdas keičiamas.", ""},
       {"Čia rasite daug naudingos informacijos apie šio failo struktūrą.", ""},
       {"Teksto vertimo į kitą kalbų algoritmas.",
@@ -779,6 +779,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Kaina išaugo 5 proc. palyginti su pernai.", ""},
       {"Jis tylėjo... ir tada išėjo.", ""},
       {"Jis gimė 1990 m. gruodžio 5 d. ir augo Kaune.", ""},
+      {"Paspauskite Psl. aukštyn/Psl. žemyn.", ""},
+      {"Rinkitės aukštyn/žemyn. kitas žingsnis.", "Sakinys pradėtas mažąja raide(24,5) =Kitas"},
       {"„labas“, – tarė jis.", "Sakinys pradėtas mažąja raide(1,5) =Labas"},
       // A mark that ends a bracket or quotation inside the sentence ends only that text; a
       // bracket that opened the sentence held one of its own.
@@ -937,8 +939,13 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Dydis nustatomas proporcingai baziniam šrifto dydžiui.", ""},
       {"Nustatykite teigiamai dydžio keitimui.", ""},
       {"Jis davė knygą gražiam mergaitei.", "Nesuderinta giminė(15,17) =gražiai mergaitei"},
+      {"Išskirti papildomai vietos vaikui.", ""},
+      {"Išskirti papildomam vietai.", "Nesuderinta giminė(9,17) =papildomai vietai"},
       {"Jos tam naudojamas metodas turi didelį poveikį.", ""},
       {"Jis gyvena tam mieste.", "Nesuderintas linksnis(11,10) =tame mieste"},
+      // A nominative noun spelt as a pronoun ("kelias" of "keli") before a genitive.
+      {"Naudotinas kelias užklausos vykdymui iš failo.", ""},
+      {"Jis matė kitas užklausos.", "Nesuderintas linksnis(9,15) =kitos užklausos"},
       // Pronouns in the genitive and the nominative; "tas" standing for a noun.
       {"Po to vaikai žaidė kieme.", ""},
       {"Jei šio lauką paliksite tuščią, failas bus atvertas.",
@@ -1179,8 +1186,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Failas nukopijuotas du kartus.", ""},
       {"Turi būti pažymėtos du pastabos.", "Nesuderinta giminė(20,11) =dvi pastabos"},
       // Text typed in is a label.
-      {"Įrašykite Papildomi nustatymai paieškos laukelyje.", ""},
-      {"Jis rašo Papildomi nustatymai.", "Nereikalinga didžioji raidė(9,9) =papildomi"},
+      {"Įrašykite Pažymėti nustatymai paieškos laukelyje.", ""},
+      {"Jis rašo Pažymėti nustatymai.", "Nereikalinga didžioji raidė(9,8) =pažymėti"},
       // Lexical rules: never a correct longer phrase.
       {"Tuo pačiu metu jis dirbo.", ""},
       {"Jis dirbo tuo pačiu būdu.", ""},
