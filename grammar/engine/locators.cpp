@@ -116,8 +116,17 @@ bool AlignsAColumn(const CToken& token) {
   return IsCodeWord(word) || IsCapitalName(word) || IsCamelCase(word);
 }
 
+// The mouth of an emoticon (":(", ";-)") at position i, which a space or the text's end follows.
+bool IsEmoticonMouth(std::u16string_view text, size_t i) {
+  if (i + 1 < text.size() && !u_isUWhiteSpace(text[i + 1])) return false;
+  size_t eyes = i;
+  if (eyes > 0 && text[eyes - 1] == u'-') --eyes;
+  return eyes > 0 && (text[eyes - 1] == u':' || text[eyes - 1] == u';');
+}
+
 // Spans that the patterns take for faults but that are code or names: spaces that line up a
-// column, a full stop after a space that begins a word or a number (".ttf", ".1"), a colon
+// column, a full stop after a space that begins a word or a number (".ttf", ".1"), an
+// emoticon's eyes after a space, a colon
 // likewise (":parinktis"), a full stop after a label's colon, and
 // an empty quoted text inside brackets, between commas or standing alone ('[""]', '("", "")',
 // 'laukas "" tuščias'), which is no doubled closing mark.
@@ -152,6 +161,16 @@ bool IsCode(const CToken& token) {
       u_isalnum(after)) {
     return true;
   }
+  // The eyes of an emoticon after its space: "neužskaitytas ;)".
+  if (text.size() >= 2 && (text.back() == u';' || text.back() == u':') &&
+      u_isUWhiteSpace(text[text.size() - 2])) {
+    size_t mouth = token.end;
+    if (mouth < whole.size() && whole[mouth] == u'-') ++mouth;
+    if (mouth < whole.size() && (whole[mouth] == u')' || whole[mouth] == u'(') &&
+        IsEmoticonMouth(whole, mouth)) {
+      return true;
+    }
+  }
   // An ellipsis after a comma stands for the items of a list left out ("coliai, mm, ...").
   if (text.size() >= 3 && text.back() == u'.' && u_isUWhiteSpace(text[text.size() - 2]) &&
       text[text.size() - 3] == u',' && whole.substr(token.end, 2) == u"..") {
@@ -185,14 +204,6 @@ bool IsCode(const CToken& token) {
            std::u16string_view(u"])},").find(after) != std::u16string_view::npos;
   }
   return false;
-}
-
-// The mouth of an emoticon (":(", ";-)") at position i, which a space or the text's end follows.
-bool IsEmoticonMouth(std::u16string_view text, size_t i) {
-  if (i + 1 < text.size() && !u_isUWhiteSpace(text[i + 1])) return false;
-  size_t eyes = i;
-  if (eyes > 0 && text[eyes - 1] == u'-') --eyes;
-  return eyes > 0 && (text[eyes - 1] == u':' || text[eyes - 1] == u';');
 }
 
 // Closing brackets doubled ("))") where as many brackets are open close nested ones.

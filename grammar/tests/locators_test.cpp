@@ -51,6 +51,11 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
        "4+1 0x1000001 0 Neteisingas brūkšnio naudojimas {Toks brūkšnys lietuvių kalboje "
        "nenaudojamas|–}"},
       {"Tai žodis .", std::string("4+7 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis.}"},
+      // An emoticon after its space; the same mark before nothing is spaced.
+      {"Rekordas neužskaitytas ;) o gaila.", ""},
+      {"Rekordas neužskaitytas :-( o gaila.", ""},
+      {"Rekordas neužskaitytas ; o gaila.",
+       std::string("9+15 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|neužskaitytas;}"},
       {"Jis (ne) atėjo (vakar.", std::string("15+1 ") + kBracket},
       {"((a) b", ""},
       {"a) b", ""},
