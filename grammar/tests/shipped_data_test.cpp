@@ -769,6 +769,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis valdė Persų kalbą.", "Nereikalinga didžioji raidė(10,5) =persų"},
       {"Priežastis pateikta Nesėkmė: antraštės lauke.", ""},
       {"Kuria sąrašus ir Čia galite pasirinkti.", "Nereikalinga didžioji raidė(17,3) =čia"},
+      {"Rašykite el. paštu.", ""},
+      {"Rašykite el. Paštu.", "Nereikalinga didžioji raidė(13,5) =paštu"},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
@@ -945,6 +947,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis gyvena tam mieste.", "Nesuderintas linksnis(11,10) =tame mieste"},
       // A nominative noun spelt as a pronoun ("kelias" of "keli") before a genitive.
       {"Naudotinas kelias užklausos vykdymui iš failo.", ""},
+      {"Kelias kelio juostos būsenai atkurti.", ""},
       {"Jis matė kitas užklausos.", "Nesuderintas linksnis(9,15) =kitos užklausos"},
       // Pronouns in the genitive and the nominative; "tas" standing for a noun.
       {"Po to vaikai žaidė kieme.", ""},

@@ -22,7 +22,7 @@ TEST(WordListResources, ParseToTheirEntryCounts) {
   WordList multiWord = ParseWordList(LoadWordListResource(103));
   EXPECT_EQ(sentenceFinal.size(), 6u);
   EXPECT_EQ(sentenceFinal.count(u"r."), 1u);
-  EXPECT_EQ(abbreviations.size(), 182u);
+  EXPECT_EQ(abbreviations.size(), 185u);
   EXPECT_EQ(abbreviations.count(u"žr."), 1u);
   EXPECT_EQ(abbreviations.count(u"el. pšt."), 1u);
   EXPECT_EQ(multiWord.size(), 146u);
