@@ -771,6 +771,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Kuria sąrašus ir Čia galite pasirinkti.", "Nereikalinga didžioji raidė(17,3) =čia"},
       {"Rašykite el. paštu.", ""},
       {"Rašykite el. Paštu.", "Nereikalinga didžioji raidė(13,5) =paštu"},
+      // A capitalised genitive inside a common noun group: after a modifier whose accusative
+      // has one form for both genders, after a genitive spelt as a nominative plural.
+      {"Įveskite naują Pašto adresą.", "Nereikalinga didžioji raidė(15,5) =pašto"},
+      {"Keisti spalvos Pokyčio ženklą.", "Nereikalinga didžioji raidė(15,7) =pokyčio"},
+      {"Rodyti lapelį Užduočių juostoje.", ""},
       // A sentence that starts in lower case; a quoted one is marked inside the quote.
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
