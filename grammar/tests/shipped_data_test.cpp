@@ -573,6 +573,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Įstatymą priėmė Vyriausybė.", ""},
       {"Susitikimas vyko Prezidentūroje.", ""},
       {"Koncertas vyko Nacionalinėje filharmonijoje.", ""},
+      // A capitalised adjective begins a name only before a noun that heads one.
+      {"Laivai plaukė Ramiuoju vandenynu.", ""},
+      {"Eikite į Pirmą puslapį.", "Nereikalinga didžioji raidė(9,5) =pirmą"},
       {"Mes susitikome Kalnų parke.", ""},
       {"Spustelėkite mygtuką Gerai.", ""},
       {"Laukelių Plotis ir Aukštis keičiasi.", ""},
