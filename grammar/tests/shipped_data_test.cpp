@@ -576,6 +576,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // A capitalised adjective begins a name only before a noun that heads one.
       {"Laivai plaukė Ramiuoju vandenynu.", ""},
       {"Eikite į Pirmą puslapį.", "Nereikalinga didžioji raidė(9,5) =pirmą"},
+      // A capitalised noun spelt as a feminine nominative plural is a genitive of the group.
+      {"Tai yra Paieškos rodyklė.", "Nereikalinga didžioji raidė(8,8) =paieškos"},
       {"Mes susitikome Kalnų parke.", ""},
       {"Spustelėkite mygtuką Gerai.", ""},
       {"Laukelių Plotis ir Aukštis keičiasi.", ""},
