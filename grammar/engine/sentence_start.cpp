@@ -321,12 +321,15 @@ std::optional<SentenceStartRule> ReadSentenceStartRule(CGrammar& grammar) {
 ErrorList FindLowerCaseSentenceStarts(const TokenList& tokens, const SentenceStartRule& rule,
                                       bool goesOn) {
   ErrorList errors;
-  if (!EndsAsASentence(tokens)) return errors;
-  if (!goesOn) {
+  // Text without an end mark may be a title or a label, which may start in lower case; a
+  // sentence that begins after a full stop inside it still takes a capital. A name may hold
+  // "!" or "?" ("Yahoo! serveriai"), which in such text is taken for part of it.
+  const bool endsAsASentence = EndsAsASentence(tokens);
+  if (!goesOn && endsAsASentence) {
     if (auto error = StartError(tokens, 0, rule)) errors.push_back(std::move(error));
   }
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (!IsEndMark(tokens[i])) continue;
+    if (!IsEndMark(tokens[i]) || (!endsAsASentence && tokens[i].Text() != u".")) continue;
     size_t last = i;
     while (last + 1 < tokens.size() && IsEndMark(tokens[last + 1]) && Touches(tokens[last + 1]))
       ++last;

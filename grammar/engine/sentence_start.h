@@ -29,14 +29,16 @@ std::optional<SentenceStartRule> ReadSentenceStartRule(CGrammar& grammar);
 
 // The errors of a sentence (tokens of one tokenization, up to its end token) whose words
 // start a sentence in lower case: the first word, and a word after '.', '!' or '?' inside the
-// tokens (the tokenizer ends a sentence only before a capital). No error when the sentence
-// does not end with '.', '!', '?' or an ellipsis (a list item, a heading, a line that goes on
-// after a line break), for a word that is not a plain word (a number, an abbreviation, a
-// bracket, a dash or a list marker before it), or that is written as a name or an address
-// ("iPhone", "jonas@pastas.lt", "www.lrt.lt"). Inside the sentence, an ellipsis, a number, a
-// single letter or a short word that the lexicon does not know before the mark leaves the
-// next word alone: such a period closes an abbreviation or a list marker. Opening quotation
-// marks before the word are passed over: a quoted sentence starts with a capital too.
+// tokens (the tokenizer ends a sentence only before a capital). When the sentence does not
+// end with '.', '!', '?' or an ellipsis (a list item, a heading, a line that goes on after a
+// line break), its first word is left alone and only a word after a full stop inside it is
+// checked ("!" there may belong to a name: "Yahoo! serveriai"). No error for a word that is
+// not a plain word (a number, an abbreviation, a bracket, a dash or a list marker before it),
+// or that is written as a name or an address ("iPhone", "jonas@pastas.lt", "www.lrt.lt").
+// Inside the sentence, an ellipsis, a number, a single letter or a short word that the
+// lexicon does not know before the mark leaves the next word alone: such a period closes an
+// abbreviation or a list marker. Opening quotation marks before the word are passed over: a
+// quoted sentence starts with a capital too.
 // With goesOn (the sentence goes on from an abbreviation before it, see below) the first word
 // is not a sentence start. A word joined by hyphens to an identifier ("x-content/unknown",
 // "a-b_c") is not checked either, nor a word that neither the lexicon nor the guesser reads

@@ -786,6 +786,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
       {"ar tu ateisi?", "Sakinys pradėtas mažąja raide(0,2) =Ar"},
       {"Tai namas.  jis didelis.", "Sakinys pradėtas mažąja raide(12,3) =Jis"},
+      // Text without an end mark may be a title in lower case, not a sentence after its full
+      // stop; "!" there may be part of a name.
+      {"Tai namas. jis didelis", "Sakinys pradėtas mažąja raide(11,3) =Jis"},
+      {"Jungtis prie Yahoo! serverių", ""},
       {"Tai namas. jis didelis.", "Sakinys pradėtas mažąja raide(11,3) =Jis"},
       {"Ar tai namas? taip.", "Sakinys pradėtas mažąja raide(14,4) =Taip"},
       {"Kaina išaugo 5 proc. palyginti su pernai.", ""},

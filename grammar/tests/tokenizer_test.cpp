@@ -164,7 +164,10 @@ TEST(SentenceStart, TheWordsThatStartASentence) {
       {"Tai failas.txt vardu.", ""},
       {"Tai namelis. 5 vaikai.", ""},
       {"Tai namelis. a) jis.", ""},
-      {"Tai namelis. jis didelis", ""},
+      // Text without an end mark: its start is left alone, one after a full stop is not; a
+      // "!" there may belong to a name ("Yahoo! serveriai").
+      {"tai namelis. jis didelis", "13+3 0x2000077 0 Mažoji {Didžiąja|Jis}"},
+      {"Tai namelis! jis didelis", ""},
       {"Tai namelis . jis didelis.", ""},
       // A word joined by hyphens to an identifier; a hyphenated word is checked.
       {"x-content/image-dcf yra tipas.", ""},
