@@ -126,10 +126,9 @@ bool IsEmoticonMouth(std::u16string_view text, size_t i) {
 
 // Spans that the patterns take for faults but that are code or names: spaces that line up a
 // column, a full stop after a space that begins a word or a number (".ttf", ".1"), an
-// emoticon's eyes after a space, a colon
-// likewise (":parinktis"), a full stop after a label's colon, and
-// an empty quoted text inside brackets, between commas or standing alone ('[""]', '("", "")',
-// 'laukas "" tuščias'), which is no doubled closing mark.
+// emoticon's eyes after a space (" ;)"), a colon likewise (":parinktis"), a full stop after a
+// label's colon, and an empty quoted text inside brackets, between commas or standing alone
+// ('[""]', '("", "")', 'laukas "" tuščias'), which is no doubled closing mark.
 bool IsCode(const CToken& token) {
   if (AlignsAColumn(token)) return true;
   const std::u16string_view text = token.Text();

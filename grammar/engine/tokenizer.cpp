@@ -226,7 +226,7 @@ size_t CTokenizer::Tokenize(const SharedText& sharedText, TokenList& tokens) con
         // An abbreviation after a slash is a token of its own, so that its full stop ends no
         // sentence ("Psl. aukštyn/Psl. žemyn").
         for (size_t s = p; s + 1 < q; ++s) {
-          if (text[s] == u'/' && MatchAbbreviation(text, s + 1) == q + 1 - (s + 1)) {
+          if (text[s] == u'/' && MatchAbbreviation(text, s + 1) == q - s) {
             q = s + 1;
             break;
           }
