@@ -222,15 +222,13 @@ size_t CTokenizer::Tokenize(const SharedText& sharedText, TokenList& tokens) con
         punctuationRun = 0;
       } else {
         size_t q = p;
-        while (q < text.size() && !IsPunctuation(text[q]) && !IsSpace(text[q])) ++q;
-        // An abbreviation after a slash is a token of its own, so that its full stop ends no
-        // sentence ("Psl. aukštyn/Psl. žemyn").
-        for (size_t s = p; s + 1 < q; ++s) {
-          if (text[s] == u'/' && MatchAbbreviation(text, s + 1) == q - s) {
-            q = s + 1;
-            break;
-          }
+        size_t slash = 0;  // after the word's last slash
+        for (; q < text.size() && !IsPunctuation(text[q]) && !IsSpace(text[q]); ++q) {
+          if (text[q] == u'/') slash = q + 1;
         }
+        // An abbreviation after a slash is a token of its own, so that its full stop ends no
+        // sentence ("Psl. aukštyn/Psl. žemyn"); no listed one holds a slash or a space.
+        if (slash > 0 && slash < q && MatchAbbreviation(text, slash) == q + 1 - slash) q = slash;
         len = q - p;
         if (len > 0) punctuationRun = 0;
       }
