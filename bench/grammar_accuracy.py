@@ -21,12 +21,18 @@ and forms the injection uses. Nothing is timed: speed is bench_grammar's.
      no reading agreeing with the noun;
    - lower-case start: the first word of a sentence in lower case; a second sentence that
      starts in lower case after a first one ("A. b ...");
-   - capital: a lexicon word after a lower-case word, capitalised.
+   - capital: a lexicon word after a lower-case word, capitalised;
+   - preposition case: a noun right after a preposition (PREPOSITIONS), in a case that the
+     preposition governs, with the modifiers between them that agree with it, is put into a
+     case that the preposition never takes (the lexicon's forms of the same lemmas); neither
+     the noun's nor a modifier's new form may have a reading in a governed case.
    A kind's share counts the sentences where a report marks the injected word and offers
-   the original text (the word with its noun for agreement) as a replacement.
+   the original text (the word with its noun for agreement, the noun group for a
+   preposition's case) as a replacement.
 """
 import argparse
 import collections
+import itertools
 import os
 import random
 import re
@@ -35,6 +41,21 @@ import sys
 import tempfile
 
 CASES = "ngdal"
+
+# The cases each preposition governs (n g d a i l). Those spelt like words of another kind
+# in most of their uses ("per" too, "apie" about a number, "po to") still qualify: only a
+# noun group in a governed case follows them in the injection.
+PREPOSITIONS = {
+    "g": ("iš", "nuo", "prie", "be", "dėl", "iki", "ligi", "tarp", "vietoj", "vietoje", "šalia",
+          "netoli", "link", "ant", "virš", "anot", "pasak", "abipus", "anapus", "šiapus",
+          "greta", "arti", "vidury", "viduryje", "išilgai", "skersai"),
+    "a": ("į", "per", "pagal", "apie", "prieš", "palei", "pas", "pro", "aplink"),
+    "i": ("su", "sulig"),
+    "ga": ("už",),
+    "gi": ("ties",),
+    "gai": ("po",),
+}
+GOVERNS = {p: cases for cases, preps in PREPOSITIONS.items() for p in preps}
 
 
 def encodable(text):
@@ -153,6 +174,83 @@ def inject_agreement(sentence, readings, forms, rng):
     return found
 
 
+def declines(tag):
+    """A noun, adjective, participle or pronoun: position 4 holds its case."""
+    return tag[0] in "nagp"
+
+
+def inject_preposition_case(sentence, readings, forms, rng):
+    """Candidates: (new sentence, group start, new group, original group)."""
+    words = [(m.start(), m.end(), m.group()) for m in WORD.finditer(sentence)]
+    found = []
+    for i, (ps, pe, prep) in enumerate(words):
+        governed = GOVERNS.get(prep.lower())
+        if not governed or not (prep.islower() or ps == 0):
+            continue
+        group, nouns = [], []
+        for s1, e1, w in words[i + 1:i + 4]:
+            if sentence[(group[-1][1] if group else pe):s1] != " " or not w.islower():
+                break
+            group.append((s1, e1, w))
+            nouns = [r for r in readings.get(w, []) if r[1][0] == "n" and r[1][4] in governed]
+            if nouns:
+                break
+        if not group or not nouns:
+            continue
+        # The noun's reading in a governed case that every modifier before it agrees with;
+        # only clear cases: one such reading (of one lemma or of several spelt alike).
+        fits = []
+        for noun in nouns:
+            mods = []
+            for _, _, w in group[:-1]:
+                m = [r for r in readings.get(w, []) if modifier_kind(r[1]) and agrees(r[1], noun[1])]
+                if len(m) != 1:
+                    break
+                mods.append(m[0])
+            else:
+                fits.append(mods + [noun])
+        if len({tuple(t for _, t in f) for f in fits}) != 1:
+            continue
+        options = [c for c in "ngdail" if c not in governed]
+        rng.shuffle(options)
+        new = None
+        for case, chosen in itertools.product(options, fits):
+            new = []
+            for (lemma, tag), (_, _, w) in zip(chosen, group):
+                form = forms.get((lemma, tag[:4] + case + tag[5:]))
+                if not form or form == w or any(declines(t) and t[4] in governed
+                                                for _, t in readings.get(form, [])):
+                    new = None
+                    break
+                new.append(form)
+            if new:
+                break
+        if new:
+            start, end = group[0][0], group[-1][1]
+            text = " ".join(new)
+            found.append((sentence[:start] + text + sentence[end:], start, text,
+                          sentence[start:end]))
+    return found
+
+
+def restores(text, reports, original):
+    """Whether one suggestion of each of some of the reports, applied together, gives back
+    the original text (a group's words may be mended by one report or by one each)."""
+    reports = sorted((e for e in reports if e[3]), key=lambda e: e[1])
+    for n in range(1, len(reports) + 1):
+        for chosen in itertools.combinations(reports, n):
+            if any(a[1] + a[2] > b[1] for a, b in zip(chosen, chosen[1:])):
+                continue  # overlapping reports are not applied together
+            for repls in itertools.product(*(e[3] for e in chosen)):
+                out, at = [], 0
+                for e, r in zip(chosen, repls):
+                    out += [text[at:e[1]], r]
+                    at = e[1] + e[2]
+                if "".join(out) + text[at:] == original:
+                    return True
+    return False
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", required=True)
@@ -265,6 +363,14 @@ def main():
                     cases.append(("capital", s[:s1] + cap + s[s1 + len(w1):], s1, len(cap), w1))
                 break
 
+        for i in clean:
+            s = sentences[i]
+            own = random.Random("%d:preposition:%s" % (args.seed, s))
+            candidates = inject_preposition_case(s, readings, forms, own)
+            if candidates and take("preposition case"):
+                new, start, text, _ = own.choice(candidates)
+                cases.append(("preposition case", new, start, len(text), s))
+
         results = run_gramhost(build, registry, [c[1] for c in cases])
         found = collections.Counter()
         right = collections.Counter()
@@ -275,12 +381,16 @@ def main():
             hit = [e for e in errs if e[1] <= start < e[1] + e[2] or start <= e[1] < start + length]
             if hit:
                 found[kind] += 1
-            if any(expected in r.split(" ") or expected in r or r == expected
-                   for e in hit for r in e[3]):
+            if kind == "preposition case":
+                ok = restores(text, hit, expected)
+            else:
+                ok = any(expected in r.split(" ") or expected in r or r == expected
+                         for e in hit for r in e[3])
+            if ok:
                 right[kind] += 1
             elif len(misses[kind]) < args.show:
                 misses[kind].append("%s  -> %s" % (text, hit))
-        print("\ninjected errors: found / found with the right suggestion (%% of injected)")
+        print("\ninjected errors: found / found with the right suggestion (% of injected)")
         agreement = [0, 0, 0]
         for kind in sorted(total_kind):
             n = total_kind[kind]
