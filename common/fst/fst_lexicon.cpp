@@ -182,20 +182,46 @@ bool IsSoundLexicon(const StdVectorFst& lexicon) {
   return true;
 }
 
+// The lexicon's diagnostics: each on a line of its own, set apart by empty lines.
+void ReportDictionaryFile(const char* problem, const std::string& path) {
+  std::fprintf(stderr, "\nError: %s %s\n\n", problem, path.c_str());
+}
+
 std::unique_ptr<StdVectorFst> ReadLexicon(const std::string& path) {
   std::string bytes;
-  if (!ReadWholeFile(path, kMaxFstFileBytes, &bytes, nullptr)) return nullptr;
-  if (!LayoutCheck(bytes).Run()) return nullptr;
-  MemoryBuffer buffer(bytes);
-  std::istream stream(&buffer);
-  std::unique_ptr<StdVectorFst> lexicon(StdVectorFst::Read(stream, fst::FstReadOptions(path)));
-  if (!lexicon || !IsSoundLexicon(*lexicon)) return nullptr;
-  // Stored property claims are not trusted: a false "sorted" claim would mislead the matcher.
-  lexicon->SetProperties(0, fst::kTrinaryProperties);
-  lexicon->Properties(fst::kFstProperties, true);
-  // A file that says it is in error would make every composition fail: it is no lexicon.
-  if (lexicon->Properties(fst::kError, false)) return nullptr;
-  return lexicon;
+  if (!ReadWholeFile(path, kMaxFstFileBytes, &bytes, nullptr)) {
+    ReportDictionaryFile("Cannot open dictionary file", path);
+    return nullptr;
+  }
+  std::unique_ptr<StdVectorFst> lexicon;
+  if (LayoutCheck(bytes).Run()) {
+    MemoryBuffer buffer(bytes);
+    std::istream stream(&buffer);
+    lexicon.reset(StdVectorFst::Read(stream, fst::FstReadOptions(path)));
+  }
+  if (lexicon && IsSoundLexicon(*lexicon)) {
+    // Stored property claims are not trusted: a false "sorted" claim would mislead the
+    // matcher.
+    lexicon->SetProperties(0, fst::kTrinaryProperties);
+    lexicon->Properties(fst::kFstProperties, true);
+    // A file that says it is in error would make every composition fail: it is no lexicon.
+    if (!lexicon->Properties(fst::kError, false)) return lexicon;
+  }
+  ReportDictionaryFile("Damaged dictionary file", path);
+  return nullptr;
+}
+
+// Whether the symbol table names every label of the lexicon: one from another lexicon, or cut
+// short, would leave words unfound without a word said.
+bool SymbolsCoverLexicon(const StdVectorFst& lexicon,
+                         const std::map<int32_t, std::string>& symbols) {
+  const auto known = [&](int32_t label) { return label == 0 || symbols.count(label) != 0; };
+  for (StateId s = 0; s < lexicon.NumStates(); ++s) {
+    for (fst::ArcIterator<StdVectorFst> it(lexicon, s); !it.Done(); it.Next()) {
+      if (!known(it.Value().ilabel) || !known(it.Value().olabel)) return false;
+    }
+  }
+  return true;
 }
 
 // ---- Direct walk ---------------------------------------------------------------------------
@@ -515,7 +541,7 @@ bool CFstLexicon::Load(const std::string& symPath, const std::string& fstPath, b
   try {
     std::string stored;
     if (!ReadWholeFile(symPath, kMaxSymbolFileBytes, &stored, nullptr)) {
-      std::fprintf(stderr, "\nError: Cannot open dictionary file %s\n\n", symPath.c_str());
+      ReportDictionaryFile("Cannot open dictionary file", symPath);
       return false;
     }
     const std::string text = unscramble ? UnscrambleSymbolText(stored) : std::move(stored);
@@ -524,6 +550,10 @@ bool CFstLexicon::Load(const std::string& symPath, const std::string& fstPath, b
     ParseSymbolText(text, &toLabel, &toSymbol);
     std::unique_ptr<StdVectorFst> lexicon = ReadLexicon(fstPath);
     if (!lexicon) return false;
+    if (!SymbolsCoverLexicon(*lexicon, toSymbol)) {
+      ReportDictionaryFile("Symbols missing from dictionary file", symPath);
+      return false;
+    }
     walk_ = BuildWalk(*lexicon, toLabel, toSymbol);
     if (walk_) scratch_ = std::make_unique<FstWalkScratch>();
     symbolToLabel_ = std::move(toLabel);
@@ -532,6 +562,7 @@ bool CFstLexicon::Load(const std::string& symPath, const std::string& fstPath, b
     return true;
   } catch (...) {
     Clear();
+    ReportDictionaryFile("Cannot load dictionary file", fstPath);
     return false;
   }
 }

@@ -26,9 +26,10 @@ class CFstLexicon {
   CFstLexicon& operator=(const CFstLexicon&) = delete;
 
   // Reads the symbol file (scrambled unless unscramble is false) and the transducer file.
-  // A symbol file that cannot be opened is reported on stderr. On any failure the lexicon is
-  // left empty and the result is false; a transducer that is unreadable, malformed or points
-  // outside itself never loads.
+  // On any failure the lexicon is left empty and the result is false; a transducer that is
+  // unreadable, malformed or points outside itself never loads, nor one with a label that the
+  // symbol file lacks. Each failure is reported on stderr, one line naming the file
+  // ("Error: Cannot open dictionary file PATH", set apart by empty lines).
   bool Load(const std::string& symPath, const std::string& fstPath, bool unscramble = true);
 
   // Appends one line per path of lexicon ∘ word: the input-side symbols of the path, then

@@ -1,7 +1,6 @@
 #include "grammar/engine/gram_engine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -32,11 +31,11 @@ std::string RuleFolder(const std::string& path) {
   return path.substr(0, last + 1);
 }
 
+// Whether the rules file can be read; says on stderr why not. Never waits on a FIFO.
 bool CanOpen(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
+  const std::string problem = RuleFileProblem(path);
+  if (!problem.empty()) ReportRuleFileProblem(path, problem);
+  return problem.empty();
 }
 
 }  // namespace
@@ -74,7 +73,7 @@ int CGramEngine::OpenRules(const char* path) {
 
   const std::string mainPath = folder + kMainGrammarFile;
   if (CanOpen(mainPath))
-    mainGrammar_ = std::make_unique<CParseRules>(mainPath, kMainGrammarCodeFlag);
+    SetMainGrammar(std::make_unique<CParseRules>(mainPath, kMainGrammarCodeFlag));
   if (!mainGrammar_) return kResultFailed;
 
   const std::string capPath = folder + kCapitalGrammarFile;
@@ -85,10 +84,28 @@ int CGramEngine::OpenRules(const char* path) {
   return kResultOk;
 }
 
+void CGramEngine::SetMainGrammar(std::unique_ptr<CGrammar> grammar) {
+  mainGrammar_ = std::move(grammar);
+  UpdateReadingSwitches();
+}
+
 void CGramEngine::SetCapitalGrammar(std::unique_ptr<CGrammar> grammar) {
   capGrammar_ = std::move(grammar);
   sentenceStart_ = capGrammar_ ? ReadSentenceStartRule(*capGrammar_) : std::nullopt;
   mainGrammarAfterCapitals_ = capGrammar_ && capGrammar_->MainGrammarAfterCapitals();
+  UpdateReadingSwitches();
+}
+
+void CGramEngine::UpdateReadingSwitches() {
+  const auto on = [this](const char* symbol) {
+    return (mainGrammar_ && mainGrammar_->HasSwitch(symbol)) ||
+           (capGrammar_ && capGrammar_->HasSwitch(symbol));
+  };
+  ReadingSwitches switches;
+  switches.foreignOpeningQuote = on(kForeignOpeningQuoteSymbol);
+  switches.nameBeforeApostrophe = on(kNameBeforeApostropheSymbol);
+  switches.nameWithCapitalLast = on(kNameWithCapitalLastSymbol);
+  morphology_->SetSwitches(switches);
 }
 
 bool CGramEngine::GoesOnFromAnAbbreviation(const CheckInput& input) const {

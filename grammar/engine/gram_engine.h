@@ -48,7 +48,7 @@ class CGramEngine {
   int Check(uint16_t mode, const CheckInput& input, CResultBlock& block);
 
   // Rule sets; each replaces the one before.
-  void SetMainGrammar(std::unique_ptr<CGrammar> grammar) { mainGrammar_ = std::move(grammar); }
+  void SetMainGrammar(std::unique_ptr<CGrammar> grammar);
   void SetCapitalGrammar(std::unique_ptr<CGrammar> grammar);
   void SetLexicalRules(std::unique_ptr<CLexRules> rules) { lexRules_ = std::move(rules); }
   bool HasMainGrammar() const { return mainGrammar_ != nullptr; }
@@ -60,6 +60,8 @@ class CGramEngine {
   const TypoRuleMap& TypoRules() const { return rules_; }
 
  private:
+  // The morphology's reading switches from the grammars in place.
+  void UpdateReadingSwitches();
   void RunCheckSteps(CSentenceResult& result, bool goesOn);
   int Report(const CSentenceResult& result, const CheckInput& input, CResultBlock& block) const;
   // Whether the range is the rest of the last checked one after a sentence that ended at an

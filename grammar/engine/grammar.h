@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grammar/engine/chart.h"
@@ -35,6 +36,8 @@ class CGrammar {
   // A capitalisation grammar that lets the main grammar run after its errors (see
   // kMainGrammarAfterCapitalsSymbol); false for the others.
   virtual bool MainGrammarAfterCapitals() { return false; }
+  // Whether the grammar joins the symbol with itself: a switch of the engine (rule_file.h).
+  virtual bool HasSwitch(std::string_view /*symbol*/) { return false; }
 
   // Enters the tokens' readings into the chart and combines them.
   virtual void SeedChart(CParseChart& chart, const TokenList& tokens) = 0;

@@ -36,12 +36,21 @@ CLexRules::CLexRules(const std::string& path) {
   PositionedFile file;
   if (path.empty() || !file.Open(path)) return;
   uint8_t fixed[kFixedFields];
-  if (!file.ReadExact(0, sizeof fixed, fixed)) return;
+  if (!file.ReadExact(0, sizeof fixed, fixed)) {
+    ReportRuleFileProblem(path, "Failed to read lexical rules file header");
+    return;
+  }
   auto message = FieldText(fixed, kMessageField);
   auto note = FieldText(fixed + kMessageField, kNoteField);
-  if (!message || !note) return;
+  if (!message || !note) {
+    ReportRuleFileProblem(path, "Message or note of the lexical rules without its end");
+    return;
+  }
   auto table = std::make_unique<CDiskHashTable>();
-  if (!table->Load(file, U32At(fixed + kTablePosition))) return;
+  if (!table->Load(file, U32At(fixed + kTablePosition))) {
+    ReportRuleFileProblem(path, "Could not read lexical rule map from data file");
+    return;
+  }
   message_ = std::move(*message);
   note_ = std::move(*note);
   table_ = std::move(table);

@@ -27,8 +27,9 @@ struct LexRecord {
 
 class CLexRules {
  public:
-  // A file shorter than its fixed fields, or with a text field lacking its zero byte, holds
-  // no rules. Nothing is reported.
+  // A file shorter than its fixed fields, with a text field lacking its zero byte, or with a
+  // rule map that does not fit, holds no rules: one line on stderr names the file and says
+  // which. A file that cannot be opened holds none silently.
   explicit CLexRules(const std::string& path);
   virtual ~CLexRules() = default;
   CLexRules(const CLexRules&) = delete;

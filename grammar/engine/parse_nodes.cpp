@@ -17,21 +17,23 @@ constexpr char kUnspecified = '0';
 constexpr char16_t kSpace = u' ';
 constexpr size_t kLetterCase = 26;
 
-// The word with its first letter in lower case.
-std::u16string LowerFirst(std::u16string_view word) {
+// The word with every letter in lower case, as the lower-case letter class has it: a capital
+// inside ("MerGaitė") is lowered with the first.
+std::u16string LowerCase(std::u16string_view word) {
   const auto length = static_cast<int32_t>(word.size());
-  int32_t i = 0;
-  UChar32 first = 0;
-  U16_NEXT(word.data(), i, length, first);
-  const UChar32 lower = u_tolower(first);
   std::u16string result;
-  if (U_IS_BMP(lower)) {
-    result += static_cast<char16_t>(lower);
-  } else {
-    result += U16_LEAD(lower);
-    result += U16_TRAIL(lower);
+  result.reserve(word.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U16_NEXT(word.data(), i, length, c);
+    const UChar32 lower = u_tolower(c);
+    if (U_IS_BMP(lower)) {
+      result += static_cast<char16_t>(lower);
+    } else {
+      result += U16_LEAD(lower);
+      result += U16_TRAIL(lower);
+    }
   }
-  result += word.substr(static_cast<size_t>(i));
   return result;
 }
 
@@ -140,7 +142,7 @@ std::u16string BuildTerminalText(const CChartItem& item, CGenericMorphology& mor
   // ("Yra" is "yra", not "būna").
   if (base.empty() && tag.size() > kLetterCase && tag[kLetterCase] == 'l' &&
       tag.compare(0, kLetterCase, reading.tag, 0, kLetterCase) == 0 && !token.Text().empty()) {
-    return LowerFirst(token.Text());
+    return LowerCase(token.Text());
   }
   if (base.empty()) return morphology.GenerateForm(reading.lemma, tag);
   return morphology.GenerateForm(base, attributes.empty() ? tag : attributes);

@@ -1,7 +1,5 @@
 #include "grammar/engine/parse_rules.h"
 
-#include <cstdio>
-
 #include "grammar/engine/checked_utf.h"
 
 namespace Ondrix::Grammar {
@@ -10,13 +8,10 @@ namespace {
 
 constexpr size_t kRuleInfoBytes = 16;
 
-// Diagnostics run together: plain text, no line end.
-void Report(const char* message) { std::fputs(message, stderr); }
-
 }  // namespace
 
 CParseRules::CParseRules(const std::string& path, uint32_t ruleCodeFlag)
-    : ruleCodeFlag_(ruleCodeFlag) {
+    : path_(path), ruleCodeFlag_(ruleCodeFlag) {
   if (!file_.Open(path)) return;
   // A short header keeps the bytes it has; the rest read as zero.
   std::vector<uint8_t> header;
@@ -29,29 +24,35 @@ CParseRules::CParseRules(const std::string& path, uint32_t ruleCodeFlag)
     Report("Missing rule id to NT symbol and attribute vector map in data file");
   } else {
     symbolTexts_ = std::make_unique<CDiskTextTable>();
-    if (!symbolTexts_->Load(file_, pos, false)) symbolTexts_.reset();
+    if (!symbolTexts_->Load(file_, pos, false)) {
+      symbolTexts_.reset();
+      Report("Could not read rule id to NT symbol and attribute vector map from data file");
+    }
   }
-  LoadHashTable(RulesHeader::kSymbolIdTablePos, "Missing NT symbol to rule id map in data file",
-                &symbolIds_);
+  LoadHashTable(RulesHeader::kSymbolIdTablePos, "NT symbol to rule id map", &symbolIds_);
   LoadRuleInfo();
-  LoadHashTable(RulesHeader::kRuleMapPos, "Missing rule map in data file", &ruleMap_);
-  LoadHashTable(RulesHeader::kParentItemsPos, "Missing map to parent items in data file",
-                &parentItems_);
+  LoadHashTable(RulesHeader::kRuleMapPos, "rule map", &ruleMap_);
+  LoadHashTable(RulesHeader::kParentItemsPos, "map to parent items", &parentItems_);
   LoadSymbolArrays();
   LoadFunctions();
 }
 
+void CParseRules::Report(std::string_view message) const { ReportRuleFileProblem(path_, message); }
+
 uint32_t CParseRules::Header(size_t offset) const { return U32At(header_.data() + offset); }
 
-bool CParseRules::LoadHashTable(size_t field, const char* missing,
+bool CParseRules::LoadHashTable(size_t field, std::string_view name,
                                 std::unique_ptr<CDiskHashTable>* table) {
   const uint32_t pos = Header(field);
   if (pos == 0) {
-    Report(missing);
+    Report("Missing " + std::string(name) + " in data file");
     return false;
   }
   auto loaded = std::make_unique<CDiskHashTable>();
-  if (!loaded->Load(file_, pos)) return false;
+  if (!loaded->Load(file_, pos)) {
+    Report("Could not read " + std::string(name) + " from data file");
+    return false;
+  }
   *table = std::move(loaded);
   return true;
 }

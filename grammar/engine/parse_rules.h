@@ -52,8 +52,9 @@ bool RunCondition(std::string_view text, std::string& parent, std::string_view a
 
 class CParseRules final : public CGrammar {
  public:
-  // Loads what the file holds; each missing or unreadable table is reported on stderr and
-  // stays absent. A file that cannot be opened gives an empty grammar silently.
+  // Loads what the file holds; each missing or unreadable table is reported on stderr, one
+  // line naming the file, and stays absent. A file that cannot be opened gives an empty
+  // grammar silently (the engine says why before it asks for one).
   CParseRules(const std::string& path, uint32_t ruleCodeFlag);
 
   uint32_t RuleCodeFlag() const override { return ruleCodeFlag_; }
@@ -67,6 +68,7 @@ class CParseRules final : public CGrammar {
 
   uint32_t SentenceStartRule() override;
   bool MainGrammarAfterCapitals() override;
+  bool HasSwitch(std::string_view symbol) override { return SelfJoiningRule(symbol) != 0; }
 
   // The symbol id of a name, byte for byte; unchanged *id when there is none.
   bool FindWordId(std::u16string_view name, uint32_t* id) const;
@@ -108,7 +110,10 @@ class CParseRules final : public CGrammar {
   uint32_t SelfJoiningRule(std::string_view symbolName);
   // The rule's record when the rule has texts and the asked one is stored.
   const RuleInfo* InfoOf(uint32_t rule) const;
-  bool LoadHashTable(size_t field, const char* missing, std::unique_ptr<CDiskHashTable>* table);
+  // Writes "path: message" on stderr, one line.
+  void Report(std::string_view message) const;
+  // Reads the hash table at a header field; says when it is missing or does not fit.
+  bool LoadHashTable(size_t field, std::string_view name, std::unique_ptr<CDiskHashTable>* table);
   void LoadRuleInfo();
   void LoadSymbolArrays();
   void LoadFunctions();
@@ -119,6 +124,7 @@ class CParseRules final : public CGrammar {
 
   std::map<uint32_t, std::string> customInfoCache_;
   std::map<uint32_t, std::string> rebuildInfoCache_;
+  std::string path_;
   PositionedFile file_;
   std::array<uint8_t, RulesHeader::kSize> header_{};
   std::vector<RuleInfo> ruleInfo_;

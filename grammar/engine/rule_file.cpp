@@ -1,5 +1,11 @@
 #include "grammar/engine/rule_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace Ondrix::Grammar {
@@ -19,6 +25,24 @@ uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8
 uint32_t BucketIndex(uint32_t hash, size_t n) { return hash & static_cast<uint32_t>(n - 1); }
 
 }  // namespace
+
+void ReportRuleFileProblem(std::string_view path, std::string_view message) {
+  std::string line;
+  line.reserve(path.size() + message.size() + 3);
+  line.append(path).append(": ").append(message).push_back('\n');
+  // One write, so that messages of two engines never interleave within a line.
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+std::string RuleFileProblem(const std::string& path) {
+  // O_NONBLOCK keeps a FIFO from waiting for a writer; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::string("cannot open: ") + std::strerror(errno);
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular ? std::string() : "not a regular file";
+}
 
 uint32_t ParkMiller(uint32_t x) {
   const int64_t q = x / 127773, r = x % 127773;

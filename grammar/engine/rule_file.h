@@ -27,6 +27,22 @@ inline constexpr char kSentenceStartSymbol[] = "<sentence start>";
 // A capitalisation grammar whose rules join this symbol with itself lets the main grammar run
 // on a sentence that has capitalisation errors (without it, only on one without errors).
 inline constexpr char kMainGrammarAfterCapitalsSymbol[] = "<main grammar after capitals>";
+// Switches of the morphology's readings, each on when either grammar joins its symbol with
+// itself; without them the readings are the standard ones.
+// A "“" or "”" that opens a quotation ("tarė: “Eik”") reads as "„".
+inline constexpr char kForeignOpeningQuoteSymbol[] = "<foreign opening quote>";
+// A word right before an apostrophe and a letter ("Bush'as") is a foreign name declined: it
+// is not looked up and reads as unknown.
+inline constexpr char kNameBeforeApostropheSymbol[] = "<name before apostrophe>";
+// A word that begins and ends with a capital and has a lower-case letter between ("NeT",
+// "MySQL") is a name in its own letters: its readings take 'u' at tag position 26.
+inline constexpr char kNameWithCapitalLastSymbol[] = "<name with capital last>";
+
+// Writes "path: message" and a line end on stderr: the rule files' diagnostics, one a line.
+void ReportRuleFileProblem(std::string_view path, std::string_view message);
+// Empty when path is a regular file open for reading; else why it cannot be used. Never waits:
+// a FIFO or a device is not opened for reading.
+std::string RuleFileProblem(const std::string& path);
 
 uint32_t ParkMiller(uint32_t x);
 uint32_t HashNumber(uint32_t key);

@@ -72,8 +72,8 @@ CAnalysis AbbreviationReading(std::u16string_view text) {
 }
 
 // A foreign quotation mark that opens ("tarė: “Eik”"): after a space, a bracket or the start,
-// and right before a word. It reads as the Lithuanian opening mark, so that the grammar takes
-// what follows for a quotation and not for words after a closing mark.
+// and right before a word. Switched on, it reads as the Lithuanian opening mark, so that the
+// grammar takes what follows for a quotation and not for words after a closing mark.
 bool OpensAQuotation(const CToken& token) {
   const std::u16string_view text = token.Text();
   if (text != u"“" && text != u"”") return false;
@@ -83,16 +83,22 @@ bool OpensAQuotation(const CToken& token) {
          std::u16string_view(u"([{—–").find(whole[token.start - 1]) != std::u16string_view::npos;
 }
 
-// A word with its ending joined by an apostrophe ("Bush'as", "Aš'ui"): a foreign name declined,
-// not the word of the lexicon that its first part spells.
+// A word with its ending joined by an apostrophe ("Bush'as", "Aš'ui"): switched on, a foreign
+// name declined, not the word of the lexicon that its first part spells.
 bool DeclinedWithApostrophe(const CToken& token) {
   const std::u16string_view whole(*token.sentence);
   return token.type == TokenType::kWord && token.end + 1 < whole.size() &&
          (whole[token.end] == u'\'' || whole[token.end] == u'’') && u_isalpha(whole[token.end + 1]);
 }
 
-CAnalysis PunctuationReading(const CToken& token) {
-  const std::u16string_view text = OpensAQuotation(token) ? u"„" : token.Text();
+// A capital first and last with a lower-case letter between ("NeT", "MySQL", "GnuPG"):
+// switched on, a name in its own letters, as an acronym is ("MerGaitė" is no such name).
+bool HasCapitalLast(std::u16string_view text) {
+  return text.size() >= 3 && u_isupper(text.front()) && u_isupper(text.back()) &&
+         std::any_of(text.begin() + 1, text.end() - 1, [](char16_t c) { return u_islower(c); });
+}
+
+CAnalysis PunctuationReading(std::u16string_view text) {
   std::string tag(MorphTag::kPunctuationTag);
   if (!text.empty() && kPunctuationMarks.find(text[0]) != std::u16string_view::npos) {
     std::string mark;
@@ -148,15 +154,16 @@ bool CDuzArevMorph::AnalyseToken(CToken& token) {
       token.readings.push_back(AbbreviationReading(token.Text()));
       return true;
     case TokenType::kPunctuation:
-      token.readings.push_back(PunctuationReading(token));
+      token.readings.push_back(PunctuationReading(
+          Switches().foreignOpeningQuote && OpensAQuotation(token) ? u"„" : token.Text()));
       return true;
     case TokenType::kNumber:
       token.readings.push_back(NumberReading(token.Text()));
       return true;
     default:
       // A foreign opening mark is a span of its own, the typography's error.
-      if (OpensAQuotation(token)) {
-        token.readings.push_back(PunctuationReading(token));
+      if (Switches().foreignOpeningQuote && OpensAQuotation(token)) {
+        token.readings.push_back(PunctuationReading(u"„"));
         return true;
       }
       return AnalyseWord(token);
@@ -165,7 +172,7 @@ bool CDuzArevMorph::AnalyseToken(CToken& token) {
 
 bool CDuzArevMorph::AnalyseWord(CToken& token) {
   std::u16string text(token.Text());
-  if (DeclinedWithApostrophe(token)) {
+  if (Switches().nameBeforeApostrophe && DeclinedWithApostrophe(token)) {
     token.readings.push_back({std::move(text), std::string(MorphTag::kUnknownWordTag)});
     return true;
   }
@@ -192,6 +199,7 @@ bool CDuzArevMorph::AnalyseWord(CToken& token) {
 
   std::u16string prefix16;
   CheckedUtf16(prefix, prefix16);
+  const bool name = Switches().nameWithCapitalLast && HasCapitalLast(text);
   for (const std::string& line : SplitLines(analysis)) {
     if (line.empty()) continue;
     const std::vector<std::string> fields = SplitString(line, '\t');
@@ -200,6 +208,8 @@ bool CDuzArevMorph::AnalyseWord(CToken& token) {
     std::string tag = fields.size() > 1 ? fields[1] : std::string();
     if (prefix == kNegatedPrefix && tag.size() > MorphTag::kNegation)
       tag[MorphTag::kNegation] = 'y';
+    if (name && tag.size() > MorphTag::kLetterCase)
+      tag[MorphTag::kLetterCase] = MorphTag::kAllUpper;
     token.readings.push_back({prefix16 + lemma, std::move(tag)});
   }
   return true;

@@ -32,14 +32,6 @@ bool BeginsWithCapital(std::u16string_view text) {
   return u_isupper(c);
 }
 
-// A capital after a lower-case letter ("NeT", "McNeil"): a name set in its own letters.
-bool HasInnerCapital(std::u16string_view text) {
-  for (size_t k = 1; k < text.size(); ++k) {
-    if (u_isupper(text[k]) && u_islower(text[k - 1])) return true;
-  }
-  return false;
-}
-
 char TagAt(const CAnalysis& reading, size_t position) {
   return position < reading.tag.size() ? reading.tag[position] : '\0';
 }
@@ -166,13 +158,6 @@ void CEndingGuesser::GuessOrMarkCapital(CToken& token, std::vector<CAnalysis> re
 }
 
 void CEndingGuesser::FixLithuanian(CToken& token) const {
-  // Such a name is no common word written with a capital, whatever the lexicon reads in it
-  // ("NeT" is not "net"): like an acronym, its letter case is 'u'.
-  if (BeginsWithCapital(token.Text()) && HasInnerCapital(token.Text())) {
-    for (CAnalysis& r : token.readings) {
-      if (r.tag.size() > MorphTag::kLetterCase) r.tag[MorphTag::kLetterCase] = MorphTag::kAllUpper;
-    }
-  }
   const size_t n = token.readings.size();
   if (n == 1) {
     const CAnalysis& only = token.readings[0];

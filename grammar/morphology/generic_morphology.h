@@ -13,6 +13,14 @@ namespace Ondrix::Grammar {
 
 constexpr uint32_t kLithuanian = 1063;
 
+// Readings beyond the standard ones that the rule files ask for (their switches are named in
+// grammar/engine/rule_file.h); all off by default.
+struct ReadingSwitches {
+  bool foreignOpeningQuote = false;   // "“" or "”" opening a quotation reads as "„"
+  bool nameBeforeApostrophe = false;  // "Bush" of "Bush'as" is not looked up
+  bool nameWithCapitalLast = false;   // "NeT" takes 'u' at tag position 26
+};
+
 class CGenericMorphology {
  public:
   // Fills the guesser's tables for the language.
@@ -28,9 +36,12 @@ class CGenericMorphology {
 
   uint32_t LanguageId() const { return languageId_; }
   CEndingGuesser& Guesser() { return guesser_; }
+  const ReadingSwitches& Switches() const { return switches_; }
+  void SetSwitches(const ReadingSwitches& switches) { switches_ = switches; }
 
  private:
   uint32_t languageId_ = kLithuanian;
+  ReadingSwitches switches_;
   CEndingGuesser guesser_;
 };
 

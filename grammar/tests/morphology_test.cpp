@@ -74,7 +74,7 @@ TEST(MorphologyLoading, FileNamesDeriveFromTheLastUnderscore) {
     Renamed files;      // empty names are not copied
     bool loaded;
     bool initialised;
-    const char* message;  // the missing symbol file named on stderr, or ""
+    const char* message;  // the missing file named on stderr, or ""
   } cases[] = {
       {"last underscore",
        "lt_main_a.fst",
@@ -100,7 +100,12 @@ TEST(MorphologyLoading, FileNamesDeriveFromTheLastUnderscore) {
        false,
        true,
        "lexicon.fst.chr"},
-      {"synthesis missing", "lt_main_a.fst", {"lt_main.chr", "lt_main_a.fst", ""}, false, true, ""},
+      {"synthesis missing",
+       "lt_main_a.fst",
+       {"lt_main.chr", "lt_main_a.fst", ""},
+       false,
+       true,
+       "lt_main_s.fst"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

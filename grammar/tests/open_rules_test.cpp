@@ -48,21 +48,45 @@ TEST(OpenRules, WhichFilesAreFound) {
     const char* name;
     std::vector<const char*> files;
     Outcome expected;
+    std::vector<const char*> missing;  // said on stderr, in the order tried
   } cases[] = {
-      {"empty folder", {}, {6, false, false, false}},
-      {"main grammar alone", {"gramrules.grm"}, {0, true, false, false}},
-      {"capital grammar alone is not read", {"CAPrules.grm"}, {6, false, false, false}},
-      {"all three", {"gramrules.grm", "CAPrules.grm", "Lexrules.grm"}, {0, true, true, true}},
-      {"names are case-sensitive", {"Gramrules.grm", "caprules.grm"}, {6, false, false, false}},
-      {"main and lexical", {"gramrules.grm", "Lexrules.grm"}, {0, true, false, true}},
+      {"empty folder", {}, {6, false, false, false}, {"gramrules.grm"}},
+      {"main grammar alone",
+       {"gramrules.grm"},
+       {0, true, false, false},
+       {"CAPrules.grm", "Lexrules.grm"}},
+      {"capital grammar alone is not read",
+       {"CAPrules.grm"},
+       {6, false, false, false},
+       {"gramrules.grm"}},
+      {"all three", {"gramrules.grm", "CAPrules.grm", "Lexrules.grm"}, {0, true, true, true}, {}},
+      {"names are case-sensitive",
+       {"Gramrules.grm", "caprules.grm"},
+       {6, false, false, false},
+       {"gramrules.grm"}},
+      {"main and lexical",
+       {"gramrules.grm", "Lexrules.grm"},
+       {0, true, false, true},
+       {"CAPrules.grm"}},
   };
   for (const auto& c : cases) {
     Ondrix::Testing::TempDir dir;
-    for (const char* file : c.files) Testing::WriteSampleGrammar(dir.Path() / file);
+    for (const std::string file : c.files) {
+      if (file == "Lexrules.grm") {
+        Testing::WriteSampleLexicalRules(dir.Path() / file);
+      } else {
+        Testing::WriteSampleGrammar(dir.Path() / file);
+      }
+    }
     CGramEngine engine;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Open(engine, (dir.Path() / "x.mdt").string()), c.expected) << c.name;
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
+    std::string messages;
+    for (const char* file : c.missing) {
+      messages +=
+          Testing::FileMessages(dir.Path() / file, {"cannot open: No such file or directory"});
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), messages) << c.name;
   }
 }
 
@@ -74,7 +98,10 @@ TEST(OpenRules, EmptyGrammarFilesReportTheirMissingTables) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Open(engine, (dir.Path() / "x.mdt").string()), (Outcome{0, true, true, false}));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            std::string(Testing::kEmptyGrammarMessages) + Testing::kEmptyGrammarMessages);
+            Testing::EmptyGrammarMessages(dir.Path() / "gramrules.grm") +
+                Testing::EmptyGrammarMessages(dir.Path() / "CAPrules.grm") +
+                Testing::FileMessages(dir.Path() / "Lexrules.grm",
+                                      {"cannot open: No such file or directory"}));
 }
 
 TEST(OpenRules, FolderIsThePathUpToItsLastSeparator) {

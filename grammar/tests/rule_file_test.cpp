@@ -124,8 +124,9 @@ TEST(RuleFile, FailedReadsOfTextsAreReportedAndRebuildFailuresCached) {
   EXPECT_EQ(file.rules->GetRuleDescription(2), u"");
   // The rebuild and custom texts lie behind the description's stored size, which is intact.
   EXPECT_EQ(file.rules->GetRuleRebuildInfo(2), "2 1 'x'\n");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Failed to read rule description from grammar file");
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStderr(),
+      Testing::FileMessages(file.path, {"Failed to read rule description from grammar file"}));
 }
 
 void SetField(std::string& bytes, size_t offset, uint32_t v) {
@@ -156,15 +157,18 @@ TEST(RuleFile, DamagedFilesReadAsMissingTables) {
     ADD_FAILURE() << name;
     return uint32_t{0};
   };
+  std::vector<std::string> empty = Testing::kZeroPositionMessages;
+  empty.insert(empty.begin(), Testing::kShortHeaderMessage);
+  const std::string symbolIdsUnread = "Could not read NT symbol to rule id map from data file";
   const struct {
     const char* what;
     std::string bytes;
-    std::string messages;
+    std::vector<std::string> messages;
     int namesFound;    // of the five symbol names
     uint16_t errType;  // the type read for the symbol ERR
   } cases[] = {
-      {"empty file", "", Testing::kEmptyGrammarMessages, 0, 0},
-      {"50 bytes", good.substr(0, 50), Testing::kEmptyGrammarMessages, 0, 0},
+      {"empty file", "", empty, 0, 0},
+      {"50 bytes", good.substr(0, 50), empty, 0, 0},
       {"all positions zero",
        Damaged(good, {{"ruleInfoPos", 0},
                       {"symbolIdTablePos", 0},
@@ -174,31 +178,52 @@ TEST(RuleFile, DamagedFilesReadAsMissingTables) {
                       {"ruleMapPos", 0},
                       {"parentItemsPos", 0},
                       {"symbolFlagsPos", 0}}),
-       std::string(Testing::kEmptyGrammarMessages).substr(38), 0, 0},
-      {"symbol bucket count 0xFFFFFFFF", Damaged(good, {{"symbolIds.buckets", 0xFFFFFFFF}}), "", 0,
+       Testing::kZeroPositionMessages, 0, 0},
+      {"symbol bucket count 0xFFFFFFFF",
+       Damaged(good, {{"symbolIds.buckets", 0xFFFFFFFF}}),
+       {symbolIdsUnread},
+       0,
        3},
-      {"symbol data size past the end", Damaged(good, {{"symbolIds.dataSize", 0x7FFFFFF0}}), "", 0,
+      {"symbol data size past the end",
+       Damaged(good, {{"symbolIds.dataSize", 0x7FFFFFF0}}),
+       {symbolIdsUnread},
+       0,
        3},
-      {"an entry position outside the block", Damaged(good, {{"symbolIds.firstEntry", 0xFFFFFF00}}),
-       "", 4, 3},
-      {"a key length of 0xFFFFFFF0", Damaged(good, {{"symbolIds.firstKeyLength", 0xFFFFFFF0}}), "",
-       4, 3},
+      {"an entry position outside the block",
+       Damaged(good, {{"symbolIds.firstEntry", 0xFFFFFF00}}),
+       {},
+       4,
+       3},
+      {"a key length of 0xFFFFFFF0",
+       Damaged(good, {{"symbolIds.firstKeyLength", 0xFFFFFFF0}}),
+       {},
+       4,
+       3},
       {"a record list of 0xFFFFFFF0 records",
-       Damaged(good, {{"ruleMap.firstListCount", 0xFFFFFFF0}}), "", 5, 3},
+       Damaged(good, {{"ruleMap.firstListCount", 0xFFFFFFF0}}),
+       {},
+       5,
+       3},
       {"symbol and rule counts of 0x7FFFFFFF",
        Damaged(good, {{"symbolCount", 0x7FFFFFFF}, {"ruleCount", 0x7FFFFFFF}}),
-       "Failed to read rule info from data fileCould not read second items data from data "
-       "fileCould not read Symbol types data from data file",
-       5, 0},
-      {"cut right after the function buckets", good.substr(0, offsetOf("functions.count")),
-       "Could not read second items data from data fileCould not read Symbol types data from "
-       "data fileCould not read number of functions",
-       5, 0},
+       {"Failed to read rule info from data file",
+        "Could not read second items data from data file",
+        "Could not read Symbol types data from data file"},
+       5,
+       0},
+      {"cut right after the function buckets",
+       good.substr(0, offsetOf("functions.count")),
+       {"Could not read rule map from data file",
+        "Could not read map to parent items from data file",
+        "Could not read second items data from data file",
+        "Could not read Symbol types data from data file", "Could not read number of functions"},
+       5,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Loaded file(c.bytes);
-    EXPECT_EQ(file.messages, c.messages);
+    EXPECT_EQ(file.messages, Testing::FileMessages(file.path, c.messages));
     int found = 0;
     for (const char16_t* name : {u"0", u"a", u"n", u"NP", u"ERR"}) {
       uint32_t id = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "grammar/engine/parse_rules.h"
 #include "platform/testing/test_support.h"
@@ -14,12 +15,27 @@
 
 namespace Ondrix::Grammar::Testing {
 
+// The messages of a rules file on stderr: one line each, naming the file.
+inline std::string FileMessages(const std::filesystem::path& path,
+                                const std::vector<std::string>& messages) {
+  std::string out;
+  for (const std::string& m : messages) out += path.string() + ": " + m + "\n";
+  return out;
+}
+
+inline constexpr char kShortHeaderMessage[] = "Failed to read parse rules file header";
+// What a rules file whose header positions are all zero writes to stderr.
+inline const std::vector<std::string> kZeroPositionMessages = {
+    "Missing rule id to NT symbol and attribute vector map in data file",
+    "Missing NT symbol to rule id map in data file",
+    "Missing rule map in data file",
+    "Missing map to parent items in data file",
+    "Missing map to second items in data file",
+    "Missing map to Symbol types in data file"};
 // What an empty rules file writes to stderr.
-inline constexpr char kEmptyGrammarMessages[] =
-    "Failed to read parse rules file headerMissing rule id to NT symbol and attribute vector "
-    "map in data fileMissing NT symbol to rule id map in data fileMissing rule map in data "
-    "fileMissing map to parent items in data fileMissing map to second items in data "
-    "fileMissing map to Symbol types in data file";
+inline std::string EmptyGrammarMessages(const std::filesystem::path& path) {
+  return FileMessages(path, {kShortHeaderMessage}) + FileMessages(path, kZeroPositionMessages);
+}
 
 // Agreement of adjective and noun: NP when the genders agree, ERR when they do not.
 inline GrmBuild::RuleSet SampleGrammar(uint32_t buckets = 0) {
@@ -49,6 +65,16 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 
 inline void WriteSampleGrammar(const std::filesystem::path& path) {
   WriteFile(path, GrammarBytes(SampleGrammar()));
+}
+
+// A "Lexrules.grm" of one rule.
+inline void WriteSampleLexicalRules(const std::filesystem::path& path) {
+  GrmBuild::LexicalRules rules;
+  rules.message = "Klaida";
+  rules.rules = {{"vistiek", 2, "vis tiek"}};
+  std::string bytes, error;
+  EXPECT_TRUE(GrmBuild::BuildLexicalRulesFile(rules, &bytes, &error)) << error;
+  WriteFile(path, bytes);
 }
 
 // A grammar written to a scratch file and loaded from it.

@@ -509,6 +509,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Pradėkime šią beprotišką kovą!", ""},
       {"Užvėrus langą, NeT veiks dėkle.", ""},
       {"Užvėrus langą, Net veiks dėkle.", "Nereikalinga didžioji raidė(15,3) =net"},
+      // A capital inside that does not end the word leaves the word the lexicon's: its capital
+      // and its agreement are checked as without it.
+      {"Tai graži MerGaitė.", "Nereikalinga didžioji raidė(10,8) =mergaitė"},
+      {"Tai gražus MerGaitė.",
+       "Nereikalinga didžioji raidė(11,8) =mergaitė Nesuderinta giminė(4,15) =graži MerGaitė"},
       // A value, a property, a function and a note are named by their labels; "visas" is a
       // choice's label; "pavadinimu" names what follows it.
       {"Parinkus reikšmę Automatiškai, savybę Žymė ir funkciją Atšaukti.", ""},
@@ -1225,28 +1230,42 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
   }
 }
 
-// The shipped capitalisation grammar lets the main grammar run after its errors; built without
-// that line, it keeps the main grammar off a sentence with a capitalisation error, and a
-// sentence without one still gets it.
-TEST(ShippedData, WithoutItsSwitchTheCapitalGrammarKeepsTheMainGrammarOff) {
-  ShippedLexicon lexicon;
-  TempDir folder("gramorder");
+// A sentence's errors with the shipped rules and with rules without some switch.
+struct WithAndWithout {
+  const char* text;
+  const char* shipped;
+  const char* without;
+};
+
+void ExpectShippedAndWithout(const std::vector<WithAndWithout>& cases, const fs::path& without) {
+  std::vector<std::string> texts;
+  for (const auto& c : cases) texts.push_back(c.text);
+  const std::vector<std::string> shipped = CheckParagraphs(texts);
+  const std::vector<std::string> other = CheckParagraphs(texts, without);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(shipped[i], cases[i].shipped) << cases[i].text;
+    EXPECT_EQ(other[i], cases[i].without) << cases[i].text;
+  }
+}
+
+// The shipped rule files in folder, with a capitalisation grammar built from the shipped
+// description without the switch statements that begin with the given words.
+void ShippedRulesWithout(const TempDir& folder, const std::vector<std::string>& switches) {
   for (const char* name : {"gramrules.grm", "Lexrules.grm"}) {
     fs::copy_file(ShippedDir() / name, folder.Path() / name);
   }
-  const std::string switchLine = "main-grammar-after-capitals ";
   std::istringstream description(ReadFileBytes(SourceDir() / "data" / "grammar" / "CAPrules.desc"));
-  std::string withoutSwitch;
+  std::string withoutSwitches;
   size_t dropped = 0;
   for (std::string line; std::getline(description, line);) {
-    if (line.rfind(switchLine, 0) == 0) {
-      ++dropped;
-    } else {
-      withoutSwitch += line + "\n";
-    }
+    const bool drop = std::any_of(switches.begin(), switches.end(), [&](const std::string& s) {
+      return line.rfind(s + " ", 0) == 0;
+    });
+    dropped += drop;
+    if (!drop) withoutSwitches += line + "\n";
   }
-  ASSERT_EQ(dropped, 1u) << "the shipped description has the switch once";
-  std::ofstream(folder.Path() / "CAPrules.desc") << withoutSwitch;
+  ASSERT_EQ(dropped, switches.size()) << "the shipped description has each switch once";
+  std::ofstream(folder.Path() / "CAPrules.desc") << withoutSwitches;
   std::string output;
   ASSERT_EQ(RunProgram("grm-build",
                        {(folder.Path() / "CAPrules.desc").string(), "-o",
@@ -1254,11 +1273,16 @@ TEST(ShippedData, WithoutItsSwitchTheCapitalGrammarKeepsTheMainGrammarOff) {
                        &output),
             0)
       << output;
-  const struct {
-    const char* text;
-    const char* shipped;  // errors with the shipped rules
-    const char* without;  // and without the switch
-  } cases[] = {
+}
+
+// The shipped capitalisation grammar lets the main grammar run after its errors; built without
+// that line, it keeps the main grammar off a sentence with a capitalisation error, and a
+// sentence without one still gets it.
+TEST(ShippedData, WithoutItsSwitchTheCapitalGrammarKeepsTheMainGrammarOff) {
+  ShippedLexicon lexicon;
+  TempDir folder("gramorder");
+  ShippedRulesWithout(folder, {"main-grammar-after-capitals"});
+  const std::vector<WithAndWithout> cases = {
       {"Jis matė gražų Mergaitę.",
        "Nereikalinga didžioji raidė(15,8) =mergaitę Nesuderinta giminė(9,14) =gražią Mergaitę",
        "Nereikalinga didžioji raidė(15,8) =mergaitę"},
@@ -1269,14 +1293,29 @@ TEST(ShippedData, WithoutItsSwitchTheCapitalGrammarKeepsTheMainGrammarOff) {
        "Nesuderinta giminė(4,15) =graži mergaitė"},
       {"Tai  gražus mergaitė.", "Nereikalingi tarpai(3,2) = ", "Nereikalingi tarpai(3,2) = "},
   };
-  std::vector<std::string> texts;
-  for (const auto& c : cases) texts.push_back(c.text);
-  const std::vector<std::string> shipped = CheckParagraphs(texts);
-  const std::vector<std::string> without = CheckParagraphs(texts, folder.Path());
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(shipped[i], cases[i].shipped) << cases[i].text;
-    EXPECT_EQ(without[i], cases[i].without) << cases[i].text;
-  }
+  ExpectShippedAndWithout(cases, folder.Path());
+}
+
+// Without their switches the words get the morphology's standard readings: an opening "“"
+// reads as itself, a word before an apostrophe is looked up, and a name with a capital last
+// reads as the lexicon's word with a capital.
+TEST(ShippedData, WithoutTheirSwitchesTheReadingsAreTheStandardOnes) {
+  ShippedLexicon lexicon;
+  TempDir folder("gramreadings");
+  ShippedRulesWithout(
+      folder, {"foreign-opening-quote", "name-before-apostrophe", "name-with-capital-last"});
+  const std::vector<WithAndWithout> cases = {
+      {"Jis tarė: “Eik namo”.", "Neteisingas citatos pradžios simbolis(9,2) = „",
+       "Neteisingas citatos pradžios simbolis(9,2) = „ Nereikalinga didžioji raidė(11,3) =eik"},
+      {"Tai pasakė Aš'ui ir Namui.", "Nereikalinga didžioji raidė(20,5) =namui",
+       "Nereikalinga didžioji raidė(11,2) =aš Nereikalinga didžioji raidė(20,5) =namui"},
+      {"Užvėrus langą, NeT veiks dėkle.", "", "Nereikalinga didžioji raidė(15,3) =net"},
+      // A word of the lexicon with a capital inside is that word either way.
+      {"Tai gražus MerGaitė.",
+       "Nereikalinga didžioji raidė(11,8) =mergaitė Nesuderinta giminė(4,15) =graži MerGaitė",
+       "Nereikalinga didžioji raidė(11,8) =mergaitė Nesuderinta giminė(4,15) =graži MerGaitė"},
+  };
+  ExpectShippedAndWithout(cases, folder.Path());
 }
 
 // The shipped capitalisation grammar switches the sentence-start check on, and the check's

@@ -15,6 +15,23 @@ struct Token {
   bool quoted = false;
 };
 
+// The engine's switches by their statement: its check of a sentence's first word, the main
+// grammar after capitalisation errors, and the morphology's readings. Null for other words.
+const char* EngineSwitchSymbol(std::string_view word) {
+  namespace G = Ondrix::Grammar;
+  static constexpr std::pair<std::string_view, const char*> kSwitches[] = {
+      {"sentence-start", G::kSentenceStartSymbol},
+      {"main-grammar-after-capitals", G::kMainGrammarAfterCapitalsSymbol},
+      {"foreign-opening-quote", G::kForeignOpeningQuoteSymbol},
+      {"name-before-apostrophe", G::kNameBeforeApostropheSymbol},
+      {"name-with-capital-last", G::kNameWithCapitalLastSymbol},
+  };
+  for (const auto& [statement, symbol] : kSwitches) {
+    if (statement == word) return symbol;
+  }
+  return nullptr;
+}
+
 bool Fail(std::string* error, const std::string& fileName, size_t line, const std::string& why) {
   *error = fileName + ":" + std::to_string(line) + ": " + why;
   return false;
@@ -178,18 +195,14 @@ bool ParseDescription(std::string_view text, const std::string& fileName, Descri
       }
       ruleLines[r.id] = n;
       g.rules.push_back(std::move(r));
-    } else if ((word == "sentence-start" || word == "main-grammar-after-capitals") &&
-               t.size() == 2) {
-      // Switches of the engine (its check of a sentence's first word; the main grammar after
-      // capitalisation errors): a rule of its own, joining a symbol that no reading carries
+    } else if (const char* switchSymbol = EngineSwitchSymbol(word); switchSymbol && t.size() == 2) {
+      // A switch of the engine: a rule of its own, joining a symbol that no reading carries
       // with itself, so no chart ever builds it.
       Rule r;
       if (!Number(t[1], 0xFFFFFFFFu, &r.id) || r.id == 0)
         return Fail(error, fileName, n, "bad rule id");
       if (!ruleIds.insert(r.id).second) return Fail(error, fileName, n, "rule given twice");
-      const std::string name = word == "sentence-start"
-                                   ? Ondrix::Grammar::kSentenceStartSymbol
-                                   : Ondrix::Grammar::kMainGrammarAfterCapitalsSymbol;
+      const std::string name = switchSymbol;
       if (symbols.insert(name).second) g.symbols.push_back(Symbol{name, 2, "", -1});
       r.first = r.second = r.parent = name;
       g.rules.push_back(std::move(r));

@@ -70,6 +70,8 @@ struct Description {
 //   engine's check of the words that start a sentence, with this rule's id and texts
 //   main-grammar-after-capitals ID: in a capitalisation grammar, lets the main grammar run
 //   on a sentence that has capitalisation errors (without it: only on one without errors)
+//   foreign-opening-quote ID | name-before-apostrophe ID | name-with-capital-last ID: in
+//   either grammar, switch on the morphology's readings named in grammar/engine/rule_file.h
 //   message "…" | note "…" | lex "KEY" KIND "TEXT"
 // False with "fileName:line: reason" on the first bad line.
 bool ParseDescription(std::string_view text, const std::string& fileName, Description* out,
