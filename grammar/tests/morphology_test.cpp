@@ -301,6 +301,88 @@ TEST(TokenAnalysis, ReadingsByTokenType) {
   }
 }
 
+// The readings of the token at [start, end) of a sentence, with the gap before it from gapStart,
+// under the given switches.
+struct SwitchCase {
+  const char* what;
+  std::u16string sentence;
+  uint64_t gapStart, start, end;
+  TokenType type;
+  ReadingSwitches switches;
+  std::string readings;  // "lemma|tag" joined by ", "
+};
+
+TEST(TokenAnalysis, SpecialReadingsOnlyWhenSwitchedOn) {
+  ReadingSwitches quote, apostrophe, capitalLast;
+  quote.foreignOpeningQuote = true;
+  apostrophe.nameBeforeApostrophe = true;
+  capitalLast.nameWithCapitalLast = true;
+  const SwitchCase cases[] = {
+      {"opening mark",
+       u"tarė “Eik”",
+       4,
+       5,
+       6,
+       TokenType::kPunctuation,
+       {},
+       "“|t00000000000000000000000000\x93"},
+      {"opening mark, switched", u"tarė “Eik”", 4, 5, 6, TokenType::kPunctuation, quote,
+       "„|t00000000000000000000000000\x84"},
+      {"closing mark, switched", u"Eik” namo", 3, 3, 4, TokenType::kPunctuation, quote,
+       "”|t00000000000000000000000000\x94"},
+      {"opening mark as the typography's span",
+       u"tarė “Eik”",
+       4,
+       5,
+       6,
+       TokenType::kTypoSpan,
+       {},
+       "“|-000000000000000000000000000"},
+      {"opening mark as the typography's span, switched", u"tarė “Eik”", 4, 5, 6,
+       TokenType::kTypoSpan, quote, "„|t00000000000000000000000000\x84"},
+      {"before an apostrophe",
+       u"namas'ui",
+       0,
+       0,
+       5,
+       TokenType::kWord,
+       {},
+       "namas|n0msn000000000000000000000l0"},
+      {"before an apostrophe, switched", u"namas'ui", 0, 0, 5, TokenType::kWord, apostrophe,
+       "namas|-000000000000000000000000000"},
+      {"before an apostrophe and no letter, switched", u"namas' ", 0, 0, 5, TokenType::kWord,
+       apostrophe, "namas|n0msn000000000000000000000l0"},
+      {"capital last",
+       u"NaMaS",
+       0,
+       0,
+       5,
+       TokenType::kWord,
+       {},
+       "namas|n0msn000000000000000000000f0"},
+      {"capital last, switched", u"NaMaS", 0, 0, 5, TokenType::kWord, capitalLast,
+       "namas|n0msn000000000000000000000u0"},
+      {"capital inside, switched", u"MerGaitė", 0, 0, 8, TokenType::kWord, capitalLast,
+       "mergaitė|n0fsn000000000000000000000f0"},
+  };
+  for (const auto& c : cases) {
+    TokenList tokens(1);
+    tokens[0].sentence = std::make_shared<const std::u16string>(c.sentence);
+    tokens[0].gapStart = c.gapStart;
+    tokens[0].start = c.start;
+    tokens[0].end = c.end;
+    tokens[0].type = c.type;
+    MutableFixture().SetSwitches(c.switches);
+    EXPECT_EQ(MutableFixture().AnalyseTokens(tokens), 1) << c.what;
+    std::string out;
+    for (const CAnalysis& r : tokens[0].readings) {
+      out += (out.empty() ? "" : ", ") + Utf16ToUtf8(r.lemma) + "|" + r.tag;
+    }
+    EXPECT_EQ(out, c.readings) << c.what;
+  }
+  MutableFixture().SetSwitches({});
+}
+
 TEST(TokenAnalysis, CountsEmptyAndBuiltInTokensAndSkipsBrokenText) {
   auto text = std::make_shared<const std::u16string>(std::u16string(u"x\xD800y namas") + u"\xDC00");
   TokenList tokens(5);

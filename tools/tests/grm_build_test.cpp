@@ -2,6 +2,7 @@
 // descriptions refused with their line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -54,15 +55,25 @@ TEST(GrmBuild, DescriptionsBecomeFilesTheLibraryReads) {
 // The engine's switches are rules of their own that the library finds; each is off without
 // its line.
 TEST(GrmBuild, SwitchesOfTheEngineAreRulesTheLibraryFinds) {
+  namespace G = Ondrix::Grammar;
   const struct {
     const char* description;
     uint32_t sentenceStart;
     bool mainGrammarAfterCapitals;
+    std::vector<const char*> readings;  // the reading switches on
   } cases[] = {
-      {"symbol a\nrule 1 a a -> a\n", 0, false},
-      {"symbol a\nsentence-start 40\n", 40, false},
-      {"symbol a\nmain-grammar-after-capitals 41\n", 0, true},
-      {"symbol a\nmain-grammar-after-capitals 41\nsentence-start 40\nrule 2 a a -> a\n", 40, true},
+      {"symbol a\nrule 1 a a -> a\n", 0, false, {}},
+      {"symbol a\nsentence-start 40\n", 40, false, {}},
+      {"symbol a\nmain-grammar-after-capitals 41\n", 0, true, {}},
+      {"symbol a\nmain-grammar-after-capitals 41\nsentence-start 40\nrule 2 a a -> a\n",
+       40,
+       true,
+       {}},
+      {"symbol a\nforeign-opening-quote 42\n", 0, false, {G::kForeignOpeningQuoteSymbol}},
+      {"symbol a\nname-before-apostrophe 43\nname-with-capital-last 44\n",
+       0,
+       false,
+       {G::kNameBeforeApostropheSymbol, G::kNameWithCapitalLastSymbol}},
   };
   for (const auto& c : cases) {
     Ondrix::Testing::TempDir dir("grmbuild");
@@ -72,9 +83,14 @@ TEST(GrmBuild, SwitchesOfTheEngineAreRulesTheLibraryFinds) {
     ASSERT_EQ(
         RunProgram("grm-build", {(dir.Path() / "d.desc").string(), "-o", out.string()}, &output), 0)
         << output;
-    Ondrix::Grammar::CParseRules rules(out.string(), Ondrix::Grammar::kCapitalGrammarCodeFlag);
+    G::CParseRules rules(out.string(), G::kCapitalGrammarCodeFlag);
     EXPECT_EQ(rules.SentenceStartRule(), c.sentenceStart) << c.description;
     EXPECT_EQ(rules.MainGrammarAfterCapitals(), c.mainGrammarAfterCapitals) << c.description;
+    for (const char* symbol : {G::kForeignOpeningQuoteSymbol, G::kNameBeforeApostropheSymbol,
+                               G::kNameWithCapitalLastSymbol}) {
+      const bool on = std::find(c.readings.begin(), c.readings.end(), symbol) != c.readings.end();
+      EXPECT_EQ(rules.HasSwitch(symbol), on) << c.description << symbol;
+    }
   }
 }
 
