@@ -211,19 +211,6 @@ std::unique_ptr<StdVectorFst> ReadLexicon(const std::string& path) {
   return nullptr;
 }
 
-// Whether the symbol table names every label of the lexicon: one from another lexicon, or cut
-// short, would leave words unfound without a word said.
-bool SymbolsCoverLexicon(const StdVectorFst& lexicon,
-                         const std::map<int32_t, std::string>& symbols) {
-  const auto known = [&](int32_t label) { return label == 0 || symbols.count(label) != 0; };
-  for (StateId s = 0; s < lexicon.NumStates(); ++s) {
-    for (fst::ArcIterator<StdVectorFst> it(lexicon, s); !it.Done(); it.Next()) {
-      if (!known(it.Value().ilabel) || !known(it.Value().olabel)) return false;
-    }
-  }
-  return true;
-}
-
 // ---- Direct walk ---------------------------------------------------------------------------
 
 // For a word without ε symbols, lexicon ∘ word is the lexicon's own graph over (state, word
@@ -550,10 +537,6 @@ bool CFstLexicon::Load(const std::string& symPath, const std::string& fstPath, b
     ParseSymbolText(text, &toLabel, &toSymbol);
     std::unique_ptr<StdVectorFst> lexicon = ReadLexicon(fstPath);
     if (!lexicon) return false;
-    if (!SymbolsCoverLexicon(*lexicon, toSymbol)) {
-      ReportDictionaryFile("Symbols missing from dictionary file", symPath);
-      return false;
-    }
     walk_ = BuildWalk(*lexicon, toLabel, toSymbol);
     if (walk_) scratch_ = std::make_unique<FstWalkScratch>();
     symbolToLabel_ = std::move(toLabel);
@@ -565,6 +548,17 @@ bool CFstLexicon::Load(const std::string& symPath, const std::string& fstPath, b
     ReportDictionaryFile("Cannot load dictionary file", fstPath);
     return false;
   }
+}
+
+bool CFstLexicon::SymbolsCoverLabels() const {
+  if (!fst_) return false;
+  const auto known = [&](int32_t label) { return label == 0 || labelToSymbol_.count(label) != 0; };
+  for (StateId s = 0; s < fst_->NumStates(); ++s) {
+    for (fst::ArcIterator<StdVectorFst> it(*fst_, s); !it.Done(); it.Next()) {
+      if (!known(it.Value().ilabel) || !known(it.Value().olabel)) return false;
+    }
+  }
+  return true;
 }
 
 bool CFstLexicon::BuildWordFst(StdVectorFst& wordFst, std::string_view word) const {

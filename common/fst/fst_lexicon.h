@@ -27,10 +27,15 @@ class CFstLexicon {
 
   // Reads the symbol file (scrambled unless unscramble is false) and the transducer file.
   // On any failure the lexicon is left empty and the result is false; a transducer that is
-  // unreadable, malformed or points outside itself never loads, nor one with a label that the
-  // symbol file lacks. Each failure is reported on stderr, one line naming the file
-  // ("Error: Cannot open dictionary file PATH", set apart by empty lines).
+  // unreadable, malformed or points outside itself never loads. Each failure is reported on
+  // stderr, one line naming the file ("Error: Cannot open dictionary file PATH", set apart by
+  // empty lines).
   bool Load(const std::string& symPath, const std::string& fstPath, bool unscramble = true);
+
+  // Whether the symbol file names every label of the loaded transducer (ε aside); false when
+  // nothing is loaded. A lexicon whose symbols fall short still loads: a lookup fails where it
+  // meets a label without a symbol. Cost: one pass over the arcs.
+  bool SymbolsCoverLabels() const;
 
   // Appends one line per path of lexicon ∘ word: the input-side symbols of the path, then
   // "\n". False, with out untouched, when the word has a symbol the table lacks, is not

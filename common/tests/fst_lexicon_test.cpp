@@ -257,6 +257,30 @@ TEST_F(HandMadeLexiconTest, SymbolTextRules) {
   }
 }
 
+TEST_F(HandMadeLexiconTest, SymbolsCoverLabelsOnlyWhenEveryLabelHasOne) {
+  const struct {
+    const char* name;
+    fst::StdArc arc;
+    const char* symbols;
+    bool covered;
+  } cases[] = {
+      {"both sides named", Arc(1, 3, 1), "x 1 a 3", true},
+      {"ε needs no symbol", Arc(1, 0, 1), "x 1", true},
+      {"input label without a symbol", Arc(7, 3, 1), "x 1 a 3", false},
+      {"output label without a symbol", Arc(1, 7, 1), "x 1 a 3", false},
+      {"no symbols at all", Arc(1, 3, 1), "", false},
+  };
+  for (const auto& c : cases) {
+    auto f = WithStates(2);
+    f.AddArc(0, c.arc);
+    f.SetFinal(1, 0);
+    ASSERT_TRUE(Load(f, c.symbols)) << c.name;
+    EXPECT_EQ(lexicon_.SymbolsCoverLabels(), c.covered) << c.name;
+  }
+  CFstLexicon empty;
+  EXPECT_FALSE(empty.SymbolsCoverLabels());
+}
+
 // The lexicon's shapes that the walk must treat as the composition does. Each case is looked
 // up both ways. Symbols: x=1 y=2 a=3 b=4 " "=5 c=6; label 7 has no symbol.
 TEST_F(HandMadeLexiconTest, WalkAndCompositionTable) {

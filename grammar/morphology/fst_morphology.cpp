@@ -41,8 +41,16 @@ bool CFstMorphology::Load(const std::string& path) {
   const size_t underscore = path.rfind('_');
   if (underscore == 0) return false;
   const std::string base = underscore == std::string::npos ? path : path.substr(0, underscore);
-  if (!analysis_.Load(base + ".chr", path)) return false;
-  if (!synthesis_.Load(base + ".chr", base + "_s.fst")) return false;
+  const std::string symbols = base + ".chr";
+  // A symbol file cut short, or of another lexicon, would leave every word unfound unsaid.
+  const auto load = [&symbols](CFstLexicon& lexicon, const std::string& transducer) {
+    if (!lexicon.Load(symbols, transducer)) return false;
+    if (lexicon.SymbolsCoverLabels()) return true;
+    std::fprintf(stderr, "\nError: Symbols missing from dictionary file %s\n\n", symbols.c_str());
+    return false;
+  };
+  if (!load(analysis_, path)) return false;
+  if (!load(synthesis_, base + "_s.fst")) return false;
   loaded_ = true;
   for (size_t u = 0, l = 0; u < kUpperLetters.size() && l < kLowerLetters.size();) {
     const std::string_view upper = FirstCharacter(kUpperLetters.substr(u));

@@ -19,7 +19,8 @@ class CFstMorphology {
   CFstMorphology& operator=(const CFstMorphology&) = delete;
 
   // Loads the analysis transducer at path, and base.chr and base_s.fst where base is the path
-  // up to its last '_' (the whole path without one).
+  // up to its last '_' (the whole path without one). False, with the file named on stderr,
+  // when one cannot be read or the symbols do not name every label of a transducer.
   bool Load(const std::string& path);
   bool IsLoaded() const { return loaded_; }
 
