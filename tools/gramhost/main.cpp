@@ -3,7 +3,8 @@
 // own, never with the library's structs.
 //   gramhost [--lib FILE] [--rules PATH] [--mode N] [--ignore] [FILE]
 // Exit status: 0 done, 1 the library failed to load or start, 2 bad options or input, 3 the
-// library broke the binary interface.
+// library broke the binary interface. The library says on the standard error, one message a
+// line, which rules file or lexicon file it could not use; the checks go on without it.
 #include <dlfcn.h>
 
 #include <cstdint>
