@@ -552,7 +552,17 @@ bool CFstLexicon::Load(const std::string& symPath, const std::string& fstPath, b
 
 bool CFstLexicon::SymbolsCoverLabels() const {
   if (!fst_) return false;
-  const auto known = [&](int32_t label) { return label == 0 || labelToSymbol_.count(label) != 0; };
+  // Labels repeat on many arcs: the small ones, where a lexicon's symbols lie, by a table.
+  constexpr int32_t kTabled = 1 << 16;
+  std::vector<bool> tabled(kTabled);
+  tabled[0] = true;
+  for (const auto& entry : labelToSymbol_) {
+    if (entry.first >= 0 && entry.first < kTabled) tabled[static_cast<size_t>(entry.first)] = true;
+  }
+  const auto known = [&](int32_t label) {
+    return label >= 0 && label < kTabled ? tabled[static_cast<size_t>(label)]
+                                         : labelToSymbol_.count(label) != 0;
+  };
   for (StateId s = 0; s < fst_->NumStates(); ++s) {
     for (fst::ArcIterator<StdVectorFst> it(*fst_, s); !it.Done(); it.Next()) {
       if (!known(it.Value().ilabel) || !known(it.Value().olabel)) return false;
