@@ -351,13 +351,38 @@ int CTranslator::Search(std::u16string_view word, int32_t maxCount, std::u16stri
   return kEngineOk;
 }
 
-bool CTranslator::HasWordForms(std::u16string_view word, IDictionaryManager2* manager) {
-  const LCID language = LanguageId(source_);
+namespace {
+
+// The morphology of a language from the manager's cache, which keeps the only reference; a
+// language without an engine gives none.
+ComPtr<IMorphology> MorphologyFor(IDictionaryManager2* manager, LCID language) {
   IUnknown* cached = nullptr;
   ComPtr<IMorphology> morphology;
-  if (word.empty() || !manager || FAILED(manager->GetMorphForLang(language, &cached)) || !cached)
-    return false;
-  cached->QueryInterface(IID_IMorphology, morphology.PutVoid());
+  if (manager && SUCCEEDED(manager->GetMorphForLang(language, &cached)) && cached)
+    cached->QueryInterface(IID_IMorphology, morphology.PutVoid());
+  return morphology;
+}
+
+// The languages to ask after the source language for a word it does not know: those of the
+// installed profiles, in their order. A morphology reads a word through its language's code
+// page, so a word of another alphabet reaches it with '?' for its letters and is never known.
+std::vector<LCID> OtherAnalysisLanguages(LCID source) {
+  std::vector<LCID> languages;
+  for (const ProfileRecord& record : theProfileList.Snapshot()) {
+    const LCID language = LanguageId(record.source);
+    if (language != 0 && language != source &&
+        std::find(languages.begin(), languages.end(), language) == languages.end())
+      languages.push_back(language);
+  }
+  return languages;
+}
+
+}  // namespace
+
+bool CTranslator::HasWordForms(std::u16string_view word, IDictionaryManager2* manager) {
+  const LCID language = LanguageId(source_);
+  const ComPtr<IMorphology> morphology =
+      word.empty() ? ComPtr<IMorphology>() : MorphologyFor(manager, language);
   BStr analysisText;
   if (!morphology || FAILED(morphology->AnalyzeXML2(BStr(word).Get(), analysisText.Put())))
     return false;
@@ -370,25 +395,41 @@ int CTranslator::Analyze(std::u16string* out, const Xml::Stylesheet* sheet,
                          std::u16string_view baseForm, std::u16string_view partOfSpeech) {
   if (!EnsureInitialised()) return kEngineFailed;
   try {
-    const LCID language = LanguageId(source_);
-    const std::u16string lcid = Decimal(language);
-    // The manager's cache keeps the only reference; a language without an engine leaves the
-    // out pointer untouched.
-    IUnknown* cached = nullptr;
-    ComPtr<IMorphology> morphology;
-    if (manager && SUCCEEDED(manager->GetMorphForLang(language, &cached)) && cached)
-      cached->QueryInterface(IID_IMorphology, morphology.PutVoid());
-
+    LCID language = LanguageId(source_);
+    ComPtr<IMorphology> morphology = MorphologyFor(manager, language);
     Xml::DocPtr doc;
-    if (!morphology) {
-      doc = BuildUnknownWordDocument(lcid, word);
-    } else {
+    if (morphology) {
       BStr analysisText;
       if (FAILED(morphology->AnalyzeXML2(BStr(word).Get(), analysisText.Put()))) {
         LogEvent(kAnalyzeError);
         return kEngineOk;
       }
       doc = Xml::ParseXml(analysisText.View(), nullptr);
+    }
+    if (!doc || !HasKnownAnalysis(doc.get(), Decimal(language))) {
+      // The word is not the source language's: the forms come from the language that knows
+      // it, else the word stands as it was typed, its own unknown form.
+      Xml::DocPtr known;
+      for (const LCID other : OtherAnalysisLanguages(language)) {
+        ComPtr<IMorphology> candidate = MorphologyFor(manager, other);
+        BStr analysisText;
+        if (!candidate || FAILED(candidate->AnalyzeXML2(BStr(word).Get(), analysisText.Put())))
+          continue;
+        known = Xml::ParseXml(analysisText.View(), nullptr);
+        if (known && HasKnownAnalysis(known.get(), Decimal(other))) {
+          language = other;
+          morphology = std::move(candidate);
+          break;
+        }
+        known.reset();
+      }
+      doc = std::move(known);
+      if (!doc) morphology.Reset();
+    }
+    const std::u16string lcid = Decimal(language);
+    if (!morphology) {
+      doc = BuildUnknownWordDocument(lcid, word);
+    } else {
       AnalysisChoice choice;
       if (doc && ChooseAnalysis(doc.get(), lcid, baseForm, partOfSpeech, &choice)) {
         xmlNode* analyses = FindAnalyses(doc.get(), lcid);

@@ -18,6 +18,7 @@
 #include "lexiscope/engine/grammar_view.h"
 #include "lexiscope/engine/interface_languages.h"
 #include "lexiscope/engine/page_stylesheets.h"
+#include "lexiscope/engine/profile_records.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
 #include "lexiscope/engine/testing/recording_shell.h"
@@ -364,6 +365,48 @@ TEST_F(AnalyzeTest, ALanguageWithoutMorphologyGetsTheWordAsItsOwnForm) {
     EXPECT_EQ(U8(page).find("<table"), std::string::npos);
     ExpectScriptsCompile({U8(page)});
   }
+}
+
+// The word forms page of a profile from another language: a word its morphology cannot know
+// (its code page lacks the word's letters) takes the forms of the installed language that knows
+// it, and a word no language knows stands with every letter as typed.
+TEST_F(AnalyzeTest, AWordOfAnotherLanguageKeepsItsLettersAndFindsItsForms) {
+  theProfileList.Clear();
+  for (const char16_t* source : {u"1033", u"1062", u"1063"}) {
+    ProfileRecord record;
+    record.id = source + std::u16string(u"-1033");
+    record.source = source;
+    theProfileList.Append(std::move(record));
+  }
+  struct Case {
+    std::u16string source;  // the profile's source language
+    std::u16string word;
+    std::string lcid;      // the language whose analyses are shown
+    std::string selected;  // the chosen base form, "" for the word's own unknown form
+  };
+  const Case cases[] = {
+      {u"1033", u"māja", "1062", "māja"},  {u"1033", u"vārdu", "1062", "vārds"},
+      {u"1063", u"māja", "1062", "māja"},  {u"1033", u"ģērķļņčšžūī", "1033", ""},
+      {u"1062", u"ąčęėįšųūž", "1062", ""}, {u"1062", u"õäöü", "1062", ""},
+      {u"1033", u"дом", "1033", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U8(c.source + u" " + c.word));
+    const Rendered shown = Document(c.source, c.word, u"", u"");
+    ASSERT_TRUE(shown.doc) << shown.text;
+    EXPECT_EQ(shown.Text("/document/source_info/@lcid"), c.lcid) << shown.text;
+    EXPECT_EQ(shown.Text("/document/source_info/@original"), U8(c.word));
+    const std::string chosen = shown.Text("/document/source_info/word[@selected='1']/@baseform");
+    EXPECT_EQ(chosen, c.selected.empty() ? U8(c.word) : c.selected) << shown.text;
+    EXPECT_EQ(shown.text.find('?'), std::string::npos) << shown.text;
+    std::u16string page;
+    ASSERT_EQ(Make(c.source)->Analyze(&page, &Page(kGrammarPageXsl), c.word, dictionaries_.Get(),
+                                      u"", u""),
+              kEngineOk);
+    EXPECT_NE(U8(page).find(U8(c.word)), std::string::npos) << U8(page);
+    EXPECT_EQ(U8(page).find("<table") != std::string::npos, !c.selected.empty()) << U8(page);
+  }
+  theProfileList.Clear();
 }
 
 TEST_F(AnalyzeTest, WithoutATemplateOrForAnUnknownChoiceNothingIsProduced) {
