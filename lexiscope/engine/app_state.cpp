@@ -67,6 +67,7 @@ struct CAppState::Values {
 
   std::u16string currentProfile;
   std::u16string mtProfile;
+  bool detectLanguage = false;
   bool settingsChanged = false;
   std::u16string resourcePageUrl352;
   std::u16string resourcePageUrl447;
@@ -141,6 +142,7 @@ void CAppState::Load() {
   ReadSettingFlag(u"CompactViewPinned", &v.compactViewPinned);
   ReadSettingFlag(u"DefaultViewPinned", &v.defaultViewPinned);
   ReadSettingNumber(u"MTEnabled", &v.mtEnabled);
+  ReadSettingFlag(u"DetectLanguage", &v.detectLanguage);
   v.reportUrl = ReadSignedRegistryString(u"Report");
   v.compactViewZoom = 0.0;
   v.defaultViewZoom = 0.0;
@@ -172,6 +174,7 @@ bool CAppState::Save() {
   number(u"DefaultViewPinned", v.defaultViewPinned);
   number(u"FontSize", static_cast<DWORD>(v.fontSize));
   number(u"MTEnabled", static_cast<DWORD>(v.mtEnabled));
+  number(u"DetectLanguage", v.detectLanguage);
   if (transaction.Status() == ERROR_SUCCESS && transaction.Commit() != ERROR_SUCCESS) ok = false;
   // A failed save (a full disk, a registry that cannot be written) keeps the settings marked
   // as changed: the next save writes them all again.
@@ -331,6 +334,7 @@ LEXISCOPE_ACCESSORS(double, GetDefaultViewZoom, SetDefaultViewZoom, defaultViewZ
 LEXISCOPE_ACCESSORS(int32_t, GetMTEnabled, SetMTEnabled, mtEnabled)
 LEXISCOPE_ACCESSORS(int32_t, GetFontSize, SetFontSize, fontSize)
 LEXISCOPE_ACCESSORS(bool, GetContextEnabled, SetContextEnabled, contextEnabled)
+LEXISCOPE_ACCESSORS(bool, GetDetectLanguage, SetDetectLanguage, detectLanguage)
 LEXISCOPE_ACCESSORS(bool, GetOnlDicEnabled, SetOnlDicEnabled, onlDicEnabled)
 LEXISCOPE_ACCESSORS(bool, GetAppSpellCheck, SetAppSpellCheck, appSpellCheck)
 LEXISCOPE_ACCESSORS(bool, GetWordTemplates, SetWordTemplates, wordTemplates)

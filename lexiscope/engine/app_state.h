@@ -186,6 +186,10 @@ class CAppState {
   void SetCurrentProfile(std::u16string v);
   std::u16string GetMTProfile() const;
   void SetMTProfile(std::u16string v);
+  // "Detect language" chosen as the source of the dictionary pages: kept across windows, pages,
+  // hand-overs and starts, while the current profile is the one the last text was found in.
+  bool GetDetectLanguage() const;
+  void SetDetectLanguage(bool v);
 
   bool GetSettingsChanged() const;
   void SetSettingsChanged(bool v);

@@ -25,6 +25,9 @@ constexpr int kOk = 0;
 constexpr int kFailed = 31;
 constexpr std::u16string_view kSuggestionEnd = u"!-!";
 constexpr int32_t kDetectMinMTWords = 2;
+// Base forms too: an inflected word ("mājai") belongs to the language whose morphology leads it
+// to a title ("māja").
+constexpr uint32_t kDetectLookupFlags = 1;
 
 constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 7> kDetectedLanguages = {{
     {u"ENGLISH", u"1033"},
@@ -138,9 +141,9 @@ std::vector<std::u16string> DetectionCandidates(CTranslationEngine& engine) {
 }
 
 // A text the detector could not place (a single word, mostly) takes the language of the first
-// installed profile whose dictionaries have an entry for it: that profile becomes current and
-// the page shows its source language and takes its direction. Without one the page shows the
-// detector's name, as before.
+// installed profile whose dictionaries have an entry for it or for one of its base forms: that
+// profile becomes current and the page shows its source language and takes its direction.
+// Without one the page shows the detector's name, as before.
 int DetectByDictionaries(CCommandProcessor& processor, std::u16string_view name,
                          std::u16string_view text) {
   CTranslationEngine* engine = Engine();
@@ -152,7 +155,8 @@ int DetectByDictionaries(CCommandProcessor& processor, std::u16string_view name,
   if (!text.empty()) {
     for (const std::u16string& id : DetectionCandidates(*engine)) {
       bool hasEntry = false;
-      if (engine->BackgroundLookup(id, text, &hasEntry) == kEngineOk && hasEntry) {
+      if (engine->BackgroundLookup(id, text, &hasEntry, kDetectLookupFlags) == kEngineOk &&
+          hasEntry) {
         found = id;
         break;
       }

@@ -212,6 +212,7 @@ std::u16string CAppState::GetSettingsJson() {
   doc.Raw(u"MTSystems", GetMTSystems(), u"[]");
   doc.Raw(u"OnlDicSystems", GetOnlineDictionarySystems(), u"[]");
   doc.Text(u"LastProfile", GetCurrentProfile());
+  doc.Flag(u"DetectLanguage", GetDetectLanguage());
   std::u16string holidays = u"{\"date\":";
   Ondrix::AppendJsonQuoted(&holidays, GetHolidayDate());
   holidays += u",\"nameDay\":";

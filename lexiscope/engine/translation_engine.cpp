@@ -279,12 +279,14 @@ int CTranslationEngine::GetAutocomplete(std::u16string_view word, int32_t* index
 }
 
 int CTranslationEngine::BackgroundLookup(std::u16string_view id, std::u16string_view word,
-                                         bool* hasEntry) {
+                                         bool* hasEntry, uint32_t flags) {
   CTranslator* found = FindLast(id);
   if (!found) return Logged(kBackgroundFailed);
   std::u16string result;
-  const int rc = found->Lookup(&result, u"", word, nullptr, false, 0, kLookupPlain);
-  *hasEntry = result.find(u"<entry") != std::u16string::npos;
+  const int rc = found->Lookup(&result, u"", word, nullptr, false, flags, kLookupPlain);
+  // Several base forms with entries come as links, without the entries themselves.
+  *hasEntry = result.find(u"<entry") != std::u16string::npos ||
+              result.find(u"type=\"baseform\"") != std::u16string::npos;
   return rc;
 }
 

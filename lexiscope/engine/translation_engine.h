@@ -60,9 +60,10 @@ class CTranslationEngine {
   int TransformOnlineResult(std::u16string_view text, std::u16string* out);
   int GetSuggestions(std::u16string_view word, int32_t maxCount, std::u16string* out);
   int GetAutocomplete(std::u16string_view word, int32_t* index, std::u16string* result);
-  // Looks word up in the last translator with id; *hasEntry tells whether the result holds an
-  // entry.
-  int BackgroundLookup(std::u16string_view id, std::u16string_view word, bool* hasEntry);
+  // Looks word up in the last translator with id, with the profile lookup's flags; *hasEntry
+  // tells whether the result holds an entry, its own or one of its base forms.
+  int BackgroundLookup(std::u16string_view id, std::u16string_view word, bool* hasEntry,
+                       uint32_t flags = 0);
   int GetProfileDescription(std::u16string_view id, std::u16string* out);
   int AddUserTranslation(std::u16string_view path, std::u16string_view word,
                          std::u16string_view translation, std::u16string_view comment);

@@ -17,8 +17,14 @@ addPageFunctionDefaults(Dictionary.prototype);
 Dictionary.prototype.historyBack = function () { window.history.back(); };
 Dictionary.prototype.historyForward = function () { window.history.forward(); };
 
-// The direction the header hands on: the lists' values, else the last profile.
+// The direction the header hands on: the lists' values ("99999-" with "Detect language"
+// chosen), else the one a dictionary page would start in.
 Dictionary.prototype.headerDirection = function () {
+  var detect = String(DETECT_LANGUAGE);
+  if (this.currentDirectionFrom === detect ||
+      !this.currentDirectionFrom && toBoolean(Settings.DetectLanguage)) {
+    return detect + "-";
+  }
   if (this.currentDirectionFrom && this.currentDirectionTo) {
     return this.currentDirectionFrom + "-" + this.currentDirectionTo;
   }
@@ -97,13 +103,14 @@ function startDefaultViewPage() {
     if (ViewType !== "settings" && ViewType !== "ocr") View.addDetectLanguage();
     View.registerLanguagePairs(Settings.LanguagePairs);
     View.initDictionary();
-    View.setDirectionText(Settings.LastProfile || Settings.DefaultProf);
+    View.setDirectionText(View.startDirection());
     if (ViewType === "full") View.getSystemList();
   } else {
     View.initDictionary();
   }
   View.status = Status.Ready;
   focusSearchInput();
+  takeEarlyKeys(document.getElementById("search-input"));
   replayPendingCalls(pending, View);
 }
 

@@ -14,7 +14,7 @@ if (COMPACT_PAGE) {
   };
   addPageFunctionDefaults(window.Dictionary.prototype);
   window.Dictionary.prototype.headerDirection = function () {
-    return this.currentDirectionFrom + "-" + this.currentDirectionTo;
+    return this.currentDirection();
   };
   window.Dictionary.prototype.inputText = function () {
     var input = document.getElementById("search-input");
@@ -151,6 +151,13 @@ if (COMPACT_PAGE) {
     var sourceChanged = from !== this.currentDirectionFrom;
     this.currentDirectionFrom = from;
     this.currentDirectionTo = chosen;
+    // The choice of "Detect language" outlives the page: the next page, window and start
+    // begin with it, and the hot key hands its texts over to be detected.
+    if (!quiet && isDictionaryView() && from !== null && Settings &&
+        toBoolean(Settings.DetectLanguage) !== isDetect(from)) {
+      Settings.DetectLanguage = isDetect(from);
+      Model.changeSetting("detectlanguage", Settings.DetectLanguage, -1);
+    }
     $("#btn-reverse").prop("disabled", !(chosen && this.isRegistered(chosen, from)));
     if (isDictionaryView()) {
       if (!quiet) this.currentSearch = "";
@@ -164,6 +171,16 @@ if (COMPACT_PAGE) {
     if (quiet) return;
     if (!fromList) $("#search-input").focus();
     if (from !== null) Model.setInputLanguage(from, chosen || "");
+  };
+
+  // The direction a dictionary page starts in: "Detect language" when it was chosen last,
+  // else the last profile.
+  D.startDirection = function () {
+    if (toBoolean(Settings.DetectLanguage) && isDictionaryView() &&
+        this.findLanguage(DETECT_LANGUAGE)) {
+      return DETECT_LANGUAGE + "-";
+    }
+    return Settings.LastProfile || Settings.DefaultProf;
   };
 
   // "99999-" while the source is detected: the detect entry has no targets.
@@ -237,8 +254,13 @@ if (COMPACT_PAGE) {
 
   D.onInputKeyUp = function (event) {
     var key = event.which || event.keyCode;
-    // Shift+Enter has started a new line: it submits nothing.
-    if (key === 13 && event.shiftKey) key = 0;
+    if (key === 13) {
+      // Only an Enter pressed here without Shift submits: Shift+Enter has started a new line
+      // (Shift may be let go first), and the release of an Enter pressed on the page before
+      // is no Enter of this one.
+      if (!this.enterSubmits) key = 0;
+      this.enterSubmits = false;
+    }
     if (key === 112) {
       Model.OpenHelp();
       return;
@@ -274,7 +296,7 @@ if (COMPACT_PAGE) {
   D.scheduleLookup = function () {
     var self = this;
     clearTimeout(this.lookupTimer);
-    this.lookupTimer = setTimeout(function () { self.getTranslations(); }, Timers.lookup);
+    this.lookupTimer = setTimeout(function () { self.getTranslations(true); }, Timers.lookup);
   };
 
   // The translate button and Enter where lookups do not run by themselves; the welcome page
@@ -285,12 +307,15 @@ if (COMPACT_PAGE) {
     this.getTranslations();
   };
 
-  D.getTranslations = function () {
+  // typing: the lookup that typing scheduled, not one asked for with Enter or a hand-over.
+  D.getTranslations = function (typing) {
     this.clearDetectedLanguage();
     this.currentTranslated = "";
     var text = this.inputText().trim().replace(/[\/\\]/g, "");
     if (text && text !== this.currentSearch) {
       this.currentSearch = text;
+      this.lookupWhileTyping = typing === true;
+      this.notFoundWhileTyping = "";
       this.currentMTId = "";
       // The related words of the last result do not belong to the next one.
       $("#related").empty().hide();
@@ -351,6 +376,10 @@ if (COMPACT_PAGE) {
       // A page opened without a text is handed an empty one after it has started: what the
       // user typed meanwhile stays.
       if (!plain && piped !== true && this.inputText()) return;
+      // The word of an Enter on the page before: the keys typed since, there and here, follow
+      // it as they would have in one input.
+      var typedOn = piped === true || !plain ? null : takeTypedOn(plain);
+      if (typedOn !== null) plain += typedOn + this.inputText();
       this.setInputText(plain);
       this.clearProposal();
       if (ViewType === "welcome" && plain) {
@@ -449,6 +478,15 @@ if (COMPACT_PAGE) {
     }
     var text = this.currentSearch;
     var from = this.currentDirectionFrom, to = this.currentDirectionTo;
+    if (!toBoolean(found) && isLookupView() && this.lookupWhileTyping) {
+      // A prefix typed on while the proposal stands is no word of its own yet: it is not said to
+      // be missing, and a proposal that comes later takes the message away.
+      this.notFoundWhileTyping = text;
+      if (this.isProposalPrefix(text)) {
+        $("#results").empty();
+        return;
+      }
+    }
     if (!toBoolean(found) && isLookupView()) {
       if (ViewType === "full" && wordCount(text) > MT_MIN_WORDS) {
         Model.showMachineTranslatorPage("", encodeString(text), false);
@@ -510,6 +548,10 @@ if (COMPACT_PAGE) {
     }
     this.currentAutocomplete = title;
     this.showProposal();
+    if (this.notFoundWhileTyping && this.notFoundWhileTyping === this.currentSearch &&
+        this.isProposalPrefix(this.currentSearch)) {
+      $("#results").empty();
+    }
   };
 
   D.OnlDicTransformedStringRetrieved = function (html, selection) {
@@ -1107,7 +1149,14 @@ if (COMPACT_PAGE) {
     input.attr("placeholder", MessageBag.text_enterText);
     input.on("keydown", function (event) {
       // Enter submits; Shift+Enter starts a new line.
-      if (event.which === 13 && !event.shiftKey) event.preventDefault();
+      if (event.which !== 13) return;
+      self.enterSubmits = !event.shiftKey;
+      if (self.enterSubmits) event.preventDefault();
+    });
+    // After Enter on the welcome page the next page loads: what is typed meanwhile goes with
+    // the word.
+    input.on("input", function () {
+      if (self.handedOverWord !== undefined) keepTypedOn(self.handedOverWord, self.inputText());
     });
     input.on("keyup", function (event) {
       if (self.skipKeyUp) {
@@ -1208,11 +1257,12 @@ function startCompactPage() {
   View.registerLanguagePairs(Settings.LanguagePairs);
   View.initDictionary();
   View.showPinState(Settings.CompactViewPinned);
-  var direction = String(Settings.LastProfile || "1062-1033").split("-");
+  var direction = String(View.startDirection() || "1062-1033").split("-");
   View.setDirection(direction[0], direction[1]);
   View.getSystemList();
   View.getOnlDicSystemList();
   View.status = Status.Ready;
+  takeEarlyKeys(document.getElementById("search-input"));
   replayPendingCalls(pending, View);
 }
 

@@ -581,6 +581,50 @@ function insertAtCaret(field, text) {
   setCaretPosition(field, start + text.length);
 }
 
+// Keys typed while a page starts, before its input can take them (the page has just replaced
+// the one they were typed on, after Enter): kept, and put into the input once it is there.
+var earlyKeys = "";
+function keepEarlyKey(event) {
+  var target = event.target;
+  if (target && /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName)) return;
+  if (event.key && event.key.length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    earlyKeys += event.key;
+    event.preventDefault();
+  }
+}
+window.addEventListener("keydown", keepEarlyKey, true);
+
+// The input takes the keys typed before it could; from now on keys go where the focus is.
+function takeEarlyKeys(input) {
+  window.removeEventListener("keydown", keepEarlyKey, true);
+  if (input && earlyKeys && document.activeElement === input) insertAtCaret(input, earlyKeys);
+  earlyKeys = "";
+}
+
+// The word handed to the next page on Enter and what was typed after it while that page
+// loads, kept in the session so that the next page's input continues the typing.
+var TYPED_ON_KEY = "lexiscope.typedOn";
+function keepTypedOn(word, text) {
+  try {
+    sessionStorage.setItem(TYPED_ON_KEY, JSON.stringify({ word: String(word), text: String(text) }));
+  } catch (e) {
+    // Without the session storage only the word goes over.
+  }
+}
+// What was typed after word on the page before, null when that word was not handed over so.
+function takeTypedOn(word) {
+  var kept = null;
+  try {
+    kept = JSON.parse(sessionStorage.getItem(TYPED_ON_KEY) || "null");
+    sessionStorage.removeItem(TYPED_ON_KEY);
+  } catch (e) {
+    kept = null;
+  }
+  if (!kept || kept.word !== word || typeof kept.text !== "string") return null;
+  var at = kept.text.indexOf(word);
+  return at < 0 ? "" : kept.text.substring(at + word.length);
+}
+
 // Tooltips: every element with data-tip gets the MessageBag text of that key.
 function applyTooltips(root) {
   if (typeof MessageBag !== "object" || !MessageBag) return;
@@ -629,6 +673,7 @@ function fallbackSettings() {
     Autotranslate: true,
     LanguagePairs: FALLBACK_LANGUAGE_PAIRS.slice(),
     LastProfile: "1062-1033",
+    DetectLanguage: false,
     DefaultProf: "1062-1033",
     DefaultLang: "1033",
     MTUrl: "",

@@ -24,6 +24,8 @@ var SOCIAL_LINKS = {
         return;
       }
     }
+    this.handedOverWord = text;
+    keepTypedOn(text, this.inputText());
     Model.showTranslatorPage(direction, encodeString(text));
   };
 

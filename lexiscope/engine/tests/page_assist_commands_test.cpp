@@ -230,9 +230,9 @@ TEST(TranslateWordWithDetect, AWordFoundOnlyInReverseSwitchesDirection) {
 }
 
 // Over the sample dictionary: a word the detector cannot place takes the language of the first
-// profile that has an entry for it (the current one first), and the page is told the language
-// and the direction; a word no dictionary has keeps the detector's name, escaped for the page.
-// A detection of a text that is no longer the one looked up is dropped.
+// profile that has an entry for it or its base form (the current one first), and the page is told
+// the language and the direction; a word no dictionary has keeps the detector's name, escaped for
+// the page. A detection of a text that is no longer the one looked up is dropped.
 TEST(DetectByDictionaries, AWordTakesTheLanguageOfTheProfileThatHasIt) {
   Ondrix::Testing::ScopedRegistry registry;
   ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
@@ -253,6 +253,9 @@ TEST(DetectByDictionaries, AWordTakesTheLanguageOfTheProfileThatHasIt) {
     const char* page;  // the arguments the page function receives, one per line; "" for none
     const char16_t* profile;
   } cases[] = {
+      {u"apple", u"Unknown/apple/", "1033\n1033-1062", u"1033-1062"},
+      // An inflected form: the Latvian morphology leads it to the title "māja".
+      {u"m\u0101jai", u"Unknown/m%C4%81jai/", "1062\n1062-1033", u"1062-1033"},
       {u"apple", u"Unknown/apple/", "1033\n1033-1062", u"1033-1062"},
       // The current profile first: a Latvian word found from English goes back to Latvian.
       {u" m\u0101ja ", u"Unknown/m%C4%81ja/", "1062\n1062-1033", u"1062-1033"},

@@ -15,7 +15,9 @@ void RunHotKeyLookup(std::u16string text) {
   std::replace(text.begin(), text.end(), u'/', u' ');
   const std::u16string escaped = EscapeJsString(text);
   std::u16string script;
-  if (text.size() <= kShortTextLength) {
+  if (DetectLanguageChosen()) {
+    script = HandOverScript(kDetectLanguageId, escaped);
+  } else if (text.size() <= kShortTextLength) {
     script = HandOverScript(LastSourceLanguageOrDefault(nullptr), escaped);
   } else if (const std::optional<std::u16string> id =
                  LanguageIdOfName(LanguageDetector(text).name(), true)) {

@@ -48,7 +48,11 @@ void TogglePin(NativeCall& call, BrowserWindowKind kind, bool (CAppState::*get)(
 // Puts the current direction aside and shows one of the pages that work on the default
 // profile.
 NativeResult ShowDefaultProfilePage(NativeCall& call, std::u16string_view pageName) {
-  call.Page().SetSavedDirection(call.Page().CurrentDirection());
+  // With "Detect language" chosen, the way back detects again: the current direction is only
+  // the last text's.
+  const bool detect = call.State() && call.State()->GetDetectLanguage();
+  call.Page().SetSavedDirection(detect ? std::u16string(kDetectDirection)
+                                       : call.Page().CurrentDirection());
   QueueDefaultProfileSwitch(call, call.DefaultProfile());
   call.Navigate(pageName);
   return {};

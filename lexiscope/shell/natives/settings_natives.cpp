@@ -80,6 +80,12 @@ void ChangeGeneralSetting(NativeCall& call, CAppState& state, std::u16string_vie
   } else if (name == u"savehistory") {
     state.SetSaveHistory(flag);
     state.Save();
+  } else if (name == u"detectlanguage") {
+    // The dictionary pages' choice of "Detect language" as the source; saved at once, for the
+    // next start.
+    if (state.GetDetectLanguage() == flag) return;
+    state.SetDetectLanguage(flag);
+    state.Save();
   } else if (name == u"context") {
     state.SetContextEnabled(flag);
     state.Save();

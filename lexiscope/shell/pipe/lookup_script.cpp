@@ -62,6 +62,11 @@ std::u16string LastSourceLanguageOrDefault(const std::function<std::u16string()>
   });
 }
 
+bool DetectLanguageChosen() {
+  const CAppState* state = TheAppState();
+  return state && state->GetDetectLanguage();
+}
+
 std::u16string AppDefaultLanguage() {
   const CAppState* state = TheAppState();
   std::u16string language = state ? state->GetDefaultLanguage() : std::u16string();

@@ -16,6 +16,13 @@ inline constexpr size_t kShortTextLength = 12;
 // The root of the default view, which replaces the settings page before a lookup runs.
 inline constexpr std::u16string_view kDefaultRootAddress = u"lexiscope://default/";
 
+// The language a hand-over names while "Detect language" is chosen: the page detects the text
+// itself and the choice stays.
+inline constexpr std::u16string_view kDetectLanguageId = u"99999";
+
+// Whether "Detect language" is the chosen source of the dictionary pages.
+bool DetectLanguageChosen();
+
 // View.translateText("<languageId>","<escapedText>", true);
 std::u16string HandOverScript(std::u16string_view languageId, std::u16string_view escapedText);
 // View.printDetectedLanguage("<name>");

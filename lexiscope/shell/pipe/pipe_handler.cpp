@@ -35,6 +35,10 @@ void HandlePipeMessage(std::u16string_view text, const PipeMessageActions& actio
     std::u16string plain(text.substr(kDetectPrefix.size()));
     plain.pop_back();
     const std::u16string escaped = EscapeJsString(plain);
+    if (DetectLanguageChosen()) {
+      RunLookupScript(HandOverScript(kDetectLanguageId, escaped), LookupSource::Pipe);
+      return;
+    }
     const LanguageDetector detector(plain);
     const std::u16string name = detector.name();
     std::optional<std::u16string> id;

@@ -6,8 +6,10 @@ import { waitFor, waitForReady } from './lib/launcher.mjs';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { inputText, pageText, search, shownText, waitForText } from './lib/pages.mjs';
-import { sourceDir } from './lib/paths.mjs';
+import { spawnSync } from 'node:child_process';
+
+import { clickClosing, inputText, pageText, search, shownText, waitForText } from './lib/pages.mjs';
+import { outputDir, sourceDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 import {
   canDrive, focusedWindow, ownPrimary, pressKeys, typeText, waitForDefaultViewLookup, watchFrames,
@@ -49,16 +51,22 @@ function tileColour() {
   return rule[1];
 }
 
-// What the window shows, read from the X server, from the home page to the entry: every frame
-// holds the home page's tiles or the entry, never the empty document of a page still starting.
-group.test('Enter on the home page goes from the home page straight to the entry', { skip: requires.firstMissing(canDrive()) }, async () => {
-  const { page: full } = await waitForDefaultViewLookup(program, 'akmens', 'stone');
+// Home from a dictionary page, once the home page's input has the keyboard.
+async function homeWithKeyboard(full) {
   await full.click('#btn-home');
   const welcome = await program.page('default/', undefined, { exact: true });
   await waitForReady(welcome);
   await waitFor(() => welcome.evaluate(() => document.hasFocus()
     && document.activeElement === document.getElementById('search-input')),
   'the home page\'s input to have the keyboard focus');
+  return welcome;
+}
+
+// What the window shows, read from the X server, from the home page to the entry: every frame
+// holds the home page's tiles or the entry, never the empty document of a page still starting.
+group.test('Enter on the home page goes from the home page straight to the entry', { skip: requires.firstMissing(canDrive()) }, async () => {
+  const { page: full } = await waitForDefaultViewLookup(program, 'akmens', 'stone');
+  const welcome = await homeWithKeyboard(full);
   // The home button hands the home page the word looked up last.
   pressKeys('ctrl+a');
   typeText('galds');
@@ -159,6 +167,101 @@ group.test('started silent, the hot key over a word with no entry opens the wind
   await waitForText(page, '#dictionary-results', 'home');
   assert.equal(await inputText(page), 'māja');
   assert.ok(!(await shownText(page, '#dictionary-results')).includes(notFound));
+});
+
+// The value of the page's source list and what its input holds.
+function directionFrom(page) {
+  return page.$eval('#direction-from', (list) => list.value);
+}
+
+// A screenshot of the page, for the closing note.
+async function keepScreenshot(page, name) {
+  const dir = path.join(outputDir, 'x11');
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, `${name}.png`) });
+}
+
+// The home page: Shift+Enter makes a new line there as in the dictionary view, and the keys
+// typed right after Enter, while the dictionary page loads, follow the word in its input.
+group.test('on the home page Shift+Enter starts a new line and the keys typed right after Enter are kept',
+  { skip: requires.firstMissing(canDrive()) }, async () => {
+  const full = await program.page('default/dict.full.html');
+  await waitForReady(full);
+  const welcome = await homeWithKeyboard(full);
+  pressKeys('ctrl+a');
+  typeText('galds');
+  // Shift let go before Enter, as people often do.
+  spawnSync('xdotool', ['keydown', 'shift', 'keydown', 'Return', 'keyup', 'shift', 'keyup', 'Return']);
+  pressKeys('shift+Return');
+  typeText('koks');
+  await waitFor(async () => (await inputText(welcome)) === 'galds\n\nkoks',
+    async () => `the home page's input to hold two new lines; it holds ${JSON.stringify(await inputText(welcome).catch(() => null))}`);
+  assert.equal(welcome.url(), 'lexiscope://default/');
+  await keepScreenshot(welcome, 'home-shift-enter');
+  pressKeys('ctrl+a');
+  typeText('akmens');
+  pressKeys('Return');
+  typeText('ine');
+  const entry = await program.page('default/dict.full.html');
+  await waitForReady(entry);
+  await waitFor(async () => (await inputText(entry).catch(() => '')) === 'akmensine',
+    async () => `the dictionary's input to hold every key typed; it holds ${JSON.stringify(await inputText(entry).catch(() => null))}`);
+  assert.equal(await entry.evaluate(() => document.activeElement === document.getElementById('search-input')), true);
+  await keepScreenshot(entry, 'keys-after-enter');
+});
+
+// "Detect language" chosen on the dictionary page is a choice every way in keeps: the hot key,
+// Home, the compact window and a restart; an inflected word is placed by its base form.
+group.test('"Detect language" stays chosen through the hot key, Home, the compact window and a restart',
+  { skip: noHotKey }, async () => {
+  const full = await program.page('default/dict.full.html');
+  await waitForReady(full);
+  await full.select('#direction-from', '99999');
+  await full.click('#search-input');
+  pressKeys('ctrl+a');
+  typeText('apple');
+  pressKeys('Return');
+  let { shown } = await waitForDefaultViewLookup(program, 'apple', 'ābols');
+  assert.equal(shown.direction, '99999-');
+  const selection = await ownPrimary('akmens');
+  try {
+    pressKeys('ctrl+shift+t');
+    ({ shown } = await waitForDefaultViewLookup(program, 'akmens', 'stone'));
+    assert.equal(shown.direction, '99999-');
+  } finally {
+    selection.stop();
+  }
+  // Inflected forms are placed by the word they come from (handed over: xdotool types no ā).
+  for (const word of ['mājai', 'mājas']) {
+    const inflected = await ownPrimary(word);
+    try {
+      pressKeys('ctrl+shift+t');
+      ({ shown } = await waitForDefaultViewLookup(program, word, 'home'));
+      assert.equal(shown.direction, '99999-');
+    } finally {
+      inflected.stop();
+    }
+  }
+  assert.match(await shownText(full, '#detected-language'), /\S/);
+  await keepScreenshot(full, 'detect-inflected');
+
+  await full.click('#btn-home');
+  const welcome = await program.page('default/', undefined, { exact: true });
+  await waitForReady(welcome);
+  await waitFor(async () => (await directionFrom(welcome)) === '99999', 'the home page to keep "Detect language"');
+  await clickClosing(welcome, '#btn-compact');
+  const compact = await program.page('compact/');
+  await waitForReady(compact);
+  await waitFor(async () => (await directionFrom(compact)) === '99999', 'the compact window to keep "Detect language"');
+  await keepScreenshot(compact, 'detect-compact');
+
+  await program.stopCleanly();
+  program = await group.launch({ name: 'restarted' });
+  // The window last used (the compact one) comes back.
+  const again = await waitFor(async () => (await program.openPages()).find((p) => /^lexiscope:\/\/(default|compact)\//.test(p.url())),
+    'a dictionary page after the restart');
+  await waitForReady(again);
+  await waitFor(async () => (await directionFrom(again)) === '99999', 'the restarted window to keep "Detect language"');
 });
 
 group.test('SIGTERM ends it with status 0', async () => {
