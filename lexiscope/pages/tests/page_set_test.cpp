@@ -442,6 +442,40 @@ TEST_F(PageSetTest, AutotranslateLooksUpWhileTypingAndTakesTheProposal) {
   EXPECT_TRUE(WaitTrue(window.get(), "$('#search-input').val() === 'MAJAS'"));
 }
 
+// A prefix typed on while the proposal stands is no word yet: the lookup that typing started
+// says nothing of it not being found, and a proposal that comes after that answer takes the
+// message away. A lookup asked for with Enter tells it.
+TEST_F(PageSetTest, NoNotFoundWhileTheProposalStands) {
+  const QString notFound = QStringLiteral(
+      "View.translationsRetrieved('<div id=\"dictionary-results\">not found</div>', false); true");
+  const QString shown = QStringLiteral("$('#results').text()");
+  {
+    auto window = Open(kDefaultView, kFullPage);
+    dispatcher_->Clear();
+    TypeInto(window.get(), "akm");
+    EXPECT_TRUE(WaitFor([&] { return CallsOf("getTranslations").contains("1062-1033|akm"); }));
+    Eval(window.get(), "View.autocompleteRetrived('akmens'); true");
+    Eval(window.get(), notFound);
+    EXPECT_EQ(Eval(window.get(), shown), "");
+    // The answer before the proposal.
+    TypeInto(window.get(), "x");
+    EXPECT_TRUE(WaitFor([&] { return CallsOf("getTranslations").contains("1062-1033|akmx"); }));
+    Eval(window.get(), "View.clearProposal(); true");
+    Eval(window.get(), notFound);
+    EXPECT_EQ(Eval(window.get(), shown), "not found");
+    Eval(window.get(), "View.autocompleteRetrived('akmxyz'); true");
+    EXPECT_EQ(Eval(window.get(), shown), "");
+  }
+  settings_["Autotranslate"] = false;
+  auto window = Open(kDefaultView, kFullPage);
+  dispatcher_->Clear();
+  TypeInto(window.get(), "akm", Qt::Key_Return);
+  EXPECT_TRUE(WaitFor([&] { return CallsOf("getTranslations").contains("1062-1033|akm"); }));
+  Eval(window.get(), "View.autocompleteRetrived('akmens'); true");
+  Eval(window.get(), notFound);
+  EXPECT_EQ(Eval(window.get(), shown), "not found");
+}
+
 TEST_F(PageSetTest, FoundFalseTurnsToMachineTranslation) {
   // Two words on the full page: the dictionary result stays and the translation comes below.
   {
