@@ -81,7 +81,8 @@ std::u16string RestoreSavedDirection(NativeCall& call) {
     if (!taken.empty()) values.currentDirection = taken;
     return taken;
   });
-  if (!saved.empty()) QueueSwitchProfile(call, saved);
+  // "Detect language" has no profile: the next text's detection switches to one.
+  if (!saved.empty() && saved != kDetectDirection) QueueSwitchProfile(call, saved);
   return saved;
 }
 

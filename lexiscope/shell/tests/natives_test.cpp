@@ -575,6 +575,25 @@ TEST_F(NativesTest, ADetectedLanguageTakesAnInstalledProfile) {
   EXPECT_EQ(Show(browser.Browser().Scripts()), Show({u"View.printDetectedLanguage(\"1033\");"}));
 }
 
+// "Detect language" chosen on a dictionary page is a setting, saved for the next start; a
+// service page opened meanwhile hands it back on the way home, with no profile switch for it.
+TEST_F(NativesTest, TheDetectChoiceIsKeptAndComesBackFromTheServicePages) {
+  Testing::ScopedFakeBrowser browser;
+  Call("changeSetting", {S(u"detectlanguage"), B(true), N(-1)});
+  EXPECT_TRUE(state_->GetDetectLanguage());
+  EXPECT_TRUE(CAppState().GetDetectLanguage()) << "saved for the next start";
+  page_.SetCurrentDirection(u"1062-1033");  // the last text's detected direction
+  Call("showGrammarPage", {});
+  EXPECT_EQ(page_.SavedDirection(), u"99999-");
+  Commands();
+  Call("showWelcomePage", {S(u"99999-"), S(u"m%C4%81jai")});
+  EXPECT_EQ(page_.CurrentDirection(), u"99999-");
+  for (const std::u16string& command : Commands())
+    EXPECT_EQ(command.find(u"switchprofile/99999"), std::u16string::npos) << Show({command});
+  Call("changeSetting", {S(u"detectlanguage"), B(false), N(-1)});
+  EXPECT_FALSE(CAppState().GetDetectLanguage());
+}
+
 // The ids and names of the table and of the page script's wrappers are the same fifty.
 TEST_F(NativesTest, TheTableHoldsTheFiftyNativesByIdOnce) {
   std::set<std::string_view> names;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/lookup_state.h"
 #include "lexiscope/shell/hotkey/hotkey_lookup.h"
 #include "lexiscope/shell/page_state.h"
@@ -21,6 +22,7 @@
 #include "lexiscope/shell/pipe/pipe_reply.h"
 #include "lexiscope/shell/testing/fake_browser.h"
 #include "platform/locale.h"
+#include "platform/testing/scratch.h"
 #include "platform/testing/test_support.h"
 
 namespace Lexiscope {
@@ -213,6 +215,25 @@ TEST_F(PipeHandlerTest, WhereTheScriptGoesDependsOnTheBrowser) {
   HandlePipeMessage(Detect(kEstonian), actions_);
   EXPECT_EQ(thePageState.PendingScript(3),
             u"View.translateText(\"1063\",\"" + kEstonian + u"\", true);");
+}
+
+// With "Detect language" chosen, a text of the hot key or of the pipe, short or long, goes to
+// the page to be detected there: the choice stays and nothing is detected here.
+TEST_F(PipeHandlerTest, WithDetectLanguageChosenTheHandOverAsksThePageToDetect) {
+  Ondrix::Testing::ScopedRegistry registry;
+  CAppState state;
+  SetTheAppState(&state);
+  state.SetDetectLanguage(true);
+  for (const std::u16string& text : {std::u16string(u"akmens"), kLatvian, kPolish}) {
+    const std::u16string script = u"View.translateText(\"99999\",\"" + text + u"\", true);";
+    browser_ = std::make_unique<Testing::ScopedFakeBrowser>();
+    RunHotKeyLookup(text);
+    EXPECT_EQ(Scripts(), std::vector<std::u16string>{script}) << U8(text);
+    browser_ = std::make_unique<Testing::ScopedFakeBrowser>();
+    HandlePipeMessage(Detect(text), actions_);
+    EXPECT_EQ(Scripts(), std::vector<std::u16string>{script}) << U8(text);
+  }
+  SetTheAppState(nullptr);
 }
 
 TEST_F(PipeHandlerTest, TheHotKeyLooksUpTheSelectionAndMakesItTheCurrentText) {
