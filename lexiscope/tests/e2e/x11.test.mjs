@@ -244,6 +244,15 @@ group.test('"Detect language" stays chosen through the hot key, Home, the compac
   }
   assert.match(await shownText(full, '#detected-language'), /\S/);
   await keepScreenshot(full, 'detect-inflected');
+  // An English word last: the next start's default profile is from English.
+  const english = await ownPrimary('apple');
+  try {
+    pressKeys('ctrl+shift+t');
+    ({ shown } = await waitForDefaultViewLookup(program, 'apple', 'ābols'));
+    assert.equal(shown.direction, '99999-');
+  } finally {
+    english.stop();
+  }
 
   await full.click('#btn-home');
   const welcome = await program.page('default/', undefined, { exact: true });
@@ -262,6 +271,29 @@ group.test('"Detect language" stays chosen through the hot key, Home, the compac
     'a dictionary page after the restart');
   await waitForReady(again);
   await waitFor(async () => (await directionFrom(again)) === '99999', 'the restarted window to keep "Detect language"');
+
+  // The Word forms tile on that profile from English shows a Latvian word's forms, its letters
+  // whole.
+  let shownPage = again;
+  if (again.url().startsWith('lexiscope://compact/')) {
+    // Without a word the full view opens on the home page.
+    await clickClosing(again, '#btn-full');
+    shownPage = await program.page('default/');
+    await waitForReady(shownPage);
+  }
+  if (shownPage.url() !== 'lexiscope://default/') await shownPage.click('#btn-home');
+  const home = await program.page('default/', undefined, { exact: true });
+  await waitForReady(home);
+  await home.click('#tile-grammar');
+  const grammar = await program.page('default/dict.grammar.html');
+  await waitForReady(grammar);
+  await grammar.type('#search-input', 'māja');
+  await grammar.keyboard.press('Enter');
+  await waitFor(() => grammar.evaluate(() => document.querySelectorAll('#results table').length > 0),
+    async () => `the forms of māja; the page shows ${JSON.stringify(await shownText(grammar, '#results'))}`);
+  assert.match(await shownText(grammar, '#results'), /māja/);
+  assert.doesNotMatch(await shownText(grammar, '#results'), /m\?ja/);
+  await keepScreenshot(grammar, 'word-forms-from-english');
 });
 
 group.test('SIGTERM ends it with status 0', async () => {
