@@ -223,36 +223,25 @@ group.test('"Detect language" stays chosen through the hot key, Home, the compac
   pressKeys('Return');
   let { shown } = await waitForDefaultViewLookup(program, 'apple', 'ābols');
   assert.equal(shown.direction, '99999-');
-  const selection = await ownPrimary('akmens');
-  try {
-    pressKeys('ctrl+shift+t');
-    ({ shown } = await waitForDefaultViewLookup(program, 'akmens', 'stone'));
-    assert.equal(shown.direction, '99999-');
-  } finally {
-    selection.stop();
-  }
-  // Inflected forms are placed by the word they come from (handed over: xdotool types no ā).
-  for (const word of ['mājai', 'mājas']) {
-    const inflected = await ownPrimary(word);
+  // The hot key over a word selected elsewhere: looked up with "Detect language" still chosen.
+  const handOver = async (word, meaning) => {
+    const selection = await ownPrimary(word);
     try {
       pressKeys('ctrl+shift+t');
-      ({ shown } = await waitForDefaultViewLookup(program, word, 'home'));
+      ({ shown } = await waitForDefaultViewLookup(program, word, meaning));
       assert.equal(shown.direction, '99999-');
     } finally {
-      inflected.stop();
+      selection.stop();
     }
-  }
+  };
+  await handOver('akmens', 'stone');
+  // Inflected forms are placed by the word they come from (handed over: xdotool types no ā).
+  await handOver('mājai', 'home');
+  await handOver('mājas', 'home');
   assert.match(await shownText(full, '#detected-language'), /\S/);
   await keepScreenshot(full, 'detect-inflected');
   // An English word last: the next start's default profile is from English.
-  const english = await ownPrimary('apple');
-  try {
-    pressKeys('ctrl+shift+t');
-    ({ shown } = await waitForDefaultViewLookup(program, 'apple', 'ābols'));
-    assert.equal(shown.direction, '99999-');
-  } finally {
-    english.stop();
-  }
+  await handOver('apple', 'ābols');
 
   await full.click('#btn-home');
   const welcome = await program.page('default/', undefined, { exact: true });
