@@ -238,7 +238,9 @@ group.test('"Detect language" stays chosen through the hot key, Home, the compac
   // Inflected forms are placed by the word they come from (handed over: xdotool types no ā).
   await handOver('mājai', 'home');
   await handOver('mājas', 'home');
-  assert.match(await shownText(full, '#detected-language'), /\S/);
+  // The note of the detected language may come after the entry.
+  await waitFor(async () => /\S/.test(await shownText(full, '#detected-language')),
+    'the page to name the detected language');
   await keepScreenshot(full, 'detect-inflected');
   // An English word last: the next start's default profile is from English.
   await handOver('apple', 'ābols');
