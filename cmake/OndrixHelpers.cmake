@@ -1,10 +1,12 @@
 # Build helpers shared by every module.
 
-# ondrix_add_gtest(<name> MODULE <label> SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT VAR=value ...])
+# ondrix_add_gtest(<name> MODULE <label> SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT VAR=value ...]
+#                  [BROWSER])
 # One GoogleTest program; each test case becomes a CTest test labelled with its module and the
-# further labels, run with the environment given.
+# further labels, run with the environment given. BROWSER: each case starts a browser or a
+# display of its own, and takes its share of the machine (ONDRIX_BROWSER_TEST_PROPERTIES).
 function(ondrix_add_gtest name)
-  cmake_parse_arguments(ARG "" "MODULE" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "BROWSER" "MODULE" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ONDRIX_TESTS)
     return()
   endif()
@@ -24,11 +26,15 @@ function(ondrix_add_gtest name)
   # bus launcher from a threaded, sanitized process (a child that can hang before its exec).
   set(labels ${ARG_MODULE} ${ARG_LABELS})
   set(environment ONDRIX_TESTS_STRICT=1 DBUS_SESSION_BUS_ADDRESS=disabled: ${ARG_ENVIRONMENT})
+  set(share "")
+  if(ARG_BROWSER)
+    list(JOIN ONDRIX_BROWSER_TEST_PROPERTIES " " share)
+  endif()
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
   file(WRITE ${file}
     "foreach(test IN LISTS ${name}_TESTS)\n"
     "  set_tests_properties(\"\${test}\" PROPERTIES LABELS [==[${labels}]==]\n"
-    "                       ENVIRONMENT [==[${environment}]==])\n"
+    "                       ENVIRONMENT [==[${environment}]==] ${share})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()

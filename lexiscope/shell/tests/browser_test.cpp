@@ -864,7 +864,7 @@ QStringList MenuTexts(QMenu* menu) {
   return texts;
 }
 
-QMenu* WaitForMenu(int timeoutMs = 3000) {
+QMenu* WaitForMenu(int timeoutMs = Testing::kEvalTimeoutMs) {
   QMenu* menu = nullptr;
   WaitFor(
       [&] {

@@ -6,6 +6,7 @@
 
 #include "lexiscope/shell/hotkey/global_hot_key.h"
 #include "lexiscope/tests/support/page_test.h"
+#include "lexiscope/tests/support/x_session.h"
 
 // Last: Xlib's macros would break the Qt headers.
 #include <X11/XKBlib.h>
@@ -44,7 +45,7 @@ class Keyboard {
   ::Display* display_;
 };
 
-constexpr int kPatienceMs = 60000;
+constexpr int kPatienceMs = static_cast<int>(Testing::kXPatience.count());
 
 // Holds the keys down for the keyboard's repeat delay and a few repeats, with the events
 // handled meanwhile, as a person holding a key does.

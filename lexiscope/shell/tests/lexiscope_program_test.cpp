@@ -39,7 +39,8 @@ using Ondrix::Testing::BinDir;
 using Ondrix::Testing::ReadFileBytes;
 using Ondrix::Testing::TempDir;
 
-constexpr auto kPatience = 60s;
+// A sanitized program's start and end on a crowded machine.
+constexpr auto kPatience = 120s;
 
 // One user's world: registry, runtime, data and config folders, and the two logs.
 class UserWorld {

@@ -8,7 +8,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
-import { waitFor, waitForReady } from './lib/launcher.mjs';
+import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
 import { clickClosing, fullPageFromWelcome, inputText, search, waitForInput, waitForText } from './lib/pages.mjs';
 import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
@@ -105,7 +105,7 @@ group.test('each step of the text size changes the page by what its label says',
   // The default window opens, whichever window was last.
   group.fixture.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
   program = await group.launch();
-  const welcome = await program.page('default/', 60_000, { exact: true });
+  const welcome = await program.page('default/', patience, { exact: true });
   await waitForReady(welcome);
   const base = await pageZoom(welcome);
   await welcome.click('#btn-settings');
@@ -137,7 +137,7 @@ group.test('the stored size is read back the same way after a restart', async ()
   // The default window opens, whichever window was last.
   group.fixture.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
   program = await group.launch();
-  const welcome = await program.page('default/', 60_000, { exact: true });
+  const welcome = await program.page('default/', patience, { exact: true });
   await waitForReady(welcome);
   await waitFor(async () => Math.abs((await pageZoom(welcome)) - 1.25) < 0.01,
     async () => `the welcome page at 125%; it is at ${await pageZoom(welcome)}`);
@@ -165,7 +165,7 @@ group.test('a long text on the home page grows the input within the window, unde
   if (program && program.running) await program.stop();
   group.fixture.regAdd(settingsKey, 'ActiveView', 'REG_SZ', 'default');
   program = await group.launch();
-  const welcome = await program.page('default/', 60_000, { exact: true });
+  const welcome = await program.page('default/', patience, { exact: true });
   await waitForReady(welcome);
   await welcome.click('#search-input');
   const lines = 30;

@@ -7,7 +7,7 @@ import path from 'node:path';
 
 import { settingsKey, signValue } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
-import { waitFor, waitForReady } from './lib/launcher.mjs';
+import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
 import { shownText, waitForText } from './lib/pages.mjs';
 import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
@@ -48,7 +48,7 @@ function requestsTo(pathPart) {
 
 // From the welcome page through one of its tiles to the page it opens.
 async function openTile(tile, address) {
-  const welcome = await program.page('default/', 60_000, { exact: true });
+  const welcome = await program.page('default/', patience, { exact: true });
   await waitForReady(welcome);
   await welcome.click(tile);
   const page = await program.page(address);
@@ -89,7 +89,7 @@ group.test('text recognition reads a chosen picture and hands the text to transl
   await chooser.accept([picture]);
   await ocr.click('#ocr-recognize');
   await waitFor(() => ocr.$eval('#ocr-result', (area) => area.offsetParent !== null && area.value).catch(() => ''),
-    'the recognised text', 30_000);
+    'the recognised text');
   assert.equal((await ocr.$eval('#ocr-result', (area) => area.value)).trim(), 'Recognised text of the picture');
   assert.equal(requestsTo('/ocr/StartProcess').length, 1);
   await shot(ocr, 'ocr-recognised');
@@ -105,7 +105,7 @@ group.test('text recognition reads a chosen picture and hands the text to transl
 // Templates are for a word processor this system does not have: the home page leads nowhere
 // near them (the templates page's own notice is a page test).
 group.test('the home page offers no templates tile', async () => {
-  const welcome = await program.page('default/', 60_000, { exact: true });
+  const welcome = await program.page('default/', patience, { exact: true });
   await waitForReady(welcome);
   await waitFor(() => welcome.evaluate(() => $('#tile-text').is(':visible')), 'the tiles');
   assert.equal(await welcome.evaluate(() => $('#tile-templates').is(':visible')), false);
@@ -113,7 +113,7 @@ group.test('the home page offers no templates tile', async () => {
 
 // A tile of a program that is not installed says so on a click, not only in its tooltip.
 group.test('a click on the tile of a program that is not installed says why it does nothing', async () => {
-  const welcome = await program.page('default/', 60_000, { exact: true });
+  const welcome = await program.page('default/', patience, { exact: true });
   await waitForReady(welcome);
   for (const tile of ['#tile-pennon', '#tile-sayvo']) {
     assert.equal(await welcome.$eval(tile, (t) => t.classList.contains('not-installed')), true, tile);
@@ -181,7 +181,7 @@ group.test('with a report service the feedback is sent and thanked for', async (
 });
 
 group.test('the layout: links set apart, the add form, paradigm tables and a header that stays', async () => {
-  const welcome = await program.page('default/', 60_000, { exact: true });
+  const welcome = await program.page('default/', patience, { exact: true });
   await waitForReady(welcome);
   await welcome.type('#search-input', 'māja');
   await welcome.keyboard.press('Enter');

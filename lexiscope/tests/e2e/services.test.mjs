@@ -7,7 +7,7 @@ import path from 'node:path';
 
 import { settingsKey } from './lib/fixture.mjs';
 import { scenarioGroup } from './lib/group.mjs';
-import { waitFor, waitForReady } from './lib/launcher.mjs';
+import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
 import { fullPageFromWelcome, search, shownText, waitForText } from './lib/pages.mjs';
 import * as requires from './lib/requires.mjs';
 
@@ -83,7 +83,7 @@ group.test('a web link in a service answer opens in the user\'s browser and the 
 
 group.test('a completed document\'s download link saves it in Downloads and opens it', async () => {
   await full.click('#btn-home');
-  const welcome = await program.page('default/', 20_000, { exact: true });
+  const welcome = await program.page('default/', patience, { exact: true });
   await waitForReady(welcome);
   await welcome.click('#tile-doc');
   const mt = await program.page('default/dict.mt.html');
@@ -97,7 +97,7 @@ group.test('a completed document\'s download link saves it in Downloads and open
   await chooser.accept([letter]);
   // The stand-in reports the upload translating, then completed.
   await waitFor(() => mt.$eval('#mt-download', (a) => a.offsetParent !== null).catch(() => false),
-    'the download link of the translated document', 30_000);
+    'the download link of the translated document');
   await mt.click('#mt-download');
   const saved = path.join(group.fixture.downloads, 'letter lv.docx');
   await waitFor(() => fs.existsSync(saved) && fs.readFileSync(saved, 'utf8') === translatedLetter,

@@ -27,8 +27,10 @@ class ClientView;
 
 namespace Lexiscope::Testing {
 
-inline constexpr int kLoadTimeoutMs = 20000;
-inline constexpr int kEvalTimeoutMs = 10000;
+// What a crowded machine may need (a sanitized browser among many, load 60 on 8 cores); a wait
+// that runs out fails its test, and CTest ends a test that hangs.
+inline constexpr int kLoadTimeoutMs = 60000;
+inline constexpr int kEvalTimeoutMs = 30000;
 
 // The pages' addresses, from the page server's own roots.
 inline const QUrl kDefaultRoot(

@@ -12,7 +12,7 @@ namespace Lexiscope::Testing {
 
 // How long the X tests wait for the server, the window manager or a window's map, expose or
 // state change: generous, as a loaded machine needs.
-inline constexpr std::chrono::milliseconds kXPatience{60000};
+inline constexpr std::chrono::milliseconds kXPatience{120000};
 
 class XSession {
  public:

@@ -12,8 +12,9 @@ import { modulesDir } from './paths.mjs';
 const require = createRequire(path.join(modulesDir, 'lexiscope-e2e.cjs'));
 export const puppeteer = require('puppeteer-core');
 
-// Generous: the tests run the sanitized build on a loaded machine.
-export const patience = 60_000;
+// Generous: the tests run the sanitized build on a crowded machine (load 60 on 8 cores); a wait
+// that runs out fails its scenario, and CTest ends a group that hangs.
+export const patience = 120_000;
 const pollInterval = 50;
 
 // Polls until check() gives a truthy value, which it returns; after the patience, fails with
@@ -129,6 +130,8 @@ export class Program {
     let page = this.pages.get(target);
     if (!page) {
       page = await target.page();
+      // Puppeteer's own waits (selectors, file choosers) are as patient as ours.
+      page.setDefaultTimeout(patience);
       this.watchConsole(page);
       this.pages.set(target, page);
     }
