@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "lexiscope/shell/page_browser_handle.h"
 #include "lexiscope/shell/page_table.h"
 #include "lexiscope/shell/web_client.h"
+#include "lexiscope/vocabulary/escape_js.h"
 
 namespace Lexiscope {
 namespace {
@@ -196,6 +198,10 @@ constexpr char kPageGuards[] = R"js((function () {
   apply(listen, window, ["auxclick", guardLink, true]);
 })();)js";
 
+// The page function that hands a page its word: the text goes into its input and, on a lookup
+// page, is looked up.
+constexpr QLatin1String kWordScriptStart("View.translateText(");
+
 // The page functions that hand a lookup's answer to the page; a text whose language has no
 // dictionary is answered by saying so.
 bool IsLookupAnswer(const QString& script) {
@@ -230,6 +236,13 @@ QString NewBridgeKey() {
   QString key;
   for (quint32 word : words) key += QString::number(word, 16).rightJustified(8, u'0');
   return key;
+}
+
+// The page table's entry for an address of ours, a fragment aside: its id (0 for none), and its
+// MIME type in mime.
+uint32_t FindOwnFile(const QUrl& url, std::string_view* mime) {
+  return FindPageResource(
+      url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded).toStdString(), mime);
 }
 
 bool IsWebScheme(const QUrl& url) {
@@ -295,24 +308,18 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
   sweeper.setRunsOnSubFrames(false);
   scripts().insert(sweeper);
 
-  connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-    handle_->SetMainFrameUrl(url.toString(QUrl::FullyEncoded).toStdU16String());
-    returning_ = false;
-    // A page of ours becomes the one to return to only once it has loaded (OnLoadFinished).
-    if (!IsOwnOrigin(url) && !url.isEmpty()) {
-      // Committed without acceptNavigationRequest: the engine's own about:blank#blocked for
-      // an address it cannot load. The window goes back to its page.
-      LogEvent(u"Navigation refused: " +
-               url.toString(QUrl::FullyEncoded).left(kLoggedAddressLength).toStdU16String());
-      QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
-    }
-  });
+  connect(this, &QWebEnginePage::urlChanged, this, &ClientPage::OnUrlChanged);
   connect(this, &QWebEnginePage::loadStarted, this, [this] {
     loaded_ = false;
     broken_ = false;
   });
+  connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) loadingUrl_ = info.url();
+  });
   connect(this, &QWebEnginePage::loadFinished, this, &ClientPage::OnLoadFinished);
   connect(this, &QWebEnginePage::renderProcessTerminated, this, &ClientPage::OnRenderProcessEnded);
+  retry_.setSingleShot(true);
+  connect(&retry_, &QTimer::timeout, this, &ClientPage::ReturnToOwnPage);
 }
 
 const QUrl& ClientPage::StoppedPageUrl() {
@@ -339,14 +346,59 @@ void ClientPage::AfterNativeCall(std::function<void()> step) {
 }
 
 void ClientPage::ReturnToOwnPage() {
-  if ((IsOwnOrigin(url()) && !broken_) || !lastOwnUrl_.isValid() || returning_) return;
+  if ((IsOwnOrigin(url()) && !broken_) || !ReturnAddress().isValid() || returning_) return;
   returning_ = true;
-  Load(lastOwnUrl_);
+  comingBack_ = true;
+  BringWordBack();
+  Load(ReturnAddress());
+}
+
+void ClientPage::BringWordBack() {
+  if (wordScript_.isEmpty()) return;
+  const bool handed =
+      std::any_of(waitingScripts_.begin(), waitingScripts_.end(),
+                  [](const QString& script) { return script.startsWith(kWordScriptStart); });
+  if (!handed) waitingScripts_.insert(waitingScripts_.begin(), wordScript_);
+}
+
+void ClientPage::OnUrlChanged(const QUrl& url) {
+  handle_->SetMainFrameUrl(url.toString(QUrl::FullyEncoded).toStdU16String());
+  const bool returned = std::exchange(returning_, false);
+  // A page of ours becomes the one to return to only once it has loaded (OnLoadFinished).
+  if (!IsOwnOrigin(url) && !url.isEmpty()) {
+    // Committed without acceptNavigationRequest: the engine's own about:blank#blocked for
+    // an address it cannot load. The window goes back to its page.
+    LogEvent(u"Navigation refused: " +
+             url.toString(QUrl::FullyEncoded).left(kLoggedAddressLength).toStdU16String());
+    QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
+    return;
+  }
+  if (!IsOwnPage(url)) return;
+  // The word belongs to the document: another page of ours drops it, unless the window comes
+  // back to the page that showed it. The stopped page stands for that page, and its "Try
+  // again" goes back in the history to it.
+  const QUrl page = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery);
+  const QUrl before = std::exchange(committedPage_, page);
+  if (page == StoppedPageUrl() || returned || before.isEmpty()) return;
+  if (before == StoppedPageUrl()) {
+    BringWordBack();
+  } else if (before != page) {
+    wordScript_.clear();
+  }
 }
 
 void ClientPage::RunNativeScript(const QString& script) {
-  ReturnToOwnPage();
-  if (!loaded_) {
+  const bool word = script.startsWith(kWordScriptStart);
+  // A word handed over comes back in place of the one the page showed.
+  if (word) wordScript_.clear();
+  // The stopped page stands in until a word, a show, its button or the retry brings the page
+  // back: an answer still on its way to the page that stopped waits for it, and would bring
+  // back a page that takes its render process down with it.
+  const bool standing =
+      url().adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) == StoppedPageUrl();
+  if (word || !standing) ReturnToOwnPage();
+  if (word) wordScript_ = script;
+  if (!loaded_ || standing) {
     waitingScripts_.push_back(script);
     return;
   }
@@ -376,19 +428,24 @@ void ClientPage::Load(const QUrl& url) {
 void ClientPage::OnLoadFinished(bool ok) {
   if (!ok && isLoading()) return;
   returning_ = false;
+  comingBack_ = false;
   // Which process shows the page, for whoever looks at the log.
   if (const qint64 pid = renderProcessPid(); pid > 0 && pid != loggedPid_) {
     loggedPid_ = pid;
     WebClient::Log(QStringLiteral("render process %1").arg(pid));
   }
   const QUrl shown = url();
-  if (IsOwnOrigin(shown)) {
-    if (!ok) {
+  // A navigation refused, or cut short by a render process that ended, before it replaced the
+  // document: the page stays as it was, or as OnRenderProcessEnded found it.
+  const bool replaced =
+      ok || loadingUrl_.adjusted(QUrl::RemoveFragment) == shown.adjusted(QUrl::RemoveFragment);
+  if (IsOwnOrigin(shown) && replaced) {
+    if (!ok || !IsOwnPage(shown)) {
       // The engine shows its error page in place of ours. An address of ours without a page is
-      // refused as any other; the page that loaded last (its render process ended while it
-      // loaded) is tried again by the next hand-over or show, not here.
+      // refused as any other; the page to return to (its render process ended while it
+      // loaded) comes back through OnRenderProcessEnded, a hand-over or a show, not here.
       broken_ = true;
-      if (shown != lastOwnUrl_) {
+      if (ok || shown != ReturnAddress()) {
         LogEvent(u"Navigation refused: " +
                  shown.toString(QUrl::FullyEncoded).left(kLoggedAddressLength).toStdU16String());
         QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
@@ -415,21 +472,36 @@ void ClientPage::OnRenderProcessEnded(RenderProcessTerminationStatus status, int
   if (status == NormalTerminationStatus) return;
   broken_ = true;
   returning_ = false;
-  const auto now = std::chrono::steady_clock::now();
-  while (!restarts_.empty() && now - restarts_.front() >= restartWindow_) restarts_.pop_front();
-  if (restarts_.size() < static_cast<size_t>(kMaxRestarts)) {
-    restarts_.push_back(now);
+  comingBack_ = false;
+  if (TakeRestart(restarts_)) {
     QTimer::singleShot(0, this, &ClientPage::ReturnToOwnPage);
-  } else if (lastOwnUrl_.isValid() &&
-             url().adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) != StoppedPageUrl()) {
-    QTimer::singleShot(0, this, [this] { Load(StoppedPageUrl()); });
+    return;
   }
+  // The stopped page stands in until the first of the restarts leaves the window; so does it
+  // when its own render process ends, as often as the page's restarts.
+  const auto wait = restarts_.front() + restartWindow_ - std::chrono::steady_clock::now();
+  retry_.start(std::max(std::chrono::duration_cast<std::chrono::milliseconds>(wait),
+                        std::chrono::milliseconds(0)));
+  if (TakeRestart(stoppedShown_)) QTimer::singleShot(0, this, [this] { Load(StoppedPageUrl()); });
+}
+
+bool ClientPage::TakeRestart(std::deque<std::chrono::steady_clock::time_point>& steps) {
+  const auto now = std::chrono::steady_clock::now();
+  while (!steps.empty() && now - steps.front() >= restartWindow_) steps.pop_front();
+  if (steps.size() >= static_cast<size_t>(kMaxRestarts)) return false;
+  steps.push_back(now);
+  return true;
 }
 
 bool ClientPage::IsOwnOrigin(const QUrl& origin) {
   if (origin.scheme() != QLatin1String(kPageScheme.data(), kPageScheme.size())) return false;
   const QString host = origin.host();
   return host == u"default" || host == u"compact";
+}
+
+bool ClientPage::IsOwnPage(const QUrl& url) {
+  std::string_view mime;
+  return FindOwnFile(url, &mime) != 0 && mime == "text/html";
 }
 
 bool ClientPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
@@ -453,6 +525,13 @@ QString ClientPage::CallNative(const QString& name, const QString& arguments) {
   if (!args) return QStringLiteral("u");
 
   if (native->name == "getTranslations" || native->name == "getInflection") emit lookupAsked();
+  // The word a lookup page shows, as a hand-over would give it back.
+  if (native->name == "getTranslations" && args->size() >= 2 && (*args)[0].IsString() &&
+      (*args)[1].IsString() && !(*args)[1].text.empty()) {
+    wordScript_ = kWordScriptStart +
+                  QString::fromStdU16String(u"\"" + EscapeJsString((*args)[0].text) + u"\",\"" +
+                                            EscapeJsString((*args)[1].text) + u"\");");
+  }
   NativeResult answer;
   ++nativeDepth_;
   try {
@@ -469,9 +548,15 @@ QString ClientPage::CallNative(const QString& name, const QString& arguments) {
 }
 
 bool ClientPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-  // Our pages hold no frames: a frame could only come from outside content.
+  // Our pages hold no frames: a frame could only come from outside content. Our other files
+  // are no page to show or to return to. An address of ours that is missing fails to load,
+  // and the window goes back (OnLoadFinished).
   if (isMainFrame && url.scheme() == QLatin1String(kPageScheme.data(), kPageScheme.size())) {
-    return true;
+    std::string_view mime;
+    if (FindOwnFile(url, &mime) == 0 || mime == "text/html") {
+      if (!openedUrl_.isValid() && IsOwnPage(url)) openedUrl_ = url;
+      return true;
+    }
   }
   if (isMainFrame && type == NavigationTypeLinkClicked && IsWebScheme(url)) {
     WebClient::OpenInUserBrowser(url);

@@ -4,6 +4,7 @@
 // ever loaded into them.
 #pragma once
 
+#include <QTimer>
 #include <QWebEnginePage>
 #include <chrono>
 #include <deque>
@@ -44,15 +45,22 @@ class ClientPage : public QWebEnginePage {
 
   // Whether an address belongs to our pages: scheme "lexiscope", host "default" or "compact".
   static bool IsOwnOrigin(const QUrl& origin);
+  // Whether an address is one of our pages: an HTML document of the page table (a fragment
+  // aside). Our other files (pictures, scripts, style sheets) are no place for the main frame.
+  static bool IsOwnPage(const QUrl& url);
 
   // When the main frame shows something not ours (the engine blanks it for an address it
   // cannot load, without asking), or an address of ours that failed to load, or nothing since
-  // its render process ended, loads the last page of ours that loaded; the scripts run
-  // meanwhile wait for that load. Nothing when it shows ours or never loaded one.
+  // its render process ended, loads the last page of ours that loaded, or before any has, the
+  // one the window opened with; the page gets back the word it showed, and the scripts run
+  // meanwhile wait for that load. Nothing when it shows ours.
   void ReturnToOwnPage();
+  // True from such a load's start until its end.
+  bool ComingBack() const { return comingBack_; }
 
   // A render process that ends is replaced and the page loaded again at most this often in
-  // this time; past that the page says what happened and offers to try again.
+  // this time; past that the page says what happened and offers to try again, and tries
+  // again by itself once the time of the first of those restarts is over.
   static constexpr int kMaxRestarts = 3;
   static constexpr std::chrono::seconds kRestartWindow{60};
   // Where the page that says so lives.
@@ -81,8 +89,16 @@ class ClientPage : public QWebEnginePage {
 
  private:
   QString CallNative(const QString& name, const QString& arguments);
+  void OnUrlChanged(const QUrl& url);
   void OnLoadFinished(bool ok);
   void OnRenderProcessEnded(RenderProcessTerminationStatus status, int exitCode);
+  // Whether one more of these steps fits in the restart window now (and counts it if so).
+  bool TakeRestart(std::deque<std::chrono::steady_clock::time_point>& steps);
+  // The address a return goes to: the last page that loaded, else the first one asked for.
+  QUrl ReturnAddress() const { return lastOwnUrl_.isValid() ? lastOwnUrl_ : openedUrl_; }
+  // The page's word goes ahead of the scripts that wait for the next load, unless one of
+  // them hands it a word itself.
+  void BringWordBack();
 
   std::shared_ptr<PageBrowserHandle> handle_;
   // Known to this page's dict.minimal script alone: a frame without the script cannot call.
@@ -90,12 +106,21 @@ class ClientPage : public QWebEnginePage {
   double zoomLevel_ = 0.0;
   int nativeDepth_ = 0;
   std::vector<std::function<void()>> afterNative_;
-  bool loaded_ = false;     // a document has finished loading, and no other load has started
-  QUrl lastOwnUrl_;         // the last page of ours that loaded in the main frame
-  bool broken_ = false;     // the main frame shows an address of ours without its page
-  bool returning_ = false;  // a load of lastOwnUrl_ by ReturnToOwnPage has not committed yet
+  bool loaded_ = false;      // a document has finished loading, and no other load has started
+  QUrl lastOwnUrl_;          // the last page of ours that loaded in the main frame
+  QUrl openedUrl_;           // the first page of ours that the main frame was asked for
+  QUrl loadingUrl_;          // where the main frame's last load went
+  QUrl committedPage_;       // the page of ours whose document the main frame holds
+  bool broken_ = false;      // the main frame shows an address of ours without its page
+  bool returning_ = false;   // a load by ReturnToOwnPage has not committed yet
+  bool comingBack_ = false;  // a load by ReturnToOwnPage has not ended yet
+  // The script that shows the word of the page's document again: the last word handed to it
+  // or looked up by it. A return and the stopped page keep it; another page drops it.
+  QString wordScript_;
   std::deque<std::chrono::steady_clock::time_point> restarts_;
+  std::deque<std::chrono::steady_clock::time_point> stoppedShown_;
   std::chrono::seconds restartWindow_ = kRestartWindow;
+  QTimer retry_;  // the next try of a page that stopped, once its restarts are over
   qint64 loggedPid_ = 0;
   std::vector<QString> waitingScripts_;
 };

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWidget>
 #include <atomic>
 #include <charconv>
@@ -103,6 +104,11 @@ void WebClient::AddView(ClientView* view) {
   ClientPage* page = view->Page();
   connect(page, &QWebEnginePage::loadStarted, this, [this, page] { OnLoadStarted(page); });
   connect(page, &QWebEnginePage::loadFinished, this, [this, page] { OnLoadFinished(page); });
+  // Where each load goes, before it has reached the page: its end may never come.
+  connect(page, &QWebEnginePage::loadingChanged, this, [](const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+      Log(QStringLiteral("load start %1").arg(info.url().toString(QUrl::FullyEncoded)));
+  });
   ClientHandler::SetBrowser(page->Handle());
 }
 

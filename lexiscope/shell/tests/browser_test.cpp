@@ -310,20 +310,22 @@ TEST_F(BrowserTest, TheScriptKeepsAnExistingDictObject) {
   EXPECT_EQ(EvalSync(window.Page(), script).toString(), "1,2,function");
 }
 
-// The shell log hears every load end, the process that shows the page, and our pages' console.
+// The shell log hears every load start and end, the process that shows the page, and our pages'
+// console.
 TEST_F(BrowserTest, LoadEndsAndConsoleMessagesReachTheShellLog) {
   QStringList lines;
   WebClient::SetLogSink([&lines](const QString& line) { lines << line; });
   PageWindow window(kDefaultView);
   ASSERT_TRUE(window.Load(kFullPage));
   EvalSync(window.Page(), QStringLiteral("console.log('hello from the page'); true"));
-  EXPECT_TRUE(WaitFor([&] { return lines.size() >= 3; }));
+  EXPECT_TRUE(WaitFor([&] { return lines.size() >= 4; }));
   WebClient::SetLogSink(nullptr);
-  ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
-  EXPECT_EQ(lines[0], "render process " + QString::number(window.Page()->renderProcessPid()));
-  EXPECT_EQ(lines[1], "load end lexiscope://default/dict.full.html");
-  EXPECT_TRUE(lines[2].startsWith("console ")) << lines[2].toStdString();
-  EXPECT_TRUE(lines[2].endsWith(": hello from the page")) << lines[2].toStdString();
+  ASSERT_EQ(lines.size(), 4) << lines.join(u'|').toStdString();
+  EXPECT_EQ(lines[0], "load start lexiscope://default/dict.full.html");
+  EXPECT_EQ(lines[1], "render process " + QString::number(window.Page()->renderProcessPid()));
+  EXPECT_EQ(lines[2], "load end lexiscope://default/dict.full.html");
+  EXPECT_TRUE(lines[3].startsWith("console ")) << lines[3].toStdString();
+  EXPECT_TRUE(lines[3].endsWith(": hello from the page")) << lines[3].toStdString();
 }
 
 // A page of another origin is never loaded into the window, and gets no native.
@@ -1052,10 +1054,15 @@ TEST_F(BrowserTest, APageWhoseRenderProcessEndsComesBack) {
     kill();
     ASSERT_TRUE(WaitFor(showsStoppedPage)) << page->url().toString().toStdString();
     if (std::string_view(back) == "hand-over") {
+      // An answer still on its way to the page waits for it; a word brings it back.
       page->RunNativeScript(QStringLiteral("window.delivered = 'after';"));
+      EXPECT_EQ(page->url(), ClientPage::StoppedPageUrl());
+      page->RunNativeScript(QStringLiteral("View.translateText(\"1062\",\"m\u0101ja\", true);"));
       EXPECT_TRUE(WaitFor([&] {
         return page->url() == kFullPage &&
-               EvalSync(page, QStringLiteral("String(window.delivered)")).toString() == "after";
+               EvalSync(page, QStringLiteral("window.delivered + ' ' + "
+                                             "document.getElementById('search-input').value"))
+                       .toString() == u"after māja";
       }));
     } else {
       Testing::Click(window.View(), Testing::CentreOf(page, "#stopped-again"));

@@ -8,7 +8,7 @@ import path from 'node:path';
 
 import { scenarioGroup } from './lib/group.mjs';
 import { waitFor, waitForReady } from './lib/launcher.mjs';
-import { fullPageFromWelcome, waitForInput, waitForText } from './lib/pages.mjs';
+import { fullPageFromWelcome, pageState, waitForInput, waitForText } from './lib/pages.mjs';
 import { outputDir, tool } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
@@ -57,15 +57,6 @@ group.test('a lookup in a named direction is made in it, not in the direction th
   }
   await keepScreenshot(full, 'named-direction');
 });
-
-// The page as a person finds it: our full page, started, holding no mark of the document
-// before (a new document), or with the mark (the same one).
-const pageState = (page) => page.evaluate(() => ({
-  url: location.href,
-  marked: window.marker === 1,
-  ready: document.readyState === 'complete' && typeof View === 'object' && View !== null
-    && View.status === Status.Ready,
-})).catch(() => null);
 
 const eventLog = () => (fs.existsSync(group.fixture.eventLog) ? fs.readFileSync(group.fixture.eventLog, 'utf8') : '');
 

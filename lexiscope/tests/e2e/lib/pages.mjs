@@ -46,6 +46,16 @@ export async function fullPageFromWelcome(program, word) {
   return full;
 }
 
+// The page as a person finds it: its address, whether it holds window.marker (set on the
+// document before: the same document) and whether it has started; null while no document
+// answers.
+export const pageState = (page) => page.evaluate(() => ({
+  url: location.href,
+  marked: window.marker === 1,
+  ready: document.readyState === 'complete' && typeof View === 'object' && View !== null
+    && View.status === Status.Ready,
+})).catch(() => null);
+
 export function inputText(page) {
   return page.$eval('#search-input', (input) => input.value);
 }
