@@ -32,44 +32,10 @@ function handOver(word) {
   assert.equal(sent.status, 0, sent.stderr);
 }
 
-// The render processes of a running program: the descendants that the engine started as renderers.
-function renderProcesses() {
-  const parents = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {
-      // ended meanwhile
-    }
-  }
-  const root = program.child.pid;
-  const descends = (pid) => {
-    for (let parent = parents.get(pid); parent; parent = parents.get(parent)) if (parent === root) return true;
-    return false;
-  };
-  return [...parents.keys()].filter((pid) => {
-    if (!descends(pid)) return false;
-    try {
-      return /(^|[\0 ])--type=renderer([\0 ]|$)/.test(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
-    } catch {
-      return false;
-    }
-  });
-}
-
-// SIGKILLs every render process and waits until the program has told of each end it saw.
-async function killRenderProcesses(pids = renderProcesses()) {
-  assert.ok(pids.length > 0, 'no render process to end');
-  const before = count(eventLog(), 'Render process ended: status ');
-  for (const pid of pids) process.kill(pid, 'SIGKILL');
-  await waitFor(() => count(eventLog(), 'Render process ended: status ') > before,
-    'the event log to tell of the ended render process');
-}
+const killRenderProcesses = (pids) => program.endRenderProcesses(pids);
 
 // Holds every render process where it stands.
-const stopRenderProcesses = () => renderProcesses().map((pid) => {
+const stopRenderProcesses = () => program.renderProcesses().map((pid) => {
   process.kill(pid, 'SIGSTOP');
   return pid;
 });

@@ -157,6 +157,44 @@ export class Program {
     return pages;
   }
 
+  // The engine's render processes of the program: its descendants started as renderers.
+  renderProcesses() {
+    const parents = new Map();
+    for (const entry of fs.readdirSync('/proc')) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+        parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+      } catch {
+        // ended meanwhile
+      }
+    }
+    const descends = (pid) => {
+      for (let parent = parents.get(pid); parent; parent = parents.get(parent)) {
+        if (parent === this.child.pid) return true;
+      }
+      return false;
+    };
+    return [...parents.keys()].filter((pid) => {
+      try {
+        return descends(pid)
+          && /(^|[\0 ])--type=renderer([\0 ]|$)/.test(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      } catch {
+        return false;
+      }
+    });
+  }
+
+  // Ends render processes (all of them by default) as the system ends one, with SIGKILL, and
+  // waits until the program has told of an end in the event log.
+  async endRenderProcesses(pids = this.renderProcesses()) {
+    if (pids.length === 0) throw new Error('no render process to end');
+    const ends = () => this.fixture.readEventLog().split('Render process ended: status ').length;
+    const before = ends();
+    for (const pid of pids) process.kill(pid, 'SIGKILL');
+    await waitFor(() => ends() > before, 'the event log to tell of the ended render process');
+  }
+
   // A place in the shell log: what is written after it is what an action caused.
   logMark() {
     return Buffer.byteLength(this.fixture.readShellLog());
