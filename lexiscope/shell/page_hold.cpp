@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <utility>
 
 #include "lexiscope/shell/client_page.h"
 #include "lexiscope/shell/web_client.h"
@@ -72,7 +73,10 @@ PageHold::PageHold(QWebEngineView* view, ClientPage* page)
     ProbeWhenSettled();
   });
   // A page that stops or fails shows what it shows now.
-  connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { Release("stopped"); });
+  connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+    Release("stopped");
+    if (!view_->isVisible()) endedWhileHidden_ = true;
+  });
   connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
     if (!ok) Release("failed");
   });
@@ -88,10 +92,14 @@ void PageHold::Hold() {
   lookupOpen_ = false;
   guard_.start();
   if (overlay_) return;  // the picture of the first page stays
+  Cover(view_->grab());
+}
+
+void PageHold::Cover(const QPixmap& picture) {
   overlay_ = new QLabel(view_);
   overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
   overlay_->setFocusPolicy(Qt::NoFocus);
-  overlay_->setPixmap(view_->grab());
+  overlay_->setPixmap(picture);
   overlay_->setGeometry(view_->rect());
   overlay_->raise();
   overlay_->show();
@@ -163,6 +171,17 @@ bool PageHold::eventFilter(QObject* watched, QEvent* event) {
   // A picture of another size would show the old page askew.
   if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Hide))
     Release(event->type() == QEvent::Resize ? "resized" : "hidden");
+  if (watched == view_ && event->type() == QEvent::Hide) {
+    hiddenPicture_ = view_->grab();
+    endedWhileHidden_ = false;
+  }
+  if (watched == view_ && event->type() == QEvent::Show &&
+      std::exchange(endedWhileHidden_, false) && !hiddenPicture_.isNull() &&
+      hiddenPicture_.deviceIndependentSize().toSize() == view_->size()) {
+    guard_.start();
+    Cover(hiddenPicture_);
+    ProbeWhenSettled();
+  }
   return QObject::eventFilter(watched, event);
 }
 

@@ -2,9 +2,12 @@
 // ours, until that page shows what it was opened for. The engine keeps no old frame between
 // our pages: without the picture the window would show an empty document until the new page
 // has started and its lookup has answered.
+// So it does when a view hidden with its page is shown again after its render process ended
+// meanwhile: the picture is the one the view showed when it was hidden.
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -33,6 +36,8 @@ class PageHold : public QObject {
 
  private:
   void Hold();
+  // Puts picture over the view until the page shows (see Hold).
+  void Cover(const QPixmap& picture);
   // reason goes to the shell log: shown, guard, resized, hidden, stopped or failed.
   void Release(const char* reason);
   void ProbeWhenSettled();
@@ -48,6 +53,10 @@ class PageHold : public QObject {
   QTimer guard_;
   QTimer frameWait_;
   QPointer<QWidget> drawing_;
+  // The view as it was when it was hidden: shown again after its render process ended
+  // meanwhile, the view would show an empty white client until the new process has drawn.
+  QPixmap hiddenPicture_;
+  bool endedWhileHidden_ = false;
   bool loaded_ = false;
   bool lookupOpen_ = false;
   bool probing_ = false;

@@ -5,7 +5,8 @@
 // "map <window> <pid>" (the _NET_WM_PID, 0 without one), "unmap <window>", "destroy <window>"
 // (menus and other override-redirect windows left out); or reads what a window shows, again and
 // again, and prints "frame <pixels of colour RRGGBB> <dark pixels>" whenever those counts
-// change. Prints "ready" once in place, then serves until it is killed.
+// change, "hidden" when it is unmapped (its first frame shown again is printed in any case).
+// Prints "ready" once in place, then serves until it is killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -121,14 +124,29 @@ bool IsDark(unsigned long pixel) {
 }
 
 int WatchFrames(Display* display, Window window, unsigned long colour) {
+  // A window unmapped between two requests has nothing to read for a while.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   long lastMarked = -1, lastDark = -1;
   bool told = false;
+  bool shown = true;
   for (;;) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) return 1;
-    XImage* image =
-        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image) return 1;
+    XImage* image = attributes.map_state != IsViewable
+                        ? nullptr
+                        : XGetImage(display, window, 0, 0, attributes.width, attributes.height,
+                                    AllPlanes, ZPixmap);
+    if (!image) {
+      if (shown) {
+        std::puts("hidden");
+        std::fflush(stdout);
+        lastMarked = lastDark = -1;
+        shown = false;
+      }
+      usleep(500);
+      continue;
+    }
+    shown = true;
     long marked = 0, dark = 0;
     for (int y = 0; y < image->height; ++y) {
       for (int x = 0; x < image->width; ++x) {

@@ -2,7 +2,7 @@
 // (openbox): the keyboard focus stays in the search input, Escape acts at its first press after
 // a keyboard lookup, the text-size control follows the arrow keys, and the compact window closed
 // by the window manager comes back with the hot key as it does after Escape, with its page; so
-// does the full window.
+// does the full window, also after its render process ended while it was hidden.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -15,8 +15,8 @@ import { clickClosing, inputText, waitForInput, waitForText } from './lib/pages.
 import { outputDir } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 import {
-  canDrive, clickOn, keyboardWhereabouts, ownPrimary, pressKeys, startWindowManager, typeText,
-  waitForDefaultViewLookup,
+  activeWindow, canDrive, clickOn, keyboardWhereabouts, ownPrimary, pressKeys, startWindowManager, typeText,
+  waitForDefaultViewLookup, watchFrames,
 } from './lib/x11.mjs';
 
 const group = scenarioGroup('windowkeys', {
@@ -234,6 +234,42 @@ group.test('the full window closed by the window manager comes back with its pag
       await hotKeyBringsBack(t, full, 'default', 'alt+F4', word, meaning);
       await waitForInputFocus(full, `the full page's input to have the focus after ${word}`);
       await shot(full, `hot-key-after-closing-the-full-window-${word}`);
+    }
+  });
+
+// Its render process ends while the window is hidden: the hot key brings it back with the page
+// from its first frame, never an empty white client before the new render process has drawn.
+group.test('a hidden full window whose render process ended comes back on the hot key without a white frame',
+  { skip: noHotKey }, async (t) => {
+    const full = await program.page('default/dict.full.html');
+    await waitForText(full, '#dictionary-results', 'table');
+    // The colour is only counted; the dark pixels (text) tell a page from an empty client.
+    const watch = await watchFrames(activeWindow(), 'ff00ff');
+    try {
+      await waitFor(() => watch.frames.some((frame) => frame.dark > 0), 'the window to show its page');
+      const mark = program.logMark();
+      pressKeys('alt+F4');
+      await program.waitForLog('window hidden default', { since: mark });
+      await waitFor(() => watch.frames.some((frame) => frame.hidden), 'the window to be unmapped');
+      await program.endRenderProcesses();
+      const shownAgain = watch.frames.length;
+      const selection = await ownPrimary('akmens');
+      try {
+        pressKeys('ctrl+shift+t');
+        const { page } = await waitForDefaultViewLookup(program, 'akmens', 'stone');
+        await waitFor(() => watch.frames.length > shownAgain, 'the window to be shown again');
+        const frames = watch.frames.slice(shownAgain);
+        t.diagnostic(`frames (dark pixels) since the hot key: ${frames.map((frame) => frame.dark).join(' ')}`);
+        // No frame without text: the empty white client of a page not drawn yet. (The first read
+        // of a window just mapped may be all dark, on every show, before the client has painted.)
+        assert.deepEqual(frames.filter((frame) => frame.hidden || frame.dark === 0), [],
+          `frames (dark pixels) since the hot key: ${JSON.stringify(frames)}`);
+        await shot(page, 'hot-key-after-the-render-process-ended-while-hidden');
+      } finally {
+        selection.stop();
+      }
+    } finally {
+      watch.stop();
     }
   });
 

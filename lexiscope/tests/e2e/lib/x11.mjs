@@ -126,7 +126,8 @@ export async function clickOn(page, selector) {
 }
 
 // Reads what an X window shows, again and again, until stop(): frames holds each change as
-// { marked, dark }, the counts of its pixels of colour (e.g. 'f7fafd') and of dark (text) ones.
+// { marked, dark }, the counts of its pixels of colour (e.g. 'f7fafd') and of dark (text) ones,
+// and { hidden: true } when the window is unmapped (its first frame shown again follows).
 export async function watchFrames(window, colour) {
   const child = spawn(tool('x11_helper'), ['frames', window, colour], { stdio: ['ignore', 'pipe', 'pipe'] });
   const frames = [];
@@ -140,6 +141,7 @@ export async function watchFrames(window, colour) {
     for (const line of lines) {
       const found = line.match(/^frame (\d+) (\d+)$/);
       if (found) frames.push({ marked: Number(found[1]), dark: Number(found[2]) });
+      if (line === 'hidden') frames.push({ hidden: true });
       if (line === 'ready') ready = true;
     }
   });
