@@ -806,10 +806,12 @@ TEST_F(BrowserTest, AScriptRunWhileAPageLoadsReachesTheLoadedDocument) {
   EXPECT_EQ(EvalSync(window.Page(), reached).toString().toStdString(), "function");
   EXPECT_EQ(EvalSync(window.Page(), QStringLiteral("location.href")).toString(),
             "lexiscope://default/dict.full.html");
-  // A document without our page layer (a stylesheet shown as the page) cannot show it: the
-  // call does not fail there, and the next page to load gets it.
-  ASSERT_TRUE(window.Load(QUrl(QStringLiteral("lexiscope://default/dict.main.css"))));
-  ASSERT_EQ(EvalSync(window.Page(), QStringLiteral("typeof View")).toString(), "undefined");
+  // A document without our page layer cannot show it: the call does not fail there, and the
+  // next page to load gets it. Our files that are no page never reach the main frame; a page
+  // whose View is gone stands for such a document.
+  ASSERT_TRUE(window.Load(kFullPage));
+  ASSERT_EQ(EvalSync(window.Page(), QStringLiteral("View = undefined; typeof View")).toString(),
+            "undefined");
   window.Page()->Handle()->RunScript(script);
   // Scripts run in order: once this one has answered, so has the page function's.
   EXPECT_EQ(EvalSync(window.Page(), reached).toString(), "undefined");
@@ -1007,8 +1009,8 @@ TEST_F(BrowserTest, PopupsOpenOutsideAndNeverBecomeTheBrowser) {
 }
 
 // A render process killed as the system kills one that runs out of memory: the page comes back
-// by itself, as a new document; past the restarts allowed it says what happened, and both a
-// hand-over and its button bring the page back.
+// by itself, as a new document; past the restarts allowed it says what happened, also when its
+// own render process ends, and both a hand-over and its button bring the page back.
 TEST_F(BrowserTest, APageWhoseRenderProcessEndsComesBack) {
   Testing::ScopedEventLogCapture log;
   PageWindow window(kDefaultView);
@@ -1054,6 +1056,12 @@ TEST_F(BrowserTest, APageWhoseRenderProcessEndsComesBack) {
     kill();
     ASSERT_TRUE(WaitFor(showsStoppedPage)) << page->url().toString().toStdString();
     if (std::string_view(back) == "hand-over") {
+      // Its own render process ends as well: it comes back, as a new document.
+      kill();
+      ASSERT_TRUE(WaitFor([&] {
+        return showsStoppedPage() &&
+               EvalSync(page, QStringLiteral("String(window.marker)")).toString() == "undefined";
+      })) << page->url().toString().toStdString();
       // An answer still on its way to the page waits for it; a word brings it back.
       page->RunNativeScript(QStringLiteral("window.delivered = 'after';"));
       EXPECT_EQ(page->url(), ClientPage::StoppedPageUrl());
