@@ -279,6 +279,11 @@ ClientPage::ClientPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent),
       handle_(std::make_shared<PageBrowserHandle>(this)),
       bridgeKey_(NewBridgeKey()) {
+  // ONDRIX_RESTART_WINDOW_S lengthens the time the restarts are counted in, for tests that
+  // end render processes one after another on a loaded machine.
+  bool windowSet = false;
+  const int windowSeconds = qEnvironmentVariableIntValue("ONDRIX_RESTART_WINDOW_S", &windowSet);
+  if (windowSet && windowSeconds > 0) restartWindow_ = std::chrono::seconds(windowSeconds);
   QWebEngineScript extension;
   extension.setName(QStringLiteral("dict"));
   const std::string_view source = DictExtensionSource();

@@ -105,10 +105,11 @@ const rows = [
     await killRenderProcesses();
     return { word: 'akmens', entry: 'stone' };
   }],
-  ['on the stopped page, twice within the minute', async () => {
-    // A fresh program: no restarts counted yet.
+  ['on the stopped page, twice within the restarts window', async () => {
+    // A fresh program: no restarts counted yet. Its restarts are counted over two minutes, so
+    // that the kills below fall inside the window however slow the machine is.
     await program.stopCleanly();
-    program = await group.launch();
+    program = await group.launch({ env: { ONDRIX_RESTART_WINDOW_S: 120 } });
     const welcome = await program.page('default/', undefined, { exact: true });
     await waitForReady(welcome);
     handOver('galds');
@@ -140,7 +141,7 @@ const rows = [
       }, `the stopped page back after its render process ended (${time})`);
       await keepScreenshot(stopped, `stopped page after its render process ended ${time}`);
     }
-    // Once the minute is over the page is tried again.
+    // Once the window is over the page is tried again.
     return { word: 'galds', entry: 'table' };
   }],
 ];
