@@ -121,7 +121,25 @@ class COXDictionaryProfileManager
   // The LookupHashPrefix setting, read once per loaded profile; none when it is not set.
   const std::optional<std::u16string>& HashPrefix();
 
+  // A user dictionary of the profile that its reader could not load: listed with the reason,
+  // and loaded again once its files change.
+  struct UnavailableDictionary {
+    CDictionaryRegKey key;
+    std::u16string reason;  // one of the kUnavailable* texts (profile_user_dictionaries.cpp)
+    std::string files;      // the state of its two files when it was last tried
+  };
+  // Keeps the user dictionary of key, which did not load, as unavailable.
+  void NoteUnavailable(const CDictionaryRegKey& key);
+  // Loads again the unavailable user dictionaries whose files changed since they were tried.
+  void RetryUnavailable();
+  // Tries the unavailable dictionary at index now; true when it loaded (it is then gone from
+  // the list), otherwise its reason is brought up to date.
+  bool LoadUnavailable(size_t index);
+  // The stand-in descriptions of the unavailable user dictionaries.
+  std::u16string UnavailableDescriptions() const;
+
   std::vector<LoadedDictionary> dictionaries_;
+  std::vector<UnavailableDictionary> unavailable_;
   std::u16string profileDescription_;
   std::u16string profileName_;
   DWORD sourceLanguage_ = 0;

@@ -54,13 +54,16 @@ HRESULT COXDictionaryProfileManager::Enable(BSTR answer, VARIANT_BOOL* success) 
 std::u16string COXDictionaryProfileManager::DescriptionDocument() const {
   std::u16string document = u"<description>";
   document += profileDescription_;
+  document += UnavailableDescriptions();
   document += u"<states>";
-  for (const LoadedDictionary& dictionary : dictionaries_) {
+  const auto state = [&](const CDictionaryRegKey& key) {
     document += u"<resource id=\"";
     // Ids are key names chosen by whoever installed the dictionary.
-    Ondrix::AppendXmlEscaped(&document, dictionary.key.name);
-    document += dictionary.key.IsEnabled() ? u"\" enabled=\"1\"/>" : u"\" enabled=\"0\"/>";
-  }
+    Ondrix::AppendXmlEscaped(&document, key.name);
+    document += key.IsEnabled() ? u"\" enabled=\"1\"/>" : u"\" enabled=\"0\"/>";
+  };
+  for (const LoadedDictionary& dictionary : dictionaries_) state(dictionary.key);
+  for (const UnavailableDictionary& dictionary : unavailable_) state(dictionary.key);
   document += u"</states></description>";
   return document;
 }
@@ -68,7 +71,11 @@ std::u16string COXDictionaryProfileManager::DescriptionDocument() const {
 HRESULT COXDictionaryProfileManager::GetDescription(BSTR* description) {
   if (!handshake_.Enabled()) return S_OK;
   if (!description) return E_INVALIDARG;
-  return GuardedComCall([&] { return ReturnText(DescriptionDocument(), description); });
+  return GuardedComCall([&] {
+    // The description is what shows the dictionaries: one whose file is back is shown loaded.
+    RetryUnavailable();
+    return ReturnText(DescriptionDocument(), description);
+  });
 }
 
 HRESULT COXDictionaryProfileManager::GetTitles(BSTR startsWith, LONG maxCount, LONG* position,
@@ -177,6 +184,7 @@ HRESULT COXDictionaryProfileManager::LoadProfile(BSTR name, VARIANT_BOOL* succes
   if (!name) return E_INVALIDARG;
   return GuardedComCall([&] {
     dictionaries_.clear();
+    unavailable_.clear();
     profileDescription_.clear();
     hashPrefixRead_ = false;
     profileName_ = BstrView(name);
@@ -184,7 +192,8 @@ HRESULT COXDictionaryProfileManager::LoadProfile(BSTR name, VARIANT_BOOL* succes
     sourceLanguage_ = profile.GetFromLanguage();
     targetLanguage_ = profile.GetToLanguage();
     // Disabled dictionaries load too: Enabled is read again at every use.
-    for (const CDictionaryRegKey& key : profile.EnumDictionaries()) LoadDictionary(key);
+    for (const CDictionaryRegKey& key : profile.EnumDictionaries())
+      if (!LoadDictionary(key)) NoteUnavailable(key);
     // Every lookup and title list reads these; read once now, later reads are served from the
     // registry cache while the registry is unchanged.
     for (const LoadedDictionary& dictionary : dictionaries_) {
@@ -214,6 +223,12 @@ HRESULT COXDictionaryProfileManager::SetDictionaryState(BSTR id, LONG state) {
     // Only a dictionary of the loaded profile: any other id would leave a stray key behind.
     if (!Ondrix::IsValidDictionaryId(wanted)) return S_OK;
     for (const LoadedDictionary& dictionary : dictionaries_) {
+      if (dictionary.key.name == wanted) {
+        dictionary.key.SetEnabled(state != 0);
+        return S_OK;
+      }
+    }
+    for (const UnavailableDictionary& dictionary : unavailable_) {
       if (dictionary.key.name == wanted) {
         dictionary.key.SetEnabled(state != 0);
         break;

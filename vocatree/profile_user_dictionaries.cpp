@@ -1,5 +1,7 @@
 // The profile manager's user dictionaries: creating, importing and deleting them under the
 // loaded profile, and editing their translations through the user CSV class.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -59,6 +61,19 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kMaxCsvBytes = size_t{256} << 20;
 constexpr size_t kMaxDescriptionBytes = size_t{1} << 20;
 
+// Why a user dictionary is not loaded, as the settings page names it. The reasons of the
+// description come first: the word file is read only after it.
+constexpr std::u16string_view kUnavailableMissing = u"missing";
+constexpr std::u16string_view kUnavailableNoDescription = u"description-missing";
+constexpr std::u16string_view kUnavailableLargeDescription = u"description-too-large";
+constexpr std::u16string_view kUnavailableUtf16Description = u"description-utf16";
+constexpr std::u16string_view kUnavailableBadDescription = u"description-bad";
+constexpr std::u16string_view kUnavailableUnreadable = u"unreadable";
+// Why an import is refused, besides the reasons above.
+constexpr std::u16string_view kRefusedKind = u"kind";
+constexpr std::u16string_view kRefusedListed = u"listed";
+constexpr std::u16string_view kRefusedConversion = u"conversion";
+
 // An address inside this library, for finding the folder it was loaded from.
 void AnchorOfThisLibrary() {}
 
@@ -108,6 +123,42 @@ fs::path DescriptionOf(const fs::path& csv) {
 bool Exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
+}
+
+// The state of a file for noticing a change: whether it is there, its size and its time.
+std::string FileState(const fs::path& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return "-";
+  return std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + "." +
+         std::to_string(status.st_mtim.tv_nsec);
+}
+
+// Why the user CSV class could not load the dictionary at csv, found the way it reads it.
+std::u16string_view UnavailableReason(const fs::path& csv) {
+  if (!Exists(csv)) return kUnavailableMissing;
+  const fs::path description = DescriptionOf(csv);
+  if (!Exists(description)) return kUnavailableNoDescription;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(description, ec);
+  if (!ec && size > kMaxDescriptionBytes) return kUnavailableLargeDescription;
+  std::string bytes;
+  if (!Ondrix::ReadWholeFile(description, kMaxDescriptionBytes, &bytes, nullptr) || bytes.empty())
+    return kUnavailableBadDescription;
+  // Saved as UTF-16: a byte-order mark of its own, or the zero bytes of ASCII letters.
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+      bytes.find('\0') != std::string::npos)
+    return kUnavailableUtf16Description;
+  const std::u16string text = Ondrix::Utf8ToUtf16(bytes);
+  std::u16string value;
+  for (const std::u16string_view name : {u"lang_from=\"", u"type=\"", u"id=\""})
+    if (!Ondrix::QuotedValueAfter(text, name, &value)) return kUnavailableBadDescription;
+  return kUnavailableUnreadable;
+}
+
+// Sets why the current call failed, for its caller to show; false.
+bool Refused(std::u16string_view why) {
+  Ondrix::ReportComError(std::u16string(why), IID_IProfileManager2);
+  return false;
 }
 
 // The text after the first id=" up to the next double quote; none without both.
@@ -288,6 +339,7 @@ bool COXDictionaryProfileManager::AddLoadedUserDictionary(ComPtr<IDictionaryRead
                           Vocatree::DictionaryTypeOf(description.View()), false};
   dictionaries_.push_back(std::move(loaded));
   profileDescription_ += description.View();
+  std::erase_if(unavailable_, [&](const UnavailableDictionary& d) { return d.key.name == id; });
   return true;
 }
 
@@ -295,12 +347,61 @@ void COXDictionaryProfileManager::UnloadDictionary(std::u16string_view id) {
   const auto found = std::find_if(dictionaries_.begin(), dictionaries_.end(),
                                   [&](const LoadedDictionary& d) { return d.key.name == id; });
   if (found != dictionaries_.end()) dictionaries_.erase(found);
+  std::erase_if(unavailable_, [&](const UnavailableDictionary& d) { return d.key.name == id; });
   profileDescription_.clear();
   for (const LoadedDictionary& dictionary : dictionaries_) {
     BStr description;
     if (SUCCEEDED(dictionary.reader->GetDescription(description.Put())))
       profileDescription_ += description.View();
   }
+}
+
+void COXDictionaryProfileManager::NoteUnavailable(const CDictionaryRegKey& key) {
+  fs::path csv;
+  if (!IsUserCsvHandler(key.GetHandlerGUID()) || !ToPath(key.GetURL(), &csv)) return;
+  unavailable_.push_back({key, std::u16string(UnavailableReason(csv)),
+                          FileState(csv) + "|" + FileState(DescriptionOf(csv))});
+}
+
+bool COXDictionaryProfileManager::LoadUnavailable(size_t index) {
+  const CDictionaryRegKey key = unavailable_[index].key;
+  if (LoadDictionary(key)) {
+    unavailable_.erase(unavailable_.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+  }
+  fs::path csv;
+  if (ToPath(key.GetURL(), &csv)) {
+    unavailable_[index].reason = UnavailableReason(csv);
+    unavailable_[index].files = FileState(csv) + "|" + FileState(DescriptionOf(csv));
+  }
+  return false;
+}
+
+void COXDictionaryProfileManager::RetryUnavailable() {
+  for (size_t i = 0; i < unavailable_.size();) {
+    fs::path csv;
+    const bool changed =
+        ToPath(unavailable_[i].key.GetURL(), &csv) &&
+        FileState(csv) + "|" + FileState(DescriptionOf(csv)) != unavailable_[i].files;
+    if (!changed || !LoadUnavailable(i)) ++i;
+  }
+}
+
+std::u16string COXDictionaryProfileManager::UnavailableDescriptions() const {
+  std::u16string text;
+  for (const UnavailableDictionary& dictionary : unavailable_) {
+    const std::u16string url = dictionary.key.GetURL();
+    text += u"<resource id=\"";
+    Ondrix::AppendXmlEscaped(&text, dictionary.key.name);
+    text += u"\" type=\"user\" name=\"";
+    Ondrix::AppendXmlEscaped(&text, url);
+    text += u"\" unavailable=\"";
+    text += dictionary.reason;
+    text += u"\"><title>";
+    Ondrix::AppendXmlEscaped(&text, Ondrix::ReplaceExtension(Ondrix::BaseName(url), u""));
+    text += u"</title></resource>";
+  }
+  return text;
 }
 
 // IDictionaryEditor
@@ -429,10 +530,17 @@ bool COXDictionaryProfileManager::ImportCsvDictionary(const fs::path& file) {
   const std::u16string targetText = PathText(target);
   const fs::path description = DescriptionOf(target);
 
+  // A registered dictionary that could not be loaded is loaded now, or says why not.
+  for (size_t i = 0; i < unavailable_.size(); ++i) {
+    fs::path url;
+    if (!ToPath(unavailable_[i].key.GetURL(), &url) || !SameFile(url, target)) continue;
+    return LoadUnavailable(i) || Refused(unavailable_[i].reason);
+  }
   // A file that is loaded already is not imported twice.
   for (const LoadedDictionary& dictionary : dictionaries_) {
     fs::path url;
-    if (ToPath(dictionary.key.GetURL(), &url) && SameFile(url, target)) return false;
+    if (ToPath(dictionary.key.GetURL(), &url) && SameFile(url, target))
+      return Refused(kRefusedListed);
   }
 
   ImportWrites writes(profile);
@@ -458,10 +566,11 @@ bool COXDictionaryProfileManager::ImportCsvDictionary(const fs::path& file) {
 
   ComPtr<IDictionaryReader2> reader;
   VARIANT_BOOL ready = VARIANT_FALSE;
-  if (CreateUserCsvObject(IID_IDictionaryReader2, reader.PutVoid()) != S_OK || !reader ||
-      reader->Init(BStr(targetText).Get(), &ready) != S_OK || ready != VARIANT_TRUE ||
-      !AddLoadedUserDictionary(std::move(reader), id))
+  if (CreateUserCsvObject(IID_IDictionaryReader2, reader.PutVoid()) != S_OK || !reader)
     return false;
+  if (reader->Init(BStr(targetText).Get(), &ready) != S_OK || ready != VARIANT_TRUE)
+    return Refused(UnavailableReason(target));
+  if (!AddLoadedUserDictionary(std::move(reader), id)) return false;
   writes.Keep();
   return true;
 }
@@ -492,7 +601,8 @@ bool COXDictionaryProfileManager::ImportWordList(const fs::path& file) {
   if (result == kListporterOk && ImportCsvDictionary(csv)) return true;
   std::error_code ec;
   if (result != kListporterCannotWrite) fs::remove(csv, ec);
-  return false;
+  // After a conversion, the import has said why it failed.
+  return result != kListporterOk && Refused(kRefusedConversion);
 }
 
 HRESULT COXDictionaryProfileManager::AddExistingDictionary(BSTR path, ULONG dictype,
@@ -501,12 +611,19 @@ HRESULT COXDictionaryProfileManager::AddExistingDictionary(BSTR path, ULONG dict
   *success = VARIANT_FALSE;
   if (dictype != kFileDictionaryType) return S_OK;
   return GuardedComCall([&] {
+    // A refusal's reason is left as the thread's error info, and only this call's.
+    SetErrorInfo(0, nullptr);
     const std::u16string_view text = BstrView(path);
     fs::path file;
     if (!ToPath(text, &file)) return S_OK;
     const std::u16string extension = Ondrix::ToLowerText(Ondrix::Extension(text));
-    const bool imported = (extension == kCsvExtension && ImportCsvDictionary(file)) ||
-                          (extension == kWordListExtension && ImportWordList(file));
+    bool imported = false;
+    if (extension == kCsvExtension)
+      imported = ImportCsvDictionary(file);
+    else if (extension == kWordListExtension)
+      imported = ImportWordList(file);
+    else
+      Refused(kRefusedKind);
     if (imported) *success = VARIANT_TRUE;
     return S_OK;
   });

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -396,6 +397,7 @@ TEST_F(UserDictionaries, ImportComparesLoadedFilesByWholePath) {
   ASSERT_TRUE(m.Import(Csv(folder_ / "data.txt")));
   EXPECT_TRUE(m.Import(Csv(folder_ / "a.txt"))) << "a.txt is part of data.txt's name only";
   EXPECT_FALSE(m.Import(folder_ / "a.txt")) << "loaded already";
+  EXPECT_EQ(Ondrix::TakeErrorDescription(), u"listed");
   EXPECT_EQ(UserIds(u"1063-1033").size(), 2u);
 }
 
@@ -441,12 +443,96 @@ TEST_F(UserDictionaries, ImportRefusesOtherKindsAndExtensionsWithoutTouchingAnyt
   const Manager m = NewManager();
   EXPECT_FALSE(m.Import(csv, 1));
   EXPECT_FALSE(m.Import(outside_.Path() / "x.csv"));
+  EXPECT_EQ(Ondrix::TakeErrorDescription(), u"kind") << "the refusal says why";
   EXPECT_FALSE(m.Import(outside_.Path() / "missing.txt"));
   EXPECT_FALSE(fs::exists(folder_) && !FilesIn(folder_).empty());
   EXPECT_TRUE(UserIds(u"1063-1033").empty());
   VARIANT_BOOL success = 7;
   EXPECT_EQ(m.profile->AddExistingDictionary(nullptr, 0, &success), E_INVALIDARG);
   EXPECT_EQ(m.profile->AddExistingDictionary(BStr(U16(csv)).Get(), 0, nullptr), E_INVALIDARG);
+}
+
+// A registered user dictionary that its reader cannot load stays in the profile's description,
+// marked with the reason; an import of it says that reason, and once its files are whole again
+// it is loaded, by the next description or by an import of it, and listed once.
+TEST_F(UserDictionaries, UnloadableUserDictionariesAreListedWithTheirReasonUntilTheirFilesReturn) {
+  const std::string good = std::string(kBom) +
+                           "<resource id=\"ud-id\" lang_from=\"1063\" lang_to=\"1033\" "
+                           "type=\"user\" name=\"n\"><title>t</title></resource>";
+  const std::string utf16 = [&] {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : good.substr(3)) bytes += {c, '\0'};
+    return bytes;
+  }();
+  struct Row {
+    const char* name;
+    std::function<void(const fs::path& csv, const fs::path& xml)> spoil;
+    const char16_t* reason;
+  };
+  const std::vector<Row> rows = {
+      {"word file missing", [](const fs::path& csv, const fs::path&) { fs::remove(csv); },
+       u"missing"},
+      {"description over 1 MB",
+       [&](const fs::path&, const fs::path& xml) {
+         WriteBytes(xml, good + std::string((size_t{1} << 20), ' '));
+       },
+       u"description-too-large"},
+      {"description saved as UTF-16",
+       [&](const fs::path&, const fs::path& xml) { WriteBytes(xml, utf16); }, u"description-utf16"},
+      {"description without a language",
+       [](const fs::path&, const fs::path& xml) {
+         WriteBytes(xml, "<resource id=\"ud-id\" type=\"user\"><title>t</title></resource>");
+       },
+       u"description-bad"},
+      {"description missing", [](const fs::path&, const fs::path& xml) { fs::remove(xml); },
+       u"description-missing"},
+      {"a line of four fields",
+       [](const fs::path& csv, const fs::path&) {
+         WriteBytes(csv, std::string(kHeader) + "a;b;c;d\r\n");
+       },
+       u"unreadable"},
+  };
+  fs::create_directories(folder_);
+  const fs::path csv = folder_ / "mine.txt";
+  const fs::path xml = folder_ / "mine.xml";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Csv(csv);
+    WriteBytes(xml, good);
+    Register(u"1063-1033", u"ud-id", csv);
+    row.spoil(csv, xml);
+    const Manager shown = NewManager();
+    const Manager importing = NewManager();
+    const std::string marked = "<resource id=\"ud-id\" type=\"user\" name=\"" + csv.string() +
+                               "\" unavailable=\"" + U8(row.reason) +
+                               "\"><title>mine</title></resource>";
+    std::string description = shown.Description();
+    EXPECT_NE(description.find(marked), std::string::npos) << description;
+    EXPECT_NE(description.find("<resource id=\"ud-id\" enabled=\"1\"/>"), std::string::npos);
+    EXPECT_TRUE(ParsesAsXml(description)) << description;
+    EXPECT_EQ(shown.Lookup(u"cat").find("kaķis"), std::string::npos);
+    EXPECT_FALSE(importing.Import(csv));
+    EXPECT_EQ(Ondrix::TakeErrorDescription(), row.reason);
+
+    Csv(csv);
+    WriteBytes(xml, good);
+    description = shown.Description();
+    EXPECT_EQ(description.find("unavailable="), std::string::npos) << description;
+    EXPECT_NE(description.find("<title>t</title>"), std::string::npos) << description;
+    EXPECT_NE(shown.Lookup(u"cat").find("kaķis"), std::string::npos);
+    EXPECT_TRUE(importing.Import(csv)) << "an import of it loads it";
+    description = importing.Description();
+    EXPECT_EQ(description.find("unavailable="), std::string::npos) << description;
+    EXPECT_EQ(description.find("<title>t</title>"), description.rfind("<title>t</title>"))
+        << "listed once: " << description;
+    EXPECT_EQ(UserIds(u"1063-1033"), std::set<std::u16string>{u"ud-id"});
+
+    // Deleted while unavailable, it leaves the list.
+    row.spoil(csv, xml);
+    const Manager deleting = NewManager();
+    EXPECT_TRUE(deleting.Delete(u"ud-id"));
+    EXPECT_EQ(deleting.Description().find("ud-id"), std::string::npos);
+  }
 }
 
 TEST_F(UserDictionaries, BuiltDescriptionsEscapeMarkupInNames) {
