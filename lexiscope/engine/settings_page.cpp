@@ -58,8 +58,9 @@ void SetPageAttributes(xmlNode* root, const CAppState& state, const std::u16stri
 // A user dictionary whose file is gone (deleted or moved outside the program) stays listed by
 // its profile: the page marks it, so that the user sees why it shows no words.
 void MarkMissingUserDictionaries(xmlDoc* doc) {
-  for (xmlNode* node :
-       Xml::SelectNodes(doc, nullptr, "/description/resource[@type='user' and not(@default)]")) {
+  for (xmlNode* node : Xml::SelectNodes(
+           doc, nullptr,
+           "/description/resource[@type='user' and not(@default) and not(@unavailable)]")) {
     std::u16string location;
     if (!Xml::GetAttribute(node, "name", &location) || location.empty()) continue;
     std::error_code error;

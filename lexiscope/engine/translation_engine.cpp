@@ -319,10 +319,11 @@ int CTranslationEngine::CreateUserDictionaryFor(std::u16string_view id, std::u16
   return found->CreateUserDictionary(path, dicId);
 }
 
-int CTranslationEngine::AddExistingDictionary(std::u16string_view id, std::u16string_view path) {
+int CTranslationEngine::AddExistingDictionary(std::u16string_view id, std::u16string_view path,
+                                              std::u16string* refusal) {
   CTranslator* found = FindFirst(id);
   if (!found) return Logged(u"Could not add existing user dictionary");
-  return found->AddExistingDictionary(path);
+  return found->AddExistingDictionary(path, refusal);
 }
 
 int CTranslationEngine::DeleteDictionary(std::u16string_view id, std::u16string_view dicId) {

@@ -70,7 +70,9 @@ class CTranslationEngine {
   int CreateUserDictionary(std::u16string_view path, std::u16string* dicId);
   int CreateUserDictionaryFor(std::u16string_view id, std::u16string_view path,
                               std::u16string* dicId);
-  int AddExistingDictionary(std::u16string_view id, std::u16string_view path);
+  // refusal receives why the profile manager did not take the file; empty when it did.
+  int AddExistingDictionary(std::u16string_view id, std::u16string_view path,
+                            std::u16string* refusal);
   int DeleteDictionary(std::u16string_view id, std::u16string_view dicId);
   int SetDictionaryState(std::u16string_view dicId, int32_t state);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <set>
 #include <vector>
@@ -35,6 +36,8 @@ constexpr std::u16string_view kAnalyzeError = u"COM error during analyze";
 constexpr std::u16string_view kDescriptionError =
     u"COM error while preparing description information";
 const std::u16string kFakeDicStateKey = std::u16string(kSettingsKey) + u"\\FakeDicState";
+// A default user dictionary that the user deleted is not listed again: 1 per short title.
+const std::u16string kDeletedDefaultDicKey = std::u16string(kSettingsKey) + u"\\DeletedDefaultDics";
 // The whole profile goes into its title list: each reader's answer is bounded by its own
 // titles, not by a count.
 constexpr LONG kAllTitles = 0x7FFFFFFF;
@@ -61,6 +64,37 @@ LCID LanguageId(std::u16string_view text) {
 }
 
 const char16_t* TrueFalse(bool value) { return value ? u"true" : u"false"; }
+
+// What the event log says of a user dictionary that the profile could not load, by reason.
+std::u16string_view UnavailableText(std::u16string_view reason) {
+  if (reason == u"missing") return u"its file is missing";
+  if (reason == u"description-missing") return u"its description file is missing";
+  if (reason == u"description-too-large") return u"its description file is larger than 1 MB";
+  if (reason == u"description-utf16") return u"its description file is saved as UTF-16";
+  if (reason == u"description-bad") return u"its description lacks the id, type or language";
+  return u"its words cannot be read";
+}
+
+// Each user dictionary that cannot be loaded is logged once for as long as it stays so, and
+// again for another reason or after it loaded once more.
+void LogUnavailableUserDictionaries(xmlDoc* doc) {
+  static std::map<std::u16string, std::u16string> logged;  // file to reason; engine thread
+  for (xmlNode* node : Xml::SelectNodes(doc, nullptr, "/description/resource[@type='user']")) {
+    std::u16string name;
+    std::u16string reason;
+    if (!Xml::GetAttribute(node, "name", &name)) continue;
+    if (!Xml::GetAttribute(node, "unavailable", &reason) || reason.empty()) {
+      logged.erase(name);
+      continue;
+    }
+    auto [at, added] = logged.try_emplace(name, reason);
+    if (!added && at->second == reason) continue;
+    at->second = reason;
+    const std::u16string why(UnavailableText(reason));
+    LogEvent(u"User dictionary not loaded, " + why + u": " +
+             Ondrix::LogText(name, Ondrix::kMaxLogTextLength - why.size() - 40));
+  }
+}
 
 // The profile's exported titles, for the title list.
 class ReaderTitleSource : public TitleSource {
@@ -487,9 +521,13 @@ int CTranslator::GetDescription(std::u16string* out) {
       LogEvent(kDescriptionError);
       return kEngineOk;
     }
-    CAppState* state = TheAppState();
-    const std::u16string path = (state ? state->GetUserDataFolder() : std::u16string()) +
-                                u"My Dictionaries/" + shortTitle_ + u".txt";
+    // Another set of dictionaries (one back or gone) makes the title list stale.
+    if (text.View() != descriptionText_) {
+      if (!descriptionText_.empty()) titleList_.MarkStale();
+      descriptionText_ = text.View();
+    }
+    LogUnavailableUserDictionaries(doc.get());
+    const std::u16string path = DefaultUserDictionaryPath();
     const Xml::XPathVariables variables = {{"path", path}};
     Xml::XPathObjectPtr found = Xml::EvalXPath(
         doc.get(), nullptr, "/description/resource[@type='user' and @name=$path]", variables);
@@ -498,7 +536,11 @@ int CTranslator::GetDescription(std::u16string* out) {
       return kEngineOk;
     }
     const bool listed = found->nodesetval && found->nodesetval->nodeNr > 0;
-    if (!listed) {
+    DWORD deleted = 0;
+    defaultUserDictionaryAdded_ = false;
+    if (!listed &&
+        (ReadRegistryDwordUserFirst(kDeletedDefaultDicKey, shortTitle_, &deleted) != kRegistryOk ||
+         deleted == 0)) {
       defaultUserDictionaryAdded_ = true;
       DWORD enabled = 1;
       if (ReadRegistryDwordUserFirst(kFakeDicStateKey, shortTitle_, &enabled) != kRegistryOk)
@@ -571,16 +613,43 @@ int CTranslator::DeleteTranslation(std::u16string_view dicId, std::u16string_vie
   return kEngineOk;
 }
 
-int CTranslator::AddExistingDictionary(std::u16string_view path) {
+int CTranslator::AddExistingDictionary(std::u16string_view path, std::u16string* refusal) {
+  refusal->clear();
   if (!EnsureInitialised()) return kEngineFailed;
   DictionariesChanged();
   VARIANT_BOOL success = VARIANT_FALSE;
   profileManager_->AddExistingDictionary(BStr(path).Get(), 0, &success);
+  // The profile manager leaves why it refused as the thread's error info.
+  std::u16string why = Ondrix::TakeErrorDescription();
+  if (success != VARIANT_TRUE) *refusal = why.empty() ? u"failed" : std::move(why);
   return kEngineOk;
+}
+
+std::u16string CTranslator::DefaultUserDictionaryPath() const {
+  CAppState* state = TheAppState();
+  return (state ? state->GetUserDataFolder() : std::u16string()) + u"My Dictionaries/" +
+         shortTitle_ + u".txt";
+}
+
+bool CTranslator::IsDefaultUserDictionary(std::u16string_view dicId) {
+  if (!description_) {
+    std::u16string text;
+    GetDescription(&text);
+  }
+  if (!description_) return false;
+  const Xml::XPathVariables variables = {{"id", std::u16string(dicId)},
+                                         {"path", DefaultUserDictionaryPath()}};
+  Xml::XPathObjectPtr found =
+      Xml::EvalXPath(description_.get(), nullptr,
+                     "/description/resource[@type='user' and @id=$id and @name=$path]", variables);
+  return found && found->nodesetval && found->nodesetval->nodeNr > 0;
 }
 
 int CTranslator::DeleteDictionary(std::u16string_view dicId) {
   if (!EnsureInitialised()) return kEngineFailed;
+  // Deleted, the default dictionary goes from the list: it is not offered anew as one to be
+  // made on first use.
+  if (IsDefaultUserDictionary(dicId)) WriteRegistryDword(kDeletedDefaultDicKey, shortTitle_, 1);
   DictionariesChanged();
   VARIANT_BOOL success = VARIANT_FALSE;
   profileManager_->DeleteDictionary(BStr(dicId).Get(), &success);

@@ -73,7 +73,9 @@ class CTranslator {
                      std::u16string_view translation, std::u16string_view comment);
   int DeleteTranslation(std::u16string_view dicId, std::u16string_view word,
                         std::u16string_view translation, std::u16string_view comment);
-  int AddExistingDictionary(std::u16string_view path);
+  // refusal receives why the profile manager did not take the file (its reason word, or
+  // "failed"); empty when it did.
+  int AddExistingDictionary(std::u16string_view path, std::u16string* refusal);
   int DeleteDictionary(std::u16string_view dicId);
   int SetDictionaryState(std::u16string_view dicId, int32_t state);
   // Builds the title list when forced or when there is none.
@@ -109,6 +111,10 @@ class CTranslator {
   TitleListInputs TitleInputs(TitleSource* source);
   // Appends the parsed description's root to parent; false when it does not parse.
   void AppendDescription(xmlDoc* doc, xmlNode* parent);
+  // The file of the profile's default user dictionary.
+  std::u16string DefaultUserDictionaryPath() const;
+  // Whether dicId is the profile's default user dictionary, listed or added.
+  bool IsDefaultUserDictionary(std::u16string_view dicId);
 
   IDictionaryManager2* dictionaryManager_;
   bool initialised_ = false;
@@ -125,6 +131,8 @@ class CTranslator {
   // The last description read, which every lookup result carries; dropped on every change the
   // translator makes to the profile's dictionaries.
   Xml::DocPtr description_;
+  // The profile manager's text of it, whose change means other dictionaries.
+  std::u16string descriptionText_;
   std::u16string alphabet_;
   Ondrix::ComPtr<IProfileManager2> profileManager_;
   Ondrix::ComPtr<IDictionaryReader2> reader_;

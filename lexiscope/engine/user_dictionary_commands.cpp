@@ -327,15 +327,23 @@ int AddExistingUserDictionary(std::u16string_view profileId) {
   const std::optional<std::u16string> chosen = AskForFile(kImportDialog);
   if (!chosen) return kOk;
   int result = kFailed;
+  std::u16string refusal;
   if (!profileId.empty()) {
     if (theTranslationEngine)
-      result = theTranslationEngine->AddExistingDictionary(profileId, *chosen);
+      result = theTranslationEngine->AddExistingDictionary(profileId, *chosen, &refusal);
     else
       ReportErrorEvent(kNoCurrent);
   } else if (CTranslator* current = CurrentTranslator()) {
-    result = current->AddExistingDictionary(*chosen);
+    result = current->AddExistingDictionary(*chosen, &refusal);
   }
   ReopenDicSettings(profileId);
+  // A file that was not taken is never passed over in silence: the page says why.
+  if (result == kOk && !refusal.empty()) {
+    LogEvent(u"Could not add existing user dictionary (" + refusal + u"): " + *chosen);
+    Shell()->RunPageScript(u"View.userDictionaryNotAdded(\"" + EscapeJsString(*chosen) + u"\", \"" +
+                           EscapeJsString(refusal) + u"\");");
+    return kFailed;
+  }
   return result;
 }
 

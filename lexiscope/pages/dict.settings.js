@@ -227,13 +227,34 @@ var WINDOWS_ONLY = ["IE", "Word", "Outlook", "wordtemplates"];
   };
   // The native side found the file of a listed user dictionary gone: it says so, above the
   // panel that it renders anew with the dictionary marked.
-  D.userDictionaryMissing = function (location) {
+  function showNotice(text) {
     var notice = $("#settings-notice");
     if (!notice.length) {
       notice = $('<div id="settings-notice" class="settings-notice" role="alert"></div>');
       panel().before(notice);
     }
-    notice.text(MessageBag.text_userDictMissing.replace("%s", String(location))).show();
+    notice.text(text).show();
+  }
+  D.userDictionaryMissing = function (location) {
+    showNotice(MessageBag.text_userDictMissing.replace("%s", String(location)));
+  };
+  // The native side did not take a file as a user dictionary; reason names why.
+  var NOT_ADDED = {
+    kind: "text_udNotAdded_kind",
+    listed: "text_udNotAdded_listed",
+    missing: "text_udNotAdded_missing",
+    "description-missing": "text_udNotAdded_noDescription",
+    "description-too-large": "text_udNotAdded_largeDescription",
+    "description-utf16": "text_udNotAdded_utf16Description",
+    "description-bad": "text_udNotAdded_badDescription",
+    unreadable: "text_udNotAdded_unreadable",
+    conversion: "text_udNotAdded_conversion"
+  };
+  D.userDictionaryNotAdded = function (file, reason) {
+    var key = Object.prototype.hasOwnProperty.call(NOT_ADDED, reason) ? NOT_ADDED[reason]
+                                                                       : "text_udNotAdded_failed";
+    showNotice(MessageBag.text_userDictNotAdded.replace("%s", String(file)) + " " +
+               MessageBag[key]);
   };
   D.createNewUserDict = function () {
     Model.createNewUserDict(this.currentDirection());

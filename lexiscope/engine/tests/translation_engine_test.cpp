@@ -202,7 +202,7 @@ TEST_F(EngineTest, IdsCompareExactlyFirstOrLastWins) {
       {{"create", kEngineFailed, u"Could not create a user dictionary"},
        [&] { return engine_.CreateUserDictionaryFor(u"x", u"p", &out); }},
       {{"add existing", kEngineFailed, u"Could not add existing user dictionary"},
-       [&] { return engine_.AddExistingDictionary(u"x", u"p"); }},
+       [&] { return engine_.AddExistingDictionary(u"x", u"p", &out); }},
       {{"delete", kEngineFailed, u"Could not delete user dictionary"},
        [&] { return engine_.DeleteDictionary(u"x", u"d"); }},
   };

@@ -180,7 +180,12 @@ TEST_F(TranslatorTest, LookupsReuseTheDescriptionUntilTheDictionariesChange) {
          translator->CreateUserDictionary(u"/x.csv", &id);
        },
        true},
-      {"added", [&] { translator->AddExistingDictionary(u"/y.oxdic"); }, true},
+      {"added",
+       [&] {
+         std::u16string refusal;
+         translator->AddExistingDictionary(u"/y.oxdic", &refusal);
+       },
+       true},
       {"deleted", [&] { translator->DeleteDictionary(u"d"); }, true},
       {"read on purpose",
        [&] {
@@ -318,6 +323,66 @@ TEST_F(TranslatorTest, DescriptionGainsTheDefaultUserDictionaryWithItsFakeState)
                   "name=\"My Dictionaries/LV-EN.txt\" default=\"1\"><title>LV-EN</title></resource>"
                   "</description>");
   }
+}
+
+// Deleted, the default user dictionary leaves the list for good, whether it was only offered (no
+// file yet) or made: it is not offered again as one to be made, in this run or the next.
+TEST_F(TranslatorTest, ADeletedDefaultUserDictionaryIsNotOfferedAgain) {
+  const std::u16string made =
+      u"<description><resource id=\"{G}\" type=\"user\" name=\"My Dictionaries/LV-EN.txt\">"
+      u"<title>LV-EN</title></resource><states><resource id=\"{G}\" enabled=\"1\"/></states>"
+      u"</description>";
+  struct Row {
+    const char* name;
+    std::u16string description;
+    const char16_t* id;
+  } const rows[] = {{"offered", std::u16string(kDescription), u"LV-EN"}, {"made", made, u"{G}"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Ondrix::Testing::ScopedRegistry registry;
+    ASSERT_EQ(RecordingProfileManager::Register(), S_OK);
+    state_->description = row.description;
+    auto translator = Make();
+    std::u16string out;
+    ASSERT_EQ(translator->GetDescription(&out), kEngineOk);
+    ASSERT_NE(out.find(u"name=\"My Dictionaries/LV-EN.txt\""), std::u16string::npos);
+    state_->editCalls.clear();
+    ASSERT_EQ(translator->DeleteDictionary(row.id), kEngineOk);
+    EXPECT_EQ(state_->editCalls,
+              (std::vector<std::vector<std::u16string>>{{u"deleteDictionary", row.id}}));
+    // The profile manager has dropped it.
+    state_->description = kDescription;
+    const auto restarted = Make();
+    for (CTranslator* shown : {translator.get(), restarted.get()}) {
+      ASSERT_EQ(shown->GetDescription(&out), kEngineOk);
+      EXPECT_EQ(out, kDescription);
+      EXPECT_FALSE(shown->DefaultUserDictionaryAdded());
+    }
+  }
+}
+
+// A user dictionary that the profile could not load is logged once while it stays so; again for
+// another reason, or when it fails again after it loaded.
+TEST_F(TranslatorTest, AnUnavailableUserDictionaryIsLoggedOnceForEachSpell) {
+  const auto description = [](std::u16string_view reason) {
+    std::u16string text = u"<description><resource id=\"u\" type=\"user\" name=\"/d/mine.txt\"";
+    if (!reason.empty()) text += u" unavailable=\"" + std::u16string(reason) + u"\"";
+    return text + u"><title>mine</title></resource><states/></description>";
+  };
+  auto translator = Make();
+  std::u16string out;
+  for (const char16_t* reason : {u"missing", u"missing", u"description-utf16", u"", u"",
+                                 u"description-utf16", u"description-too-large"}) {
+    state_->description = description(reason);
+    ASSERT_EQ(translator->GetDescription(&out), kEngineOk);
+  }
+  EXPECT_EQ(log_.Entries(),
+            (std::vector<std::u16string>{
+                u"User dictionary not loaded, its file is missing: /d/mine.txt",
+                u"User dictionary not loaded, its description file is saved as UTF-16: /d/mine.txt",
+                u"User dictionary not loaded, its description file is saved as UTF-16: /d/mine.txt",
+                u"User dictionary not loaded, its description file is larger than 1 MB: "
+                u"/d/mine.txt"}));
 }
 
 TEST_F(TranslatorTest, StateOfTheAddedDefaultDictionaryGoesOnlyToTheRegistry) {

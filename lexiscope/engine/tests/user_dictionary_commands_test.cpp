@@ -11,6 +11,7 @@
 
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/tests/command_fixture.h"
+#include "lexiscope/vocabulary/escape_js.h"
 #include "lexiscope/vocabulary/url_segment.h"
 
 namespace Lexiscope {
@@ -105,7 +106,7 @@ TEST_F(UserDictionaryCommands, AFailedAddIsLoggedAndToldToThePageWithoutAReload)
 }
 
 TEST_F(UserDictionaryCommands, AddRefusesLocationsTheProfileDoesNotList) {
-  for (const std::u16string location :
+  for (const std::u16string& location :
        {MyDictionaries() + u"other.txt", std::u16string(u"/etc/passwd"),
         MyDictionaries() + u"../LV-EN.txt"}) {
     SCOPED_TRACE(U8(location));
@@ -211,8 +212,9 @@ TEST_F(UserDictionaryCommands, EditExistingOpensOnlyListedDictionariesInTheFolde
   manager_->description = u"<description><resource id=\"u\" type=\"user\" name=\"" + outside +
                           u"\"/><resource id=\"v\" type=\"user\" name=\"" + MyDictionaries() +
                           u"x.sh\"/></description>";
-  for (const std::u16string location : {outside, MyDictionaries() + u"other.txt",
-                                        MyDictionaries() + u"x.sh", std::u16string(u"LV-EN.txt")}) {
+  for (const std::u16string& location :
+       {outside, MyDictionaries() + u"other.txt", MyDictionaries() + u"x.sh",
+        std::u16string(u"LV-EN.txt")}) {
     SCOPED_TRACE(U8(location));
     EXPECT_EQ(Run(u"oxdic://userdict/editexisting/" + Encoded(location) + u"/1062-1033/"), 31);
   }
@@ -258,7 +260,7 @@ TEST_F(UserDictionaryCommands, CreateWithALocationOnlyInsideTheFolder) {
   EXPECT_EQ(manager_->editCalls, (Calls{{u"create", inside, u""}}));
   EXPECT_EQ(Scripts(Take()), (std::vector<std::string>{"Model.DicSettings(\"1033-1062\")"}));
   manager_->editCalls.clear();
-  for (const std::u16string location :
+  for (const std::u16string& location :
        {std::u16string(u"/tmp/x.txt"), MyDictionaries() + u"x.xml", MyDictionaries() + u"sub/x.txt",
         MyDictionaries() + u"../x.txt"}) {
     SCOPED_TRACE(U8(location));
@@ -294,6 +296,23 @@ TEST_F(UserDictionaryCommands, AddExistingImportsTheChosenFileAndReloads) {
   calls = Take();
   EXPECT_EQ(Scripts(calls), (std::vector<std::string>{"Model.DicSettings(\"\")"}));
   EXPECT_EQ(Posts(calls).front(), "18(1)");  // the reload of the current profile
+}
+
+// A file the profile manager does not take is never passed over in silence: the page is told
+// why, in a string the file's name cannot leave, and the log says so too.
+TEST_F(UserDictionaryCommands, AddExistingOfAFileThatIsNotTakenSaysWhy) {
+  manager_->addExistingRefusal = u"kind";
+  const std::u16string file = u"/elsewhere/a\");alert(1);//</script>.csv";
+  shell_->QueueDialogAnswer(file);
+  EXPECT_EQ(Run(u"oxdic://userdict/addexisting//"), 31);
+  const auto calls = Take();
+  EXPECT_EQ(Scripts(calls),
+            (std::vector<std::string>{
+                "Model.DicSettings(\"\")",
+                "View.userDictionaryNotAdded(\"" + U8(EscapeJsString(file)) + "\", \"kind\");"}));
+  EXPECT_NE(Scripts(calls).back().find("a\\\");alert"), std::string::npos) << "the quote escaped";
+  EXPECT_TRUE(Posts(calls).empty()) << "nothing changed to reload";
+  EXPECT_TRUE(Logged(u"Could not add existing user dictionary (kind): " + file));
 }
 
 }  // namespace

@@ -75,6 +75,11 @@
   <xsl:variable name="Settings_delete">Delete</xsl:variable>
   <xsl:variable name="Settings_export">Export</xsl:variable>
   <xsl:variable name="Settings_missingUD">The file of this dictionary is missing:</xsl:variable>
+  <xsl:variable name="Settings_UDnoDescription">The description file (.xml) of this dictionary is missing:</xsl:variable>
+  <xsl:variable name="Settings_UDlargeDescription">The description file (.xml) of this dictionary is larger than 1 MB:</xsl:variable>
+  <xsl:variable name="Settings_UDutf16Description">The description file (.xml) of this dictionary is saved as UTF-16; save it as UTF-8:</xsl:variable>
+  <xsl:variable name="Settings_UDbadDescription">The description file (.xml) of this dictionary lacks its id, type or language:</xsl:variable>
+  <xsl:variable name="Settings_UDunreadable">The words of this dictionary cannot be read (a first line and lines of word;translation;comment are needed):</xsl:variable>
   <xsl:variable name="Settings_changeInterfaceLang">Change the interface language</xsl:variable>
   <xsl:variable name="Settings_version">, build </xsl:variable>
   <xsl:variable name="Settings_lang">Language: </xsl:variable>

@@ -210,7 +210,7 @@
 
   <xsl:template name="resource">
     <p class="dictionary">
-      <xsl:if test="@type = 'user' and @missing = '1'">
+      <xsl:if test="@type = 'user' and (@missing = '1' or @unavailable)">
         <xsl:attribute name="class">dictionary missing</xsl:attribute>
       </xsl:if>
       <xsl:call-template name="stateBox"/>
@@ -234,10 +234,33 @@
           </a>
         </span>
       </xsl:if>
-      <xsl:if test="@type = 'user' and @missing = '1'">
+      <xsl:if test="@type = 'user' and (@missing = '1' or @unavailable)">
+        <!-- Why the profile could not load it; its file gone comes first. -->
+        <xsl:variable name="why">
+          <xsl:choose>
+            <xsl:when test="@missing = '1' or @unavailable = 'missing'">
+              <xsl:value-of select="$Settings_missingUD"/>
+            </xsl:when>
+            <xsl:when test="@unavailable = 'description-missing'">
+              <xsl:value-of select="$Settings_UDnoDescription"/>
+            </xsl:when>
+            <xsl:when test="@unavailable = 'description-too-large'">
+              <xsl:value-of select="$Settings_UDlargeDescription"/>
+            </xsl:when>
+            <xsl:when test="@unavailable = 'description-utf16'">
+              <xsl:value-of select="$Settings_UDutf16Description"/>
+            </xsl:when>
+            <xsl:when test="@unavailable = 'description-bad'">
+              <xsl:value-of select="$Settings_UDbadDescription"/>
+            </xsl:when>
+            <xsl:otherwise>
+              <xsl:value-of select="$Settings_UDunreadable"/>
+            </xsl:otherwise>
+          </xsl:choose>
+        </xsl:variable>
         <br/>
         <span class="user-dictionary-missing">
-          <xsl:value-of select="concat($Settings_missingUD, ' ', @name)"/>
+          <xsl:value-of select="concat($why, ' ', @name)"/>
         </span>
       </xsl:if>
       <xsl:if test="copyright">

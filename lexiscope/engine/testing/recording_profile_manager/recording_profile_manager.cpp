@@ -51,6 +51,11 @@ class RecordingManager
   HRESULT AddExistingDictionary(BSTR path, ULONG type, VARIANT_BOOL* success) override {
     State().editCalls.push_back(
         {u"addExisting", std::u16string(BstrView(path)), type == 0 ? u"0" : u"other"});
+    if (!State().addExistingRefusal.empty()) {
+      *success = VARIANT_FALSE;
+      Ondrix::ReportComError(State().addExistingRefusal, IID_IProfileManager2);
+      return S_OK;
+    }
     return Succeed(success);
   }
   HRESULT DeleteDictionary(BSTR id, VARIANT_BOOL* success) override {

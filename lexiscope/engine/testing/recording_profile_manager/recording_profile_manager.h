@@ -17,6 +17,8 @@ struct RecordingProfileManagerState {
 
   bool loadSucceeds = true;
   bool addSucceeds = true;
+  // When set, AddExistingDictionary refuses with this reason as the thread's error info.
+  std::u16string addExistingRefusal;
   HRESULT lookupResult = S_OK;
   bool lookupGivesText = true;
   std::u16string lookupReply;

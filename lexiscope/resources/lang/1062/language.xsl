@@ -75,6 +75,11 @@
   <xsl:variable name="Settings_delete">Dzēst</xsl:variable>
   <xsl:variable name="Settings_export">Eksportēt</xsl:variable>
   <xsl:variable name="Settings_missingUD">Šīs vārdnīcas fails nav atrasts:</xsl:variable>
+  <xsl:variable name="Settings_UDnoDescription">Šīs vārdnīcas apraksta fails (.xml) nav atrasts:</xsl:variable>
+  <xsl:variable name="Settings_UDlargeDescription">Šīs vārdnīcas apraksta fails (.xml) ir lielāks par 1 MB:</xsl:variable>
+  <xsl:variable name="Settings_UDutf16Description">Šīs vārdnīcas apraksta fails (.xml) ir saglabāts UTF-16 kodējumā; saglabājiet to UTF-8 kodējumā:</xsl:variable>
+  <xsl:variable name="Settings_UDbadDescription">Šīs vārdnīcas apraksta failā (.xml) trūkst identifikatora, tipa vai valodas:</xsl:variable>
+  <xsl:variable name="Settings_UDunreadable">Šīs vārdnīcas vārdus nevar nolasīt (vajadzīga pirmā rinda un rindas vārds;tulkojums;komentārs):</xsl:variable>
   <xsl:variable name="Settings_changeInterfaceLang">Mainīt saskarnes valodu</xsl:variable>
   <xsl:variable name="Settings_version">, būvējums </xsl:variable>
   <xsl:variable name="Settings_lang">Valoda: </xsl:variable>

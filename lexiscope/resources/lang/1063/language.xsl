@@ -75,6 +75,11 @@
   <xsl:variable name="Settings_delete">Šalinti</xsl:variable>
   <xsl:variable name="Settings_export">Eksportuoti</xsl:variable>
   <xsl:variable name="Settings_missingUD">Šio žodyno failas nerastas:</xsl:variable>
+  <xsl:variable name="Settings_UDnoDescription">Šio žodyno aprašo failas (.xml) nerastas:</xsl:variable>
+  <xsl:variable name="Settings_UDlargeDescription">Šio žodyno aprašo failas (.xml) didesnis nei 1 MB:</xsl:variable>
+  <xsl:variable name="Settings_UDutf16Description">Šio žodyno aprašo failas (.xml) išsaugotas UTF-16 koduote; išsaugokite jį UTF-8 koduote:</xsl:variable>
+  <xsl:variable name="Settings_UDbadDescription">Šio žodyno aprašo faile (.xml) trūksta identifikatoriaus, tipo ar kalbos:</xsl:variable>
+  <xsl:variable name="Settings_UDunreadable">Šio žodyno žodžių negalima perskaityti (reikia pirmosios eilutės ir eilučių žodis;vertimas;komentaras):</xsl:variable>
   <xsl:variable name="Settings_changeInterfaceLang">Keisti sąsajos kalbą</xsl:variable>
   <xsl:variable name="Settings_version">, versija </xsl:variable>
   <xsl:variable name="Settings_lang">Kalba: </xsl:variable>
