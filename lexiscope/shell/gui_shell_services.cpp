@@ -207,19 +207,21 @@ bool GuiShellServices::OpenDocument(std::u16string path) {
 }
 
 bool GuiShellServices::OpenWithDesktop(const std::u16string& target) {
-  if (StartDesktopOpener(Ondrix::Utf16ToUtf8(target))) return true;
-  const bool tooLong = errno == E2BIG;
-  LogEvent(
-      u"Not opened: " + Ondrix::LogText(target) +
-      (tooLong ? u" (longer than the opener can be given)" : u" (xdg-open could not be started)"));
-  // Told without holding up the caller, which may be the engine.
-  PostTask([this, tooLong] {
-    ShowMessageBox(app_.ActiveBrowserWindow(),
-                   tooLong ? UiString(kLinkFailureCaptionString) : NoOpenerCaption(),
-                   tooLong ? UiString(kLinkTooLongString) : NoOpenerText(), MessageBoxButtons::Ok,
-                   MessageBoxIcon::Warning);
-  });
-  return false;
+  // Told without holding up the caller, which may be the engine; an opener that fails after
+  // the program has begun to end tells nobody.
+  std::weak_ptr<GuiShellServices> self = weak_from_this();
+  const auto tell = [self](int status) {
+    if (std::shared_ptr<GuiShellServices> services = self.lock()) {
+      services->PostTask([services, status] {
+        const OpenerFailureBox box = OpenerFailureTexts(status);
+        ShowMessageBox(services->app_.ActiveBrowserWindow(), box.caption, box.text,
+                       MessageBoxButtons::Ok, MessageBoxIcon::Warning);
+      });
+    }
+  };
+  const int started = OpenLogged(target, tell);
+  if (started != 0) tell(started);
+  return started == 0;
 }
 
 bool StartSiblingProgram(const std::u16string& folder, const std::u16string& name,

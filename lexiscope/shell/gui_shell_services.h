@@ -26,7 +26,8 @@ class CMainFrame;
 bool StartSiblingProgram(const std::u16string& folder, const std::u16string& name,
                          const std::vector<std::u16string>& args);
 
-class GuiShellServices : public ShellServices {
+class GuiShellServices : public ShellServices,
+                         public std::enable_shared_from_this<GuiShellServices> {
  public:
   explicit GuiShellServices(CLexiscopeApp& app);
 

@@ -44,9 +44,9 @@ bool InstallQtTranslations(LCID language) {
   const QString name = QtLocaleName(language);
   if (name.isEmpty() || !QCoreApplication::instance()) return false;
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  for (const QString catalogue : {QStringLiteral("qtbase_"), QStringLiteral("qt_")}) {
+  for (const char* catalogue : {"qtbase_", "qt_"}) {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(catalogue + name, folder) &&
+    if (translator->load(QLatin1String(catalogue) + name, folder) &&
         QCoreApplication::installTranslator(translator))
       return true;
     delete translator;

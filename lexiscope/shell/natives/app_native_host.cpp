@@ -27,9 +27,6 @@ int ViewKindOf(BrowserWindowKind kind) {
 
 constexpr int kDownloadTimeoutMs = 60 * 1000;
 constexpr qint64 kMaxDownloadBytes = 100LL * 1024 * 1024;
-constexpr int kLastOpenerError = 4;
-// A target may be as long as an argument can be; the log takes its start.
-constexpr size_t kLoggedTargetLength = 300;
 
 bool IsWebScheme(const QUrl& url) {
   return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
@@ -113,35 +110,12 @@ std::optional<std::string> AppNativeHost::Download(const std::u16string& address
 
 int AppNativeHost::OpenWithDesktop(const std::u16string& target, OpenerError onError) {
   std::shared_ptr<OpenerReports> reports = reports_;
-  auto ended = [reports, target, onError = std::move(onError)](int status) {
-    if (status == 0) return;
-    LogEvent(u"Not opened: " + Ondrix::LogText(target, kLoggedTargetLength) +
-             u" (the desktop's opener ended with status " +
-             Ondrix::Utf8ToUtf16(std::to_string(status)) + u")");
-    // The opener's own failures (1 to 4); any other status is that of the application it ran
-    // in the foreground, long after the opening.
-    if (status < 1 || status > kLastOpenerError) return;
+  return OpenLogged(target, [reports, onError = std::move(onError)](int status) {
     std::lock_guard guard(reports->lock);
     if (!reports->receiver || !onError) return;
     QMetaObject::invokeMethod(
         reports->receiver, [onError, status] { onError(status); }, Qt::QueuedConnection);
-  };
-  const std::string argument = Ondrix::Utf16ToUtf8(target);
-  if (!StartDesktopOpener(argument, std::move(ended))) {
-    const int error = errno;
-    const std::u16string shown = Ondrix::LogText(target, kLoggedTargetLength);
-    if (error == E2BIG) {
-      LogEvent(u"Not opened: " + shown + u" (" +
-               Ondrix::Utf8ToUtf16(std::to_string(argument.size())) +
-               u" bytes, longer than the opener can be given: " +
-               Ondrix::Utf8ToUtf16(std::to_string(MaxOpenerArgumentBytes())) + u")");
-      return kOpenerTargetTooLong;
-    }
-    LogEvent(u"Not opened: " + shown + u" (xdg-open could not be started: " +
-             Ondrix::Utf8ToUtf16(std::strerror(error)) + u")");
-    return kOpenerNotStarted;
-  }
-  return 0;
+  });
 }
 
 bool AppNativeHost::StartBrowser(const std::u16string& program, const std::u16string& url) {

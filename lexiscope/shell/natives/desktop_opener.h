@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Lexiscope {
 
@@ -35,6 +36,27 @@ inline constexpr uint32_t kLinkFailureCaptionString = 152;
 inline constexpr uint32_t kNoLinkApplicationString = 153;
 inline constexpr uint32_t kLinkOpenerErrorString = 154;
 inline constexpr uint32_t kLinkTooLongString = 155;
+
+// The opener's own error exits are 1 to 4; any other status is that of the application it ran
+// in the foreground, long after the opening.
+inline constexpr int kLastOpenerError = 4;
+
+// Starts the opener for target and logs every way it fails: 0 when it was started, otherwise
+// kOpenerNotStarted or kOpenerTargetTooLong. onFailed, when given, is called on a thread of
+// its own with the opener's own error exit (1 to kLastOpenerError).
+int OpenLogged(const std::u16string& target, OpenerEnded onFailed);
+
+// The event-log line of a target not opened and why: the target is cut so that the whole
+// line, the reason with it, fits the log's length.
+std::u16string NotOpenedLine(std::u16string_view target, std::u16string_view why);
+
+// The box that tells of an opener status: kOpenerNotStarted, kOpenerTargetTooLong or one of
+// its error exits, whose status follows the text unless it says there is no application.
+struct OpenerFailureBox {
+  std::u16string caption;
+  std::u16string text;
+};
+OpenerFailureBox OpenerFailureTexts(int status);
 
 // What the user is told when there is no opener, and a caption for it, in the interface
 // language.

@@ -165,19 +165,8 @@ void OpenSaved(NativeCall& call, const fs::path& file, Column column) {
 // A link the desktop's opener did not open: not started at all, too long to be given to it, no
 // application for it (3, 4), or another error exit, whose status is told.
 void ShowLinkFailure(NativeHost& host, int status) {
-  std::u16string caption = UiString(kLinkFailureCaptionString);
-  std::u16string text;
-  if (status == kOpenerNotStarted) {
-    caption = NoOpenerCaption();
-    text = NoOpenerText();
-  } else if (status == kOpenerTargetTooLong) {
-    text = UiString(kLinkTooLongString);
-  } else if (status == 3 || status == 4) {
-    text = UiString(kNoLinkApplicationString);
-  } else {
-    text = UiString(kLinkOpenerErrorString) + u" " + Ondrix::Utf8ToUtf16(std::to_string(status));
-  }
-  host.AskUser(caption, text, MessageBoxButtons::Ok, false);
+  const OpenerFailureBox box = OpenerFailureTexts(status);
+  host.AskUser(box.caption, box.text, MessageBoxButtons::Ok, false);
 }
 
 void OpenLinkWithDesktop(NativeHost& host, const std::u16string& url) {
