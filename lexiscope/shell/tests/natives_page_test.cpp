@@ -18,6 +18,7 @@
 #include "common/secrets.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/resource_facility.h"
+#include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_shell.h"
 #include "lexiscope/shell/client_page.h"
 #include "lexiscope/shell/gui_shell_services.h"
@@ -567,6 +568,7 @@ TEST_F(ServiceHostPageTest, ALinkTooLongForTheOpenerIsToldAsTooLong) {
   for (const Row& row : {Row{MaxOpenerArgumentBytes(), true},
                          Row{MaxOpenerArgumentBytes() + 1, false}, Row{200 * 1024, false}}) {
     SCOPED_TRACE(row.bytes);
+    Testing::ScopedEventLogCapture events;
     const std::string url = link(row.bytes);
     Call("openLink('" + QString::fromStdString(url) + "')");
     if (row.opens) {
@@ -575,8 +577,39 @@ TEST_F(ServiceHostPageTest, ALinkTooLongForTheOpenerIsToldAsTooLong) {
     } else {
       EXPECT_EQ(TakeBoxes(tooLong), tooLong);
       EXPECT_EQ(TakeOpened(), "");
+      // The log keeps the reason whole; the link is what is cut.
+      const std::u16string why = u" bytes, longer than the opener can be given: " +
+                                 Ondrix::Utf8ToUtf16(std::to_string(MaxOpenerArgumentBytes())) +
+                                 u")";
+      ASSERT_EQ(events.Entries().size(), 1u);
+      EXPECT_TRUE(events.Entries()[0].ends_with(why)) << Ondrix::Utf16ToUtf8(events.Entries()[0]);
     }
   }
+}
+
+// A desktop without an application for a link: the opener's own complaint goes to the event
+// log, not to the program's terminal, and the user is told that nothing could open it.
+TEST_F(ServiceHostPageTest, TheOpenersComplaintGoesToTheLogAndItsFailureIsTold) {
+  const fs::path opener = bin_.Path() / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17; do\n"
+                           "  echo \"xdg-open: no method available, line $i\" >&2\ndone\nexit 3\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  Testing::ScopedEventLogCapture events;
+  Call("openLink('https://example.org/help')");
+  const std::map<uint32_t, std::u16string> texts = Testing::ProgramStringPack(1033)->strings;
+  const std::string box = Ondrix::Utf16ToUtf8(texts.at(kLinkFailureCaptionString) + u"\t" +
+                                              texts.at(kNoLinkApplicationString)) +
+                          "\tok\n";
+  EXPECT_EQ(TakeBoxes(box), box);
+  ASSERT_TRUE(WaitFor([&] { return events.Entries().size() == 2; }));
+  std::vector<std::u16string> entries = events.Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries[0],
+            u"Not opened: https://example.org/help (the desktop's opener ended with status 3)");
+  EXPECT_TRUE(entries[1].starts_with(
+      u"The desktop's opener wrote: xdg-open: no method available, line 1 xdg-open: no method "
+      u"available, line 2 "))
+      << Ondrix::Utf16ToUtf8(entries[1]);
 }
 
 TEST_F(ServiceHostPageTest, DeletingAsksAndTheDigestUsesTheKeysPrefix) {
