@@ -194,7 +194,10 @@ bool IsPrivateFolderOf(const fs::path& folder, unsigned uid, std::string* error)
 }
 
 fs::path RuntimeFolder(std::string* error) {
-  if (auto runtime = AbsoluteFromEnv("XDG_RUNTIME_DIR")) return *runtime;
+  // The desktop's folder is trusted no more than our own: in one that another user owns or may
+  // write to, the lock and the pipe would be theirs to take.
+  if (auto runtime = AbsoluteFromEnv("XDG_RUNTIME_DIR"))
+    return IsPrivateFolderOf(*runtime, getuid(), error) ? *runtime : fs::path();
   // The system's temporary folder, not $TMPDIR: the lock and the pipe are one per user, so
   // every process of the user must find the same folder whatever its environment.
   const fs::path base = AbsoluteFromEnv(kTestRuntimeBaseVariable).value_or(fs::path("/tmp"));

@@ -25,7 +25,7 @@ inline constexpr unsigned kPrivateFolderMode = 0700;
 ONDRIX_API bool EnsureFolder(const std::filesystem::path& folder, std::string* error,
                              unsigned mode = kPrivateFolderMode);
 // $XDG_RUNTIME_DIR, else /tmp/ondrix-<uid>, created with mode 0700: one folder per user,
-// whatever $TMPDIR says. The fallback is refused (empty path, *error set) unless it passes
+// whatever $TMPDIR says. Either is refused (empty path, *error set) unless it passes
 // IsPrivateFolderOf for this user.
 ONDRIX_API std::filesystem::path RuntimeFolder(std::string* error = nullptr);
 // Sets XDG_RUNTIME_DIR to RuntimeFolder() when it names no absolute folder, so that libraries

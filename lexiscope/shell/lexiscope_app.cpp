@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/autostart.h"
@@ -67,6 +70,18 @@ std::string SizeText(const QWidget& window) {
 // window only when the window system's focus-out has settled. Shown again before that (a hot
 // key right after Escape, a busy event loop), the focus it gets back is no change to Qt: its
 // widgets would stay inactive and the page would not have the keyboard.
+// Told on the terminal, and in a box when the program has none (started from a menu or at
+// logon): without the lock it would run as one more instance each time.
+void TellRefusedRuntimeFolder(const std::string& reason, int& argc, char** argv) {
+  const std::string text = RefusedRuntimeFolderText(reason);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (isatty(STDERR_FILENO)) return;
+  std::unique_ptr<QApplication> application;
+  if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
+  ShowMessageBox(nullptr, LoadString(kWindowTitleString), Ondrix::Utf8ToUtf16(text),
+                 MessageBoxButtons::Ok, MessageBoxIcon::Warning);
+}
+
 void ResumeActivation(QWidget& window) {
   if (QGuiApplication::focusWindow() == window.windowHandle() &&
       QApplication::activeWindow() != &window) {
@@ -130,6 +145,9 @@ bool CLexiscopeApp::InitInstance(int& argc, char** argv) {
     case InstanceState::AccessDenied:
       hooks_.activateRunningInstance();
       return true;
+    case InstanceState::FolderRefused:
+      TellRefusedRuntimeFolder(instanceLock_.Refusal(), argc, argv);
+      return false;
     case InstanceState::First:
       break;
   }

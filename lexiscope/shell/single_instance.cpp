@@ -32,6 +32,18 @@ InstanceNames MakeInstanceNames(const std::string& userName) {
   return {"ODK_LEXISCOPE-" + userName, "odkcompipe-" + userName};
 }
 
+std::string RefusedRuntimeFolderText(const std::string& reason) {
+  return "The dictionary browser (lexiscope) cannot start: its runtime folder is not safe to use "
+         "(" +
+         reason +
+         ").\n"
+         "The program keeps its single-instance lock and its pipe there, so only a folder of "
+         "your own that no one else may enter will do. Either fix it (remove a link or a file "
+         "of that name, or make it your own folder with mode 0700: chmod 700 <folder>), or, "
+         "when XDG_RUNTIME_DIR names it, set XDG_RUNTIME_DIR to such a folder or unset it. "
+         "Then start it again.";
+}
+
 SingleInstanceLock::~SingleInstanceLock() {
   if (fd_ >= 0) close(fd_);
 }
@@ -41,8 +53,10 @@ InstanceState SingleInstanceLock::Acquire(const std::string& lockName) {
   std::string error;
   const std::filesystem::path folder = Ondrix::RuntimeFolder(&error);
   if (folder.empty()) {
+    // Without the lock every start would run as another instance, each with a pipe of its own.
     LogEvent(u"Single-instance lock not taken: " + Ondrix::Utf8ToUtf16(error));
-    return InstanceState::First;
+    refusal_ = error;
+    return InstanceState::FolderRefused;
   }
   const std::string path = (folder / (lockName + ".lock")).string();
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -19,7 +19,12 @@ enum class InstanceState {
   First,          // the lock is ours (or none could be taken: every start is a first one)
   AlreadyExists,  // another process holds it
   AccessDenied,   // the lock file cannot be opened
+  FolderRefused,  // the runtime folder is not the user's own private one
 };
+
+// What the user is told when the runtime folder is refused: the platform's reason (which names
+// the folder) and what to do about it.
+std::string RefusedRuntimeFolderText(const std::string& reason);
 
 // Holds the lock until destroyed.
 class SingleInstanceLock {
@@ -29,13 +34,16 @@ class SingleInstanceLock {
   SingleInstanceLock(const SingleInstanceLock&) = delete;
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
-  // flock(LOCK_EX | LOCK_NB) on "<runtime folder>/<lockName>.lock". An empty name, or a runtime
-  // folder that the platform refuses, takes no lock (the event log says why for the latter).
+  // flock(LOCK_EX | LOCK_NB) on "<runtime folder>/<lockName>.lock". An empty name takes no
+  // lock; a runtime folder that the platform refuses gives FolderRefused, with Refusal() saying
+  // why (and the event log).
   InstanceState Acquire(const std::string& lockName);
   bool Held() const { return fd_ >= 0; }
+  const std::string& Refusal() const { return refusal_; }
 
  private:
   int fd_ = -1;
+  std::string refusal_;
 };
 
 }  // namespace Lexiscope

@@ -128,8 +128,14 @@ TEST_F(FoldersTest, EnsureFolderCreatesPrivateFolders) {
 }
 
 TEST_F(FoldersTest, RuntimeFolderFromEnvironment) {
-  env_.Set("XDG_RUNTIME_DIR", "/run/user/4242");
-  EXPECT_EQ(RuntimeFolder(), fs::path("/run/user/4242"));
+  const fs::path run = dir_.Path() / "run";
+  ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
+  env_.Set("XDG_RUNTIME_DIR", run.string());
+  std::string error;
+  EXPECT_EQ(RuntimeFolder(&error), run) << error;
+  env_.Set("XDG_RUNTIME_DIR", (dir_.Path() / "missing").string());
+  EXPECT_EQ(RuntimeFolder(&error), fs::path());
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
 // The fallback under a base folder of the test's own (the test seam in place of /tmp),
@@ -169,8 +175,8 @@ TEST_F(RuntimeFallbackTest, IsTheSameWhateverTmpdirSays) {
   EXPECT_FALSE(fs::exists(dir_.Path() / "other-tmp" / fallback_.filename()));
 }
 
-// A name in the shared temporary folder that anyone may have made: each of these is refused,
-// with the reason, and left as it was.
+// A name in the shared temporary folder that anyone may have made, or a folder that
+// XDG_RUNTIME_DIR names: each of these is refused, with the reason, and left as it was.
 TEST_F(RuntimeFallbackTest, RefusesWhatIsNotTheUsersPrivateFolder) {
   const fs::path elsewhere = dir_.Path() / "elsewhere";
   fs::create_directory(elsewhere);
@@ -194,19 +200,22 @@ TEST_F(RuntimeFallbackTest, RefusesWhatIsNotTheUsersPrivateFolder) {
       {"a sticky shared folder", folderOfMode(01777), "mode 1777"},
       {"a file", [&] { std::ofstream(fallback_) << "x"; }, "not a folder"},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    row.make();
-    struct stat before;
-    ASSERT_EQ(lstat(fallback_.c_str(), &before), 0);
-    std::string error;
-    EXPECT_EQ(RuntimeFolder(&error), fs::path());
-    EXPECT_NE(error.find("refusing " + fallback_.string()), std::string::npos) << error;
-    EXPECT_NE(error.find(row.reason), std::string::npos) << error;
-    struct stat after;
-    ASSERT_EQ(lstat(fallback_.c_str(), &after), 0);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    fs::remove(fallback_);
+  for (const bool named : {false, true}) {
+    if (named) env_.Set("XDG_RUNTIME_DIR", fallback_.string());
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + (named ? ", named by XDG_RUNTIME_DIR" : ""));
+      row.make();
+      struct stat before;
+      ASSERT_EQ(lstat(fallback_.c_str(), &before), 0);
+      std::string error;
+      EXPECT_EQ(RuntimeFolder(&error), fs::path());
+      EXPECT_NE(error.find("refusing " + fallback_.string()), std::string::npos) << error;
+      EXPECT_NE(error.find(row.reason), std::string::npos) << error;
+      struct stat after;
+      ASSERT_EQ(lstat(fallback_.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      fs::remove(fallback_);
+    }
   }
 }
 

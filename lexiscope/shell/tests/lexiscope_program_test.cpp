@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -368,6 +370,64 @@ TEST(LexiscopeProgram, ASecondStartBringsTheRunningWindowForward) {
     for (const char* temp : {"tmp-a", "tmp-b"}) {
       EXPECT_FALSE(std::filesystem::exists(world.Path(temp) / runtimeFolderName)) << temp;
     }
+  }
+}
+
+// A runtime folder that is not the user's own private one is refused, whether the program made
+// it in the temporary folder or XDG_RUNTIME_DIR names it: the start says which folder, why and
+// what to do, on its output and (having no terminal here) in a box, and ends instead of running
+// as one more instance.
+TEST(LexiscopeProgram, ARefusedRuntimeFolderIsToldAndNothingStarts) {
+  namespace fs = std::filesystem;
+  struct Row {
+    const char* what;
+    bool named;  // by XDG_RUNTIME_DIR, else the fallback in the base folder
+    std::function<void(const fs::path& folder, const fs::path& elsewhere)> make;
+    const char* reason;
+  };
+  const auto ofMode = [](mode_t mode) {
+    return [mode](const fs::path& folder, const fs::path&) {
+      fs::create_directories(folder);
+      ASSERT_EQ(chmod(folder.c_str(), mode), 0);
+    };
+  };
+  const Row rows[] = {
+      {"a link", false,
+       [](const fs::path& folder, const fs::path& elsewhere) {
+         fs::create_directory_symlink(elsewhere, folder);
+       },
+       "it is a symbolic link, not a folder"},
+      {"a file", false, [](const fs::path& folder, const fs::path&) { std::ofstream(folder) << 1; },
+       "it is not a folder"},
+      {"open to everyone", false, ofMode(0777), "other users may use it (mode 0777, not 0700)"},
+      {"XDG_RUNTIME_DIR open to others", true, ofMode(0755),
+       "other users may use it (mode 0755, not 0700)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    UserWorld world;
+    const fs::path base = world.Path("base");
+    const fs::path elsewhere = world.Path("elsewhere");
+    fs::create_directories(base);
+    fs::create_directories(elsewhere);
+    fs::permissions(elsewhere, fs::perms::owner_all);
+    const fs::path folder =
+        row.named ? world.Path("shared-run") : base / ("ondrix-" + std::to_string(getuid()));
+    row.make(folder, elsewhere);
+    Program start(world, {},
+                  {{"XDG_RUNTIME_DIR", row.named ? folder.string() : ""},
+                   {Ondrix::kTestRuntimeBaseVariable, base}},
+                  world.Path("start.out"));
+    EXPECT_EQ(start.Wait(), 1);
+    const std::string told =
+        RefusedRuntimeFolderText("refusing " + folder.string() + ": " + row.reason);
+    const std::string output = ReadFileBytes(world.Path("start.out"));
+    EXPECT_NE(output.find(told), std::string::npos) << output;
+    EXPECT_NE(told.find("chmod 700"), std::string::npos);
+    EXPECT_EQ(Count(world.ShellLog(), "message box\t"), 1) << world.ShellLog();
+    EXPECT_NE(world.ShellLog().find(told.substr(0, 60)), std::string::npos) << world.ShellLog();
+    EXPECT_EQ(Count(world.ShellLog(), "window shown"), 0) << world.ShellLog();
+    EXPECT_FALSE(fs::exists(elsewhere / fs::path(SocketPath(world)).filename()));
   }
 }
 
