@@ -29,6 +29,7 @@ struct FileDialogRequest {
   std::u16string folder;
   std::u16string defaultExt;
   std::vector<FileDialogFilter> filterList;  // the filters as pairs
+  std::u16string fileName;                   // proposed in the name field; empty proposes none
 };
 
 // Active browser window kinds.

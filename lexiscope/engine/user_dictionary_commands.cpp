@@ -54,7 +54,9 @@ void EnsureUserDictionaryFolder() {
 }
 
 // The user's choice, or nothing on cancel; the folder is made first so the dialog opens in it.
-std::optional<std::u16string> AskForFile(const DialogStrings& strings) {
+// fileName is proposed in the dialog's name field.
+std::optional<std::u16string> AskForFile(const DialogStrings& strings,
+                                         std::u16string_view fileName = {}) {
   EnsureUserDictionaryFolder();
   FileDialogRequest request;
   request.kind = strings.kind;
@@ -63,6 +65,7 @@ std::optional<std::u16string> AskForFile(const DialogStrings& strings) {
   request.filterList = ParseDialogFilters(request.filters);
   request.folder = UserDictionaryFolder();
   if (strings.kind == FileDialogKind::Save) request.defaultExt = u"txt";
+  request.fileName = fileName;
   return Shell()->ShowFileDialog(request);
 }
 
@@ -363,16 +366,22 @@ int DeleteUserDictionary(std::u16string_view profileId, std::u16string_view dicI
 }
 
 int ExportUserDictionary(std::u16string_view location) {
-  const std::optional<std::u16string> chosen = AskForFile(kExportDialog);
+  // The dictionary's own name is proposed; the page says where it went, or that it did not.
+  const std::optional<std::u16string> chosen =
+      AskForFile(kExportDialog, Ondrix::Utf8ToUtf16(ToPath(location).filename().string()));
   if (!chosen) return kOk;
+  const std::u16string told = EscapeJsString(*chosen);
   std::string bytes;
   if (location.find(u'\0') != std::u16string_view::npos ||
       chosen->find(u'\0') != std::u16string::npos ||
       !Ondrix::ReadWholeFile(ToPath(location), kMaxUserDictionaryBytes, &bytes, nullptr) ||
-      !Ondrix::ReplaceFileAtomically(ToPath(*chosen), bytes, nullptr)) {
+      (!SameFile(ToPath(location), ToPath(*chosen)) &&
+       !Ondrix::ReplaceFileAtomically(ToPath(*chosen), bytes, nullptr))) {
     LogEvent(u"Could not export user dictionary");
+    Shell()->RunPageScript(u"View.userDictionaryExported(\"" + told + u"\", false);");
     return kFailed;
   }
+  Shell()->RunPageScript(u"View.userDictionaryExported(\"" + told + u"\", true);");
   return kOk;
 }
 

@@ -256,6 +256,11 @@ var WINDOWS_ONLY = ["IE", "Word", "Outlook", "wordtemplates"];
     showNotice(MessageBag.text_userDictNotAdded.replace("%s", String(file)) + " " +
                MessageBag[key]);
   };
+  // The export's outcome: saved as file, or not.
+  D.userDictionaryExported = function (file, saved) {
+    showNotice((saved ? MessageBag.text_userDictExported : MessageBag.text_userDictNotExported)
+                   .replace("%s", String(file)));
+  };
   D.createNewUserDict = function () {
     Model.createNewUserDict(this.currentDirection());
   };

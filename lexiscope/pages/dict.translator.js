@@ -515,9 +515,12 @@ if (COMPACT_PAGE) {
   D.printSuggestions = function (suggestions) {
     var related = $("#related");
     related.empty();
-    // The word on show is no related word of itself.
-    var shown = [this.currentSearch, this.currentTranslated].map(function (w) {
-      return String(w || "").toLowerCase();
+    // The word on show is no related word of itself: neither as typed, nor as the entries it
+    // led to show it ("mājai" shows the entry "māja").
+    var words = [this.currentSearch, this.currentTranslated];
+    $("#results .entry-title").each(function () { words.push($(this).text()); });
+    var shown = words.map(function (w) {
+      return $.trim(String(w || "")).toLowerCase();
     });
     var parts = String(suggestions === undefined || suggestions === null ? "" : suggestions)
                     .split("!-!").map($.trim).filter(function (p) {

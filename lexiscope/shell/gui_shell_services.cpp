@@ -155,6 +155,7 @@ std::optional<std::u16string> GuiShellServices::RunFileDialog(const FileDialogRe
   const QStringList filters = ToNameFilters(request.filters);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
+  if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
   ApplyOwnButtonTexts(dialog, request.kind == FileDialogKind::Save);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return FromQString(dialog.selectedFiles().front());

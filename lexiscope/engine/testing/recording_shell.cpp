@@ -85,7 +85,8 @@ std::optional<std::u16string> RecordingShell::ShowFileDialog(const FileDialogReq
       std::string("{\"kind\":") + (request.kind == FileDialogKind::Open ? "\"open\"" : "\"save\"") +
           ",\"title\":" + Quoted(request.title) + ",\"filters\":" + Quoted(request.filters) +
           ",\"filterList\":" + FilterList(request.filterList) + ",\"folder\":" +
-          Quoted(request.folder) + ",\"defaultExt\":" + Quoted(request.defaultExt) + "}"));
+          Quoted(request.folder) + ",\"defaultExt\":" + Quoted(request.defaultExt) +
+          ",\"fileName\":" + Quoted(request.fileName) + "}"));
   std::lock_guard guard(lock_);
   if (dialogAnswers_.empty()) return std::nullopt;
   std::optional<std::u16string> answer = std::move(dialogAnswers_.front());

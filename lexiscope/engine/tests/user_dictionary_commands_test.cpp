@@ -243,7 +243,20 @@ TEST_F(UserDictionaryCommands, ExportReplacesTheChosenFileWhole) {
     if (call.kind != "dialog") continue;
     EXPECT_EQ(call.value["dialog"]["title"].asString(), "Export the custom dictionary");
     EXPECT_EQ(call.value["dialog"]["kind"].asString(), "save");
+    EXPECT_EQ(call.value["dialog"]["fileName"].asString(), "LV-EN.txt") << "its name proposed";
   }
+  const std::string saved =
+      "View.userDictionaryExported(\"" + U8(EscapeJsString(Ondrix::Utf8ToUtf16(target.string())));
+  EXPECT_EQ(Scripts(calls).back(), saved + "\", true);") << "the page confirms it";
+
+  // A place it cannot be written to is told too.
+  const fs::path unwritable = documents_.Path() / "missing-folder" / "export.txt";
+  shell_->QueueDialogAnswer(Ondrix::Utf8ToUtf16(unwritable.string()));
+  EXPECT_EQ(
+      Run(u"oxdic://userdict/exportexisting/" + Encoded(DefaultDictionary()) + u"/1062-1033/"), 31);
+  EXPECT_EQ(Scripts(Take()).back(),
+            "View.userDictionaryExported(\"" +
+                U8(EscapeJsString(Ondrix::Utf8ToUtf16(unwritable.string()))) + "\", false);");
 
   // Cancelled: nothing happens; unlisted: refused before any dialog.
   EXPECT_EQ(

@@ -555,14 +555,18 @@ TEST_F(PageSetTest, SuggestionsAndDetectedLanguage) {
   const Related related[] = {{"akmens!-!", ""},
                              {"AKMENS!-!akmeni!-!galds!-!", "akmeni"},
                              {"akmeni!-!akmens!-!", "akmeni"}};
-  for (const Related& r : related) {
-    Eval(window.get(), QStringLiteral("View.printSuggestions('%1'); true").arg(r.suggestions));
-    EXPECT_EQ(Eval(window.get(),
-                   "$('#related').is(':visible') ? $('#related a').map(function () {"
-                   " return $(this).text(); }).get().join() : ''"),
-              r.shown)
-        << r.suggestions;
-  }
+  const auto shownRelated = [&](const char* suggestions) {
+    Eval(window.get(), QStringLiteral("View.printSuggestions('%1'); true").arg(suggestions));
+    return Eval(window.get(),
+                "$('#related').is(':visible') ? $('#related a').map(function () {"
+                " return $(this).text(); }).get().join() : ''");
+  };
+  for (const Related& r : related) EXPECT_EQ(shownRelated(r.suggestions), r.shown) << r.suggestions;
+  // An inflected form shows the entry of its base form, which is no related word either.
+  Eval(window.get(),
+       "View.showResults('<div class=\"entry\"><span class=\"entry-title\">M\u0101ja</span>"
+       "</div>'); true");
+  EXPECT_EQ(shownRelated("m\u0101ja!-!m\u0101jas!-!"), "m\u0101jas");
 
   // A language found by the dictionaries comes with the direction of the profile that knows
   // the word: the page takes it and tells the native side.
