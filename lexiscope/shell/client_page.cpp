@@ -50,8 +50,11 @@ constexpr char kFrameSweeper[] = R"js((function () {
 // refused, and cannot be put back. That holds in every realm the page can reach as well (a
 // fresh frame's runs script of the page's origin until the sweeper removes it): each is locked
 // in the same way before the page gets hold of it, through the frame elements, the documents,
-// new windows, and the insertion that makes a frame reachable by the window's index. A
-// document is never rewritten, which would drop that watch. Built-ins are taken before the
+// new windows, and the insertion that makes a frame reachable by the window's index. That
+// insertion is watched by the DOM's insertion methods themselves, so that a frame is locked
+// before their caller goes on, and by a mutation observer behind them for any other way (the
+// mutation events that once did this are gone from newer engines). A document is never
+// rewritten, which would drop that watch. Built-ins are taken before the
 // page can replace them. A link whose address does not parse would make the engine blank the
 // page without asking: its click does nothing (the listener comes first of all).
 constexpr char kPageGuards[] = R"js((function () {
@@ -64,7 +67,18 @@ constexpr char kPageGuards[] = R"js((function () {
   var listen = EventTarget.prototype.addEventListener;
   var eventTarget = describe(Event.prototype, "target").get;
   var matches = Element.prototype.matches;
-  var selectAll = Element.prototype.querySelectorAll;
+  var nodeTypeOf = describe(Node.prototype, "nodeType").get;
+  var parentOf = describe(Node.prototype, "parentNode").get;
+  // querySelectorAll of an element, a fragment and a document, by node type.
+  var selectAllOf = {1: Element.prototype.querySelectorAll,
+                     9: Document.prototype.querySelectorAll,
+                     11: DocumentFragment.prototype.querySelectorAll};
+  var Observer = MutationObserver;
+  var observe = MutationObserver.prototype.observe;
+  var addedOf = describe(MutationRecord.prototype, "addedNodes").get;
+  var countOf = describe(NodeList.prototype, "length").get;
+  var itemOf = NodeList.prototype.item;
+  var hasOwn = Object.prototype.hasOwnProperty;
   var frameKinds = ["HTMLIFrameElement", "HTMLFrameElement", "HTMLObjectElement",
                     "HTMLEmbedElement"];
   var frames = "iframe,frame,object,embed";
@@ -111,17 +125,20 @@ constexpr char kPageGuards[] = R"js((function () {
       if (document) guardWindow(document.defaultView);
     } catch (e) {}
   }
-  // A frame that a node just inserted holds, reachable now by the window's index.
-  function guardInserted(event) {
-    var node = apply(eventTarget, event, []);
-    var found = [];
+  // Adds the frame elements of node (an element, a fragment or a document) and below it.
+  function collectFrames(node, found) {
     try {
-      if (apply(matches, node, [frames])) found[0] = node;
+      var type = apply(nodeTypeOf, node, []);
+      var selectAll = selectAllOf[type];
+      if (!selectAll) return;
+      if (type === 1 && apply(matches, node, [frames])) found[found.length] = node;
       var inner = apply(selectAll, node, [frames]);
-      for (var i = 0; i < inner.length; ++i) found[found.length] = inner[i];
-    } catch (e) {
-      return;
-    }
+      var count = apply(countOf, inner, []);
+      for (var i = 0; i < count; ++i) found[found.length] = apply(itemOf, inner, [i]);
+    } catch (e) {}
+  }
+  // Locks the realms of frames that an insertion made reachable by the window's index.
+  function guardFrames(found) {
     for (var j = 0; j < found.length; ++j) {
       for (var g = 0; g < windowOf.length; ++g) {
         try {
@@ -129,6 +146,85 @@ constexpr char kPageGuards[] = R"js((function () {
         } catch (e) {}
       }
     }
+  }
+  // The node whose subtree markup inserted beside or into target lands in.
+  function around(target) {
+    try {
+      return apply(parentOf, target, []) || target;
+    } catch (e) {
+      return target;
+    }
+  }
+  // An insertion method: the frames among the nodes it is given (taken before a fragment is
+  // emptied) and, for markup, those around its target are locked before it returns.
+  function watchInsertion(target, name, markup) {
+    var method = target && target[name];
+    if (typeof method !== "function") return;
+    lock(target, name, function () {
+      var found = [];
+      var scope = markup ? around(this) : null;
+      if (!markup) {
+        for (var i = 0; i < arguments.length; ++i) collectFrames(arguments[i], found);
+      }
+      var value = apply(method, this, arguments);
+      if (scope) collectFrames(scope, found);
+      guardFrames(found);
+      return value;
+    });
+  }
+  function watchMarkupSetter(target, name) {
+    var found = target && describe(target, name);
+    if (!found || !found.set || !found.configurable) return;
+    var set = found.set;
+    define(target, name, {
+      get: found.get,
+      set: function (value) {
+        var scope = around(this);
+        apply(set, this, [value]);
+        var inserted = [];
+        collectFrames(scope, inserted);
+        guardFrames(inserted);
+      },
+      configurable: false, enumerable: found.enumerable
+    });
+  }
+  function onMutations(records) {
+    for (var r = 0; r < records.length; ++r) {
+      var found = [];
+      try {
+        var added = apply(addedOf, records[r], []);
+        var count = apply(countOf, added, []);
+        for (var i = 0; i < count; ++i) collectFrames(apply(itemOf, added, [i]), found);
+      } catch (e) {}
+      guardFrames(found);
+    }
+  }
+  function watchInsertions(realm) {
+    var node = realm.Node && realm.Node.prototype;
+    watchInsertion(node, "appendChild", false);
+    watchInsertion(node, "insertBefore", false);
+    watchInsertion(node, "replaceChild", false);
+    var kinds = ["Element", "CharacterData", "DocumentType", "Document"];
+    var moves = ["append", "prepend", "before", "after", "replaceWith", "replaceChildren",
+                 "insertAdjacentElement"];
+    for (var k = 0; k < kinds.length; ++k) {
+      var kind = realm[kinds[k]] && realm[kinds[k]].prototype;
+      for (var m = 0; m < moves.length; ++m) {
+        if (kind && apply(hasOwn, kind, [moves[m]]))
+          watchInsertion(kind, moves[m], false);
+      }
+    }
+    var element = realm.Element && realm.Element.prototype;
+    watchInsertion(element, "insertAdjacentHTML", true);
+    watchMarkupSetter(element, "innerHTML");
+    watchMarkupSetter(element, "outerHTML");
+    var range = realm.Range && realm.Range.prototype;
+    watchInsertion(range, "insertNode", false);
+    watchInsertion(range, "surroundContents", false);
+    watchInsertion(realm.Document && realm.Document.prototype, "execCommand", true);
+    try {
+      apply(observe, new Observer(onMutations), [realm.document, {childList: true, subtree: true}]);
+    } catch (e) {}
   }
   function guardWindow(realm) {
     var element;
@@ -172,7 +268,7 @@ constexpr char kPageGuards[] = R"js((function () {
         writable: false, configurable: false, enumerable: true
       });
     }
-    apply(listen, realm.document, ["DOMNodeInserted", guardInserted, true]);
+    watchInsertions(realm);
   }
   guardWindow(window);
   var parseUrl = URL;

@@ -616,6 +616,36 @@ TEST_F(BrowserTest, RealmsReachedFromThePageRefuseShadowRootsToo) {
       frame(outer.document);
       return outer[0].Element.prototype;
     });
+    // Every way of inserting a frame locks its realm before the caller can reach it by index.
+    function byIndex(insert) {
+      return function () {
+        insert();
+        return window[window.length - 1].Element.prototype;
+      };
+    }
+    function box() {
+      return document.body.appendChild(document.createElement('div'));
+    }
+    var ways = {
+      innerHTML: function () { box().innerHTML = '<iframe></iframe>'; },
+      outerHTML: function () { box().outerHTML = '<p><iframe></iframe></p>'; },
+      insertAdjacentHTML: function () {
+        document.body.insertAdjacentHTML('beforeend', '<iframe></iframe>');
+      },
+      append: function () { document.body.append(document.createElement('iframe')); },
+      replaceWith: function () { box().replaceWith(document.createElement('iframe')); },
+      fragment: function () {
+        var fragment = document.createDocumentFragment();
+        fragment.appendChild(document.createElement('iframe'));
+        document.body.insertBefore(fragment, null);
+      },
+      range: function () {
+        var range = document.createRange();
+        range.selectNodeContents(box());
+        range.insertNode(document.createElement('iframe'));
+      }
+    };
+    for (var way in ways) attempt('index after ' + way, byIndex(ways[way]));
     attempt('calls poisoned', function () {
       var apply = Reflect.apply;
       Function.prototype.call = function (self) { return apply(this, self, []); };
@@ -642,6 +672,10 @@ TEST_F(BrowserTest, RealmsReachedFromThePageRefuseShadowRootsToo) {
   EXPECT_EQ(outcome.toStdString(),
             "element NotSupportedError,index NotSupportedError,document NotSupportedError,"
             "frame in a frame NotSupportedError,index in a frame NotSupportedError,"
+            "index after innerHTML NotSupportedError,index after outerHTML NotSupportedError,"
+            "index after insertAdjacentHTML NotSupportedError,index after append NotSupportedError,"
+            "index after replaceWith NotSupportedError,index after fragment NotSupportedError,"
+            "index after range NotSupportedError,"
             "calls poisoned NotSupportedError,"
             "declarative refused,rewrite NotSupportedError");
   Testing::Pump(1500);
