@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   hooks.disposeWindow = [](CBrowserWindow& window) { WebClient::DisposeWindow(&window); };
   hooks.windowShownAgain = [](CBrowserWindow& window) { WebClient::ReturnToOwnPages(&window); };
   hooks.showWhenPainted = [](CBrowserWindow& window, std::function<void()> show) {
+    // Mapped, the client shows the page's white at once instead of nothing until it paints.
+    if (QGuiApplication::platformName() == u"xcb") SetX11WindowBackgroundWhite(window.winId());
     WebClient::ShowWhenPainted(&window, [&window, show = std::move(show)] {
       show();
       // Shown late, it asks the window manager for the focus as a pager does: a request of its

@@ -187,6 +187,9 @@ void WebClient::ShowWhenPainted(QWidget* window, std::function<void()> show) {
     show();
     return;
   }
+  // Laid out at the window's size first: rendered at the view's first, smaller size, the page
+  // would show in a corner with scroll bars until the window's layout stretched it.
+  if (QLayout* layout = window->layout()) layout->activate();
   // Painted while the window is still hidden, so the first frame shown is the page's.
   page->setVisible(true);
   auto once = std::make_shared<std::function<void()>>(std::move(show));

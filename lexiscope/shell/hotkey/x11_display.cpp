@@ -40,6 +40,22 @@ int X11ErrorTrap::Sync() {
   return theTrappedError;
 }
 
+bool SetX11WindowBackgroundWhite(uint64_t windowId) {
+  const char* name = std::getenv("DISPLAY");
+  if (windowId == 0 || !name || !*name) return false;
+  Display* display = XOpenDisplay(name);
+  if (!display) return false;
+  bool set = false;
+  {
+    X11ErrorTrap trap(display);
+    XSetWindowBackground(display, static_cast<Window>(windowId),
+                         WhitePixel(display, DefaultScreen(display)));
+    set = trap.Sync() == 0;
+  }
+  XCloseDisplay(display);
+  return set;
+}
+
 bool RaiseX11Window(uint64_t windowId) {
   const char* name = std::getenv("DISPLAY");
   if (windowId == 0 || !name || !*name) return false;

@@ -30,6 +30,11 @@ class X11ErrorTrap {
   std::unique_ptr<PreviousHandler> previous_;
 };
 
+// Gives the window (of this process) a white background that the X server paints itself from
+// the moment it is mapped, before the program draws anything: the colour of our pages. False
+// without a display or for an unknown window.
+bool SetX11WindowBackgroundWhite(uint64_t windowId);
+
 // Restores and raises the window: XMapRaised, then a _NET_ACTIVE_WINDOW request (source
 // indication 2, a pager) to the root window. Nothing without an X11 display ($DISPLAY), and
 // nothing when the id is no window. True when the requests were made without an error.

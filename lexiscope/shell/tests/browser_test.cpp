@@ -685,6 +685,24 @@ TEST_F(BrowserTest, RealmsReachedFromThePageRefuseShadowRootsToo) {
   EXPECT_EQ(window.Page()->url(), kFullPage);
 }
 
+// A window shown once its page has loaded has the page laid out at its own size before the page
+// paints: never first at the view's initial size, in a corner with scroll bars.
+TEST_F(BrowserTest, AWindowShownWhenPaintedHasItsPageAtItsSizeFromTheStart) {
+  QWidget window;
+  window.resize(720, 530);
+  ClientView* view = WebClient::CreateViewIn(&window, kDefaultView, kFullPage);
+  bool shown = false;
+  WebClient::ShowWhenPainted(&window, [&] {
+    shown = true;
+    window.show();
+  });
+  EXPECT_EQ(view->size(), window.size()) << "laid out before the page is made visible";
+  ASSERT_TRUE(WaitFor([&] { return shown; }));
+  EXPECT_EQ(EvalSync(view->page(), QStringLiteral("window.innerWidth + 'x' + window.innerHeight"))
+                .toString(),
+            "720x530");
+}
+
 // Our pages take scripts only from our scheme; plugins and a base address are refused.
 TEST_F(BrowserTest, PagesRefuseScriptsFromElsewhere) {
   const std::vector<QUrl> pages = {kFullPage, kDefaultRoot, kCompactRoot,
