@@ -40,48 +40,50 @@ int X11ErrorTrap::Sync() {
   return theTrappedError;
 }
 
-bool SetX11WindowBackgroundWhite(uint64_t windowId) {
+namespace {
+
+// Runs request on a connection of its own to $DISPLAY with the window, errors trapped; false
+// without a display or a window, or when request fails or the server reports an error.
+template <class Request>
+bool OnWindow(uint64_t windowId, Request request) {
   const char* name = std::getenv("DISPLAY");
   if (windowId == 0 || !name || !*name) return false;
   Display* display = XOpenDisplay(name);
   if (!display) return false;
-  bool set = false;
+  bool done = false;
   {
     X11ErrorTrap trap(display);
-    XSetWindowBackground(display, static_cast<Window>(windowId),
-                         WhitePixel(display, DefaultScreen(display)));
-    set = trap.Sync() == 0;
+    done = request(display, static_cast<Window>(windowId), trap) && trap.Sync() == 0;
   }
   XCloseDisplay(display);
-  return set;
+  return done;
+}
+
+}  // namespace
+
+bool SetX11WindowBackgroundWhite(uint64_t windowId) {
+  return OnWindow(windowId, [](Display* display, Window window, X11ErrorTrap&) {
+    XSetWindowBackground(display, window, WhitePixel(display, DefaultScreen(display)));
+    return true;
+  });
 }
 
 bool RaiseX11Window(uint64_t windowId) {
-  const char* name = std::getenv("DISPLAY");
-  if (windowId == 0 || !name || !*name) return false;
-  Display* display = XOpenDisplay(name);
-  if (!display) return false;
-  bool raised = false;
-  {
-    X11ErrorTrap trap(display);
-    const Window window = static_cast<Window>(windowId);
+  return OnWindow(windowId, [](Display* display, Window window, X11ErrorTrap& trap) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) && trap.Sync() == 0) {
-      XMapRaised(display, window);
-      XEvent event{};
-      event.xclient.type = ClientMessage;
-      event.xclient.window = window;
-      event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-      event.xclient.format = 32;
-      event.xclient.data.l[0] = kSourcePager;
-      event.xclient.data.l[1] = CurrentTime;
-      XSendEvent(display, DefaultRootWindow(display), False,
-                 SubstructureRedirectMask | SubstructureNotifyMask, &event);
-      raised = trap.Sync() == 0;
-    }
-  }
-  XCloseDisplay(display);
-  return raised;
+    if (!XGetWindowAttributes(display, window, &attributes) || trap.Sync() != 0) return false;
+    XMapRaised(display, window);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = kSourcePager;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    return true;
+  });
 }
 
 }  // namespace Lexiscope
