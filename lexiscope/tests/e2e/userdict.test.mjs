@@ -172,6 +172,48 @@ group.test('a dictionary switched off leaves the next lookup of its word without
   assert.doesNotMatch(await shownText(full, '#dictionary-results'), /house/);
 });
 
+// A user dictionary whose description cannot be read when the program starts (here saved as
+// UTF-16) stays listed, marked with the reason, and is logged once; once the file is whole it
+// is shown loaded again without a restart. A file the import cannot take (a .csv word list) is
+// refused with a notice that says why.
+group.test('an unreadable user dictionary at start is marked with its reason until its file is whole',
+  async () => {
+  await program.stopCleanly();
+  const file = group.fixture.userDictionaryFile;
+  const description = file.replace(/\.txt$/, '.xml');
+  const whole = fs.readFileSync(description);
+  const text = whole.toString('utf8').replace(/^\uFEFF/, '');
+  fs.writeFileSync(description, Buffer.concat([Buffer.from([0xFF, 0xFE]), Buffer.from(text, 'utf16le')]));
+  const csv = path.join(path.dirname(file), '..', 'words.csv');
+  fs.writeFileSync(csv, '\uFEFFword;translation;comment\r\nakmens;stone;\r\n');
+  try {
+    program = await group.launch({ env: { ONDRIX_MESSAGEBOX_ANSWER: 'no', ONDRIX_FILEDIALOG_ANSWER: csv } });
+    await openSettings(await welcomePage());
+    await openCategory('dict', '.section.user .dictionary.missing');
+    const note = `${pageText('Settings_UDutf16Description')} ${file}`;
+    await waitForText(settings, '.section.user .dictionary.missing .user-dictionary-missing', note);
+    await shot(settings, 'user-dictionary-utf16');
+    const logged = () => group.fixture.readEventLog().split('\n')
+      .filter((l) => l.includes('User dictionary not loaded, its description file is saved as UTF-16'));
+    assert.equal(logged().length, 1, group.fixture.readEventLog());
+
+    await settings.evaluate(() => View.importExistingUserDict());
+    const refused = await settings.evaluate((f) => MessageBag.text_userDictNotAdded.replace('%s', f) + ' ' +
+      MessageBag.text_udNotAdded_kind, csv);
+    await waitForText(settings, '#settings-notice', refused);
+    await shot(settings, 'user-dictionary-csv-refused');
+
+    fs.writeFileSync(description, whole);
+    await openCategory('general', '#zoom');
+    await openCategory('dict', '.section.user .dictionary');
+    await waitForText(settings, '#settings-panel .section.user', 'e2e-mana');
+    assert.equal(await settings.$('.section.user .dictionary.missing'), null);
+    assert.equal(logged().length, 1, 'logged once');
+  } finally {
+    fs.writeFileSync(description, whole);
+  }
+});
+
 group.test('SIGTERM ends the program with status 0', async () => {
   await program.stopCleanly();
 });
