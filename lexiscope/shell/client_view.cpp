@@ -1,7 +1,9 @@
 #include "lexiscope/shell/client_view.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QWebEngineContextMenuRequest>
 #include <array>
@@ -106,8 +108,21 @@ bool ClientView::event(QEvent* event) {
   if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished ||
       event->type() == QEvent::LayoutRequest) {
     AttachFocusProxy();
+    LayOutWhileHidden();
   }
   return handled;
+}
+
+void ClientView::LayOutWhileHidden() {
+  if (isVisible()) return;
+  if (layout()) layout()->setGeometry(rect());
+  // Qt tells a hidden widget its size only when it is shown, and the page's render widget
+  // tells the page: until then the page would render at the widget's first, tiny size.
+  QWidget* render = focusProxy();
+  if (!render || !render->testAttribute(Qt::WA_PendingResizeEvent)) return;
+  render->setAttribute(Qt::WA_PendingResizeEvent, false);
+  QResizeEvent resized(render->size(), QSize());
+  QCoreApplication::sendEvent(render, &resized);
 }
 
 void ClientView::AttachFocusProxy() {

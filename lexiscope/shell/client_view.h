@@ -18,6 +18,9 @@ class ClientView : public QWebEngineView {
   ~ClientView() override;
 
   ClientPage* Page() const { return page_; }
+  // While hidden, gives the page's render widget the view's size at once, as showing would:
+  // a page painted before the window is shown is then painted at its size.
+  void LayOutWhileHidden();
   int Kind() const { return kind_; }
 
   // The user-interface labels of the context menu's items (110 undo to 116 select all) for a

@@ -189,7 +189,8 @@ void WebClient::ShowWhenPainted(QWidget* window, std::function<void()> show) {
   }
   // Laid out at the window's size first: rendered at the view's first, smaller size, the page
   // would show in a corner with scroll bars until the window's layout stretched it.
-  if (QLayout* layout = window->layout()) layout->activate();
+  if (QLayout* layout = window->layout()) layout->setGeometry(window->rect());
+  view->LayOutWhileHidden();
   // Painted while the window is still hidden, so the first frame shown is the page's.
   page->setVisible(true);
   auto once = std::make_shared<std::function<void()>>(std::move(show));
