@@ -1,7 +1,8 @@
 // A user dictionary as the reader and the editor meet it: a description file and a CSV file
 // of any bytes. The load (and its rewrite), title lists, searches, lookups, the description
 // and edits never crash; entries and the description are well-formed XML; a record reported
-// added is found.
+// added is found. A load that fails is given a reason by the profile manager's look at the
+// files, and with both files there it never says that one is missing.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "fuzz/well_formed.h"
 #include "platform/com_ptr.h"
 #include "platform/locale.h"
+#include "vocatree/user_dictionary_files.h"
 #include "wordhold/readers.h"
 
 using namespace Ondrix;
@@ -61,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  u"<states/></description>"))
       __builtin_trap();
   }
-  if (!loaded) return 0;
+  if (!loaded) {
+    const std::u16string_view reason = Vocatree::UnavailableReason(csv);
+    if (reason == Vocatree::kUnavailableMissing || reason == Vocatree::kUnavailableNoDescription)
+      __builtin_trap();
+    return 0;
+  }
 
   const std::u16string first = FirstTitle(reader.Get());
   for (const std::u16string& query : {first, std::u16string(u"a"), std::u16string(u" a&<b")}) {

@@ -22,6 +22,7 @@
 #include "vocatree/managers.h"
 #include "vocatree/outside/listporter/listporter.h"
 #include "vocatree/profile_text.h"
+#include "vocatree/user_dictionary_files.h"
 
 namespace fs = std::filesystem;
 using Ondrix::BStr;
@@ -31,6 +32,8 @@ using Ondrix::GuardedComCall;
 using Ondrix::RegAccess;
 using Ondrix::RegKey;
 using Ondrix::RegRoot;
+using Vocatree::DescriptionOf;
+using Vocatree::UnavailableReason;
 
 namespace {
 
@@ -38,7 +41,6 @@ namespace {
 constexpr std::string_view kUserDictionaryFolderName = "My Dictionaries";
 constexpr std::u16string_view kCsvExtension = u".txt";
 constexpr std::u16string_view kWordListExtension = u".udc";
-constexpr std::u16string_view kDescriptionExtension = u".xml";
 // The only kind AddExistingDictionary handles: a file of the user CSV class.
 constexpr ULONG kFileDictionaryType = 0;
 // The stem of a converted word list whose own name has none.
@@ -61,14 +63,6 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kMaxCsvBytes = size_t{256} << 20;
 constexpr size_t kMaxDescriptionBytes = size_t{1} << 20;
 
-// Why a user dictionary is not loaded, as the settings page names it. The reasons of the
-// description come first: the word file is read only after it.
-constexpr std::u16string_view kUnavailableMissing = u"missing";
-constexpr std::u16string_view kUnavailableNoDescription = u"description-missing";
-constexpr std::u16string_view kUnavailableLargeDescription = u"description-too-large";
-constexpr std::u16string_view kUnavailableUtf16Description = u"description-utf16";
-constexpr std::u16string_view kUnavailableBadDescription = u"description-bad";
-constexpr std::u16string_view kUnavailableUnreadable = u"unreadable";
 // Why an import is refused, besides the reasons above.
 constexpr std::u16string_view kRefusedKind = u"kind";
 constexpr std::u16string_view kRefusedListed = u"listed";
@@ -113,13 +107,6 @@ bool LiesIn(const fs::path& file, const fs::path& folder) {
   return !ec && fileFolder == realFolder;
 }
 
-// The description file beside a user dictionary, named as the user CSV class names it.
-fs::path DescriptionOf(const fs::path& csv) {
-  fs::path description;
-  ToPath(Ondrix::ReplaceExtension(PathText(csv), kDescriptionExtension), &description);
-  return description;
-}
-
 bool Exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
@@ -133,26 +120,9 @@ std::string FileState(const fs::path& path) {
          std::to_string(status.st_mtim.tv_nsec);
 }
 
-// Why the user CSV class could not load the dictionary at csv, found the way it reads it.
-std::u16string_view UnavailableReason(const fs::path& csv) {
-  if (!Exists(csv)) return kUnavailableMissing;
-  const fs::path description = DescriptionOf(csv);
-  if (!Exists(description)) return kUnavailableNoDescription;
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(description, ec);
-  if (!ec && size > kMaxDescriptionBytes) return kUnavailableLargeDescription;
-  std::string bytes;
-  if (!Ondrix::ReadWholeFile(description, kMaxDescriptionBytes, &bytes, nullptr) || bytes.empty())
-    return kUnavailableBadDescription;
-  // Saved as UTF-16: a byte-order mark of its own, or the zero bytes of ASCII letters.
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
-      bytes.find('\0') != std::string::npos)
-    return kUnavailableUtf16Description;
-  const std::u16string text = Ondrix::Utf8ToUtf16(bytes);
-  std::u16string value;
-  for (const std::u16string_view name : {u"lang_from=\"", u"type=\"", u"id=\""})
-    if (!Ondrix::QuotedValueAfter(text, name, &value)) return kUnavailableBadDescription;
-  return kUnavailableUnreadable;
+// The state of a user dictionary's two files.
+std::string FilesState(const fs::path& csv) {
+  return FileState(csv) + "|" + FileState(DescriptionOf(csv));
 }
 
 // Sets why the current call failed, for its caller to show; false.
@@ -359,8 +329,7 @@ void COXDictionaryProfileManager::UnloadDictionary(std::u16string_view id) {
 void COXDictionaryProfileManager::NoteUnavailable(const CDictionaryRegKey& key) {
   fs::path csv;
   if (!IsUserCsvHandler(key.GetHandlerGUID()) || !ToPath(key.GetURL(), &csv)) return;
-  unavailable_.push_back({key, std::u16string(UnavailableReason(csv)),
-                          FileState(csv) + "|" + FileState(DescriptionOf(csv))});
+  unavailable_.push_back({key, std::u16string(UnavailableReason(csv)), FilesState(csv)});
 }
 
 bool COXDictionaryProfileManager::LoadUnavailable(size_t index) {
@@ -372,7 +341,7 @@ bool COXDictionaryProfileManager::LoadUnavailable(size_t index) {
   fs::path csv;
   if (ToPath(key.GetURL(), &csv)) {
     unavailable_[index].reason = UnavailableReason(csv);
-    unavailable_[index].files = FileState(csv) + "|" + FileState(DescriptionOf(csv));
+    unavailable_[index].files = FilesState(csv);
   }
   return false;
 }
@@ -381,8 +350,7 @@ void COXDictionaryProfileManager::RetryUnavailable() {
   for (size_t i = 0; i < unavailable_.size();) {
     fs::path csv;
     const bool changed =
-        ToPath(unavailable_[i].key.GetURL(), &csv) &&
-        FileState(csv) + "|" + FileState(DescriptionOf(csv)) != unavailable_[i].files;
+        ToPath(unavailable_[i].key.GetURL(), &csv) && FilesState(csv) != unavailable_[i].files;
     if (!changed || !LoadUnavailable(i)) ++i;
   }
 }
