@@ -187,7 +187,7 @@ group.test('an unreadable user dictionary at start is marked with its reason unt
   const csv = path.join(path.dirname(file), '..', 'words.csv');
   fs.writeFileSync(csv, '\uFEFFword;translation;comment\r\nakmens;stone;\r\n');
   try {
-    program = await group.launch({ env: { ONDRIX_MESSAGEBOX_ANSWER: 'no', ONDRIX_FILEDIALOG_ANSWER: csv } });
+    program = await group.launch({ env: { ONDRIX_MESSAGEBOX_ANSWER: 'yes', ONDRIX_FILEDIALOG_ANSWER: csv } });
     await openSettings(await welcomePage());
     await openCategory('dict', '.section.user .dictionary.missing');
     const note = `${pageText('Settings_UDutf16Description')} ${file}`;
@@ -209,6 +209,19 @@ group.test('an unreadable user dictionary at start is marked with its reason unt
     await waitForText(settings, '#settings-panel .section.user', 'e2e-mana');
     assert.equal(await settings.$('.section.user .dictionary.missing'), null);
     assert.equal(logged().length, 1, 'logged once');
+
+    // The profile's default dictionary, offered before its file exists, goes when deleted.
+    const titles = () => settings.$$eval('#settings-panel .section.user .dictionary > b',
+      (all) => all.map((b) => b.textContent.trim()));
+    assert.ok((await titles()).includes('LV-EN'), (await titles()).join());
+    const remove = await settings.evaluateHandle(() => [...document.querySelectorAll(
+      '#settings-panel .section.user .dictionary')].find((row) => row.querySelector('b').textContent.trim() === 'LV-EN')
+      .querySelectorAll('.user-dictionary-actions a')[1]);
+    await remove.click();
+    await waitFor(async () => !(await titles()).includes('LV-EN'),
+      async () => `the default dictionary's row to go: ${(await titles()).join()}`);
+    assert.ok((await titles()).includes('e2e-mana'));
+    await shot(settings, 'default-dictionary-deleted');
   } finally {
     fs.writeFileSync(description, whole);
   }
