@@ -1,7 +1,8 @@
 // The main reader's rewriting of one entry: the input's first line holds the three values
 // (TAB-separated, as a description gives them), the rest is the entry. Whatever comes back is
-// well-formed beside other entries; an `entry` root gets exactly the three values first, and
-// the builder's check agrees with the rewriting on what an entry element is.
+// well-formed beside other entries and came from an entry within the entry budgets; an `entry`
+// root gets exactly the three values first, and the builder's check agrees with the rewriting
+// on what an entry element is.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,12 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool isEntry = IsEntryElement(Utf16ToUtf8(entry));
   if (isEntry && !shown) __builtin_trap();
   if (!shown) return 0;
+  if (MeasureEntry(Utf16ToUtf8(entry)) != EntryCost::kWithin) __builtin_trap();
   if (!FuzzSupport::WellFormed(u"<r>" + *shown + u"<x/>" + *shown + u"</r>")) __builtin_trap();
   if (isEntry) {
     if (!shown->starts_with(u"<entry resource_id=\"")) __builtin_trap();
-    // Rewriting again changes nothing: the attributes were replaced, not added.
+    // Rewriting again changes nothing: the attributes were replaced, not added (unless the
+    // three values took the entry past a budget).
     const std::optional<std::u16string> again = SetEntryAttributes(*shown, values);
-    if (!again || *again != *shown) __builtin_trap();
+    if (MeasureEntry(Utf16ToUtf8(*shown)) == EntryCost::kWithin && (!again || *again != *shown))
+      __builtin_trap();
   }
   return 0;
 }

@@ -20,6 +20,18 @@ void ReportDroppedDescription(std::u16string_view dictionary) {
 
 }  // namespace
 
+void ReportDroppedEntry(std::u16string_view dictionary, std::u16string_view word,
+                        Ondrix::EntryForm form, Ondrix::EntryCost cost) {
+  const std::u16string why =
+      form == Ondrix::EntryForm::kOverBudget
+          ? Ondrix::Utf8ToUtf16(Ondrix::EntryCostText(cost)) + u", more than a lookup shows"
+          : u"is not well-formed XML";
+  Ondrix::ReportEventText(std::u16string(kEventSource), Ondrix::EVENTLOG_INFORMATION_TYPE, kEventId,
+                          u"Dictionary entry not shown: an entry of \"" +
+                              Ondrix::LogText(dictionary, kMaxReportedText) + u"\" for \"" +
+                              Ondrix::LogText(word, kMaxReportedText) + u"\" " + why);
+}
+
 std::u16string StandInDescription(const Ondrix::EntryAttributes& values) {
   const auto write = [&](const auto& value) {
     return u"<resource id=\"" + value(values.resourceId) + u"\" type=\"" + value(values.type) +

@@ -1,5 +1,6 @@
 // What every reader hands out as its dictionary's description: the profile puts them all into
-// one document, so one that cannot stand there is replaced alone.
+// one document, so one that cannot stand there is replaced alone. And how a reader reports an
+// entry it leaves out.
 #pragma once
 
 #include <string>
@@ -25,5 +26,10 @@ std::u16string CheckedDescription(std::u16string_view stored, const Ondrix::Entr
 // The stand-in alone: the values as attribute text as the description held them, escaped when
 // they cannot stand so; the id is the only title known.
 std::u16string StandInDescription(const Ondrix::EntryAttributes& values);
+
+// One event-log line for an entry of dictionary for word that is not shown, and why: the
+// entry's form as the reader found it, or the budget it goes past.
+void ReportDroppedEntry(std::u16string_view dictionary, std::u16string_view word,
+                        Ondrix::EntryForm form, Ondrix::EntryCost cost);
 
 }  // namespace Wordhold

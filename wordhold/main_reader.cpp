@@ -134,17 +134,6 @@ std::vector<Hit> ScoreRecords(std::vector<Ondrix::IndexRecord> records, uint32_t
 // A new BSTR for an out argument, or E_OUTOFMEMORY with the argument untouched.
 using Ondrix::ReturnText;
 
-void ReportDroppedEntry(std::u16string_view dictionary, std::u16string_view word,
-                        Ondrix::EntryForm form) {
-  Ondrix::ReportEventText(
-      std::u16string(kEventSource), Ondrix::EVENTLOG_INFORMATION_TYPE, kEventId,
-      u"Dictionary entry not shown: an entry of \"" +
-          Ondrix::LogText(dictionary, kMaxReportedText) + u"\" for \"" +
-          Ondrix::LogText(word, kMaxReportedText) +
-          (form == Ondrix::EntryForm::kTooDeep ? u"\" nests too deep to be shown"
-                                               : u"\" is not well-formed XML"));
-}
-
 }  // namespace
 
 COXDictionaryDataHandlerMain::COXDictionaryDataHandlerMain() = default;
@@ -290,13 +279,16 @@ HRESULT COXDictionaryDataHandlerMain::Lookup(BSTR lookFor, BSTR* result) {
     const Ondrix::EntryAttributes attributes{id_, type_, order_};
     std::u16string reply;
     for (const std::u16string& entry : set->LookupXml(BstrText(lookFor))) {
-      // One broken entry must not make the whole lookup document unreadable.
+      // A newer request takes over: what was read so far is not shown.
+      if (Ondrix::StopRequested()) return E_ABORT;
+      // One broken or costly entry must not make the whole lookup unreadable or slow.
       Ondrix::EntryForm form = Ondrix::EntryForm::kSound;
+      Ondrix::EntryCost cost = Ondrix::EntryCost::kWithin;
       if (const std::optional<std::u16string> shown =
-              Ondrix::SetEntryAttributes(entry, attributes, &form)) {
+              Ondrix::SetEntryAttributes(entry, attributes, &form, &cost)) {
         reply += *shown;
       } else {
-        ReportDroppedEntry(id_, BstrText(lookFor), form);
+        Wordhold::ReportDroppedEntry(id_, BstrText(lookFor), form, cost);
       }
     }
     return ReturnText(reply, result);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/com_server.h"
+#include "common/entry_budget.h"
 #include "common/handshake.h"
 #include "wordhold/user_csv.h"
 
@@ -101,6 +102,7 @@ class COXDictionaryDataHandlerUserCSV
   void MoveBackOverDistinctWords(unsigned count);
   std::u16string_view KeyOf(size_t index, bool exact) const;
   int Compare(std::u16string_view a, std::u16string_view b) const;
+  Ondrix::EntryCost CostOfEntry(std::u16string_view query) const;
   std::u16string EntryXml(std::u16string_view query) const;
 
   std::u16string location_;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "common/entry_budget.h"
 #include "common/xml_text.h"
 #include "platform/com_ptr.h"
 #include "platform/files.h"
@@ -71,6 +72,14 @@ void InitXmlLibrary() {
 
 // A new BSTR for an out argument, or E_OUTOFMEMORY.
 using Ondrix::ReturnText;
+
+// The length of text in UTF-8, without converting it; a surrogate pair counts 4.
+size_t Utf8Length(std::u16string_view text) {
+  size_t bytes = 0;
+  for (const char16_t c : text)
+    bytes += c < 0x80 ? 1 : c < 0x800 || (c >= 0xD800 && c < 0xE000) ? 2 : 3;
+  return bytes;
+}
 
 }  // namespace
 
@@ -375,11 +384,39 @@ void COXDictionaryDataHandlerUserCSV::MoveBackOverDistinctWords(unsigned count) 
   }
 }
 
+// The entry EntryXml would make, against the entry budgets: its text in bytes (UTF-8) and its
+// elements; attributes and depth are its own. Stops at the first budget passed.
+Ondrix::EntryCost COXDictionaryDataHandlerUserCSV::CostOfEntry(std::u16string_view query) const {
+  size_t bytes = Utf8Length(id_) + Utf8Length(type_) + Utf8Length(records_[cursor_].word);
+  size_t elements = 2;  // the entry and its title
+  // The records EntryXml takes, in its order.
+  for (size_t i = cursor_; i < records_.size(); ++i) {
+    const UserCsvRecord& record = records_[i];
+    if (record.word != query) {
+      if (Compare(record.word, query) != Ondrix::CSTR_EQUAL) break;
+      continue;
+    }
+    for (const std::u16string* field : {&record.translation, &record.comment}) {
+      if (field->empty()) continue;
+      bytes += Utf8Length(*field);
+      if (++elements > Ondrix::kMaxEntryElements) return Ondrix::EntryCost::kTooManyElements;
+    }
+    if (bytes > Ondrix::kMaxEntryBytes) return Ondrix::EntryCost::kTooLong;
+  }
+  return bytes > Ondrix::kMaxEntryBytes ? Ondrix::EntryCost::kTooLong : Ondrix::EntryCost::kWithin;
+}
+
 // The "entry" element of the record at the cursor, serialised without declaration or line
 // break; empty when the document cannot be built. Translations come from every record in the
 // cursor's run of equal words whose word is exactly the query, so that a case variant sorted
 // first does not hide them.
 std::u16string COXDictionaryDataHandlerUserCSV::EntryXml(std::u16string_view query) const {
+  // Measured before the tree is built: a user's file may hold a field of megabytes or a word
+  // in thousands of lines.
+  if (const Ondrix::EntryCost cost = CostOfEntry(query); cost != Ondrix::EntryCost::kWithin) {
+    Wordhold::ReportDroppedEntry(id_, query, Ondrix::EntryForm::kOverBudget, cost);
+    return {};
+  }
   InitXmlLibrary();
   const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
       xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")), &xmlFreeDoc);

@@ -1,5 +1,6 @@
 #include "lexiscope/engine/command_processor.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "lexiscope/engine/resource_facility.h"
 #include "lexiscope/engine/shell_services.h"
 #include "lexiscope/engine/url_decode.h"
+#include "platform/stop_request.h"
 
 namespace Lexiscope {
 namespace {
@@ -78,6 +80,31 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The commands that look a word up and show its page: one queued while another runs makes the
+// running one's page stale.
+constexpr std::array kLookupCommands = {
+    Command::ProcessSelection,
+    Command::ProcessSelectionEx,
+    Command::ProcessSelectionExPlugin,
+    Command::TranslateWord,
+    Command::TranslateSelection,
+    Command::SearchSelection,
+    Command::AnalyzeWord,
+    Command::AnalyzeSelection,
+    Command::GetFormsSelection,
+    Command::AutoTranslateSelection,
+    Command::TranslateWordWithDetect,
+};
+
+bool IsLookupCommand(std::u16string_view command) {
+  if (!StartsWith(command, kCommandScheme)) return false;
+  std::u16string_view name = command.substr(kCommandScheme.size());
+  name = name.substr(0, name.find(u'/'));
+  return std::any_of(kLookupCommands.begin(), kLookupCommands.end(), [&](Command lookup) {
+    return kCommandNames[static_cast<size_t>(lookup)] == name;
+  });
+}
+
 void Post(UINT message, LPARAM lParam) { Shell()->Post(message, nullptr, lParam); }
 
 }  // namespace
@@ -110,6 +137,7 @@ int CCommandProcessor::QueueCommand(std::u16string_view command) {
   {
     std::lock_guard guard(queueLock_);
     queue_.emplace_back(command);
+    if (runningLookup_ && IsLookupCommand(command)) stop_.store(true);
   }
   // After the lock: the engine may take the command first and then wake once to an empty
   // queue, which is why an empty take resets the flag.
@@ -129,9 +157,21 @@ int CCommandProcessor::ProcessNextCommand() {
     queue_.pop_front();
     while (!queue_.empty() && queue_.front() == command) queue_.pop_front();
     if (queue_.empty()) loop_.ResetWork();
+    runningLookup_ = IsLookupCommand(command);
+    stop_.store(stopAll_ || (runningLookup_ && std::any_of(queue_.begin(), queue_.end(),
+                                                           [](const std::u16string& queued) {
+                                                             return IsLookupCommand(queued);
+                                                           })));
   }
   if (command.empty()) return kOk;
+  const Ondrix::StopScope stoppable(stop_);
   return ProcessCommand(command);
+}
+
+void CCommandProcessor::StopAll() {
+  std::lock_guard guard(queueLock_);
+  stopAll_ = true;
+  stop_.store(true);
 }
 
 size_t CCommandProcessor::QueuedCount() const {

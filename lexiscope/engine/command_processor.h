@@ -121,11 +121,15 @@ class CCommandProcessor : public ITranslationCallback {
   CCommandProcessor(const CCommandProcessor&) = delete;
   CCommandProcessor& operator=(const CCommandProcessor&) = delete;
 
-  // Any thread: appends a copy, then sets the work flag. Always 0.
+  // Any thread: appends a copy, then sets the work flag. Always 0. A lookup whose page would
+  // replace that of the lookup running now stops the running one (StopRequested).
   int QueueCommand(std::u16string_view command);
   // Engine thread: takes the front command, drops identical copies that follow it directly,
-  // resets the work flag once the queue is empty, and dispatches outside the lock.
+  // resets the work flag once the queue is empty, and dispatches outside the lock, where
+  // StopRequested reads whether it is to stop: a lookup with a newer one queued stops at once.
   int ProcessNextCommand();
+  // Any thread: quitting; the running command and every one after it are to stop.
+  void StopAll();
   // Engine thread: dispatches one command URL; 0 or 31.
   int ProcessCommand(std::u16string_view command);
 
@@ -171,6 +175,11 @@ class CCommandProcessor : public ITranslationCallback {
   std::u16string workBuffer_;
   mutable std::mutex queueLock_;
   std::deque<std::u16string> queue_;
+  // Under queueLock_: whether the running command is a lookup, and whether quit was asked.
+  bool runningLookup_ = false;
+  bool stopAll_ = false;
+  // What StopRequested reads while a command runs.
+  std::atomic<bool> stop_{false};
   std::shared_ptr<SpeechBackend> speech_;
   std::u16string lastWordFormsTitle_;
   std::atomic<ViewName> view_{ViewName::Default};

@@ -144,6 +144,8 @@ EngineStart EngineThread::WaitForEngineStart(std::chrono::milliseconds timeout, 
 }
 
 int EngineThread::Stop() {
+  // What runs now ends early rather than being waited for.
+  if (parts_.processor) parts_.processor->StopAll();
   parts_.loop->SetQuit();
   if (thread_.joinable()) thread_.join();
   return status_.load();

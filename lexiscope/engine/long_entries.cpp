@@ -1,9 +1,10 @@
 #include "lexiscope/engine/long_entries.h"
 
-#include <libxml/parserInternals.h>
 #include <libxml/xmlstring.h>
 
 #include <algorithm>
+
+#include "common/tree_walk.h"
 
 namespace Lexiscope {
 namespace {
@@ -54,7 +55,7 @@ bool ShortenEntry(xmlNode* entry, Budget* budget) {
   while (node) {
     if (node->type == XML_ELEMENT_NODE) {
       const size_t bytes = AttributeBytes(node);
-      if (budget->elements == 0 || bytes > budget->bytes || depth > MaxShownEntryDepth()) {
+      if (budget->elements == 0 || bytes > budget->bytes || depth > Ondrix::kMaxEntryDepth) {
         // The element goes with all after it.
         RemoveAfter(node, entry);
         xmlUnlinkNode(node);
@@ -77,33 +78,22 @@ bool ShortenEntry(xmlNode* entry, Budget* budget) {
       }
       budget->bytes -= bytes;
     }
-    // Document order, without recursion: an entry may nest as deep as the parser lets it.
-    if (node->type == XML_ELEMENT_NODE && node->children) {
-      node = node->children;
-      ++depth;
-      continue;
-    }
-    while (node != entry && !node->next) {
-      node = node->parent;
-      --depth;
-    }
-    node = node == entry ? nullptr : node->next;
+    node = Ondrix::NextInDocumentOrder(node, entry, node->type == XML_ELEMENT_NODE, &depth);
   }
   return false;
 }
 
 }  // namespace
 
-size_t MaxShownEntryDepth() { return xmlParserMaxDepth; }
-
 size_t ShortenLongEntries(xmlNode* root) {
   if (!root) return 0;
-  Budget lookup{kMaxShownLookupBytes, kMaxShownLookupElements};
+  using namespace Ondrix;
+  Budget lookup{kMaxLookupBytes, kMaxLookupElements};
   size_t cut = 0;
   for (xmlNode* child = root->children; child; child = child->next) {
     if (!IsEntry(child)) continue;
-    Budget entry{std::clamp(lookup.bytes, kMinShownEntryBytes, kMaxShownEntryBytes),
-                 std::clamp(lookup.elements, kMinShownEntryElements, kMaxShownEntryElements)};
+    Budget entry{std::clamp(lookup.bytes, kMinShownEntryBytes, kMaxEntryBytes),
+                 std::clamp(lookup.elements, kMinShownEntryElements, kMaxEntryElements)};
     const Budget given = entry;
     xmlUnsetProp(child, Chars(kShortenedAttribute));
     if (ShortenEntry(child, &entry)) {

@@ -1,5 +1,7 @@
 #include "lexiscope/engine/lookup_result.h"
 
+#include "platform/stop_request.h"
+
 namespace Lexiscope {
 namespace {
 
@@ -88,6 +90,8 @@ std::vector<std::u16string_view> TopLevelParts(std::u16string_view content) {
 Xml::DocPtr ParseLeavingOutBrokenParts(std::u16string_view result, std::u16string_view root,
                                        std::vector<std::u16string>* dropped) {
   if (Xml::DocPtr whole = Xml::ParseLargeXml(result, nullptr)) return whole;
+  // Stopped, not broken: the parts are not tried one by one.
+  if (Ondrix::StopRequested()) return nullptr;
   if (!result.starts_with(u"<") || TagName(result, 1) != root) return nullptr;
   bool empty = false;
   const size_t contentStart = StartTagEnd(result, 0, &empty);

@@ -21,6 +21,7 @@
 #include "lexiscope/engine/shell_services.h"
 #include "platform/locale.h"
 #include "platform/registry.h"
+#include "platform/stop_request.h"
 
 namespace Lexiscope {
 
@@ -94,6 +95,12 @@ void LogUnavailableUserDictionaries(xmlDoc* doc) {
     LogEvent(u"User dictionary not loaded, " + why + u": " +
              Ondrix::LogText(name, Ondrix::kMaxLogTextLength - why.size() - 40));
   }
+}
+
+// A stopped lookup gives no page, so that its caller posts none.
+int Stopped(std::u16string* out) {
+  out->clear();
+  return kEngineFailed;
 }
 
 // The profile's exported titles, for the title list.
@@ -281,6 +288,9 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
     std::erase_if(cleaned, [](char16_t c) { return c == u'\r' || c == u'\n'; });
     BStr result;
     const HRESULT hr = profileManager_->LookupEx(BStr(cleaned).Get(), flags, result.Put());
+    // A newer lookup or quitting took over (command_processor.h): nothing of this one is shown,
+    // here or after the parse and the transform, which look at the request as they go.
+    if (Ondrix::StopRequested()) return Stopped(out);
     theLastLookupHadEntries =
         result.Get() && result.View().find(u"<entry resource_id=") != std::u16string_view::npos;
     if (FAILED(hr) || !result.Get()) {
@@ -291,6 +301,7 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
     // entries are cut to what the page can show.
     std::vector<std::u16string> dropped;
     Xml::DocPtr doc = ParseLookupResult(result.View(), &dropped);
+    if (Ondrix::StopRequested()) return Stopped(out);
     for (const std::u16string& part : dropped)
       LogEvent(u"Lookup result part not shown, not well-formed: " +
                Ondrix::LogText(part, kLoggedPartLength));
@@ -331,7 +342,10 @@ int CTranslator::Lookup(std::u16string* out, std::u16string_view phrase, std::u1
         {"OnlDicEnabled", TrueFalse(state && state->GetOnlDicEnabled())},
     };
     std::string error;
-    if (!Xml::Transform(*sheet, doc.get(), params, out, &error)) LogEvent(kLookupError);
+    if (!Xml::Transform(*sheet, doc.get(), params, out, &error)) {
+      if (Ondrix::StopRequested()) return Stopped(out);
+      LogEvent(kLookupError);
+    }
     return kEngineOk;
   } catch (const std::bad_alloc&) {
     out->clear();

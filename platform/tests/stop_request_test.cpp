@@ -28,10 +28,14 @@ TEST(StopRequest, FollowsTheInnermostScopeOfItsOwnThread) {
   EXPECT_FALSE(Ondrix::StopRequested());
 }
 
-// What a tight loop relies on: a stop asked for at any step is seen within the check's bound,
-// and none is seen without one.
-TEST(StopRequest, ATightLoopSeesTheStopWithinItsBound) {
+// What a tight loop relies on: a stop asked for at any step is seen within the steps promised,
+// and none is seen without one. The loops that count steps (an element parsed, an instruction of
+// a transform, a title listed) take a microsecond a step at most: seen within 10,000 steps, a
+// stop ends them within milliseconds, well inside the time a new request takes over in.
+TEST(StopRequest, ATightLoopSeesTheStopWithinThePromisedSteps) {
   using Ondrix::StopCheck;
+  constexpr uint32_t promised = 10000;
+  // The steps between two looks, where a stop asked for is hardest to see.
   constexpr uint32_t bound = StopCheck::kStepsPerLook;
   std::atomic<bool> flag{false};
   const Ondrix::StopScope scope(flag);
@@ -42,8 +46,8 @@ TEST(StopRequest, ATightLoopSeesTheStopWithinItsBound) {
     for (uint32_t step = 0; step < stopAfter; ++step) ASSERT_FALSE(check.Requested()) << step;
     flag = true;
     uint32_t steps = 1;
-    while (!check.Requested() && steps <= bound) ++steps;
-    EXPECT_LE(steps, bound);
+    while (!check.Requested() && steps <= promised) ++steps;
+    EXPECT_LE(steps, promised);
   }
   flag = false;
   StopCheck check;

@@ -143,18 +143,9 @@ class Parser {
         *problem = "label defined twice: \"" + std::string(fields[1]) + "\"";
         return false;
       }
-      // The reader sets its attributes on the root, so nothing else can be shown; the
-      // lookup holds the entry one level deeper than it stands here.
-      const EntryForm form = checkXml_ ? CheckEntry(fields[2]) : EntryForm::kSound;
-      if (form == EntryForm::kMalformed) {
-        *problem = "the entry is not one well-formed \"entry\" element";
-        return false;
-      }
-      if (form == EntryForm::kTooDeep) {
-        *problem = "the entry nests deeper than " + std::to_string(MaxEntryDepth()) +
-                   " elements, more than a lookup can show";
-        return false;
-      }
+      // The reader sets its attributes on the root, so nothing else can be shown; and it
+      // leaves out, unparsed, an entry past the budgets of a lookup.
+      if (checkXml_ && !CheckedEntry(fields[2], problem)) return false;
       out_->entries.emplace_back(fields[2]);
       return true;
     }
@@ -207,6 +198,26 @@ class Parser {
     return true;
   }
 
+  static std::string OverBudget(EntryCost cost) {
+    return "the entry " + EntryCostText(cost) + ", more than a lookup shows";
+  }
+
+  // Whether the reader would show the entry; the reason in *problem when not.
+  static bool CheckedEntry(std::string_view entry, std::string* problem) {
+    EntryCost cost = EntryCost::kWithin;
+    switch (CheckEntry(entry, &cost)) {
+      case EntryForm::kSound:
+        return true;
+      case EntryForm::kMalformed:
+        *problem = "the entry is not one well-formed \"entry\" element";
+        return false;
+      case EntryForm::kOverBudget:
+        *problem = OverBudget(cost);
+        return false;
+    }
+    return false;
+  }
+
   // "simple HEADWORD T1; T2": one entry, a lookup record for the headword, search-only records
   // for the words of a multi-word headword, and a reverse lookup record per translation.
   bool ParseSimple(std::string_view headword, std::string_view translations, std::string* problem) {
@@ -237,7 +248,13 @@ class Parser {
       xml += u"</transl>";
     }
     xml += u"</entry>";
-    out_->entries.push_back(Utf16ToUtf8(xml));
+    std::string utf8 = Utf16ToUtf8(xml);
+    // Well-formed as it is made; a long line may still go past the budgets.
+    if (const EntryCost cost = MeasureEntry(utf8); checkXml_ && cost != EntryCost::kWithin) {
+      *problem = OverBudget(cost);
+      return false;
+    }
+    out_->entries.push_back(std::move(utf8));
 
     out_->forward.push_back({head, head, entry, 0, 0, group, kFullWeight, 1});
     std::vector<std::u16string> words;

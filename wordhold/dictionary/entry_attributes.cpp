@@ -1,10 +1,8 @@
 #include "wordhold/dictionary/entry_attributes.h"
 
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
-#include <algorithm>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -86,39 +84,18 @@ bool SetFirst(xmlNode* element, const char* name, std::u16string_view value) {
   return true;
 }
 
-// The depth of the deepest element under and including root (root 1); walked without
-// recursion, as a hostile entry may nest as deep as the parser lets it.
-size_t ElementDepth(const xmlNode* root) {
-  size_t deepest = 0;
-  size_t depth = 1;
-  const xmlNode* node = root;
-  while (node) {
-    if (node->type == XML_ELEMENT_NODE) deepest = std::max(deepest, depth);
-    if (node->type == XML_ELEMENT_NODE && node->children) {
-      node = node->children;
-      ++depth;
-      continue;
-    }
-    while (node != root && !node->next) {
-      node = node->parent;
-      --depth;
-    }
-    if (node == root) break;
-    node = node->next;
+// The parsed entry, or why there is none: past a budget (measured before parsing), not one
+// well-formed element, or a document type.
+DocPtr ParseEntry(const std::string& utf8, EntryForm* form, EntryCost* cost) {
+  *cost = MeasureEntry(utf8);
+  if (*cost != EntryCost::kWithin) {
+    *form = EntryForm::kOverBudget;
+    return DocPtr(nullptr, &xmlFreeDoc);
   }
-  return deepest;
-}
-
-// The parsed entry, or why there is none: not one well-formed element, a document type, or
-// too deep for the lookup result.
-DocPtr ParseEntry(const std::string& utf8, EntryForm* form) {
   DocPtr doc = Parse(utf8);
   *form = EntryForm::kSound;
   if (!doc || doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc.get())) {
     *form = EntryForm::kMalformed;
-    doc.reset();
-  } else if (ElementDepth(xmlDocGetRootElement(doc.get())) > MaxEntryDepth()) {
-    *form = EntryForm::kTooDeep;
     doc.reset();
   }
   return doc;
@@ -130,12 +107,12 @@ bool IsEntryRoot(const xmlNode* root) {
 
 }  // namespace
 
-size_t MaxEntryDepth() { return xmlParserMaxDepth; }
-
-EntryForm CheckEntry(std::string_view utf8) {
+EntryForm CheckEntry(std::string_view utf8, EntryCost* cost) {
   EntryForm form = EntryForm::kSound;
-  const DocPtr doc = ParseEntry(std::string(utf8), &form);
+  EntryCost measured = EntryCost::kWithin;
+  const DocPtr doc = ParseEntry(std::string(utf8), &form, &measured);
   if (doc && !IsEntryRoot(xmlDocGetRootElement(doc.get()))) form = EntryForm::kMalformed;
+  if (cost) *cost = measured;
   return form;
 }
 
@@ -160,10 +137,16 @@ bool IsDescriptionElement(std::string_view utf8) {
 }
 
 std::optional<std::u16string> SetEntryAttributes(std::u16string_view entry,
-                                                 const EntryAttributes& values, EntryForm* form) {
-  EntryForm parsed = EntryForm::kSound;
-  const DocPtr doc = ParseEntry(Utf16ToUtf8(entry), &parsed);
+                                                 const EntryAttributes& values, EntryForm* form,
+                                                 EntryCost* cost) {
+  EntryForm parsed = EntryForm::kOverBudget;
+  // Each unit is a byte at least: a longer entry is not even converted.
+  EntryCost measured = EntryCost::kTooLong;
+  const DocPtr doc = entry.size() > kMaxEntryBytes
+                         ? DocPtr(nullptr, &xmlFreeDoc)
+                         : ParseEntry(Utf16ToUtf8(entry), &parsed, &measured);
   if (form) *form = parsed;
+  if (cost) *cost = measured;
   if (!doc) return std::nullopt;
   xmlNode* root = xmlDocGetRootElement(doc.get());
   if (IsEntryRoot(root)) {

@@ -1,22 +1,20 @@
-// The entry form of a file set: the builder accepts only one well-formed `entry` element, and
-// the main reader sets its attributes on it through the XML tree.
+// The entry form of a file set: the builder accepts only one well-formed `entry` element within
+// the entry budgets (common/entry_budget.h), and the main reader sets its attributes on it
+// through the XML tree.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace Ondrix {
+#include "common/entry_budget.h"
 
-// How deep an entry's elements may nest, its root counting 1: the lookup result holds every
-// entry inside its own root, and the XML parser of the lookup refuses a document nested deeper
-// than its own limit (xmlParserMaxDepth) plus one.
-size_t MaxEntryDepth();
+namespace Ondrix {
 
 enum class EntryForm {
   kSound,
-  kMalformed,  // not one well-formed `entry` element, or it declares a document type
-  kTooDeep,    // nested deeper than MaxEntryDepth()
+  kMalformed,   // not one well-formed `entry` element, or it declares a document type
+  kOverBudget,  // past one of the entry budgets: its cost would hold up the lookup's page
 };
 
 // The values as the description holds them (attribute text, references allowed).
@@ -29,15 +27,18 @@ struct EntryAttributes {
 // The entry serialised again with resource_id, type and order set on its root when the root
 // is an `entry` element: any present are replaced, and the three come first. Another root is
 // returned unchanged in meaning. Nothing when the entry is not one well-formed element,
-// carries a document type declaration (its entities would not resolve in the page) or nests
-// deeper than MaxEntryDepth().
-// *form, when given, tells why there is nothing.
+// carries a document type declaration (its entities would not resolve in the page) or goes
+// past an entry budget; such an entry is measured before it is parsed (MeasureEntry), so its
+// cost stays within the budgets whatever it holds.
+// *form and *cost, when given, tell why there is nothing.
 std::optional<std::u16string> SetEntryAttributes(std::u16string_view entry,
                                                  const EntryAttributes& values,
-                                                 EntryForm* form = nullptr);
+                                                 EntryForm* form = nullptr,
+                                                 EntryCost* cost = nullptr);
 
-// What the entry is as the lookup result would hold it.
-EntryForm CheckEntry(std::string_view utf8);
+// What the entry is as the lookup result would hold it; *cost (may be null) names the budget
+// it goes past.
+EntryForm CheckEntry(std::string_view utf8, EntryCost* cost = nullptr);
 
 // Whether the entry is one well-formed element named `entry` (no namespace), without a
 // document type declaration, that the lookup result can hold (CheckEntry is kSound).

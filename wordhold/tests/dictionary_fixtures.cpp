@@ -88,4 +88,31 @@ std::string NestedEntry(size_t depth, const std::string& text) {
   return entry + "</entry>";
 }
 
+std::string EntryOfElements(size_t elements) {
+  std::string entry = "<entry>";
+  for (size_t i = 1; i < elements; ++i) entry += "<i/>";
+  return entry + "</entry>";
+}
+
+std::string EntryOfAttributes(size_t attributes) {
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string entry = "<entry><i";
+  for (size_t i = 0; i < attributes; ++i) {
+    entry += ' ';
+    size_t n = i;
+    do {
+      entry += kLetters[n % kLetters.size()];
+      n /= kLetters.size();
+    } while (n > 0);
+    entry += "=\"\"";
+  }
+  return entry + "/></entry>";
+}
+
+std::string EntryOfBytes(size_t bytes) {
+  const std::string open = "<entry>", close = "</entry>";
+  return open + std::string(bytes - open.size() - close.size(), 'x') + close;
+}
+
 }  // namespace Ondrix::Testing

@@ -29,6 +29,12 @@ std::string TitlesSource(const std::vector<std::string>& titles, uint32_t lcid =
 // An `entry` element whose elements nest depth deep (the entry itself 1), the innermost
 // holding text.
 std::string NestedEntry(size_t depth, const std::string& text);
+// `entry` elements at one entry budget, well within the others: elements in all (the entry
+// counting), attributes on one element (short names, so that many fit the bytes), and bytes
+// in all (at least 15).
+std::string EntryOfElements(size_t elements);
+std::string EntryOfAttributes(size_t attributes);
+std::string EntryOfBytes(size_t bytes);
 
 // Damage helpers.
 void TruncateFile(const std::filesystem::path& path, uint64_t size);

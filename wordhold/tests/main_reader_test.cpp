@@ -281,17 +281,40 @@ TEST_F(MainReader, LookupSetsTheValuesThroughTheTreeAndLeavesOutBrokenEntries) {
     std::u16string shown;  // empty: left out
   };
   const std::u16string values = u"resource_id=\"H&amp;1\" type=\"main\" order=\"4\"";
-  // The lookup result holds each entry one level deeper than it stands alone.
-  const auto nested = [&](size_t depth) {
-    std::u16string shown = Ondrix::Utf8ToUtf16(Ondrix::Testing::NestedEntry(depth, "deep"));
+  // An entry written "<entry>..." as the reader shows it.
+  const auto withValues = [&](const std::string& entry) {
+    std::u16string shown = Ondrix::Utf8ToUtf16(entry);
     return shown.insert(std::u16string_view(u"<entry").size(), u" " + values);
   };
+  using Ondrix::Testing::EntryOfAttributes;
+  using Ondrix::Testing::EntryOfBytes;
+  using Ondrix::Testing::EntryOfElements;
+  using Ondrix::Testing::NestedEntry;
+  // Each budget a lookup applies: one short of it, at it, one past it (left out unparsed), and
+  // the attribute bombs, which would cost the parser the square of their count.
+  const std::string deep = NestedEntry(Ondrix::kMaxEntryDepth, "deep");
+  const std::string many = EntryOfElements(Ondrix::kMaxEntryElements);
+  const std::string attributes = EntryOfAttributes(Ondrix::kMaxEntryAttributes);
+  const std::string longest = EntryOfBytes(Ondrix::kMaxEntryBytes);
   const Row rows[] = {
-      {"deep", Ondrix::Testing::NestedEntry(Ondrix::MaxEntryDepth() - 1, "deep"),
-       nested(Ondrix::MaxEntryDepth() - 1)},
-      {"deepest", Ondrix::Testing::NestedEntry(Ondrix::MaxEntryDepth(), "deep"),
-       nested(Ondrix::MaxEntryDepth())},
-      {"too deep", Ondrix::Testing::NestedEntry(Ondrix::MaxEntryDepth() + 1, "deep"), u""},
+      {"deep", NestedEntry(Ondrix::kMaxEntryDepth - 1, "deep"),
+       withValues(NestedEntry(Ondrix::kMaxEntryDepth - 1, "deep"))},
+      {"deepest", deep, withValues(deep)},
+      {"too deep", NestedEntry(Ondrix::kMaxEntryDepth + 1, "deep"), u""},
+      {"many", EntryOfElements(Ondrix::kMaxEntryElements - 1),
+       withValues(EntryOfElements(Ondrix::kMaxEntryElements - 1))},
+      {"most", many, withValues(many)},
+      {"too many", EntryOfElements(Ondrix::kMaxEntryElements + 1), u""},
+      {"attributed", EntryOfAttributes(Ondrix::kMaxEntryAttributes - 1),
+       withValues(EntryOfAttributes(Ondrix::kMaxEntryAttributes - 1))},
+      {"most attributed", attributes, withValues(attributes)},
+      {"too attributed", EntryOfAttributes(Ondrix::kMaxEntryAttributes + 1), u""},
+      {"long", EntryOfBytes(Ondrix::kMaxEntryBytes - 1),
+       withValues(EntryOfBytes(Ondrix::kMaxEntryBytes - 1))},
+      {"longest", longest, withValues(longest)},
+      {"too long", EntryOfBytes(Ondrix::kMaxEntryBytes + 1), u""},
+      {"bomb", EntryOfAttributes(30000), u""},
+      {"big bomb", EntryOfAttributes(100000), u""},
       {"held", "<entry type=\"evil\" resource_id=\"x\" order=\"9\" lang=\"lv\"><t>held</t></entry>",
        u"<entry " + values + u" lang=\"lv\"><t>held</t></entry>"},
       {"tight", "<entry><t>tight</t></entry>", u"<entry " + values + u"><t>tight</t></entry>"},
@@ -338,10 +361,18 @@ TEST_F(MainReader, LookupSetsTheValuesThroughTheTreeAndLeavesOutBrokenEntries) {
                         "of \"H&amp;1\" for \"twice\" is not well-formed XML\n"),
             std::string::npos)
       << events;
-  EXPECT_NE(events.find("Dictionary entry not shown: an entry of \"H&amp;1\" for \"too deep\" "
-                        "nests too deep to be shown\n"),
-            std::string::npos)
-      << events;
+  for (const auto& [word, cost] : {std::pair{"too deep", Ondrix::EntryCost::kTooDeep},
+                                   {"too many", Ondrix::EntryCost::kTooManyElements},
+                                   {"too attributed", Ondrix::EntryCost::kTooManyAttributes},
+                                   {"too long", Ondrix::EntryCost::kTooLong},
+                                   {"bomb", Ondrix::EntryCost::kTooManyAttributes}}) {
+    EXPECT_NE(events.find("Dictionary entry not shown: an entry of \"H&amp;1\" for \"" +
+                          std::string(word) + "\" " + Ondrix::EntryCostText(cost) +
+                          ", more than a lookup shows\n"),
+              std::string::npos)
+        << word << "\n"
+        << events;
+  }
 }
 
 // A description that could not stand in the profile's document (as careless builders wrote

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "common/entry_budget.h"
 #include "platform/locale.h"
 #include "tools/oxdic-build/dictionary_source.h"
 #include "wordhold/dictionary/dictionary.h"
@@ -48,10 +49,24 @@ TEST(OxdicBuild, RefusesABadLineNamingItAndWritesNothing) {
       {"entry declaring entities",
        "entry\ty\t<!DOCTYPE entry [<!ENTITY e \"x\">]><entry>&e;</entry>", "\"entry\" element"},
       {"entry in a namespace", "entry\ty\t<entry xmlns=\"urn:x\"/>", "\"entry\" element"},
-      // The lookup holds the entry inside its own root: one level deeper than here.
-      {"entry nested one level deeper than a lookup holds",
-       "entry\ty\t" + NestedEntry(MaxEntryDepth() + 1, "y"),
-       "nests deeper than " + std::to_string(MaxEntryDepth())},
+      // One past each budget a lookup applies; the attribute bombs cost the parser the square
+      // of their count, so the builder must not parse them either.
+      {"entry nested one level deeper than a lookup shows",
+       "entry\ty\t" + NestedEntry(kMaxEntryDepth + 1, "y"), EntryCostText(EntryCost::kTooDeep)},
+      {"entry of one element more than a lookup shows",
+       "entry\ty\t" + EntryOfElements(kMaxEntryElements + 1),
+       EntryCostText(EntryCost::kTooManyElements)},
+      {"entry with an element of one attribute more than a lookup shows",
+       "entry\ty\t" + EntryOfAttributes(kMaxEntryAttributes + 1),
+       EntryCostText(EntryCost::kTooManyAttributes)},
+      {"entry one byte longer than a lookup shows", "entry\ty\t" + EntryOfBytes(kMaxEntryBytes + 1),
+       EntryCostText(EntryCost::kTooLong)},
+      {"30,000 empty attributes on one element", "entry\ty\t" + EntryOfAttributes(30000),
+       EntryCostText(EntryCost::kTooManyAttributes)},
+      {"100,000 empty attributes on one element", "entry\ty\t" + EntryOfAttributes(100000),
+       EntryCostText(EntryCost::kTooLong)},
+      {"simple entry longer than a lookup shows",
+       "simple\tgarš\t" + std::string(kMaxEntryBytes, 'x'), EntryCostText(EntryCost::kTooLong)},
       // The profile's description document holds every dictionary's description.
       {"description not closed", "description\t<resource id=\"d\" type=\"main\"><title>d",
        "description"},
@@ -81,16 +96,27 @@ TEST(OxdicBuild, RefusesABadLineNamingItAndWritesNothing) {
   }
 }
 
-// Entries as deep as the lookup result can hold them are taken, and read back whole.
-TEST(OxdicBuild, TakesEntriesUpToTheDepthALookupHolds) {
+// Entries at each budget a lookup applies, and one short of it, are taken and read back whole.
+TEST(OxdicBuild, TakesEntriesUpToEachBudgetALookupApplies) {
+  struct Row {
+    const char* name;
+    std::string entry;
+  };
+  std::vector<Row> rows;
+  for (const size_t below : {size_t{1}, size_t{0}}) {
+    rows.push_back({"depth", NestedEntry(kMaxEntryDepth - below, "deep")});
+    rows.push_back({"elements", EntryOfElements(kMaxEntryElements - below)});
+    rows.push_back({"attributes", EntryOfAttributes(kMaxEntryAttributes - below)});
+    rows.push_back({"bytes", EntryOfBytes(kMaxEntryBytes - below)});
+  }
   TempDir dir;
-  for (const size_t depth : {MaxEntryDepth() - 1, MaxEntryDepth()}) {
-    SCOPED_TRACE(depth);
-    const std::string entry = NestedEntry(depth, "deep");
-    const std::filesystem::path source = dir.Path() / "deep.txt";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(std::string(row.name) + (i < rows.size() / 2 ? " - 1" : ""));
+    const std::filesystem::path source = dir.Path() / "budget.txt";
     std::ofstream(source, std::ios::binary)
-        << "lcid\t1062\nentry\td\t" << entry << "\nfwd\tdeep\tdeep\td\t0\t1\t1\t50\t1\n";
-    const std::string base = (dir.Path() / ("deep" + std::to_string(depth))).string();
+        << "lcid\t1062\nentry\td\t" << row.entry << "\nfwd\tat\tat\td\t0\t1\t1\t50\t1\n";
+    const std::string base = (dir.Path() / ("budget" + std::to_string(i))).string();
     std::string output;
     ASSERT_EQ(RunProgram("oxdic-build", {source.string(), base, "--key-hex", "00112233"}, &output),
               0)
@@ -98,9 +124,9 @@ TEST(OxdicBuild, TakesEntriesUpToTheDepthALookupHolds) {
     const std::vector<uint8_t> key = {0x00, 0x11, 0x22, 0x33};
     Dictionary set{std::span<const uint8_t>(key)};
     ASSERT_TRUE(set.Open(base));
-    const std::vector<std::u16string> entries = set.LookupXml(u"deep");
+    const std::vector<std::u16string> entries = set.LookupXml(u"at");
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(Utf16ToUtf8(entries[0]).substr(0, entry.size()), entry);
+    EXPECT_EQ(Utf16ToUtf8(entries[0]).substr(0, row.entry.size()), row.entry);
   }
 }
 

@@ -51,7 +51,7 @@ Shown Cut(const std::string& result) {
 TEST(LongEntries, EachIsCutWhereItsBudgetRunsOutAndMarked) {
   const std::string head = "<entry><title>t</title>";
   // Two-byte characters, so that a cut could fall between the bytes of one.
-  const std::string longText = Repeat("\xC4\x81", kMaxShownEntryBytes);
+  const std::string longText = Repeat("\xC4\x81", Ondrix::kMaxEntryBytes);
   struct Row {
     const char* name;
     std::vector<std::string> entries;
@@ -72,33 +72,33 @@ TEST(LongEntries, EachIsCutWhereItsBudgetRunsOutAndMarked) {
        {"<title>t</title><transl>\xC4\x81"},
        {"after", longText}},
       {"many elements",
-       {head + Repeat("<transl>w</transl>", kMaxShownEntryElements) +
+       {head + Repeat("<transl>w</transl>", Ondrix::kMaxEntryElements) +
         "<comment>last</comment></entry>"},
        {true},
        {"<transl>w</transl>"},
        {"last"}},
       {"a huge attribute",
-       {head + "<transl>before</transl><link ref=\"" + Repeat("r", kMaxShownEntryBytes) +
+       {head + "<transl>before</transl><link ref=\"" + Repeat("r", Ondrix::kMaxEntryBytes) +
         "\"/><transl>after</transl></entry>"},
        {true},
        {"before"},
        {"<link", "after"}},
       {"nested as deep as shown",
-       {"<entry>" + Nested(MaxShownEntryDepth() - 1) + "</entry>"},
+       {"<entry>" + Nested(Ondrix::kMaxEntryDepth - 1) + "</entry>"},
        {false},
        {"innermost"},
        {}},
       {"nested deeper",
-       {"<entry><t>before</t>" + Nested(MaxShownEntryDepth()) + "<t>after</t></entry>"},
+       {"<entry><t>before</t>" + Nested(Ondrix::kMaxEntryDepth) + "<t>after</t></entry>"},
        {true},
        {"before"},
        {"innermost", "after"}},
       {"past the lookup's budget",
        std::vector<std::string>(
-           kMaxShownLookupBytes / kMaxShownEntryBytes + 2,
-           head + "<transl>" + Repeat("x", kMaxShownEntryBytes - 100) + "</transl></entry>"),
+           Ondrix::kMaxLookupBytes / Ondrix::kMaxEntryBytes + 2,
+           head + "<transl>" + Repeat("x", Ondrix::kMaxEntryBytes - 100) + "</transl></entry>"),
        [] {
-         std::vector<bool> marks(kMaxShownLookupBytes / kMaxShownEntryBytes, false);
+         std::vector<bool> marks(Ondrix::kMaxLookupBytes / Ondrix::kMaxEntryBytes, false);
          marks.insert(marks.end(), {true, true});
          return marks;
        }(),
@@ -120,7 +120,7 @@ TEST(LongEntries, EachIsCutWhereItsBudgetRunsOutAndMarked) {
       EXPECT_EQ(shown.xml.find(text), std::string::npos) << text.substr(0, 40);
     EXPECT_TRUE(Xml::ParseXmlUtf8(shown.xml, nullptr)) << row.name;
     EXPECT_LT(shown.xml.size(),
-              kMaxShownLookupBytes + row.entries.size() * (kMinShownEntryBytes + 200));
+              Ondrix::kMaxLookupBytes + row.entries.size() * (Ondrix::kMinShownEntryBytes + 200));
   }
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/entry_budget.h"
 #include "common/guids.h"
+#include "common/secrets.h"
 #include "lexiscope/engine/app_state.h"
 #include "lexiscope/engine/interface_languages.h"
 #include "lexiscope/engine/long_entries.h"
@@ -27,6 +29,8 @@
 #include "lexiscope/engine/xml/stylesheet.h"
 #include "platform/locale.h"
 #include "platform/testing/test_support.h"
+#include "tools/oxdic-build/dictionary_source.h"
+#include "tools/oxdic-build/file_set_writer.h"
 #include "wordhold/dictionary/entry_attributes.h"
 
 namespace Lexiscope {
@@ -828,11 +832,14 @@ TEST_F(SampleDictionaryPage, MessagesComeInTheInterfaceLanguage) {
   ResourceFacility::Instance().SetLanguagePack(nullptr);
 }
 
-// Entries too long to render in good time, through the real readers, the profile's lookup and
-// the page: an entry of many elements in a file set, a long field of a user dictionary, and an
-// entry as deeply nested as a lookup can hold. The long ones show their beginning and say they
-// were shortened, in the interface language; the page stays small.
-TEST(LongEntryPage, LongEntriesAreShownShortenedAndTheDeepestWhole) {
+// Costly entries through the real readers, the profile's lookup and the page, beside the sample
+// dictionary: a file set that its builder's checks never saw holds the attribute bombs for a
+// sample word, entries of as many elements as an entry may have, more than a lookup shows
+// together, and an entry as deeply nested as an entry may be; a user dictionary holds a field
+// longer than an entry may be. What goes past an entry's budget is left out unparsed with one
+// event-log line and the rest is shown; what goes past the lookup's is shortened, saying so in
+// the interface language; the deepest entry is shown whole.
+TEST(LongEntryPage, CostlyEntriesAreLeftOutOrShortenedAndTheRestShown) {
   Ondrix::Testing::ScopedRegistry registry;
   Ondrix::Testing::ComApartment apartment;
   Testing::ScopedRecordingShell shell;
@@ -840,33 +847,53 @@ TEST(LongEntryPage, LongEntriesAreShownShortenedAndTheDeepestWhole) {
   theProfileList.Clear();
   ASSERT_NO_FATAL_FAILURE(Ondrix::Testing::RegisterSampleSetup());
   Ondrix::Testing::TempDir folder;
+  const std::string events = (folder.Path() / "events.log").string();
+  setenv("ONDRIX_EVENTLOG_FILE", events.c_str(), 1);
 
-  constexpr size_t kEntryBytes = size_t{8} << 20;
-  std::string many = "<entry><title>garš</title>";
-  for (size_t i = 0; many.size() < kEntryBytes; ++i)
-    many += "<mean digits=\"" + std::to_string(i) + "\" symbol=\".\"/><transl>word " +
-            std::to_string(i) + "</transl><from_sample>teikumā ir vārds</from_sample>";
-  many += "</entry>";
-  std::string deep = "<entry><title>dziļš</title>";
-  for (size_t i = 2; i < Ondrix::MaxEntryDepth(); ++i) deep += "<s>";
-  deep += "<transl>deepest</transl>";
-  for (size_t i = 2; i < Ondrix::MaxEntryDepth(); ++i) deep += "</s>";
-  deep += "</entry>";
-  const std::filesystem::path source = folder.Path() / "long.txt";
-  std::ofstream(source, std::ios::binary)
-      << "lcid\t1062\ndescription\t<resource id=\"long\" type=\"main\" order=\"2\">"
-         "<title lang=\"1033\">Long test dictionary</title></resource>\n"
-      << "entry\tmany\t" << many << "\nfwd\tgarš\tgarš\tmany\t0\t1\t1\t50\t1\n"
-      << "entry\tdeep\t" << deep << "\nfwd\tdziļš\tdziļš\tdeep\t0\t2\t2\t50\t1\n";
+  const auto repeat = [](const std::string& piece, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += piece;
+    return text;
+  };
+  // Within the bytes an entry may have: the parser's cost, not the text's length, is the attack.
+  std::string bomb = "<entry><title>acs</title><i";
+  for (size_t i = 0; i < 20000; ++i) bomb += " a" + std::to_string(i) + "=''";
+  bomb += "/></entry>";
+  const std::string many = "<entry><title>garš</title>" +
+                           repeat("<transl>w</transl>", Ondrix::kMaxEntryElements - 2) + "</entry>";
+  const size_t manyCount = Ondrix::kMaxLookupElements / Ondrix::kMaxEntryElements + 2;
+  const std::string deep = "<entry><title>dziļš</title>" +
+                           repeat("<s>", Ondrix::kMaxEntryDepth - 2) + "<transl>deepest</transl>" +
+                           repeat("</s>", Ondrix::kMaxEntryDepth - 2) + "</entry>";
+  std::string source =
+      "lcid\t1062\ndescription\t<resource id=\"long\" type=\"main\" order=\"2\">"
+      "<title lang=\"1033\">Long test dictionary</title></resource>\n"
+      "entry\tbomb\t" +
+      bomb +
+      "\nfwd\tacs\tacs\tbomb\t0\t1\t1\t50\t1\n"
+      "entry\tdeep\t" +
+      deep + "\nfwd\tdziļš\tdziļš\tdeep\t0\t2\t2\t50\t1\n";
+  for (size_t i = 0; i < manyCount; ++i) {
+    const std::string label = "many" + std::to_string(i);
+    source += "entry\t" + label + "\t" + many + "\nfwd\tgarš\tgarš\t" + label + "\t0\t" +
+              std::to_string(i + 3) + "\t3\t50\t1\n";
+  }
+  Ondrix::OxdicBuild::DictionarySource parsed;
+  Ondrix::OxdicBuild::FileSetBytes bytes;
+  std::string error;
+  std::vector<uint8_t> key;
+  ASSERT_TRUE(Ondrix::ReadSecretBytes(Ondrix::kDictionaryFileKey, &key));
   const std::string base = (folder.Path() / "long").string();
-  std::string output;
-  ASSERT_EQ(Ondrix::Testing::RunProgram("oxdic-build", {source.string(), base}, &output), 0)
-      << output;
+  ASSERT_TRUE(Ondrix::OxdicBuild::ParseDictionarySource(source, &parsed, &error, false) &&
+              Ondrix::OxdicBuild::BuildFileSet(parsed, key, 0, &bytes, &error) &&
+              Ondrix::OxdicBuild::WriteFileSet(bytes, base, &error))
+      << error;
   Ondrix::Testing::RegisterDictionary(u"1062-1033", CLSID_OXDictionaryDataHandlerMain, "long",
                                       base);
   const std::filesystem::path csv = folder.Path() / "mine.csv";
   std::ofstream(csv, std::ios::binary)
-      << "word;translation;comment\r\ngarš;garais " << std::string(size_t{5} << 20, 'x') << ";\r\n";
+      << "word;translation;comment\r\ngarš;garais " << std::string(Ondrix::kMaxEntryBytes, 'x')
+      << ";\r\ndziļš;deep;\r\n";
   std::ofstream(folder.Path() / "mine.xml", std::ios::binary)
       << "<resource id=\"mine\" lang_from=\"1062\" lang_to=\"1033\" type=\"user\" name=\"mine\">"
          "<title>Mine</title></resource>";
@@ -885,23 +912,34 @@ TEST(LongEntryPage, LongEntriesAreShownShortenedAndTheDeepestWhole) {
     EXPECT_EQ(engine.Lookup(u"default", word, word, false, 0, u"", u"", &out), kEngineOk);
     return U8(out);
   };
+  const auto dropped = [&](const std::string& word, Ondrix::EntryCost cost) {
+    return Ondrix::Testing::ReadFileBytes(events).find(
+               "for \"" + word + "\" " + Ondrix::EntryCostText(cost)) != std::string::npos;
+  };
+
+  // The sample's entry, and the bomb beside it left out.
+  const std::string eye = lookup(u"acs");
+  EXPECT_NE(eye.find("eye"), std::string::npos) << eye.substr(0, 2000);
+  EXPECT_EQ(eye.find("a29999"), std::string::npos);
+  EXPECT_TRUE(dropped("acs", Ondrix::EntryCost::kTooManyAttributes));
 
   const std::string html = lookup(u"garš");
-  EXPECT_LT(html.size(), 4 * kMaxShownLookupBytes);
+  EXPECT_LT(html.size(), 4 * Ondrix::kMaxLookupBytes);
   PageHtml page(html);
-  std::string logged;
-  for (const std::u16string& entry : log.Entries()) logged += U8(entry) + "\n";
-  ASSERT_TRUE(page.Parsed()) << html.size() << " " << html.substr(0, 2000) << logged;
-  EXPECT_EQ(page.Eval("count(//div[contains(@class, 'entry-shortened')])"), "2");
+  ASSERT_TRUE(page.Parsed()) << html.size() << " " << html.substr(0, 2000);
+  EXPECT_EQ(page.Eval("count(//div[contains(@class, 'entry-shortened')])"),
+            std::to_string(manyCount - Ondrix::kMaxLookupElements / Ondrix::kMaxEntryElements));
   EXPECT_EQ(page.Eval("normalize-space((//div[contains(@class, 'entry-shortened')])[1])"),
             shortened);
-  EXPECT_NE(html.find("word 0"), std::string::npos);
-  EXPECT_NE(html.find("garais xxx"), std::string::npos);
+  EXPECT_NE(html.find("garš"), std::string::npos);
+  EXPECT_EQ(html.find("garais xxx"), std::string::npos);
+  EXPECT_TRUE(dropped("garš", Ondrix::EntryCost::kTooLong));
 
   const std::string deepest = lookup(u"dziļš");
   EXPECT_NE(deepest.find("deepest"), std::string::npos) << deepest.substr(0, 2000);
   EXPECT_EQ(deepest.find("entry-shortened"), std::string::npos);
   EXPECT_TRUE(log.Entries().empty());
+  unsetenv("ONDRIX_EVENTLOG_FILE");
 }
 
 }  // namespace

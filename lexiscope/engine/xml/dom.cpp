@@ -1,6 +1,7 @@
 #include "lexiscope/engine/xml/dom.h"
 
 #include <libexslt/exslt.h>
+#include <libxml/SAX2.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -11,11 +12,13 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 #include "common/xml_text.h"
 #include "lexiscope/engine/xml/extensions.h"
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 
 namespace Lexiscope::Xml {
 
@@ -100,14 +103,49 @@ void ErrorCapture::Append(std::string_view message) {
 
 namespace {
 
+// The tree builder's handlers of elements and text, which also look at the thread's stop
+// request now and then (a parse's StopCheck is the parser's _private): a stop ends the parse as
+// an error.
+void LookForStop(void* context) {
+  auto* parser = static_cast<xmlParserCtxt*>(context);
+  if (static_cast<Ondrix::StopCheck*>(parser->_private)->Requested()) xmlStopParser(parser);
+}
+
+void StartElement(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
+                  int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                  int defaultedCount, const xmlChar** attributes) {
+  xmlSAX2StartElementNs(context, name, prefix, uri, namespaceCount, namespaces, attributeCount,
+                        defaultedCount, attributes);
+  LookForStop(context);
+}
+
+void Characters(void* context, const xmlChar* text, int length) {
+  xmlSAX2Characters(context, text, length);
+  LookForStop(context);
+}
+
 DocPtr ParseWithOptions(std::string_view utf8, int options, std::string* error) {
   ErrorCapture capture;
   if (utf8.size() > static_cast<size_t>(INT_MAX)) {
     SetError(error, "document too large");
     return nullptr;
   }
-  DocPtr doc(xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options));
-  if (!doc) SetError(error, capture.Text().empty() ? "cannot parse the document" : capture.Text());
+  const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(xmlNewParserCtxt(),
+                                                                            &xmlFreeParserCtxt);
+  if (!parser || !parser->sax) {
+    SetError(error, "cannot create a parser");
+    return nullptr;
+  }
+  Ondrix::StopCheck stop;
+  parser->_private = &stop;
+  parser->sax->startElementNs = StartElement;
+  parser->sax->characters = Characters;
+  DocPtr doc(xmlCtxtReadMemory(parser.get(), utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                               "UTF-8", options));
+  if (!doc)
+    SetError(error, parser->errNo == XML_ERR_USER_STOP ? "stopped"
+                    : capture.Text().empty()           ? "cannot parse the document"
+                                                       : capture.Text());
   return doc;
 }
 

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 
 namespace Lexiscope::Xml {
 
@@ -55,6 +56,32 @@ xsltSecurityPrefsPtr NewForbiddingPrefs() {
     }
   }
   return prefs;
+}
+
+// The debugger hook of libxslt, the one place it calls at every instruction: a transform whose
+// context holds a StopCheck (as _private) stops there once the thread's stop is requested.
+void StopIfRequested(xmlNodePtr, xmlNodePtr, xsltTemplatePtr, xsltTransformContextPtr ctxt) {
+  auto* stop = ctxt ? static_cast<Ondrix::StopCheck*>(ctxt->_private) : nullptr;
+  if (stop && stop->Requested()) ctxt->state = XSLT_STATE_STOPPED;
+}
+
+// As xsltSetDebuggerCallbacks takes them: the instruction hook, then the template call's
+// enter and leave hooks, which we leave out.
+struct DebuggerCallbacks {
+  xsltHandleDebuggerCallback handler;
+  xsltAddCallCallback add;
+  xsltDropCallCallback drop;
+};
+
+void LookForStopWhileTransforming(xsltTransformContextPtr ctxt, Ondrix::StopCheck* stop) {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static DebuggerCallbacks callbacks{StopIfRequested, nullptr, nullptr};
+    xsltSetDebuggerCallbacks(3, &callbacks);
+  });
+  ctxt->_private = stop;
+  // Only this context calls the hook; libxslt acts on no other value than quit and restart.
+  ctxt->debugStatus = XSLT_DEBUG_CONT;
 }
 
 // Includes and imports are resolved while compiling, under the default preferences.
@@ -184,6 +211,8 @@ bool Transform(const Stylesheet& sheet, xmlDoc* document, const TransformParams&
   xsltTransformContextPtr ctxt = xsltNewTransformContext(sheet.Sheet(), document);
   if (!ctxt) return fail("cannot create a transform context");
   xsltSetCtxtSecurityPrefs(sheet.Prefs(), ctxt);
+  Ondrix::StopCheck stop;
+  LookForStopWhileTransforming(ctxt, &stop);
 
   std::vector<std::string> utf8;
   utf8.reserve(params.size() * 2);
@@ -204,7 +233,7 @@ bool Transform(const Stylesheet& sheet, xmlDoc* document, const TransformParams&
   xsltFreeTransformContext(ctxt);
   if (!ok) {
     xmlFreeDoc(result);
-    return fail("the transform failed");
+    return fail(Ondrix::StopRequested() ? "stopped" : "the transform failed");
   }
   // A buffer without an encoder keeps the text UTF-8 whatever xsl:output names.
   xmlOutputBufferPtr buffer = xmlAllocOutputBuffer(nullptr);

@@ -1,0 +1,44 @@
+// What one dictionary entry may cost and what one lookup shows: the budgets that keep the page
+// of any lookup, with every dictionary of its profile, within about a second. The builder
+// refuses an entry over them, the readers leave such an entry out before parsing it, and the
+// engine cuts a lookup's entries to the lookup's share.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Ondrix {
+
+// One entry as stored: its bytes (UTF-8, markup included) and its elements, the entry's own
+// counting.
+inline constexpr size_t kMaxEntryBytes = size_t{256} << 10;
+inline constexpr size_t kMaxEntryElements = 4000;
+// The attributes of any one element: the parser checks each attribute of an element against
+// those before it, so one element's cost grows with the square of their number.
+inline constexpr size_t kMaxEntryAttributes = 64;
+// How deep elements nest, the entry counting 1: the transform and the page's layout go one
+// level deeper for each, and real entries nest a dozen deep at most.
+inline constexpr size_t kMaxEntryDepth = 64;
+
+// What all entries of one lookup show together: bytes of text and attribute values, and
+// elements. An entry past them keeps its first elements only, at least kMinShownEntry*.
+inline constexpr size_t kMaxLookupBytes = size_t{1} << 20;
+inline constexpr size_t kMaxLookupElements = 30000;
+inline constexpr size_t kMinShownEntryBytes = 1024;
+inline constexpr size_t kMinShownEntryElements = 8;
+
+// The first budget an entry goes past.
+enum class EntryCost { kWithin, kTooLong, kTooManyElements, kTooManyAttributes, kTooDeep };
+
+// Counts an entry's bytes, elements, attributes per element and depth from its text, without
+// building a tree, and stops at the first budget passed. Markup is read as far as counting
+// needs: whether the entry is well-formed is the parser's to say, and a text that passes here
+// costs the parser no more than the budgets allow.
+// Cost: O(1) past kMaxEntryBytes, else linear in the text's length.
+EntryCost MeasureEntry(std::string_view utf8);
+
+// The budget passed, for messages: "has more than 4000 elements"; empty for kWithin.
+std::string EntryCostText(EntryCost cost);
+
+}  // namespace Ondrix
