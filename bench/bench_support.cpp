@@ -14,6 +14,7 @@
 #include <fstream>
 #include <random>
 
+#include "common/entry_budget.h"
 #include "common/guids.h"
 #include "common/secrets.h"
 #include "platform/com.h"
@@ -232,6 +233,70 @@ ComPtr<IMorphology> CreateReadyMorphology(LONG lang) {
     return {};
   }
   return morphology;
+}
+
+std::vector<BudgetLookup> WorstLookupsOfTheBudgets() {
+  const auto open = [](const std::string& word) { return "<entry><title>" + word + "</title>"; };
+  const std::string close = "</entry>";
+  std::vector<BudgetLookup> lookups;
+
+  lookups.push_back({"small", "mazs", {open("mazs") + "<transl>small</transl>" + close}});
+
+  const auto longest = [&](const std::string& word) {
+    std::string entry = open(word) + "<transl>";
+    const std::string words = "vārds word term ";
+    const size_t end = std::string("</transl>").size() + close.size();
+    while (entry.size() + words.size() + end <= kMaxEntryBytes) entry += words;
+    return entry + "</transl>" + close;
+  };
+  lookups.push_back({"bytes", "garums", {longest("garums")}});
+
+  std::string many = open("daudz");
+  for (size_t i = 2; i < kMaxEntryElements; ++i)
+    many += "<transl>word " + std::to_string(i) + "</transl>";
+  lookups.push_back({"elements", "daudz", {many + close}});
+
+  std::string attributed = open("atribūti");
+  for (size_t n = 2; n < kMaxEntryElements; ++n) {
+    std::string element = "<transl";
+    for (size_t a = 0; a < kMaxEntryAttributes; ++a) element += " a" + std::to_string(a) + "=\"v\"";
+    element += ">word</transl>";
+    if (attributed.size() + element.size() + close.size() > kMaxEntryBytes) break;
+    attributed += element;
+  }
+  lookups.push_back({"attributes", "atribūti", {attributed + close}});
+
+  std::string deep = open("dziļums");
+  for (size_t i = 2; i < kMaxEntryDepth; ++i) deep += "<transl>level ";
+  for (size_t i = 2; i < kMaxEntryDepth; ++i) deep += "</transl>";
+  lookups.push_back({"depth", "dziļums", {deep + close}});
+
+  std::string most = open("visi");
+  for (size_t i = 2; i < kMaxEntryElements; ++i)
+    most += "<transl>word " + std::to_string(i) + "</transl>";
+  lookups.push_back(
+      {"lookup elements", "visi",
+       std::vector<std::string>(kMaxLookupElements / kMaxEntryElements + 1, most + close)});
+  lookups.push_back(
+      {"lookup bytes", "gari",
+       std::vector<std::string>(kMaxLookupBytes / kMaxEntryBytes + 1, longest("gari"))});
+  return lookups;
+}
+
+std::string BudgetLookupsSource(const std::vector<BudgetLookup>& lookups) {
+  std::string source =
+      "lcid\t1062\ndescription\t<resource id=\"budgets\" type=\"main\" order=\"2\">"
+      "<title lang=\"1033\">Entries at the budgets</title></resource>\n";
+  size_t label = 0;
+  for (const BudgetLookup& lookup : lookups) {
+    for (const std::string& entry : lookup.entries) {
+      const std::string name = "e" + std::to_string(++label);
+      source += "entry\t" + name + "\t" + entry + "\nfwd\t" + lookup.word + "\t" + lookup.word +
+                "\t" + name + "\t0\t" + std::to_string(label) + "\t" + std::to_string(label) +
+                "\t50\t1\n";
+    }
+  }
+  return source;
 }
 
 }  // namespace Ondrix::Bench

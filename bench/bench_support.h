@@ -113,4 +113,20 @@ void AddDictionary(RegKey& profile, const std::u16string& id, const std::u16stri
 // it, in folder; returns the CSV's path.
 std::string WriteUserCsv(const std::filesystem::path& folder, uint32_t lines);
 
+// The worst lookups the entry budgets allow (common/entry_budget.h), beside a small one, each a
+// word (UTF-8, ending in a letter a-z, to be typed) with its entries ("<entry>" elements, as a
+// builder's source holds them): the small entry; an entry of the bytes an entry may have (one long
+// translation); of the elements (short translations); of the attributes on each element, as many
+// elements as the bytes hold; as deep as an entry may nest; and entries of the most elements, or of
+// the most bytes, more than a lookup shows together, so that the lookup is cut at its own budget.
+struct BudgetLookup {
+  std::string name;
+  std::string word;
+  std::vector<std::string> entries;
+};
+std::vector<BudgetLookup> WorstLookupsOfTheBudgets();
+
+// A dictionary source (as oxdic-build reads it) of those lookups, each entry under its word.
+std::string BudgetLookupsSource(const std::vector<BudgetLookup>& lookups);
+
 }  // namespace Ondrix::Bench

@@ -8,7 +8,8 @@
 // sees the entry (or the proposal) and writes the time to the console.
 // - keystroke -> rendered entry, with the page's lookup delay at 0 (the work) and at its own
 //   value (what the user waits);
-// - keystroke -> proposal shown, over the 250,000 titles.
+// - keystroke -> proposal shown, over the 250,000 titles;
+// - keystroke -> rendered entry for the worst lookup each entry budget allows, beside a small one.
 // The first keystroke of each benchmark (profile switch, title list, first page) is reported
 // apart, as first_ms.
 #include <benchmark/benchmark.h>
@@ -96,6 +97,14 @@ struct Setup {
     WriteDictionarySet(sample, key, folder + "/sample");
     RegKey lv = CreateDescribedProfile(u"1062-1033", 1062, 1033, u"Latvian - English", u"LV-EN");
     AddDictionary(lv, u"sample", Utf8ToUtf16(folder + "/sample"), kMainHandler);
+
+    // The worst lookups the entry budgets allow, beside the sample's entries.
+    OxdicBuild::DictionarySource budgets;
+    if (!OxdicBuild::ParseDictionarySource(BudgetLookupsSource(WorstLookupsOfTheBudgets()),
+                                           &budgets, &problem))
+      Fail("the budget lookups: " + problem);
+    WriteDictionarySet(budgets, key, folder + "/budgets");
+    AddDictionary(lv, u"budgets", Utf8ToUtf16(folder + "/budgets"), kMainHandler);
 
     // 250,000 titles for the proposals.
     const auto big = OxdicBuild::MakeSyntheticSource(kProposalTitles, 3, 1063, kRealShape);
@@ -268,6 +277,21 @@ BENCHMARK(BM_KeystrokeToRenderedEntryWithLookupDelay)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// The last letter of the word of the worst lookup each entry budget allows, beside a small one
+// (range(0) indexes WorstLookupsOfTheBudgets; the label names the budget): from its keydown to
+// the entry in the page, the engine's lookup, transform and the page's rendering of it all.
+void BM_KeystrokeToWorstEntryAtTheBudgets(benchmark::State& state) {
+  const BudgetLookup lookup = WorstLookupsOfTheBudgets().at(static_cast<size_t>(state.range(0)));
+  const std::u16string word = Utf8ToUtf16(lookup.word);
+  state.SetLabel(lookup.name);
+  TimeKeystrokes(state, "1062-1033", {word, word}, QStringLiteral("entry"), 0);
+}
+BENCHMARK(BM_KeystrokeToWorstEntryAtTheBudgets)
+    ->DenseRange(0, static_cast<int64_t>(WorstLookupsOfTheBudgets().size()) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_KeystrokeToProposal250k(benchmark::State& state) {
   TimeKeystrokes(state, "1063-1033", The().prefixes, QStringLiteral("proposal"), 0);

@@ -3,6 +3,9 @@
 // transform), with and without the page, per call (p50/p95/p99/worst). The dictionary services
 // answer through the recording profile manager, so their own share (bench_profile_lookup) is not
 // in these figures. Also the compile of the spliced page, paid on the first lookup.
+// BM_LookupAtTheBudgets: the same work for the worst lookup each entry budget allows beside a
+// small one (bench_support.h), labelled by the budget; the page's own share, from Enter to the
+// painted entry, is bench_page_keystroke's BM_KeystrokeToWorstEntryAtTheBudgets.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -168,6 +171,49 @@ void BM_LookupHugeEntry(benchmark::State& state) {
 BENCHMARK(BM_LookupHugeEntry)
     ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The lookup result a reader gives for a budget's worst lookup: its values on each entry.
+std::u16string BudgetResult(const Ondrix::Bench::BudgetLookup& lookup) {
+  std::u16string result = u"<entries from=\"1062\" to=\"1033\">";
+  for (const std::string& entry : lookup.entries)
+    result +=
+        u"<entry resource_id=\"d0\" type=\"main\" order=\"0\"" +
+        Ondrix::Utf8ToUtf16(std::string_view(entry).substr(std::string_view("<entry").size()));
+  return result + u"<info original=\"" + Ondrix::Utf8ToUtf16(lookup.word) + u"\"/></entries>";
+}
+
+// range(0): the lookup's index in WorstLookupsOfTheBudgets. p50_ms and worst_ms: the
+// translator's lookup with the page (parse, cut, decoration, transform) per call;
+// result_bytes: the lookup result (UTF-8); page_bytes: the page's HTML (UTF-8).
+void BM_LookupAtTheBudgets(benchmark::State& state) {
+  Engine& engine = TheEngine();
+  const Ondrix::Bench::BudgetLookup lookup =
+      Ondrix::Bench::WorstLookupsOfTheBudgets().at(static_cast<size_t>(state.range(0)));
+  engine.state->lookupReply = BudgetResult(lookup);
+  const std::u16string word = Ondrix::Utf8ToUtf16(lookup.word);
+  std::vector<double> micros;
+  std::u16string out;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.translator->Lookup(&out, word, word, engine.page.get(), false, 0,
+                              Lexiscope::kLookupPlain);
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
+    if (out.empty()) Ondrix::Bench::Fail("empty page for " + lookup.name);
+  }
+  const Ondrix::Bench::CallTimes t = Ondrix::Bench::Summarize(std::move(micros));
+  state.SetLabel(lookup.name);
+  state.counters["p50_ms"] = t.p50 / 1000;
+  state.counters["worst_ms"] = t.worst / 1000;
+  state.counters["result_bytes"] =
+      static_cast<double>(Ondrix::Utf16ToUtf8(engine.state->lookupReply).size());
+  state.counters["page_bytes"] = static_cast<double>(Ondrix::Utf16ToUtf8(out).size());
+}
+BENCHMARK(BM_LookupAtTheBudgets)
+    ->DenseRange(0, static_cast<int64_t>(Ondrix::Bench::WorstLookupsOfTheBudgets().size()) - 1)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CompileTranslationPage(benchmark::State& state) {

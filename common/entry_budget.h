@@ -23,8 +23,8 @@ inline constexpr size_t kMaxEntryDepth = 64;
 
 // What all entries of one lookup show together: bytes of text and attribute values, and
 // elements. An entry past them keeps its first elements only, at least kMinShownEntry*.
-inline constexpr size_t kMaxLookupBytes = size_t{1} << 20;
-inline constexpr size_t kMaxLookupElements = 30000;
+inline constexpr size_t kMaxLookupBytes = size_t{512} << 10;
+inline constexpr size_t kMaxLookupElements = 10000;
 inline constexpr size_t kMinShownEntryBytes = 1024;
 inline constexpr size_t kMinShownEntryElements = 8;
 

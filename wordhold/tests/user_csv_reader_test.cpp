@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "common/entry_budget.h"
 #include "wordhold/tests/user_csv_fixture.h"
 
 namespace {
@@ -83,6 +86,50 @@ TEST_F(UserCsvReader, LookupEntries) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(Shown(Lookup(reader.Get(), row.query)), Shown(row.expected)) << Shown(row.query);
+}
+
+// A word's entry is measured against the entry budgets before it is built: one short of each,
+// at it, and one past it (left out, with one event-log line). Its bytes are those of its text
+// and attribute values (the id "ID", the type "user", the word and the fields).
+TEST_F(UserCsvReader, AWordPastAnEntryBudgetIsLeftOutBeforeItsEntryIsBuilt) {
+  const size_t fixedBytes = std::string_view("ID").size() + std::string_view("user").size() + 1;
+  struct Row {
+    const char* word;
+    size_t translationBytes;  // one translation of this many bytes, or
+    size_t translations;      // this many one-byte translations
+    bool shown;
+  };
+  const size_t fields = Ondrix::kMaxEntryElements - 2;  // beside the entry and its title
+  const Row rows[] = {
+      {"a", Ondrix::kMaxEntryBytes - fixedBytes - 1, 1, true},
+      {"b", Ondrix::kMaxEntryBytes - fixedBytes, 1, true},
+      {"c", Ondrix::kMaxEntryBytes - fixedBytes + 1, 1, false},
+      {"d", 1, fields - 1, true},
+      {"e", 1, fields, true},
+      {"f", 1, fields + 1, false},
+  };
+  std::string csv = kHeader;
+  for (const Row& row : rows)
+    for (size_t i = 0; i < row.translations; ++i)
+      csv += std::string(row.word) + ";" + std::string(row.translationBytes, 'x') + ";\r\n";
+  const auto reader = Loaded(WriteDictionary(csv));
+  const std::string log = (dir_.Path() / "events.log").string();
+  setenv("ONDRIX_EVENTLOG_FILE", log.c_str(), 1);
+  for (const Row& row : rows) {
+    const std::u16string entry = Lookup(reader.Get(), Ondrix::Utf8ToUtf16(row.word));
+    EXPECT_EQ(!entry.empty(), row.shown) << row.word;
+    if (row.shown)
+      EXPECT_TRUE(entry.starts_with(u"<entry resource_id=\"ID\" type=\"user\"><title>"));
+  }
+  unsetenv("ONDRIX_EVENTLOG_FILE");
+  const std::string events = ReadBytes(log);
+  EXPECT_EQ(std::count(events.begin(), events.end(), '\n'), 2) << events;
+  for (const auto& [word, cost] :
+       {std::pair{"c", Ondrix::EntryCost::kTooLong}, {"f", Ondrix::EntryCost::kTooManyElements}})
+    EXPECT_NE(events.find("an entry of \"ID\" for \"" + std::string(word) + "\" " +
+                          Ondrix::EntryCostText(cost)),
+              std::string::npos)
+        << events;
 }
 
 TEST_F(UserCsvReader, TitlesAroundTheStart) {

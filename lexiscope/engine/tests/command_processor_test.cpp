@@ -16,6 +16,7 @@
 #include "lexiscope/engine/url_decode.h"
 #include "lexiscope/vocabulary/url_segment.h"
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 
 namespace Lexiscope {
 namespace {
@@ -102,6 +103,49 @@ TEST(CommandQueue, CommandQueuedByAHandlerRunsAfterTheCurrentOneInArrivalOrder) 
       f.handlers.Lines(),
       (std::vector<std::string>{"copy [A] flag=0 number=0 text=", "copy [B] flag=0 number=0 text=",
                                 "copy [C] flag=0 number=0 text="}));
+}
+
+// A lookup whose page a newer one would replace stops (StopRequested, read by the readers, the
+// parse and the transform); every other command runs on. Quitting stops what runs and all after.
+TEST(CommandQueue, ANewerLookupOrQuittingStopsTheRunningLookupOnly) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> queued;  // before the first runs
+    std::u16string queuedWhileRunning;   // by the first, while it runs; empty: none
+    bool quitWhileRunning;
+    bool stopSeen;  // by the first, after what it queued
+  };
+  const std::u16string lookup = u"oxdic://translateword/exact/1062-1033/akmens";
+  const std::u16string newer = u"oxdic://processselectionex/";
+  const std::u16string other = u"oxdic://copy/A";
+  const Case cases[] = {
+      {"a lookup, then a newer one queued", {lookup}, newer, false, true},
+      {"a lookup with a newer one waiting already", {lookup, newer}, u"", false, true},
+      {"a lookup, then another command queued", {lookup}, other, false, false},
+      {"a lookup with another command waiting", {lookup, other}, u"", false, false},
+      {"another command, then a lookup queued", {other}, newer, false, false},
+      {"a lookup alone", {lookup}, u"", false, false},
+      {"a lookup, then quitting", {lookup}, u"", true, true},
+      {"another command, then quitting", {other}, u"", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    std::vector<bool> seen;
+    f.handlers.onCall = [&](CCommandProcessor& processor, Command) {
+      if (seen.empty() && !c.queuedWhileRunning.empty())
+        processor.QueueCommand(c.queuedWhileRunning);
+      if (seen.empty() && c.quitWhileRunning) processor.StopAll();
+      seen.push_back(Ondrix::StopRequested());
+    };
+    for (const std::u16string& command : c.queued) f.processor.QueueCommand(command);
+    while (f.loop.IsWorkSet()) f.processor.ProcessNextCommand();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), c.stopSeen);
+    // The command after: a lookup runs unstopped unless the program quits.
+    if (seen.size() > 1) EXPECT_EQ(seen.back(), c.quitWhileRunning);
+    EXPECT_FALSE(Ondrix::StopRequested()) << "outside a command";
+  }
 }
 
 struct DispatchCase {

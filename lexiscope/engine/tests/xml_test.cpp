@@ -1,6 +1,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "lexiscope/engine/xml/extensions.h"
 #include "lexiscope/engine/xml/stylesheet.h"
 #include "platform/locale.h"
+#include "platform/stop_request.h"
 #include "platform/testing/test_support.h"
 
 namespace Lexiscope::Xml {
@@ -186,6 +188,37 @@ TEST(Stylesheet, ParametersAreLiteralAndOutputHasNoDeclaration) {
             "<q value=\"a' or 1=1 or 'b\" second=\"&quot;$x&quot; &amp; '\">a' or 1=1 or "
             "'b</q>\n");
   EXPECT_EQ(Apply(*sheet, u"<r/>", {}), "<q value=\"Test Phrase\" second=\"\">Test Phrase</q>\n");
+}
+
+// A stop asked for on the thread reaches a parse and a transform under way: each ends as
+// stopped within the steps a stop check promises, and runs whole without the request.
+TEST(Stylesheet, AStopRequestEndsTheParseAndTheTransform) {
+  std::u16string doc = u"<r>";
+  for (int i = 0; i < 20000; ++i) doc += u"<i>w</i>";
+  doc += u"</r>";
+  StylesheetError compileError;
+  const StylesheetPtr sheet = LoadStylesheet(
+      u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      u"<xsl:template match=\"/\"><o><xsl:for-each select=\"//i\"><b><xsl:value-of "
+      u"select=\".\"/></b></xsl:for-each></o></xsl:template></xsl:stylesheet>",
+      &compileError);
+  ASSERT_TRUE(sheet) << compileError.detail;
+  DocPtr parsed = ParseLargeXml(doc, nullptr);
+  ASSERT_TRUE(parsed);
+  std::atomic<bool> stop{false};
+  const Ondrix::StopScope scope(stop);
+  std::u16string out;
+  std::string error;
+  ASSERT_TRUE(Transform(*sheet, parsed.get(), {}, &out, &error)) << error;
+  EXPECT_NE(out.find(u"<b>w</b>"), std::u16string::npos);
+
+  stop = true;
+  error.clear();
+  EXPECT_FALSE(ParseLargeXml(doc, &error));
+  EXPECT_EQ(error, "stopped");
+  EXPECT_FALSE(Transform(*sheet, parsed.get(), {}, &out, &error));
+  EXPECT_EQ(error, "stopped");
+  EXPECT_TRUE(out.empty());
 }
 
 TEST(Stylesheet, DocumentFunctionFailsClosedWithoutOpeningTheFile) {

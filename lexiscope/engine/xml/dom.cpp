@@ -142,10 +142,12 @@ DocPtr ParseWithOptions(std::string_view utf8, int options, std::string* error) 
   parser->sax->characters = Characters;
   DocPtr doc(xmlCtxtReadMemory(parser.get(), utf8.data(), static_cast<int>(utf8.size()), nullptr,
                                "UTF-8", options));
-  if (!doc)
-    SetError(error, parser->errNo == XML_ERR_USER_STOP ? "stopped"
-                    : capture.Text().empty()           ? "cannot parse the document"
-                                                       : capture.Text());
+  // A stopped parse gives the part it read as if it were whole.
+  if (parser->errNo == XML_ERR_USER_STOP) {
+    SetError(error, "stopped");
+    return nullptr;
+  }
+  if (!doc) SetError(error, capture.Text().empty() ? "cannot parse the document" : capture.Text());
   return doc;
 }
 
