@@ -249,28 +249,44 @@ function addLithuanianLatvian(fx) {
   fx.regAdd(`${key}\\${id}`, 'URL', 'REG_SZ', base);
 }
 
-// A dictionary of 1062-1033 whose one entry, for "garš", is 8 MB of senses: more than a page
-// shows in good time.
+// A dictionary of 1062-1033 whose entries for "garš" are far more than a lookup shows together:
+// 60 entries of 1,000 senses, each small enough for the builder.
 export const longEntryWord = 'garš';
 
 function addLongEntry(fx) {
   const id = 'e2e-long';
-  let entry = `<entry><title>${longEntryWord}</title>`;
-  for (let i = 0; entry.length < 8 << 20; ++i) {
-    entry += `<mean digits="${i}" symbol="."/><transl>long ${i}</transl>`
-      + '<from_sample>teikumā ir vārds</from_sample>';
+  const lines = [];
+  for (let n = 0; n < 60; ++n) {
+    let entry = `<entry><title>${longEntryWord}</title>`;
+    for (let i = 0; i < 1000; ++i) entry += `<transl>long ${n * 1000 + i}</transl>`;
+    lines.push(`entry\tlong${n}\t${entry}</entry>`,
+      `fwd\t${longEntryWord}\t${longEntryWord}\tlong${n}\t0\t${n + 1}\t1\t50\t1`);
   }
-  entry += '</entry>';
   const text = path.join(fx.dir, 'dictionaries', `${id}.txt`);
   writeFile(text, ['lcid\t1062',
     `description\t<resource id="${id}" type="main" order="5"><title lang="1033">Long entries</title></resource>`,
-    `entry\tlong\t${entry}`, `fwd\t${longEntryWord}\t${longEntryWord}\tlong\t0\t1\t1\t50\t1`].join('\n') + '\n');
+    ...lines].join('\n') + '\n');
   const base = path.join(fx.dir, 'dictionaries', id);
   fx.run('oxdic-build', [text, base]);
   const key = `${profilesKey}\\1062-1033\\${id}`;
   fx.regAdd(key, 'HandlerGUID', 'REG_SZ', sampleHandler);
   fx.regAdd(key, 'Enabled', 'REG_DWORD', 1);
   fx.regAdd(key, 'URL', 'REG_SZ', base);
+}
+
+// A reader of 1062-1033 whose lookup of slowWord waits until the engine asks it to stop (two
+// minutes at most), writing slowLookupStarted into its folder when it begins.
+export const slowWord = 'gliemezis';
+
+function addSlowReader(fx) {
+  fx.run('regsvr', ['/i:user', path.join(binDir, 'libe2e_slow_reader.so')]);
+  fx.slowReaderDir = path.join(fx.dir, 'slow-reader');
+  fs.mkdirSync(fx.slowReaderDir, { recursive: true });
+  fx.slowLookupStarted = path.join(fx.slowReaderDir, 'started');
+  const key = `${profilesKey}\\1062-1033\\e2e-slow`;
+  fx.regAdd(key, 'HandlerGUID', 'REG_SZ', '{193CD0D3-DFDC-4D16-B4B1-6EDB5DD87239}');
+  fx.regAdd(key, 'Enabled', 'REG_DWORD', 1);
+  fx.regAdd(key, 'URL', 'REG_SZ', fx.slowReaderDir);
 }
 
 // The terminology service as a dictionary of 1062-1033: the web reader describes it from
@@ -415,6 +431,7 @@ export function buildFixture(dir, options = {}) {
   }
   registerServersAndProfiles(fx);
   if (options.longEntry) addLongEntry(fx);
+  if (options.slowReader) addSlowReader(fx);
   writeSettings(fx, options.settings);
   if (options.userDictionary !== false) fx.userDictionaryFile = attachUserDictionary(fx).file;
   writeLastDirection(fx);
