@@ -278,18 +278,23 @@ HRESULT COXDictionaryDataHandlerMain::Lookup(BSTR lookFor, BSTR* result) {
     if (!set) return E_ABORT;
     const Ondrix::EntryAttributes attributes{id_, type_, order_};
     std::u16string reply;
-    for (const std::u16string& entry : set->LookupXml(BstrText(lookFor))) {
+    // Measured as stored, as the builder did: the highlights of the senses looked up are ours.
+    std::vector<Ondrix::EntryCost> costs;
+    const std::vector<std::u16string> entries = set->LookupXml(BstrText(lookFor), &costs);
+    for (size_t i = 0; i < entries.size(); ++i) {
       // A newer request takes over: what was read so far is not shown.
       if (Ondrix::StopRequested()) return E_ABORT;
       // One broken or costly entry must not make the whole lookup unreadable or slow.
-      Ondrix::EntryForm form = Ondrix::EntryForm::kSound;
-      Ondrix::EntryCost cost = Ondrix::EntryCost::kWithin;
-      if (const std::optional<std::u16string> shown =
-              Ondrix::SetEntryAttributes(entry, attributes, &form, &cost)) {
-        reply += *shown;
-      } else {
-        Wordhold::ReportDroppedEntry(id_, BstrText(lookFor), form, cost);
+      Ondrix::EntryForm form = Ondrix::EntryForm::kOverBudget;
+      Ondrix::EntryCost cost = costs[i];
+      if (cost == Ondrix::EntryCost::kWithin) {
+        if (const std::optional<std::u16string> shown =
+                Ondrix::SetEntryAttributes(entries[i], attributes, &form, &cost, true)) {
+          reply += *shown;
+          continue;
+        }
       }
+      Wordhold::ReportDroppedEntry(id_, BstrText(lookFor), form, cost);
     }
     return ReturnText(reply, result);
   });

@@ -231,16 +231,25 @@ std::vector<uint8_t> Dictionary::DecipherBytes(std::vector<uint8_t> bytes) const
   return bytes;
 }
 
-std::vector<std::u16string> Dictionary::LookupXml(std::u16string_view word) {
+std::vector<std::u16string> Dictionary::LookupXml(std::u16string_view word,
+                                                  std::vector<EntryCost>* costs) {
   std::map<uint32_t, std::set<uint8_t>> senses;  // ordered: entries come out by data offset
   for (const EntryRef& ref : CollectEntries(word)) senses[ref.dataOffset].insert(ref.sense);
 
   std::vector<std::u16string> texts;
   texts.reserve(senses.size());
+  if (costs) costs->clear();
   for (const auto& [dataOffset, numbers] : senses) {
     const std::vector<uint8_t> bytes = ReadEntry(dataOffset);
     std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     utf8 = utf8.substr(0, utf8.find('\0'));
+    if (costs) {
+      costs->push_back(MeasureEntry(utf8));
+      if (costs->back() != EntryCost::kWithin) {
+        texts.emplace_back();
+        continue;
+      }
+    }
     // Bytes that are not UTF-8 (a wrong file key deciphers to such) give the empty text.
     std::u16string text = utf8::is_valid(utf8.begin(), utf8.end()) ? Utf8ToUtf16(utf8) : u"";
     for (uint8_t sense : numbers) {

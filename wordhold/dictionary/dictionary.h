@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/entry_budget.h"
 #include "common/positioned_file.h"
 #include "platform/wintypes.h"
 #include "wordhold/dictionary/blowfish.h"
@@ -89,9 +90,12 @@ class Dictionary {
   ScannedTitle ScanTitles(int64_t p, size_t headUnits = SIZE_MAX);
 
   // The entry texts of word (exact match, lookup records only), in ascending data offset,
-  // each with highlight="true" before the nr attribute of every sense that led to it.
+  // each with highlight="true" before the nr attribute of every sense that led to it. *costs
+  // (may be null) gets each entry's cost against the entry budgets as stored, before the
+  // highlights, as the builder measured it; an entry past them comes out empty.
   // Cost: one bucket-table read, one block read, one read and decipherment per entry.
-  std::vector<std::u16string> LookupXml(std::u16string_view word);
+  std::vector<std::u16string> LookupXml(std::u16string_view word,
+                                        std::vector<EntryCost>* costs = nullptr);
   // Appends the records whose title equals item (flags not tested); returns records' size.
   size_t CollectMatches(std::u16string_view item, std::vector<IndexRecord>* records);
 

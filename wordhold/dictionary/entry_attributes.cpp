@@ -86,8 +86,9 @@ bool SetFirst(xmlNode* element, const char* name, std::u16string_view value) {
 
 // The parsed entry, or why there is none: past a budget (measured before parsing), not one
 // well-formed element, or a document type.
-DocPtr ParseEntry(const std::string& utf8, EntryForm* form, EntryCost* cost) {
-  *cost = MeasureEntry(utf8);
+DocPtr ParseEntry(const std::string& utf8, EntryForm* form, EntryCost* cost,
+                  bool measured = false) {
+  *cost = measured ? EntryCost::kWithin : MeasureEntry(utf8);
   if (*cost != EntryCost::kWithin) {
     *form = EntryForm::kOverBudget;
     return DocPtr(nullptr, &xmlFreeDoc);
@@ -138,15 +139,15 @@ bool IsDescriptionElement(std::string_view utf8) {
 
 std::optional<std::u16string> SetEntryAttributes(std::u16string_view entry,
                                                  const EntryAttributes& values, EntryForm* form,
-                                                 EntryCost* cost) {
+                                                 EntryCost* cost, bool measured) {
   EntryForm parsed = EntryForm::kOverBudget;
   // Each unit is a byte at least: a longer entry is not even converted.
-  EntryCost measured = EntryCost::kTooLong;
-  const DocPtr doc = entry.size() > kMaxEntryBytes
+  EntryCost found = EntryCost::kTooLong;
+  const DocPtr doc = entry.size() > kMaxEntryBytes && !measured
                          ? DocPtr(nullptr, &xmlFreeDoc)
-                         : ParseEntry(Utf16ToUtf8(entry), &parsed, &measured);
+                         : ParseEntry(Utf16ToUtf8(entry), &parsed, &found, measured);
   if (form) *form = parsed;
-  if (cost) *cost = measured;
+  if (cost) *cost = found;
   if (!doc) return std::nullopt;
   xmlNode* root = xmlDocGetRootElement(doc.get());
   if (IsEntryRoot(root)) {

@@ -29,12 +29,14 @@ struct EntryAttributes {
 // returned unchanged in meaning. Nothing when the entry is not one well-formed element,
 // carries a document type declaration (its entities would not resolve in the page) or goes
 // past an entry budget; such an entry is measured before it is parsed (MeasureEntry), so its
-// cost stays within the budgets whatever it holds.
+// cost stays within the budgets whatever it holds. measured: the caller measured the entry as
+// stored already, and what it holds now is that and a lookup's highlights (Dictionary::LookupXml),
+// which are not counted again.
 // *form and *cost, when given, tell why there is nothing.
 std::optional<std::u16string> SetEntryAttributes(std::u16string_view entry,
                                                  const EntryAttributes& values,
                                                  EntryForm* form = nullptr,
-                                                 EntryCost* cost = nullptr);
+                                                 EntryCost* cost = nullptr, bool measured = false);
 
 // What the entry is as the lookup result would hold it; *cost (may be null) names the budget
 // it goes past.

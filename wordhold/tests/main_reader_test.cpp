@@ -375,6 +375,26 @@ TEST_F(MainReader, LookupSetsTheValuesThroughTheTreeAndLeavesOutBrokenEntries) {
   }
 }
 
+// The entry budgets hold for an entry as stored, as the builder checked it: the highlight that
+// a lookup adds to the sense looked up does not take an entry at a budget past it.
+TEST_F(MainReader, AnEntryAtTheBudgetsIsShownWithItsSenseHighlighted) {
+  std::string entry = "<entry><mean nr=\"1\"";
+  for (size_t i = 1; i < Ondrix::kMaxEntryAttributes; ++i)
+    entry += " a" + std::to_string(i) + "=\"\"";
+  entry += "/>";
+  entry += std::string(Ondrix::kMaxEntryBytes - entry.size() - std::string("</entry>").size(), 'x');
+  entry += "</entry>";
+  ASSERT_EQ(Ondrix::MeasureEntry(entry), Ondrix::EntryCost::kWithin);
+  const std::string set = Ondrix::Testing::BuildSet(
+      folder_->Path(), "highlighted",
+      "lcid\t1062\ndescription\t<resource id=\"H\" type=\"main\" order=\"1\"/>\nentry\te\t" +
+          entry + "\nfwd\tsense\tsense\te\t1\t1\t1\t50\t1\n",
+      key_);
+  const std::u16string shown = Lookup(Opened(set).Get(), u"sense");
+  EXPECT_NE(shown.find(u"<mean highlight=\"true\" nr=\"1\""), std::u16string::npos)
+      << Shown(shown.substr(0, 200));
+}
+
 // A description that could not stand in the profile's document (as careless builders wrote
 // them) is replaced alone by one made of its values, reported once per reader; the
 // dictionary's entries are still there.
