@@ -22,7 +22,9 @@ inline constexpr size_t kMaxEntryAttributes = 64;
 inline constexpr size_t kMaxEntryDepth = 64;
 
 // What all entries of one lookup show together: bytes of text and attribute values, and
-// elements. An entry past them keeps its first elements only, at least kMinShownEntry*.
+// elements. An entry past them keeps its first elements only, at least kMinShownEntry*. The
+// page's HTML grows by some 130 bytes an element and the browser's time with it: at these the
+// worst lookup is painted within the second (bench_page_keystroke, WorstEntryAtTheBudgets).
 inline constexpr size_t kMaxLookupBytes = size_t{512} << 10;
 inline constexpr size_t kMaxLookupElements = 10000;
 inline constexpr size_t kMinShownEntryBytes = 1024;
