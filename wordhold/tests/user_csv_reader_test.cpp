@@ -118,8 +118,9 @@ TEST_F(UserCsvReader, AWordPastAnEntryBudgetIsLeftOutBeforeItsEntryIsBuilt) {
   for (const Row& row : rows) {
     const std::u16string entry = Lookup(reader.Get(), Ondrix::Utf8ToUtf16(row.word));
     EXPECT_EQ(!entry.empty(), row.shown) << row.word;
-    if (row.shown)
+    if (row.shown) {
       EXPECT_TRUE(entry.starts_with(u"<entry resource_id=\"ID\" type=\"user\"><title>"));
+    }
   }
   unsetenv("ONDRIX_EVENTLOG_FILE");
   const std::string events = ReadBytes(log);
