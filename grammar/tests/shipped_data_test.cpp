@@ -1221,6 +1221,93 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // Lexical rules.
       {"Jis vistiek atėjo.", "Netaisyklingas žodis ar junginys(4,7) =vis tiek"},
       {"Tame tarpe buvo ir vaikų.", "Netaisyklingas žodis ar junginys(0,10) =Iš jų"},
+      // A name begins with a capitalised word and runs in lower case to the noun that heads
+      // it, in every genre: a regulation, a programme, a ministry, a law, a code, a program's
+      // mode; before another noun the capital is marked, as is a modifier that agrees with
+      // neither the head nor the word after it.
+      {"Lietuva pasirašė Bendrąjį duomenų apsaugos reglamentą.", ""},
+      {"Vyriausybė paskelbė Nacionalinę pažangos programą.", ""},
+      {"Vyriausybė paskelbė Nacionalinę pažangos knygą.",
+       "Nereikalinga didžioji raidė(20,11) =nacionalinę"},
+      {"Prašymą reikia pateikti Socialinės apsaugos ir darbo ministerijai.", ""},
+      {"Konkursą paskelbė Švietimo, mokslo ir sporto ministerija.", ""},
+      {"Sprendimas priimtas remiantis Viešųjų pirkimų įstatymu.", ""},
+      {"Seimas priėmė Civilinio kodekso pakeitimo įstatymą.", ""},
+      {"Perjunkite į Viso ekrano veikseną.", ""},
+      {"Jis perskaitė Viso ekrano knygą.", "Nereikalinga didžioji raidė(14,4) =viso"},
+      // Labels offered as a choice or compared, a program's name after its kind.
+      {"Pasirinkite Indeksuota, o ne Indeksuota.", ""},
+      {"Tai veikia kaip Horizontalų pagrindą.", ""},
+      {"Failus dalijasi programa Samba.", ""},
+      {"Pasirinkite Skaičius, o Tekstinė eilutė lieka.", ""},
+      {"Pasirinkite Tekstinė eilutė arba Skaičius.", ""},
+      // A capitalised verb after the adverb that starts the sentence.
+      {"Vakar Eina jis namo.", "Nereikalinga didžioji raidė(6,4) =eina"},
+      {"Vakar jis ėjo namo.", ""},
+      // A participle before an accusative of time, a predicate noun after a locative.
+      {"Naujasis tiltas bus atidarytas kitų metų pavasarį.", ""},
+      {"Mano sesuo dirba ligoninėje slaugytoja.", ""},
+      // The case a preposition governs, for each case; "po", "už" and "ties" govern more than
+      // one, and the fix offers each.
+      {"Jis grįžo iš darbo.", ""},
+      {"Jis grįžo iš darbą.", "Prielinksnis valdo kitą linksnį(10,8) =iš darbo =iš darbų"},
+      {"Jis sėdėjo prie bibliotekos.", ""},
+      {"Jis sėdėjo prie bibliotekai.",
+       "Prielinksnis valdo kitą linksnį(11,16) =prie bibliotekos =prie bibliotekų"},
+      {"Jis įėjo į kambarį.", ""},
+      {"Jis įėjo į kambaryje.", "Prielinksnis valdo kitą linksnį(9,11) =į kambarį =į kambarius"},
+      {"Jis kalbėjo apie knygą.", ""},
+      {"Jis kalbėjo apie knygos.",
+       "Prielinksnis valdo kitą linksnį(12,11) =apie knygą =apie knygas"},
+      {"Jis nuėjo pas draugą.", ""},
+      {"Jis nuėjo pas draugui.", "Prielinksnis valdo kitą linksnį(10,11) =pas draugą =pas draugus"},
+      {"Jis ėjo su gražia mergaite.", ""},
+      {"Jis ėjo su gražus mergaitė.", "Prielinksnis valdo kitą linksnį(8,18) =su gražia mergaite"},
+      {"Jis ėjo su gražia mergaitė.", "Prielinksnis valdo kitą linksnį(8,18) =su gražia mergaite"},
+      {"Jis sėdėjo už stalo.", ""},
+      {"Jis sumokėjo už darbą.", ""},
+      {"Jis sėdėjo už stalas.",
+       "Prielinksnis valdo kitą linksnį(11,9) =už stalą =už stalo =už stalus"},
+      {"Katinas miegojo po stalu.", ""},
+      {"Po pietų vaikai išėjo.", ""},
+      {"Katinas miegojo po stalas.",
+       "Prielinksnis valdo kitą linksnį(16,9) =po stalą =po stalo =po stalu =po stalus"},
+      {"Jis stovėjo ties langu.", ""},
+      {"Jis stovėjo ties langas.",
+       "Prielinksnis valdo kitą linksnį(12,11) =ties lango =ties langu =ties langų"},
+      // A genitive after a preposition of another case may depend on a noun still to come;
+      // before the sentence's end it has none.
+      {"Jis nuėjo į ministerijos, savivaldybės ar kitos institucijos pastatą.", ""},
+      {"Jis įėjo į kambario.", "Prielinksnis valdo kitą linksnį(9,10) =į kambarį =į kambarius"},
+      // A word in a case the preposition never takes before a noun in one it governs depends on
+      // that noun; a modifier after it may govern it; a genitive group begun by the object.
+      {"Slinkti turinį už darbalaukio ribų.", ""},
+      {"Slinkti turinį už darbalaukis ribų.",
+       "Prielinksnis valdo kitą linksnį(15,14) =už darbalaukį =už darbalaukio"},
+      {"Pagal įstatymu nustatytą tvarką jis pateikė prašymą.", ""},
+      {"Vertikalaus tarpo tarp laukelių dydis.", ""},
+      // "per" before a nominative is "too"; "to" after a preposition stands for a noun.
+      {"Failas per didelis.", ""},
+      {"Po to vaikai žaidė kieme.", ""},
+      {"Po to vaikas atėjo.", ""},
+      // A genitive modifier before a nominative after a preposition that governs another case.
+      {"Jis kalbėjo pagal kiekvieno žmogaus sugebėjimus.", ""},
+      {"Jis kalbėjo pagal kiekvieno žmogus sugebėjimus.",
+       "Prielinksnis valdo kitą linksnį(18,16) =kiekvieno žmogaus"},
+      // Coordinated modifiers, the first in another case.
+      {"Jis davė laisvą ir visišką sutikimą.", ""},
+      {"Jis davė laisva ir visišką sutikimą.",
+       "Nesuderintas linksnis(9,26) =laisvą ir visišką sutikimą"},
+      // A modifier before an instrumental; a predicate before an instrumental of time.
+      {"Naudokite tik kontūriniais šriftais.", ""},
+      {"Naudokite tik kontūriniai šriftais.",
+       "Nesuderintas linksnis(14,20) =kontūriniais šriftais"},
+      {"Vaikai būna alkani rytais.", ""},
+      // A hyphen between words stands for a dash; not inside a word, nor a minus.
+      {"Tai nemokamas – bent jau kol kas.", ""},
+      {"Tai nemokamas - bent jau kol kas.", "Vietoj brūkšnelio rašomas brūkšnys(14,1) =–"},
+      {"Tema yra juoda-balta.", ""},
+      {"Rezultatas lygus 5 - 3.", ""},
   };
   std::vector<std::string> texts;
   for (const auto& c : cases) texts.push_back(c.text);
