@@ -1303,6 +1303,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Naudokite tik kontūriniai šriftais.",
        "Nesuderintas linksnis(14,20) =kontūriniais šriftais"},
       {"Vaikai būna alkani rytais.", ""},
+      // A modifier, a quoted name and the noun: the modifier agrees with the noun.
+      {"Tai suderinama su keliomis „Debian“ versijomis.", ""},
+      {"Tai nauja „Debian“ versija.", ""},
+      {"Tai suderinama su kelios „Debian“ versijomis.",
+       "Nesuderintas linksnis(18,26) =keliomis „Debian“ versijomis"},
       // A hyphen between words stands for a dash; not inside a word, nor a minus.
       {"Tai nemokamas – bent jau kol kas.", ""},
       {"Tai nemokamas - bent jau kol kas.", "Vietoj brūkšnelio rašomas brūkšnys(14,1) =–"},
