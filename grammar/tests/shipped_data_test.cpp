@@ -1296,6 +1296,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Prielinksnis valdo kitą linksnį(18,16) =kiekvieno žmogaus"},
       // Coordinated modifiers, the first in another case.
       {"Jis davė laisvą ir visišką sutikimą.", ""},
+      {"Jei teigiama, rodomos detalės.", ""},
+      {"Tai dvejetainis arba bendro naudojimo failas.", ""},
       {"Jis davė laisva ir visišką sutikimą.",
        "Nesuderintas linksnis(9,26) =laisvą ir visišką sutikimą"},
       // A modifier before an instrumental; a predicate before an instrumental of time.
