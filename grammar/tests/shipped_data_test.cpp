@@ -1235,6 +1235,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Seimas priėmė Civilinio kodekso pakeitimo įstatymą.", ""},
       {"Perjunkite į Viso ekrano veikseną.", ""},
       {"Jis perskaitė Viso ekrano knygą.", "Nereikalinga didžioji raidė(14,4) =viso"},
+      {"Asmuo, pažeidęs Šio įstatymo reikalavimus, atsako.",
+       "Nereikalinga didžioji raidė(16,3) =šio"},
+      {"Programa, kuriai Taikomos šios taisyklės.", "Nereikalinga didžioji raidė(17,8) =taikomos"},
       // Labels offered as a choice or compared, a program's name after its kind.
       {"Pasirinkite Indeksuota, o ne Indeksuota.", ""},
       {"Tai veikia kaip Horizontalų pagrindą.", ""},
