@@ -1289,6 +1289,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Prielinksnis valdo kitą linksnį(15,14) =už darbalaukį =už darbalaukio"},
       {"Pagal įstatymu nustatytą tvarką jis pateikė prašymą.", ""},
       {"Vertikalaus tarpo tarp laukelių dydis.", ""},
+      // A possessive pronoun that does not decline between the preposition and its noun.
+      {"Jis pasiliko be savo pinigų.", ""},
+      {"Jis pasiliko be savo pinigus.",
+       "Prielinksnis valdo kitą linksnį(13,15) =be savo pinigų =be savo pinigo"},
       // "per" before a nominative is "too"; "to" after a preposition stands for a noun.
       {"Failas per didelis.", ""},
       {"Po to vaikai žaidė kieme.", ""},
