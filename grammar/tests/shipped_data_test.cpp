@@ -1288,6 +1288,12 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Slinkti turinį už darbalaukis ribų.",
        "Prielinksnis valdo kitą linksnį(15,14) =už darbalaukį =už darbalaukio"},
       {"Pagal įstatymu nustatytą tvarką jis pateikė prašymą.", ""},
+      {"Jis žiūri į šis aplankas.",
+       "Prielinksnis valdo kitą linksnį(10,14) =į šį aplanką =į šiuos aplankus"},
+      {"Ryšys su serveriu nutrūko.", ""},
+      {"Ryšys su serveris nutrūko.",
+       "Prielinksnis valdo kitą linksnį(6,11) =su serveriu =su serveriais"},
+      {"Laukti iki klavišai pradeda veikti.", ""},
       {"Vertikalaus tarpo tarp laukelių dydis.", ""},
       // A possessive pronoun that does not decline between the preposition and its noun.
       {"Jis pasiliko be savo pinigų.", ""},
