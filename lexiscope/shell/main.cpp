@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
     if (QGuiApplication::platformName() == u"xcb") SetX11WindowBackgroundWhite(window.winId());
     WebClient::ShowWhenPainted(&window, [&window, show = std::move(show)] {
       show();
+      // Shown again later, the window keeps its last picture until it draws, not a white client.
+      if (QGuiApplication::platformName() == u"xcb")
+        SetX11WindowBackgroundWhite(window.winId(), false);
       // Shown late, it asks the window manager for the focus as a pager does: a request of its
       // own could be taken for a theft.
       if (QGuiApplication::platformName() == u"xcb") RaiseX11Window(window.winId());

@@ -75,6 +75,8 @@ PageHold::PageHold(QWebEngineView* view, ClientPage* page)
   // A page that stops or fails shows what it shows now.
   connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
     Release("stopped");
+    // Nothing is drawn until the page has loaded again in a new render process.
+    loaded_ = false;
     if (!view_->isVisible()) endedWhileHidden_ = true;
   });
   connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {

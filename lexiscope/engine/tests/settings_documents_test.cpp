@@ -55,7 +55,7 @@ TEST_F(SettingsJsonTest, FreshStateGivesTheExactDocumentAndKeepsTheEmptyForms) {
             R"("SaveHistory":true,"IEPlugin":false,"WordPlugin":false,"OutlookPlugin":false,)"
             R"("DocumentTranslation":false,"CompactViewPinned":true,"WordTemplates":false,)"
             R"("ActiveViewType":"","OutlookVersion":"","MTServiceUrl":"","BannerUrl":"",)"
-            R"("MTSystems":[],"OnlDicSystems":[],"LastProfile":"",)"
+            R"("MTSystems":[],"OnlDicSystems":[],"LastProfile":"","DetectLanguage":false,)"
             R"("Holidays":{"date":"","nameDay":""},"ProductName":"","ProductType":"",)"
             R"("MTUrl":"","QDRUrl":"","ReportUrl":"","MTDocumentStatus":{},)"
             R"("OCRTextRecognitionStatus":{},"ContextEnabled":true,"OnlDicEnabled":true,)"

@@ -61,9 +61,13 @@ bool OnWindow(uint64_t windowId, Request request) {
 
 }  // namespace
 
-bool SetX11WindowBackgroundWhite(uint64_t windowId) {
-  return OnWindow(windowId, [](Display* display, Window window, X11ErrorTrap&) {
-    XSetWindowBackground(display, window, WhitePixel(display, DefaultScreen(display)));
+bool SetX11WindowBackgroundWhite(uint64_t windowId, bool white) {
+  return OnWindow(windowId, [white](Display* display, Window window, X11ErrorTrap&) {
+    if (white) {
+      XSetWindowBackground(display, window, WhitePixel(display, DefaultScreen(display)));
+    } else {
+      XSetWindowBackgroundPixmap(display, window, None);
+    }
     return true;
   });
 }

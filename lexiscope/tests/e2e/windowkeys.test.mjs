@@ -53,7 +53,9 @@ async function waitForInputFocus(page, what) {
 
 group.test('on the welcome page the Home key and the home button leave the keyboard in the input', async () => {
   windowManager = await startWindowManager(group.fixture.dir);
-  program = await group.launch();
+  // A held picture stays until the new render process has drawn, however long a loaded
+  // machine takes to start it.
+  program = await group.launch({ env: { ONDRIX_PICTURE_GUARD_MS: 60000 } });
   const welcome = await program.page('default/', undefined, { exact: true });
   await waitForReady(welcome);
   await waitForInputFocus(welcome, 'the welcome page\'s input to have the keyboard focus');
