@@ -1,6 +1,9 @@
 // The profile manager: one translation profile with the readers of all its dictionaries,
 // answering as one reader for the whole profile.
+#include <mutex>
 #include <new>
+#include <set>
+#include <thread>
 
 #include "common/dictionary_id.h"
 #include "common/xml_text.h"
@@ -23,6 +26,22 @@ constexpr char16_t kLemmaEnd = u' ';
 
 // A new BSTR for an out argument, or E_OUTOFMEMORY with the argument untouched.
 using Ondrix::ReturnText;
+
+// The threads that load an opposite profile now. Not thread-local storage: the server may be
+// unloaded while a thread that used it goes on, and its storage would go with it.
+std::mutex loadingOppositeLock;
+std::set<std::thread::id> loadingOpposite;  // guarded by loadingOppositeLock
+
+// False when this thread loads an opposite profile already.
+bool BeginLoadingOpposite() {
+  const std::lock_guard<std::mutex> lock(loadingOppositeLock);
+  return loadingOpposite.insert(std::this_thread::get_id()).second;
+}
+
+void EndLoadingOpposite() {
+  const std::lock_guard<std::mutex> lock(loadingOppositeLock);
+  loadingOpposite.erase(std::this_thread::get_id());
+}
 
 }  // namespace
 
@@ -204,11 +223,9 @@ HRESULT COXDictionaryProfileManager::LoadProfile(BSTR name, VARIANT_BOOL* succes
     // profile; it is loaded now instead, unless this is that profile loading (its own opposite
     // is this one, loaded at its first such lookup).
     opposite_.reset();
-    thread_local bool loadingOpposite = false;
-    if (!loadingOpposite) {
-      loadingOpposite = true;
+    if (BeginLoadingOpposite()) {
       const struct Done {
-        ~Done() { loadingOpposite = false; }
+        ~Done() { EndLoadingOpposite(); }
       } done;
       OppositeReader();
     }
