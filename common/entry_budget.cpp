@@ -1,5 +1,7 @@
 #include "common/entry_budget.h"
 
+#include <algorithm>
+
 namespace Ondrix {
 namespace {
 
@@ -9,10 +11,28 @@ size_t After(std::string_view text, size_t at, std::string_view end) {
   return found == std::string_view::npos ? text.size() : found + end.size();
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The bytes that stored text gives the parsed one at least: a reference is one character of
+// one byte or more. A blank text may be dropped by the parse and gives none.
+size_t ShownBytes(std::string_view stored, bool blankDropped) {
+  if (blankDropped && std::all_of(stored.begin(), stored.end(), IsBlank)) return 0;
+  size_t bytes = 0;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    ++bytes;
+    if (stored[i] == '&') {
+      const size_t end = stored.find(';', i);
+      if (end != std::string_view::npos) i = end;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
-EntryCost MeasureEntry(std::string_view utf8) {
+EntryCost MeasureEntry(std::string_view utf8, EntryShare* share) {
   if (utf8.size() > kMaxEntryBytes) return EntryCost::kTooLong;
+  EntryShare counted;
   size_t elements = 0;
   size_t depth = 0;
   size_t at = utf8.find('<');
@@ -21,7 +41,9 @@ EntryCost MeasureEntry(std::string_view utf8) {
     if (rest.starts_with("<!--")) {
       at = After(utf8, at + 4, "-->");
     } else if (rest.starts_with("<![CDATA[")) {
-      at = After(utf8, at + 9, "]]>");
+      const size_t end = After(utf8, at + 9, "]]>");
+      if (depth > 0) counted.bytes += std::max(end, at + 12) - (at + 12);
+      at = end;
     } else if (rest.starts_with("<?")) {
       at = After(utf8, at + 2, "?>");
     } else if (rest.starts_with("<!")) {
@@ -32,16 +54,23 @@ EntryCost MeasureEntry(std::string_view utf8) {
     } else {
       if (++elements > kMaxEntryElements) return EntryCost::kTooManyElements;
       if (++depth > kMaxEntryDepth) return EntryCost::kTooDeep;
+      // The entry's own attributes are its reader's, not the cut's.
+      const bool below = depth > 1;
+      if (below) ++counted.elements;
       // Every attribute has one quoted value; a quote outside a value opens the next.
       size_t attributes = 0;
       char quote = 0;
+      size_t valueAt = 0;
       size_t i = at + 1;
       for (; i < utf8.size(); ++i) {
         const char c = utf8[i];
         if (quote) {
-          if (c == quote) quote = 0;
+          if (c != quote) continue;
+          quote = 0;
+          if (below) counted.bytes += ShownBytes(utf8.substr(valueAt, i - valueAt), false);
         } else if (c == '"' || c == '\'') {
           quote = c;
+          valueAt = i + 1;
           if (++attributes > kMaxEntryAttributes) return EntryCost::kTooManyAttributes;
         } else if (c == '>') {
           break;
@@ -50,8 +79,12 @@ EntryCost MeasureEntry(std::string_view utf8) {
       if (i < utf8.size() && utf8[i - 1] == '/') --depth;
       at = i + 1;
     }
-    if (at < utf8.size()) at = utf8.find('<', at);
+    if (at >= utf8.size()) break;
+    const size_t text = at;
+    at = utf8.find('<', at);
+    if (depth > 0) counted.bytes += ShownBytes(utf8.substr(text, at - text), true);
   }
+  if (share) *share = counted;
   return EntryCost::kWithin;
 }
 

@@ -30,15 +30,46 @@ inline constexpr size_t kMaxLookupElements = 10000;
 inline constexpr size_t kMinShownEntryBytes = 1024;
 inline constexpr size_t kMinShownEntryElements = 8;
 
+// The attribute, "true", on an entry that was cut or after which entries were left out: the
+// page says the lookup was shortened there. Only a reader or the lookup's cut sets it.
+inline constexpr char kShortenedAttribute[] = "shortened";
+
 // The first budget an entry goes past.
 enum class EntryCost { kWithin, kTooLong, kTooManyElements, kTooManyAttributes, kTooDeep };
+
+// What an entry takes of its lookup's budgets as the lookup's cut counts it: the bytes of text
+// and attribute values below the entry element and the elements below it. Counted from the
+// stored text never above what the cut finds (a reference counts one byte, a blank text none),
+// so that a reader stopping at a full budget leaves out nothing the cut would show.
+struct EntryShare {
+  size_t bytes = 0;
+  size_t elements = 0;
+};
+
+// A lookup's budgets as a reader hands out its entries one after another: once they are full,
+// the cut would show no more than the first elements of a further entry, so the reader reads no
+// further and says its result was shortened.
+class LookupBudget {
+ public:
+  void Take(const EntryShare& share) {
+    taken_.bytes += share.bytes;
+    taken_.elements += share.elements;
+  }
+  bool Full() const {
+    return taken_.bytes >= kMaxLookupBytes || taken_.elements >= kMaxLookupElements;
+  }
+
+ private:
+  EntryShare taken_;
+};
 
 // Counts an entry's bytes, elements, attributes per element and depth from its text, without
 // building a tree, and stops at the first budget passed. Markup is read as far as counting
 // needs: whether the entry is well-formed is the parser's to say, and a text that passes here
 // costs the parser no more than the budgets allow.
+// *share (may be null) gets what a kWithin entry takes of its lookup's budgets.
 // Cost: O(1) past kMaxEntryBytes, else linear in the text's length.
-EntryCost MeasureEntry(std::string_view utf8);
+EntryCost MeasureEntry(std::string_view utf8, EntryShare* share = nullptr);
 
 // The budget passed, for messages: "has more than 4000 elements"; empty for kWithin.
 std::string EntryCostText(EntryCost cost);

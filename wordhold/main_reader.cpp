@@ -280,7 +280,11 @@ HRESULT COXDictionaryDataHandlerMain::Lookup(BSTR lookFor, BSTR* result) {
     std::u16string reply;
     // Measured as stored, as the builder did: the highlights of the senses looked up are ours.
     std::vector<Ondrix::EntryCost> costs;
-    const std::vector<std::u16string> entries = set->LookupXml(BstrText(lookFor), &costs);
+    // A word of thousands of entries is read only as far as the lookup shows.
+    bool shortened = false;
+    const std::vector<std::u16string> entries =
+        set->LookupXml(BstrText(lookFor), &costs, &shortened);
+    size_t lastShown = std::u16string::npos;
     for (size_t i = 0; i < entries.size(); ++i) {
       // A newer request takes over: what was read so far is not shown.
       if (Ondrix::StopRequested()) return E_ABORT;
@@ -290,11 +294,20 @@ HRESULT COXDictionaryDataHandlerMain::Lookup(BSTR lookFor, BSTR* result) {
       if (cost == Ondrix::EntryCost::kWithin) {
         if (const std::optional<std::u16string> shown =
                 Ondrix::SetEntryAttributes(entries[i], attributes, &form, &cost, true)) {
+          lastShown = reply.size();
           reply += *shown;
           continue;
         }
       }
       Wordhold::ReportDroppedEntry(id_, BstrText(lookFor), form, cost);
+    }
+    // The page says so below the last entry shown, as it does for an entry cut.
+    constexpr std::u16string_view kEntryStart = u"<entry ";
+    if (shortened && lastShown != std::u16string::npos &&
+        std::u16string_view(reply).substr(lastShown).starts_with(kEntryStart)) {
+      const std::string_view name = Ondrix::kShortenedAttribute;
+      reply.insert(lastShown + kEntryStart.size(),
+                   std::u16string(name.begin(), name.end()) + u"=\"true\" ");
     }
     return ReturnText(reply, result);
   });

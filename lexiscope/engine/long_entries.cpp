@@ -95,7 +95,7 @@ size_t ShortenLongEntries(xmlNode* root) {
     Budget entry{std::clamp(lookup.bytes, kMinShownEntryBytes, kMaxEntryBytes),
                  std::clamp(lookup.elements, kMinShownEntryElements, kMaxEntryElements)};
     const Budget given = entry;
-    xmlUnsetProp(child, Chars(kShortenedAttribute));
+    // A reader's mark says it left entries out after this one.
     if (ShortenEntry(child, &entry)) {
       xmlSetProp(child, Chars(kShortenedAttribute), Chars("true"));
       ++cut;

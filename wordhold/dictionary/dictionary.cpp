@@ -232,23 +232,32 @@ std::vector<uint8_t> Dictionary::DecipherBytes(std::vector<uint8_t> bytes) const
 }
 
 std::vector<std::u16string> Dictionary::LookupXml(std::u16string_view word,
-                                                  std::vector<EntryCost>* costs) {
+                                                  std::vector<EntryCost>* costs, bool* shortened) {
   std::map<uint32_t, std::set<uint8_t>> senses;  // ordered: entries come out by data offset
   for (const EntryRef& ref : CollectEntries(word)) senses[ref.dataOffset].insert(ref.sense);
 
   std::vector<std::u16string> texts;
   texts.reserve(senses.size());
   if (costs) costs->clear();
+  if (shortened) *shortened = false;
+  LookupBudget budget;
   for (const auto& [dataOffset, numbers] : senses) {
+    if (shortened && budget.Full()) {
+      *shortened = true;
+      break;
+    }
     const std::vector<uint8_t> bytes = ReadEntry(dataOffset);
     std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     utf8 = utf8.substr(0, utf8.find('\0'));
-    if (costs) {
-      costs->push_back(MeasureEntry(utf8));
-      if (costs->back() != EntryCost::kWithin) {
+    if (costs || shortened) {
+      EntryShare share;
+      const EntryCost cost = MeasureEntry(utf8, &share);
+      if (costs) costs->push_back(cost);
+      if (cost != EntryCost::kWithin) {
         texts.emplace_back();
         continue;
       }
+      budget.Take(share);
     }
     // Bytes that are not UTF-8 (a wrong file key deciphers to such) give the empty text.
     std::u16string text = utf8::is_valid(utf8.begin(), utf8.end()) ? Utf8ToUtf16(utf8) : u"";

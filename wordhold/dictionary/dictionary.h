@@ -92,10 +92,13 @@ class Dictionary {
   // The entry texts of word (exact match, lookup records only), in ascending data offset,
   // each with highlight="true" before the nr attribute of every sense that led to it. *costs
   // (may be null) gets each entry's cost against the entry budgets as stored, before the
-  // highlights, as the builder measured it; an entry past them comes out empty.
-  // Cost: one bucket-table read, one block read, one read and decipherment per entry.
+  // highlights, as the builder measured it; an entry past them comes out empty. With
+  // shortened (may be null), entries are read only while the lookup's budgets are not full
+  // (LookupBudget), and *shortened tells whether some were left unread.
+  // Cost: one bucket-table read, one block read, one read and decipherment per entry read.
   std::vector<std::u16string> LookupXml(std::u16string_view word,
-                                        std::vector<EntryCost>* costs = nullptr);
+                                        std::vector<EntryCost>* costs = nullptr,
+                                        bool* shortened = nullptr);
   // Appends the records whose title equals item (flags not tested); returns records' size.
   size_t CollectMatches(std::u16string_view item, std::vector<IndexRecord>* records);
 

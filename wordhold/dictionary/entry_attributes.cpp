@@ -151,6 +151,7 @@ std::optional<std::u16string> SetEntryAttributes(std::u16string_view entry,
   if (!doc) return std::nullopt;
   xmlNode* root = xmlDocGetRootElement(doc.get());
   if (IsEntryRoot(root)) {
+    xmlUnsetProp(root, Chars(kShortenedAttribute));
     // Set in reverse, each going to the front.
     if (!SetFirst(root, "order", values.order) || !SetFirst(root, "type", values.type) ||
         !SetFirst(root, "resource_id", values.resourceId))

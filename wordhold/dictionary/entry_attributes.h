@@ -25,7 +25,8 @@ struct EntryAttributes {
 };
 
 // The entry serialised again with resource_id, type and order set on its root when the root
-// is an `entry` element: any present are replaced, and the three come first. Another root is
+// is an `entry` element: any present are replaced, and the three come first; a stored
+// kShortenedAttribute is the reader's to set and goes. Another root is
 // returned unchanged in meaning. Nothing when the entry is not one well-formed element,
 // carries a document type declaration (its entities would not resolve in the page) or goes
 // past an entry budget; such an entry is measured before it is parsed (MeasureEntry), so its

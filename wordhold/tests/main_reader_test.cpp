@@ -335,8 +335,10 @@ TEST_F(MainReader, LookupSetsTheValuesThroughTheTreeAndLeavesOutBrokenEntries) {
     source += "entry\t" + label + "\t" + rows[i].entry + "\n";
     source += "fwd\t" + std::string(rows[i].word) + "\t" + rows[i].word + "\t" + label + "\t0\t" +
               std::to_string(i + 1) + "\t" + std::to_string(i + 1) + "\t50\t1\n";
-    // Every entry under one word too.
-    source += "fwd\tall\tall\t" + label + "\t0\t" + std::to_string(i + 100) + "\t100\t50\t1\n";
+    // Every entry under one word too, all within what one lookup shows: the longest beside the
+    // long one would fill its bytes.
+    if (rows[i].entry != longest)
+      source += "fwd\tall\tall\t" + label + "\t0\t" + std::to_string(i + 100) + "\t100\t50\t1\n";
   }
   const std::string hostile =
       Ondrix::Testing::BuildUncheckedSet(folder_->Path(), "hostile", source, key_);
@@ -348,7 +350,7 @@ TEST_F(MainReader, LookupSetsTheValuesThroughTheTreeAndLeavesOutBrokenEntries) {
   int dropped = 0;
   for (const Row& row : rows) {
     EXPECT_EQ(Shown(Lookup(reader.Get(), U16(row.word))), Shown(row.shown)) << row.word;
-    all += row.shown;
+    if (row.entry != longest) all += row.shown;
     dropped += row.shown.empty() ? 1 : 0;
   }
   EXPECT_EQ(Shown(Lookup(reader.Get(), u"all")), Shown(all));
@@ -393,6 +395,67 @@ TEST_F(MainReader, AnEntryAtTheBudgetsIsShownWithItsSenseHighlighted) {
   const std::u16string shown = Lookup(Opened(set).Get(), u"sense");
   EXPECT_NE(shown.find(u"<mean highlight=\"true\" nr=\"1\""), std::u16string::npos)
       << Shown(shown.substr(0, 200));
+}
+
+// A word of thousands of entries, each within the entry budgets, is read only until the lookup's
+// budgets are full: the entries after them are not read at all (damaged ones there would be
+// reported), and the last entry shown carries the mark the page shows as "shortened".
+TEST_F(MainReader, AWordOfManyEntriesIsReadOnlyUpToTheLookupsBudgets) {
+  // Five elements below the entry, a few bytes of text: the element budget fills first.
+  constexpr size_t kElementsEach = 5;
+  constexpr size_t kFilling = Ondrix::kMaxLookupElements / kElementsEach;
+  const auto good = [](size_t i) {
+    return "<entry><title>t" + std::to_string(i) +
+           "</title><transl>a</transl><transl>b</transl><transl>c</transl><transl>d</transl>"
+           "</entry>";
+  };
+  ASSERT_EQ(kFilling * kElementsEach, Ondrix::kMaxLookupElements);
+  struct Row {
+    const char* word;
+    size_t good;     // entries within the budgets, first
+    size_t damaged;  // not well-formed entries after them
+    size_t shown;
+    bool shortened;
+  };
+  const Row rows[] = {
+      {"under", kFilling - 1, 0, kFilling - 1, false},
+      {"at", kFilling, 0, kFilling, false},
+      {"over", kFilling, 1, kFilling, true},
+      {"well over", kFilling, 2000, kFilling, true},
+  };
+  std::string source = "lcid\t1062\ndescription\t<resource id=\"M\" type=\"main\" order=\"1\"/>\n";
+  size_t label = 0;
+  for (const Row& row : rows) {
+    for (size_t i = 0; i < row.good + row.damaged; ++i) {
+      const std::string name = "e" + std::to_string(++label);
+      source += "entry\t" + name + "\t" + (i < row.good ? good(i) : "<entry><t>damaged</t>") +
+                "\nfwd\t" + row.word + "\t" + row.word + "\t" + name + "\t0\t" +
+                std::to_string(label) + "\t" + std::to_string(label) + "\t50\t1\n";
+    }
+  }
+  const std::string set = Ondrix::Testing::BuildUncheckedSet(folder_->Path(), "many", source, key_);
+  Ondrix::Testing::TempDir logFolder;
+  const std::string log = (logFolder.Path() / "events.log").string();
+  setenv("ONDRIX_EVENTLOG_FILE", log.c_str(), 1);
+  const auto reader = Opened(set);
+  const std::string mark = std::string(Ondrix::kShortenedAttribute) + "=\"true\"";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.word);
+    const std::string shown = Ondrix::Utf16ToUtf8(Lookup(reader.Get(), U16(row.word)));
+    size_t entries = 0;
+    size_t last = 0;
+    for (size_t at = 0; (at = shown.find("<entry ", at)) != std::string::npos; ++at, ++entries)
+      last = at;
+    EXPECT_EQ(entries, row.shown);
+    EXPECT_EQ(shown.find("<title>t0</title>"), shown.find('>') + 1) << "the first entry first";
+    EXPECT_NE(shown.find("<title>t" + std::to_string(row.shown - 1) + "</title>"),
+              std::string::npos);
+    EXPECT_EQ(shown.find(mark), row.shortened ? shown.find(' ', last) + 1 : std::string::npos)
+        << "marked on the last entry shown, once";
+    EXPECT_EQ(shown.find(mark, shown.find(mark) + 1), std::string::npos);
+  }
+  unsetenv("ONDRIX_EVENTLOG_FILE");
+  EXPECT_EQ(Ondrix::Testing::ReadFileBytes(log), "") << "a damaged entry after the budget was read";
 }
 
 // A description that could not stand in the profile's document (as careless builders wrote

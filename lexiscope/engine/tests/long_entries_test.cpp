@@ -32,16 +32,22 @@ Shown Cut(const std::string& result) {
   EXPECT_TRUE(doc) << result.substr(0, 200);
   if (!doc) return {};
   xmlNode* root = xmlDocGetRootElement(doc.get());
+  const auto marks = [root] {
+    std::vector<bool> marked;
+    for (xmlNode* entry = root->children; entry; entry = entry->next) {
+      xmlChar* value = xmlGetProp(entry, reinterpret_cast<const xmlChar*>(kShortenedAttribute));
+      marked.push_back(value && xmlStrEqual(value, reinterpret_cast<const xmlChar*>("true")));
+      xmlFree(value);
+    }
+    return marked;
+  };
+  const std::vector<bool> readerMarks = marks();
   const size_t cut = ShortenLongEntries(root);
   Shown shown;
-  for (xmlNode* entry = root->children; entry; entry = entry->next) {
-    xmlChar* value = xmlGetProp(entry, reinterpret_cast<const xmlChar*>(kShortenedAttribute));
-    shown.shortened.push_back(value &&
-                              xmlStrEqual(value, reinterpret_cast<const xmlChar*>("true")));
-    xmlFree(value);
-  }
+  shown.shortened = marks();
   EXPECT_EQ(cut,
-            static_cast<size_t>(std::count(shown.shortened.begin(), shown.shortened.end(), true)));
+            static_cast<size_t>(std::count(shown.shortened.begin(), shown.shortened.end(), true) -
+                                std::count(readerMarks.begin(), readerMarks.end(), true)));
   shown.xml = Ondrix::Utf16ToUtf8(Xml::SerializeRoot(doc.get()));
   return shown;
 }
@@ -61,11 +67,11 @@ TEST(LongEntries, EachIsCutWhereItsBudgetRunsOutAndMarked) {
   };
   const Row rows[] = {
       {"short", {head + "<transl>a</transl></entry>"}, {false}, {"<transl>a</transl>"}, {}},
-      {"a stray mark",
-       {"<entry shortened=\"true\"><title>t</title></entry>"},
-       {false},
-       {},
-       {"shortened"}},
+      {"a reader's mark",
+       {"<entry shortened=\"true\"><title>t</title></entry>", head + "</entry>"},
+       {true, false},
+       {"shortened"},
+       {}},
       {"long text",
        {head + "<transl>" + longText + "</transl><comment>after</comment></entry>"},
        {true},

@@ -927,8 +927,9 @@ TEST(LongEntryPage, CostlyEntriesAreLeftOutOrShortenedAndTheRestShown) {
   EXPECT_LT(html.size(), 4 * Ondrix::kMaxLookupBytes);
   PageHtml page(html);
   ASSERT_TRUE(page.Parsed()) << html.size() << " " << html.substr(0, 2000);
-  EXPECT_EQ(page.Eval("count(//div[contains(@class, 'entry-shortened')])"),
-            std::to_string(manyCount - Ondrix::kMaxLookupElements / Ondrix::kMaxEntryElements));
+  // The entry that fills the lookup's budgets is cut, and the reader reads none after it: one
+  // note, below the last entry shown.
+  EXPECT_EQ(page.Eval("count(//div[contains(@class, 'entry-shortened')])"), "1");
   EXPECT_EQ(page.Eval("normalize-space((//div[contains(@class, 'entry-shortened')])[1])"),
             shortened);
   EXPECT_NE(html.find("garš"), std::string::npos);
