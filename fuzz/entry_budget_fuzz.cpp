@@ -1,6 +1,7 @@
 // The measure of an entry before it is parsed: whatever the text, when it says the entry is
 // within the budgets and the parser takes the text, the tree the parser builds is within them
-// too (elements, attributes of each element, depth), and the text within the bytes.
+// too (elements, attributes of each element, depth), and the text within the bytes; what it
+// says the entry takes of its lookup's budgets is never more than the tree below the entry holds.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -33,18 +34,41 @@ bool TreeWithinBudgets(const xmlNode* root) {
   return true;
 }
 
+// What the tree below root takes of a lookup's budgets, as the lookup's cut counts it.
+EntryShare ShareBelow(const xmlNode* root) {
+  EntryShare share;
+  size_t depth = 1;
+  for (const xmlNode* node = root; node;) {
+    if (node->type == XML_ELEMENT_NODE && node != root) {
+      ++share.elements;
+      for (const xmlAttr* a = node->properties; a; a = a->next)
+        for (const xmlNode* value = a->children; value; value = value->next)
+          if (value->content) share.bytes += xmlStrlen(value->content);
+    } else if (node->content &&
+               (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)) {
+      share.bytes += xmlStrlen(node->content);
+    }
+    node = NextInDocumentOrder(node, root, node->type == XML_ELEMENT_NODE, &depth);
+  }
+  return share;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const EntryCost cost = MeasureEntry(text);
+  EntryShare share;
+  const EntryCost cost = MeasureEntry(text, &share);
   if (cost == EntryCost::kWithin && size > kMaxEntryBytes) __builtin_trap();
   if (cost != EntryCost::kWithin) return 0;
   xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(size), nullptr, "UTF-8",
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) return 0;
-  const bool within = TreeWithinBudgets(xmlDocGetRootElement(doc));
+  const xmlNode* root = xmlDocGetRootElement(doc);
+  const bool within = TreeWithinBudgets(root);
+  // The readers leave out an entry with a document type: its references are not text.
+  const EntryShare tree = doc->intSubset ? share : ShareBelow(root);
   xmlFreeDoc(doc);
-  if (!within) __builtin_trap();
+  if (!within || share.elements > tree.elements || share.bytes > tree.bytes) __builtin_trap();
   return 0;
 }
