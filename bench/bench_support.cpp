@@ -280,6 +280,15 @@ std::vector<BudgetLookup> WorstLookupsOfTheBudgets() {
   lookups.push_back(
       {"lookup bytes", "gari",
        std::vector<std::string>(kMaxLookupBytes / kMaxEntryBytes + 1, longest("gari"))});
+
+  // Ten elements each: twice what a lookup shows.
+  BudgetLookup thousands{"2,000 entries within the budgets", "tūkstoši", {}};
+  for (size_t i = 0; i < 2000; ++i) {
+    std::string entry = open("tūkstoši");
+    for (size_t t = 0; t < 9; ++t) entry += "<transl>word " + std::to_string(i) + "</transl>";
+    thousands.entries.push_back(entry + close);
+  }
+  lookups.push_back(std::move(thousands));
   return lookups;
 }
 

@@ -118,7 +118,8 @@ std::string WriteUserCsv(const std::filesystem::path& folder, uint32_t lines);
 // builder's source holds them): the small entry; an entry of the bytes an entry may have (one long
 // translation); of the elements (short translations); of the attributes on each element, as many
 // elements as the bytes hold; as deep as an entry may nest; and entries of the most elements, or of
-// the most bytes, more than a lookup shows together, so that the lookup is cut at its own budget.
+// the most bytes, more than a lookup shows together, so that the lookup is cut at its own budget;
+// and a word of 2,000 small entries, which a reader reads only as far as the lookup shows.
 struct BudgetLookup {
   std::string name;
   std::string word;

@@ -1,6 +1,7 @@
 // The main dictionary reader through COM on a 100k-title synthetic set: a Lookup hit and a
 // three-item Search, each paying the per-call open and header reads (the file key is read and
-// keyed once, by Init); beside them, those costs measured alone.
+// keyed once, by Init); beside them, those costs measured alone; and the Lookup of the worst
+// words the entry budgets allow.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
@@ -37,6 +38,14 @@ struct Setup {
       query += source.forward[at].title;
     }
 
+    OxdicBuild::DictionarySource budgets;
+    std::string error;
+    if (!OxdicBuild::ParseDictionarySource(Bench::BudgetLookupsSource(budgetLookups), &budgets,
+                                           &error, false))
+      Bench::Fail("cannot read the budgets' source: " + error);
+    budgetsBase = (registry.Dir() / "budgets").string();
+    Bench::WriteDictionarySet(budgets, key, budgetsBase);
+
     library = Bench::RegisterBuiltServer("libwordhold.so");
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     VARIANT_BOOL bound = VARIANT_FALSE;
@@ -45,6 +54,12 @@ struct Setup {
         !PassHandshake(reader.Get()) ||
         reader->Init(BStr(Utf8ToUtf16(base)).Get(), &bound) != S_OK || bound != VARIANT_TRUE)
       Bench::Fail("cannot bind the reader");
+    if (CoCreateInstance(CLSID_OXDictionaryDataHandlerMain, nullptr, CLSCTX_INPROC_SERVER,
+                         IID_IDictionaryReader2, budgetsReader.PutVoid()) != S_OK ||
+        !PassHandshake(budgetsReader.Get()) ||
+        budgetsReader->Init(BStr(Utf8ToUtf16(budgetsBase)).Get(), &bound) != S_OK ||
+        bound != VARIANT_TRUE)
+      Bench::Fail("cannot bind the budgets' reader");
   }
 
   Bench::ScratchRegistry registry{"bench-main-reader"};
@@ -52,8 +67,11 @@ struct Setup {
   std::vector<uint8_t> key;
   std::u16string hitWord;
   std::u16string query;
+  const std::vector<Bench::BudgetLookup> budgetLookups = Bench::WorstLookupsOfTheBudgets();
+  std::string budgetsBase;
   SharedLibrary library;
   ComPtr<IDictionaryReader2> reader;
+  ComPtr<IDictionaryReader2> budgetsReader;  // bound to the budgets' worst lookups
 };
 
 Setup& The() {
@@ -75,6 +93,32 @@ void BM_MainReaderLookupHit(benchmark::State& state) {
   state.counters["reply_units"] = static_cast<double>(length);
 }
 BENCHMARK(BM_MainReaderLookupHit)->Unit(benchmark::kMicrosecond);
+
+// range(0): the lookup's index in WorstLookupsOfTheBudgets: the reader's Lookup as the profile
+// manager asks it, every entry read, deciphered, measured and parsed, up to the lookup's budgets.
+// entries: those in the reply of the word's stored ones (stored_entries).
+void BM_MainReaderLookupAtTheBudgets(benchmark::State& state) {
+  const Bench::BudgetLookup& lookup = The().budgetLookups.at(static_cast<size_t>(state.range(0)));
+  const BStr word(Utf8ToUtf16(lookup.word));
+  std::u16string reply;
+  for (auto _ : state) {
+    BStr result;
+    if (The().budgetsReader->Lookup(word.Get(), result.Put()) != S_OK) {
+      state.SkipWithError("Lookup failed");
+      return;
+    }
+    reply = result.Str();
+  }
+  size_t entries = 0;
+  for (size_t at = 0; (at = reply.find(u"<entry ", at)) != std::u16string::npos; ++at) ++entries;
+  state.SetLabel(lookup.name);
+  state.counters["entries"] = static_cast<double>(entries);
+  state.counters["stored_entries"] = static_cast<double>(lookup.entries.size());
+  state.counters["reply_bytes"] = static_cast<double>(Utf16ToUtf8(reply).size());
+}
+BENCHMARK(BM_MainReaderLookupAtTheBudgets)
+    ->DenseRange(0, static_cast<int64_t>(Bench::WorstLookupsOfTheBudgets().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MainReaderSearchThreeItems(benchmark::State& state) {
   const BStr query(The().query);

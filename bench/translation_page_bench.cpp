@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "common/entry_budget.h"
 #include "lexiscope/engine/page_stylesheets.h"
 #include "lexiscope/engine/testing/event_log_capture.h"
 #include "lexiscope/engine/testing/recording_profile_manager/recording_profile_manager.h"
@@ -173,13 +174,25 @@ BENCHMARK(BM_LookupHugeEntry)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The lookup result a reader gives for a budget's worst lookup: its values on each entry.
+// The lookup result a reader gives for a budget's worst lookup: its values on each entry, the
+// entries up to the lookup's budgets, the last one marked when some were left out.
 std::u16string BudgetResult(const Ondrix::Bench::BudgetLookup& lookup) {
   std::u16string result = u"<entries from=\"1062\" to=\"1033\">";
-  for (const std::string& entry : lookup.entries)
+  Ondrix::LookupBudget budget;
+  for (size_t i = 0; i < lookup.entries.size(); ++i) {
+    const std::string& entry = lookup.entries[i];
+    const bool last = i + 1 == lookup.entries.size();
+    Ondrix::EntryShare share;
+    Ondrix::MeasureEntry(entry, &share);
+    budget.Take(share);
+    const bool leftOut = !last && budget.Full();
     result +=
         u"<entry resource_id=\"d0\" type=\"main\" order=\"0\"" +
+        Ondrix::Utf8ToUtf16(leftOut ? std::string(" ") + Ondrix::kShortenedAttribute + "=\"true\""
+                                    : std::string()) +
         Ondrix::Utf8ToUtf16(std::string_view(entry).substr(std::string_view("<entry").size()));
+    if (leftOut) break;
+  }
   return result + u"<info original=\"" + Ondrix::Utf8ToUtf16(lookup.word) + u"\"/></entries>";
 }
 
