@@ -1,7 +1,8 @@
 // What one dictionary entry may cost and what one lookup shows: the budgets that keep the page
 // of any lookup, with every dictionary of its profile, within about a second. The builder
-// refuses an entry over them, the readers leave such an entry out before parsing it, and the
-// engine cuts a lookup's entries to the lookup's share.
+// refuses an entry over them, the readers leave such an entry out before parsing it and read a
+// word's entries only until the lookup's budgets are full, and the engine cuts a lookup's entries
+// to the lookup's share.
 #pragma once
 
 #include <cstddef>

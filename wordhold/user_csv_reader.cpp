@@ -406,6 +406,11 @@ Ondrix::EntryCost COXDictionaryDataHandlerUserCSV::CostOfEntry(std::u16string_vi
   return bytes > Ondrix::kMaxEntryBytes ? Ondrix::EntryCost::kTooLong : Ondrix::EntryCost::kWithin;
 }
 
+// A word's records make one entry, left out past the entry budgets: a lookup's budgets, which
+// a reader of many entries per word stops at, are never full here.
+static_assert(Ondrix::kMaxEntryBytes <= Ondrix::kMaxLookupBytes &&
+              Ondrix::kMaxEntryElements <= Ondrix::kMaxLookupElements);
+
 // The "entry" element of the record at the cursor, serialised without declaration or line
 // break; empty when the document cannot be built. Translations come from every record in the
 // cursor's run of equal words whose word is exactly the query, so that a case variant sorted
