@@ -318,6 +318,9 @@ TEST_F(MainReader, LookupSetsTheValuesThroughTheTreeAndLeavesOutBrokenEntries) {
       {"held", "<entry type=\"evil\" resource_id=\"x\" order=\"9\" lang=\"lv\"><t>held</t></entry>",
        u"<entry " + values + u" lang=\"lv\"><t>held</t></entry>"},
       {"tight", "<entry><t>tight</t></entry>", u"<entry " + values + u"><t>tight</t></entry>"},
+      // The note "shortened" is the reader's and the lookup's to give, not a file's.
+      {"marked", "<entry shortened=\"true\"><t>marked</t></entry>",
+       u"<entry " + values + u"><t>marked</t></entry>"},
       {"spaced", "<entry   type = 'x' ><t>a &amp; b</t></entry>",
        u"<entry " + values + u"><t>a &amp; b</t></entry>"},
       {"twice", "<entry a=\"1\" a=\"2\"><t>twice</t></entry>", u""},
