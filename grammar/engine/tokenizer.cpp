@@ -246,6 +246,18 @@ size_t CTokenizer::Tokenize(const SharedText& sharedText, TokenList& tokens) con
     if (len == 0 && type != TokenType::kTypoSpan) return pos;
     if (punctuationRun > kMaxPunctuationRun || (endTest && IsSentenceEnd(text, pos))) {
       const size_t end = pos + SpaceRunLength(text, pos);
+      // Spaces doubled before the next sentence are the sentence's own to check: the next one
+      // starts after them. Those before a line break or the text's end are no one's fault.
+      if (const size_t* spaces = SpanAt(typoSpans, pos);
+          spaces && pos + *spaces == end && end < text.size()) {
+        CToken gap;
+        gap.sentence = sharedText;
+        gap.gapStart = pos;
+        gap.start = gap.end = pos + *spaces;
+        gap.type = TokenType::kTypoSpan;
+        tokens.push_back(std::move(gap));
+        pos = tokens.back().end;
+      }
       CToken sentenceEnd;
       sentenceEnd.sentence = sharedText;
       sentenceEnd.gapStart = pos;

@@ -24,6 +24,12 @@ TypoRuleMap MakeTypoRules() {
       {u"(?:([^:^ ]+)\\s+(\\.|\\?|!|;|\\)|\\}|\\]))",
        {kExtraSpace, {kNoSpaceBeforePunctuation, u"$1$2"}}},
       {u"(?:(\\d+)(%|kg))", {kMissingSpace, {kInsertSpace, u"$1 $2"}}},
+      // A comma between two words of prose: a word of two letters or more, the last in lower
+      // case, after white space, and a word of letters before white space or a closing mark.
+      // Numbers ("3,14"), lists of values ("jpg,png,gif"), code ("f(ab,c)", "x=a,b"),
+      // capitals ("PDF,DOCX"), quotes and addresses ("ab,cd.lt") are left alone. Written for
+      // ICU: each start is refused at once unless it begins a word, so the search is linear.
+      {kMissingSpaceAfterCommaPattern, {kMissingSpace, {u"įrašyti tarpą po kablelio", u"$1, $2"}}},
       {u"([^:^ ]+)(\\s+\\.)", {kExtraSpace, {kNoSpaceBeforePunctuation, u"$1."}}},
       {u"(\\)){2,}", {kExtraClosingMark, {kKeepOneClosingMark, u"$1"}}},
       {kForeignOpeningQuotePattern,

@@ -19,7 +19,12 @@ using TypoRuleMap = std::map<std::u16string, TypoRule>;
 // The pattern of the rule for an opening quotation mark that is not Lithuanian's.
 inline constexpr char16_t kForeignOpeningQuotePattern[] = u"(\\s+[«‹“”'’‘`])";
 
-// The 18 rules of the checker.
+// The pattern of the rule for a comma that no space follows.
+inline constexpr char16_t kMissingSpaceAfterCommaPattern[] =
+    u"(?<!\\S)(\\p{L}{2,}+)(?<=\\p{Ll}),(\\p{L}++)"
+    u"(?![^\\s.,;:!?…)\\]“”\"]|[.,;:!?…)\\]“”\"]++\\S)";
+
+// The 19 rules of the checker.
 TypoRuleMap MakeTypoRules();
 
 }  // namespace Ondrix::Grammar

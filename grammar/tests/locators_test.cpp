@@ -51,6 +51,27 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
        "4+1 0x1000001 0 Neteisingas brūkšnio naudojimas {Toks brūkšnys lietuvių kalboje "
        "nenaudojamas|–}"},
       {"Tai žodis .", std::string("4+7 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|žodis.}"},
+      // Spaces doubled between sentences belong to the first; one space, or spaces before
+      // the text's end, are no fault.
+      {"Tai namas.  Jis didelis.", "10+2 0x1000001 0 Nereikalingi tarpai {Pakeisti vienu tarpu| }"},
+      {"Tai namas?   Taip.", "10+3 0x1000001 0 Nereikalingi tarpai {Pakeisti vienu tarpu| }"},
+      {"Tai namas. Jis didelis.", ""},
+      {"Tai namas.  ", ""},
+      // A comma between two words of prose needs a space after it; one in a number, a list
+      // of values, code, capitals, quotes or an address does not.
+      {"Tai namas,kuris stovi.",
+       "4+11 0x1000001 0 Trūksta tarpo {įrašyti tarpą po kablelio|namas, kuris}"},
+      {"Taip,bet ne.", "0+8 0x1000001 0 Trūksta tarpo {įrašyti tarpą po kablelio|Taip, bet}"},
+      {"Jis atėjo,o ji ne.", "4+7 0x1000001 0 Trūksta tarpo {įrašyti tarpą po kablelio|atėjo, o}"},
+      {"Tai namas, kuris stovi.", ""},
+      {"Pi yra 3,14, o kaina 1,5 mln. eurų.", ""},
+      {"Eilė 1,2,3 baigta.", ""},
+      {"Formatai jpg,png,gif tinka.", ""},
+      {"Formatai PDF,DOCX tinka.", ""},
+      {"Kvieskite f(ab,c) arba x=ab,cd.", ""},
+      {"Jis sakė „taip,bet“ vakar.", ""},
+      {"Adresas namas,kuris.lt veikia.", ""},
+      {"Pvz.,kai lyja.", ""},
       // An emoticon after its space; the same mark before nothing is spaced.
       {"Rekordas neužskaitytas ;) o gaila.", ""},
       {"Rekordas neužskaitytas :-( o gaila.", ""},

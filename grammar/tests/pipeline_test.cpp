@@ -394,7 +394,8 @@ TEST_F(Pipeline, EmptyRangeFreesTheResultInEveryMode) {
 
 TEST_F(Pipeline, ReportCoversTheFirstSentenceAndTheSpacesAfterIt) {
   MakeEngine();
-  EXPECT_EQ(CheckAll(kModeCheck, "Labas.   Kitas sakinys."), 0);
+  // The spaces doubled after it are its own fault.
+  EXPECT_EQ(CheckAll(kModeCheck, "Labas.   Kitas sakinys."), 1);
   EXPECT_EQ(Word(Host::kBlockLength), 9);
   EXPECT_EQ(Word(Host::kBlockLengthAgain), 9);
 }

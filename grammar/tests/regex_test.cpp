@@ -32,6 +32,8 @@ TEST(TypoRulePatterns, EachRuleRewritesItsFault) {
       {u"(?:([^:^ ]+)\\s+(,|\\:)(\\w))", u"žodis ,ąžuolas", u"žodis, ąžuolas"},
       {u"(?:([^:^ ]+)\\s+(\\.|\\?|!|;|\\)|\\}|\\]))", u"žodis ?", u"žodis?"},
       {u"(?:(\\d+)(%|kg))", u"5kg ir 10%", u"5 kg ir 10 %"},
+      {kMissingSpaceAfterCommaPattern, u"Taip,bet ne, o namas,kuris. 3,14 jpg,png,gif",
+       u"Taip, bet ne, o namas, kuris. 3,14 jpg,png,gif"},
       {u"([^:^ ]+)(\\s+\\.)", u"žodis .", u"žodis."},
       {u"(\\)){2,}", u"a))", u"a)"},
       {u"(\\s+[«‹“”'’‘`])", u"sakė «labas", u"sakė „labas"},

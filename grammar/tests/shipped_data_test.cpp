@@ -790,7 +790,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"labas rytas.", "Sakinys pradėtas mažąja raide(0,5) =Labas"},
       {"šiandien labai šalta!", "Sakinys pradėtas mažąja raide(0,8) =Šiandien"},
       {"ar tu ateisi?", "Sakinys pradėtas mažąja raide(0,2) =Ar"},
-      {"Tai namas.  jis didelis.", "Sakinys pradėtas mažąja raide(12,3) =Jis"},
+      {"Tai namas.  jis didelis.",
+       "Nereikalingi tarpai(10,2) =  Sakinys pradėtas mažąja raide(12,3) =Jis"},
       // Text without an end mark may be a title in lower case, not a sentence after its full
       // stop; "!" there may be part of a name.
       {"Tai namas. jis didelis", "Sakinys pradėtas mažąja raide(11,3) =Jis"},
@@ -989,9 +990,20 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Tai dideli namai ir didesniems vaikams.", ""},
       // A lower-case word after an abbreviation goes on with the sentence, whatever the
       // spacing; after a full stop it starts one.
-      {"Yra knygų, laikraščių ir kt.  tekstas jų daug.", ""},
-      {"Yra knygų, laikraščių ir kt.  Tekstų daug.", ""},
-      {"Yra knygų ir laikraščių.  tekstų daug.", "Sakinys pradėtas mažąja raide(26,6) =Tekstų"},
+      {"Yra knygų, laikraščių ir kt.  tekstas jų daug.", "Nereikalingi tarpai(28,2) = "},
+      {"Yra knygų, laikraščių ir kt.  Tekstų daug.", "Nereikalingi tarpai(28,2) = "},
+      {"Yra knygų ir laikraščių.  tekstų daug.",
+       "Nereikalingi tarpai(24,2) =  Sakinys pradėtas mažąja raide(26,6) =Tekstų"},
+      // Spaces doubled between sentences, and a comma that no space follows between words;
+      // one space, and a comma inside a number or a list of numbers, are correct.
+      {"Tai namas.  Jis didelis.", "Nereikalingi tarpai(10,2) = "},
+      {"Tai namas. Jis didelis.", ""},
+      {"Tai namas,kuris stovi gatvėje.", "Trūksta tarpo(4,11) =namas, kuris"},
+      {"Tai namas, kuris stovi gatvėje.", ""},
+      {"Taip,bet ne šiandien.", "Trūksta tarpo(0,8) =Taip, bet"},
+      {"Taip, bet ne šiandien.", ""},
+      {"Skaičius pi lygus 3,14, o kaina 1,5 mln. eurų.", ""},
+      {"Pasirinkite 1,2,3 punktus.", ""},
       // A word joined to an identifier starts no sentence; a hyphenated word does.
       {"x-content/image-dcf yra laikmenos tipas.", ""},
       {"e-paštas yra svarbus.", "Sakinys pradėtas mažąja raide(0,1) =E"},

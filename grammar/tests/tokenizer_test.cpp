@@ -60,7 +60,13 @@ TEST(Tokenizer, CutsTheFirstSentenceIntoTokens) {
        18},
       {"word after a slash ends", "aukštyn/žemyn. Kitas", "[0||aukštyn/žemyn][3||.][3| |]", 15},
       {"line end ends the sentence", "Labas\nrytas", "[0||Labas][3|\n|]", 6},
-      {"trailing spaces are consumed", "Labas.   Kitas", "[0||Labas][3||.][3|   |]", 9},
+      // Spaces doubled before the next sentence become the first one's typographic span.
+      {"trailing spaces are consumed", "Labas.   Kitas", "[0||Labas][3||.][5|   |][3||]", 9},
+      {"one space is the end token's gap", "Labas. Kitas", "[0||Labas][3||.][3| |]", 7},
+      {"spaces before a line break stay in the end token's gap", "Labas.  \nKitas",
+       "[0||Labas][3||.][3|  \n|]", 9},
+      {"spaces at the text's end stay in the end token's gap", "Labas.  ",
+       "[0||Labas][3||.][3|  |]", 8},
       {"empty text", "", "", 0},
   };
   const CTokenizer& tokenizer = SharedEngine().Tokenizer();
