@@ -245,6 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
         LongRun{"SpacesAndNoBreakSpacesInTurn", Repeat(Cp1257(" \u00A0"), kLong)},
         LongRun{"Spaces", std::string(kLong, ' ')},
         LongRun{"BracketedAbbreviations", Repeat("(a. b) ", kLong)},
+        LongRun{"WordsJoinedByCommas", Repeat("ab,cd,", kLong)},
+        LongRun{"PairsOfWordsJoinedByAComma", Repeat("Taip,bet ", kLong)},
+        LongRun{"SentencesAfterDoubledSpaces", Repeat("Labas.  ", kLong)},
         LongRun{"OrdinarySentences",
                 Repeat(Cp1257("Rytą į mokyklą ėjome pro seną parką, kuriame žydėjo liepos, o "
                               "vaikai jau žaidė prie fontano (antrame kieme) ir garsiai "
