@@ -30,6 +30,9 @@ TypoRuleMap MakeTypoRules() {
       // capitals ("PDF,DOCX"), quotes and addresses ("ab,cd.lt") are left alone. Written for
       // ICU: each start is refused at once unless it begins a word, so the search is linear.
       {kMissingSpaceAfterCommaPattern, {kMissingSpace, {u"įrašyti tarpą po kablelio", u"$1, $2"}}},
+      // Seen here with its spaces, which the grammar rules cannot see.
+      {kHyphenForDashPattern,
+       {u"Vietoj brūkšnelio rašomas brūkšnys", {u"Tarp žodžių rašykite brūkšnį", u"$1 – $2"}}},
       {u"([^:^ ]+)(\\s+\\.)", {kExtraSpace, {kNoSpaceBeforePunctuation, u"$1."}}},
       {u"(\\)){2,}", {kExtraClosingMark, {kKeepOneClosingMark, u"$1"}}},
       {kForeignOpeningQuotePattern,

@@ -24,7 +24,14 @@ inline constexpr char16_t kMissingSpaceAfterCommaPattern[] =
     u"(?<!\\S)(\\p{L}{2,}+)(?<=\\p{Ll}),(\\p{L}++)"
     u"(?![^\\s.,;:!?…)\\]“”\"]|[.,;:!?…)\\]“”\"]++\\S)";
 
-// The 19 rules of the checker.
+// The pattern of the rule for a hyphen between spaces where a dash belongs: between two words
+// of prose, the first ending in lower case, the second beginning so. A hyphen inside a word
+// ("poemą-feljetoną", "e-paštas"), between numbers ("5 - 3") or capitals is left alone.
+inline constexpr char16_t kHyphenForDashPattern[] =
+    u"(?<!\\S)(\\p{L}{2,}+)(?<=\\p{Ll}) - (\\p{Ll}\\p{L}*+)"
+    u"(?![^\\s.,;:!?…)\\]“”\"]|[.,;:!?…)\\]“”\"]++\\S)";
+
+// The 20 rules of the checker.
 TypoRuleMap MakeTypoRules();
 
 }  // namespace Ondrix::Grammar

@@ -34,6 +34,8 @@ TEST(TypoRulePatterns, EachRuleRewritesItsFault) {
       {u"(?:(\\d+)(%|kg))", u"5kg ir 10%", u"5 kg ir 10 %"},
       {kMissingSpaceAfterCommaPattern, u"Taip,bet ne, o namas,kuris. 3,14 jpg,png,gif",
        u"Taip, bet ne, o namas, kuris. 3,14 jpg,png,gif"},
+      {kHyphenForDashPattern, u"nemokamas - bent jau, 5 - 3, poemą-feljetoną, OS - Linux",
+       u"nemokamas – bent jau, 5 - 3, poemą-feljetoną, OS - Linux"},
       {u"([^:^ ]+)(\\s+\\.)", u"žodis .", u"žodis."},
       {u"(\\)){2,}", u"a))", u"a)"},
       {u"(\\s+[«‹“”'’‘`])", u"sakė «labas", u"sakė „labas"},

@@ -1337,7 +1337,9 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nesuderintas linksnis(18,26) =keliomis „Debian“ versijomis"},
       // A hyphen between words stands for a dash; not inside a word, nor a minus.
       {"Tai nemokamas – bent jau kol kas.", ""},
-      {"Tai nemokamas - bent jau kol kas.", "Vietoj brūkšnelio rašomas brūkšnys(14,1) =–"},
+      {"Tai nemokamas - bent jau kol kas.",
+       "Vietoj brūkšnelio rašomas brūkšnys(4,16) =nemokamas – bent"},
+      {"Parodė poemą-feljetoną ir laidą naudotojams-administratoriams.", ""},
       {"Tema yra juoda-balta.", ""},
       {"Rezultatas lygus 5 - 3.", ""},
   };
