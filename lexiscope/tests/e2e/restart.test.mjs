@@ -9,13 +9,15 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { scenarioGroup } from './lib/group.mjs';
-import { waitFor, waitForReady } from './lib/launcher.mjs';
+import { patience, waitFor, waitForReady } from './lib/launcher.mjs';
 import { pageState, waitForInput, waitForText } from './lib/pages.mjs';
 import { outputDir, tool } from './lib/paths.mjs';
 import * as requires from './lib/requires.mjs';
 
 const group = scenarioGroup('restart', { skip: requires.firstMissing(requires.pipe, requires.pageSet) });
 let program;
+// The restarts of the stopped page's row are counted over this time.
+const restartWindowSeconds = 300;
 
 async function keepScreenshot(page, name) {
   const dir = path.join(outputDir, 'restart');
@@ -106,10 +108,10 @@ const rows = [
     return { word: 'akmens', entry: 'stone' };
   }],
   ['on the stopped page, twice within the restarts window', async () => {
-    // A fresh program: no restarts counted yet. Its restarts are counted over two minutes, so
+    // A fresh program: no restarts counted yet. Its restarts are counted over five minutes, so
     // that the kills below fall inside the window however slow the machine is.
     await program.stopCleanly();
-    program = await group.launch({ env: { ONDRIX_RESTART_WINDOW_S: 120 } });
+    program = await group.launch({ env: { ONDRIX_RESTART_WINDOW_S: restartWindowSeconds } });
     const welcome = await program.page('default/', undefined, { exact: true });
     await waitForReady(welcome);
     handOver('galds');
@@ -130,6 +132,7 @@ const rows = [
       }, 'the full page or the stopped page after the kill');
     }
     // Its own render process ends twice: it comes back each time, with its button.
+    const stoppedMark = program.logMark();
     for (let time = 1; time <= 2; ++time) {
       await stopped.evaluate(() => { window.marker = 1; });
       await killRenderProcesses();
@@ -142,6 +145,8 @@ const rows = [
       await keepScreenshot(stopped, `stopped page after its render process ended ${time}`);
     }
     // Once the window is over the page is tried again.
+    await program.waitForLog('load end lexiscope://default/dict.full.html',
+      { since: stoppedMark, timeout: restartWindowSeconds * 1000 + patience });
     return { word: 'galds', entry: 'table' };
   }],
 ];
