@@ -73,8 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.SetDefaultLanguage(fields[6]);
   state.SetHolidays(fields[7], fields[5]);
 
+  // No text adds or takes a key: the document has the keys of a fresh state's.
+  static const Json::ArrayIndex keys =
+      ParseOrAbort(Ondrix::Utf16ToUtf8(Lexiscope::CAppState().GetSettingsJson())).size();
   const Json::Value doc = ParseOrAbort(Ondrix::Utf16ToUtf8(state.GetSettingsJson()));
-  if (!doc.isObject() || doc.size() != 38) std::abort();
+  if (!doc.isObject() || doc.size() != keys) std::abort();
   CheckRaw(doc["MTSystems"], state.GetMTSystems(), "[]");
   CheckRaw(doc["OnlDicSystems"], state.GetOnlineDictionarySystems(), "[]");
   CheckRaw(doc["MTDocumentStatus"], state.GetDocumentStatus(), "{}");
