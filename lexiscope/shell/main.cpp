@@ -51,12 +51,11 @@ int main(int argc, char** argv) {
   hooks.windowShownAgain = [](CBrowserWindow& window) { WebClient::ReturnToOwnPages(&window); };
   hooks.showWhenPainted = [](CBrowserWindow& window, std::function<void()> show) {
     // Mapped, the client shows the page's white at once instead of nothing until it paints.
-    if (QGuiApplication::platformName() == u"xcb") SetX11WindowBackgroundWhite(window.winId());
+    if (QGuiApplication::platformName() == u"xcb") SetX11WindowBackground(window.winId(), true);
     WebClient::ShowWhenPainted(&window, [&window, show = std::move(show)] {
       show();
       // Shown again later, the window keeps its last picture until it draws, not a white client.
-      if (QGuiApplication::platformName() == u"xcb")
-        SetX11WindowBackgroundWhite(window.winId(), false);
+      if (QGuiApplication::platformName() == u"xcb") SetX11WindowBackground(window.winId(), false);
       // Shown late, it asks the window manager for the focus as a pager does: a request of its
       // own could be taken for a theft.
       if (QGuiApplication::platformName() == u"xcb") RaiseX11Window(window.winId());

@@ -61,7 +61,7 @@ bool OnWindow(uint64_t windowId, Request request) {
 
 }  // namespace
 
-bool SetX11WindowBackgroundWhite(uint64_t windowId, bool white) {
+bool SetX11WindowBackground(uint64_t windowId, bool white) {
   return OnWindow(windowId, [white](Display* display, Window window, X11ErrorTrap&) {
     if (white) {
       XSetWindowBackground(display, window, WhitePixel(display, DefaultScreen(display)));

@@ -34,7 +34,7 @@ class X11ErrorTrap {
 // the moment it is mapped, before the program draws anything: the colour of our pages. With
 // white false, the server paints nothing, and what the window showed when it was hidden stays
 // until the program draws. False without a display or for an unknown window.
-bool SetX11WindowBackgroundWhite(uint64_t windowId, bool white = true);
+bool SetX11WindowBackground(uint64_t windowId, bool white);
 
 // Restores and raises the window: XMapRaised, then a _NET_ACTIVE_WINDOW request (source
 // indication 2, a pager) to the root window. Nothing without an X11 display ($DISPLAY), and
