@@ -56,6 +56,9 @@ class LookupBudget {
     taken_.bytes += share.bytes;
     taken_.elements += share.elements;
   }
+  // An entry left out over its own budgets was still read and measured: a word of many such
+  // entries fills the lookup's budgets with what they cost.
+  void TakeLeftOut(size_t bytesRead) { taken_.bytes += bytesRead; }
   bool Full() const {
     return taken_.bytes >= kMaxLookupBytes || taken_.elements >= kMaxLookupElements;
   }

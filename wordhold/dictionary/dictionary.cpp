@@ -40,13 +40,19 @@ constexpr uint64_t kFirstReadSize = 2048;
 // the length cannot be read. A short read of the bytes leaves what was read, as ReadClamped.
 // The first read goes through first, which is kept between calls.
 bool ReadPrefixed(PositionedFile& file, uint64_t offset, std::vector<uint8_t>& first,
-                  std::vector<uint8_t>* out) {
+                  std::vector<uint8_t>* out, uint64_t maxWanted = UINT64_MAX,
+                  bool* tooLong = nullptr) {
   out->clear();
+  if (tooLong) *tooLong = false;
   if (file.Remaining(offset) < 4) return false;
   if (!file.ReadClamped(offset, kFirstReadSize, &first) && first.size() < 4) return false;
   if (first.size() < 4) return false;
   const uint64_t length = LoadLe32(first.data());
   const uint64_t wanted = std::min(length, file.Remaining(offset + 4));
+  if (wanted > maxWanted) {
+    if (tooLong) *tooLong = true;
+    return false;
+  }
   const uint64_t have = first.size() - 4;
   // A first read that came back short keeps what it brought.
   const bool shortRead = first.size() < std::min<uint64_t>(kFirstReadSize, file.Remaining(offset));
@@ -217,9 +223,15 @@ size_t Dictionary::CollectMatches(std::u16string_view item, std::vector<IndexRec
   return records->size();
 }
 
-std::vector<uint8_t> Dictionary::ReadEntry(uint32_t dataOffset) {
+std::vector<uint8_t> Dictionary::ReadEntry(uint32_t dataOffset, bool* tooLong) {
   std::vector<uint8_t> bytes;
-  if (!ReadPrefixed(data_, dataOffset, firstRead_, &bytes)) return {};
+  // The builder pads a text to whole cipher blocks, so a text within the entry budget is
+  // stored in kMaxEntryBytes at most (a multiple of the block): a longer one is not read.
+  static_assert(kMaxEntryBytes % kBlowfishBlockSize == 0);
+  if (!ReadPrefixed(data_, dataOffset, firstRead_, &bytes, tooLong ? kMaxEntryBytes : UINT64_MAX,
+                    tooLong)) {
+    return {};
+  }
   return DecipherBytes(std::move(bytes));
 }
 
@@ -246,14 +258,19 @@ std::vector<std::u16string> Dictionary::LookupXml(std::u16string_view word,
       *shortened = true;
       break;
     }
-    const std::vector<uint8_t> bytes = ReadEntry(dataOffset);
+    const bool measured = costs || shortened;
+    bool tooLong = false;
+    const std::vector<uint8_t> bytes = ReadEntry(dataOffset, measured ? &tooLong : nullptr);
     std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     utf8 = utf8.substr(0, utf8.find('\0'));
-    if (costs || shortened) {
+    if (measured) {
       EntryShare share;
-      const EntryCost cost = MeasureEntry(utf8, &share);
+      const EntryCost cost = tooLong ? EntryCost::kTooLong : MeasureEntry(utf8, &share);
       if (costs) costs->push_back(cost);
       if (cost != EntryCost::kWithin) {
+        // Reading and measuring it cost as much as showing as many bytes: a word of many
+        // such entries is read no further than the lookup's budgets, like any other.
+        budget.TakeLeftOut(bytes.size());
         texts.emplace_back();
         continue;
       }

@@ -92,7 +92,9 @@ class Dictionary {
   // The entry texts of word (exact match, lookup records only), in ascending data offset,
   // each with highlight="true" before the nr attribute of every sense that led to it. *costs
   // (may be null) gets each entry's cost against the entry budgets as stored, before the
-  // highlights, as the builder measured it; an entry past them comes out empty. With
+  // highlights, as the builder measured it; an entry past them comes out empty, one stored
+  // longer than the byte budget unread, and what was read of the others counts against the
+  // lookup's budgets. With
   // shortened (may be null), entries are read only while the lookup's budgets are not full
   // (LookupBudget), and *shortened tells whether some were left unread.
   // Cost: one bucket-table read, one block read, one read and decipherment per entry read.
@@ -109,7 +111,9 @@ class Dictionary {
   void ReadIndexBlock(uint32_t offset, std::vector<IndexRecord>* records);
   std::vector<EntryRef> CollectEntries(std::u16string_view word);
   // The deciphered bytes of the entry at dataOffset, padding included; empty on failure.
-  std::vector<uint8_t> ReadEntry(uint32_t dataOffset);
+  // With tooLong, an entry stored in more bytes than an entry's text may hold is left unread,
+  // empty, and *tooLong says so.
+  std::vector<uint8_t> ReadEntry(uint32_t dataOffset, bool* tooLong = nullptr);
   // Zero-pads to a multiple of 8 and deciphers each block; empty without a cipher.
   std::vector<uint8_t> DecipherBytes(std::vector<uint8_t> bytes) const;
 

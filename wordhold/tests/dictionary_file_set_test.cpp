@@ -3,10 +3,12 @@
 
 #include <filesystem>
 
+#include "common/entry_budget.h"
 #include "platform/locale.h"
 #include "wordhold/dictionary/blowfish.h"
 #include "wordhold/dictionary/dictionary.h"
 #include "wordhold/tests/dictionary_fixtures.h"
+#include "wordhold/tests/unchecked_set.h"
 
 namespace {
 
@@ -290,6 +292,53 @@ TEST_F(DictionaryFileSet, HugeTitleAreaLengthIsClampedToTheFile) {
   dictionary->FindTitles(u"", 250000, 5, &titles, &position);
   EXPECT_GE(titles.size(), 4u);
   EXPECT_TRUE(dictionary->LookupXml(u"īss").empty()) << "the bucket table is read past the end";
+}
+
+// An entry over its own budgets costs a lookup no more than what was read of it: one stored
+// longer than an entry may be is not read at all, and a word of many entries over the element
+// budget is read only until what they cost fills the lookup's budgets.
+TEST_F(DictionaryFileSet, EntriesOverTheirBudgetsCostOnlyWhatWasReadOfThem) {
+  const std::string good = "<entry><t>good</t></entry>";
+  const std::string tooLong = "<entry>" + std::string(kMaxEntryBytes, 'x') + "</entry>";
+  std::string manyElements = "<entry>";
+  for (size_t i = 0; i <= kMaxEntryElements; ++i) manyElements += "<a/>";
+  manyElements += "</entry>";
+  constexpr size_t kBombs = 100;
+  ASSERT_GT(kBombs * manyElements.size(), 2 * kMaxLookupBytes) << "the bombs must fill the budget";
+
+  std::string source = "lcid\t1062\ndescription\t<resource id=\"d\" type=\"main\" order=\"1\"/>\n";
+  size_t label = 0;
+  const auto add = [&](const char* word, const std::string& entry) {
+    const std::string name = "e" + std::to_string(++label);
+    source += "entry\t" + name + "\t" + entry + "\nfwd\t" + word + "\t" + word + "\t" + name +
+              "\t0\t" + std::to_string(label) + "\t" + std::to_string(label) + "\t50\t1\n";
+  };
+  add("long", tooLong);
+  add("long", good);
+  for (size_t i = 0; i < kBombs; ++i) add("bombs", manyElements);
+  add("bombs", good);
+  Dictionary dictionary(key_);
+  ASSERT_TRUE(dictionary.Open(BuildUncheckedSet(dir_.Path(), "over", source, key_)));
+
+  std::vector<EntryCost> costs;
+  bool shortened = true;
+  uint64_t before = dictionary.BytesRequested();
+  EXPECT_EQ(dictionary.LookupXml(u"long", &costs, &shortened),
+            (std::vector<std::u16string>{u"", u"<entry><t>good</t></entry>"}));
+  EXPECT_EQ(costs, (std::vector<EntryCost>{EntryCost::kTooLong, EntryCost::kWithin}));
+  EXPECT_FALSE(shortened);
+  EXPECT_LT(dictionary.BytesRequested() - before, 64u << 10) << "the long entry was read";
+
+  before = dictionary.BytesRequested();
+  const std::vector<std::u16string> texts = dictionary.LookupXml(u"bombs", &costs, &shortened);
+  EXPECT_TRUE(shortened);
+  EXPECT_LT(texts.size(), kBombs) << "every bomb was read";
+  EXPECT_EQ(costs, std::vector<EntryCost>(texts.size(), EntryCost::kTooManyElements));
+  EXPECT_LE(dictionary.BytesRequested() - before,
+            kMaxLookupBytes + manyElements.size() + (64u << 10));
+
+  // Without measuring, as a caller that wants every entry whatever it costs, all are read.
+  EXPECT_EQ(dictionary.LookupXml(u"long")[0].size(), tooLong.size());
 }
 
 }  // namespace
