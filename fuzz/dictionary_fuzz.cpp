@@ -50,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::u16string> found;
     dictionary.FindTitles(title, 6, 5, &found, &position);
     dictionary.LookupXml(title);
+    // As the main reader looks up: measured, and read only as far as the lookup shows.
+    std::vector<Ondrix::EntryCost> costs;
+    bool shortened = false;
+    if (dictionary.LookupXml(title, &costs, &shortened).size() != costs.size()) __builtin_trap();
     std::vector<Ondrix::IndexRecord> records;
     dictionary.CollectMatches(title, &records);
   }
