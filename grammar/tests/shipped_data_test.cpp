@@ -1319,6 +1319,46 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis kalbėjo pagal kiekvieno žmogaus sugebėjimus.", ""},
       {"Jis kalbėjo pagal kiekvieno žmogus sugebėjimus.",
        "Prielinksnis valdo kitą linksnį(18,16) =kiekvieno žmogaus"},
+      // Idioms of a preposition and an adverb, or a dative of side, are adverbials; another dative
+      // after "po" is still its error.
+      {"Lėšos paskirstytos po lygiai, todėl ginčų nėra.", ""},
+      {"Po kairei stovi mokykla.", ""},
+      {"Jie sėdėjo po medžiui.",
+       "Prielinksnis valdo kitą linksnį(11,10) =po medį =po medžio =po medžiu =po medžius"},
+      // A genitive chain begun by the object closes the phrase before a group in another case.
+      {"Nuo kovo pirmosios dienos gyventojai privalo registruotis.", ""},
+      {"Iš pradžių komisija dokumentų nesvarstė.", ""},
+      {"Tikrinkite dėl klaidų disko sistemą skaidinyje.", ""},
+      {"Nuo kovas pirmosios dienos gyventojai privalo registruotis.",
+       "Prielinksnis valdo kitą linksnį(0,9) =Nuo kovo"},
+      {"Tikrinkite dėl klaidoms disko sistemą skaidinyje.",
+       "Prielinksnis valdo kitą linksnį(11,12) =dėl klaidų"},
+      {"Galite keisti spustelėjimo ant antraštės juostos ar rėmelio elgseną.", ""},
+      {"Galite keisti spustelėjimo ant antraštei juostos ar rėmelio elgseną.",
+       "Prielinksnis valdo kitą linksnį(27,13) =ant antraštės"},
+      // "tai" closes the phrase of a preposition that governs the accusative.
+      {"Apie tai pranešti klasės auklėtojai būtina.", ""},
+      {"Už tai savivaldybė skyrė premiją.", ""},
+      {"Apie šis klausimas pranešti būtina.",
+       "Prielinksnis valdo kitą linksnį(0,18) =Apie šį klausimą =Apie šiuos klausimus"},
+      // A genitive with the dative it governs belongs to the group after it.
+      {"Ataskaitą apie paramos šeimoms programą parengė ministerija.", ""},
+      {"Pauzė tarp pranešimo gavėjams paketų trumpa.", ""},
+      {"Ataskaitą apie paramos šeimoms programa parengė ministerija.",
+       "Prielinksnis valdo kitą linksnį(10,29) =apie paramos šeimoms programą =apie paramos "
+       "šeimoms programas"},
+      // A genitive modifier and its genitive before a quoted name, the head after it.
+      {"Remontas yra tarp svarbiausių įmonės „Kelias“ darbų.", ""},
+      {"Remontas yra tarp svarbiausių įmonėms „Kelias“ darbų.",
+       "Prielinksnis valdo kitą linksnį(13,24) =tarp svarbiausių įmonių"},
+      // After a word of comparison the genitive's head is left out; without one it is an error.
+      {"Šių metų kainos panašios į praėjusių metų.", ""},
+      {"Pajamos išaugo, palyginti su praėjusių metų.", ""},
+      {"Kainos panašios į praėjusių metų, kai paklausa buvo mažesnė.", ""},
+      {"Jis pateikė prašymą į ministerijos.",
+       "Prielinksnis valdo kitą linksnį(20,14) =į ministeriją =į ministerijas"},
+      {"Kainos kyla į praėjusių metų, kai paklausa buvo mažesnė.",
+       "Prielinksnis valdo kitą linksnį(12,16) =į praėjusių metus"},
       // Coordinated modifiers, the first in another case.
       {"Jis davė laisvą ir visišką sutikimą.", ""},
       {"Jei teigiama, rodomos detalės.", ""},
