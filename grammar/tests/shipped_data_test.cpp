@@ -1279,6 +1279,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nereikalinga didžioji raidė(20,11) =projektuose"},
       {"Rangovas atlieka Darbus savo rizika.", ""},
       {"Jis atlieka Darbus savo rizika.", "Nereikalinga didžioji raidė(12,6) =darbus"},
+      {"Jis informuoja Duomenų subjektą pagal Taisykles.", ""},
+      {"Jie kalbėjosi su Klientu vakare.", "Nereikalinga didžioji raidė(17,7) =klientu"},
       // Labels offered as a choice or compared, a program's name after its kind.
       {"Pasirinkite Indeksuota, o ne Indeksuota.", ""},
       {"Tai veikia kaip Horizontalų pagrindą.", ""},
