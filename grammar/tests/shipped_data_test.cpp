@@ -1250,6 +1250,37 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Asmuo, pažeidęs Šio įstatymo reikalavimus, atsako.",
        "Nereikalinga didžioji raidė(16,3) =šio"},
       {"Programa, kuriai Taikomos šios taisyklės.", "Nereikalinga didžioji raidė(17,8) =taikomos"},
+      // More heads of names: an institution's unit, a hall (its modifier in the definite form), a
+      // system begun by an adjective, a nickname of a land, a day begun by a genitive, the feast
+      // of All Saints.
+      {"Prašymą reikia pateikti administracijos Švietimo skyriui.", ""},
+      {"Prašymą reikia pateikti administracijos Švietimo knygai.",
+       "Nereikalinga didžioji raidė(40,8) =švietimo"},
+      {"Koncertas vyks Mažojoje salėje.", ""},
+      {"Koncertas vyks Didelėje salėje.", "Nereikalinga didžioji raidė(15,8) =didelėje"},
+      {"Duomenys skelbiami Elektroninėje viešųjų pirkimų sistemoje.", ""},
+      {"Negalima įmontuoti Failų sistemos.", "Nereikalinga didžioji raidė(19,5) =failų"},
+      {"Mes sukūrėme Informacinę sistemą.", "Nereikalinga didžioji raidė(13,11) =informacinę"},
+      {"Rinktinė žaidė Senojo žemyno pirmenybėse.", ""},
+      {"Gyventojai švęs Motinos dieną.", ""},
+      {"Mokytojai pagerbti Tarptautinės mokytojų dienos proga.", ""},
+      {"Jis grįžo Pirmąją dieną.", "Nereikalinga didžioji raidė(10,7) =pirmąją"},
+      {"Kaip ir kasmet, Visų šventųjų dieną eismas bus intensyvus.", ""},
+      {"Tai buvo Visų mūsų darbas.", "Nereikalinga didžioji raidė(9,4) =visų"},
+      // Pronouns of respect: "Tavo" of a letter; God's "Jis" after His name in the sentence.
+      {"Linkiu sveikatos visai Tavo šeimai.", ""},
+      {"Linkiu sveikatos visai Mano šeimai.", "Nereikalinga didžioji raidė(23,4) =mano"},
+      {"Dievas mus myli, nes Jis gailestingas.", ""},
+      {"Viešpats yra geras, ir Jo malonė amžina.", ""},
+      {"Mes kalbėjomės su Juo vakare.", "Nereikalinga didžioji raidė(18,3) =juo"},
+      // A legal text's defined terms, in a sentence that names a contract or a party.
+      {"Asmenys galės dalyvauti Projektuose ir teikti prašymus sutartims sudaryti.", ""},
+      {"Gyventojai dalyvavo Projektuose visą vasarą.",
+       "Nereikalinga didžioji raidė(20,11) =projektuose"},
+      {"Rangovas atlieka Darbus savo rizika.", ""},
+      {"Jis atlieka Darbus savo rizika.", "Nereikalinga didžioji raidė(12,6) =darbus"},
+      {"Jis informuoja Duomenų subjektą pagal Taisykles.", ""},
+      {"Jie kalbėjosi su Klientu vakare.", "Nereikalinga didžioji raidė(17,7) =klientu"},
       // Labels offered as a choice or compared, a program's name after its kind.
       {"Pasirinkite Indeksuota, o ne Indeksuota.", ""},
       {"Tai veikia kaip Horizontalų pagrindą.", ""},
