@@ -879,6 +879,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nepalikite šuns vieno automobilyje.", ""},
       {"Nepalikite šuns vienam automobilyje.",
        "Nesuderintas linksnis(16,19) =viename automobilyje"},
+      {"Vaiką radome vieną kieme.", ""},
+      {"Vaiką radome vienam kieme.", "Nesuderintas linksnis(13,12) =viename kieme"},
       {"Gydytojai rado jį gyvą ligoninėje.", ""},
       {"Gydytojai paguldė jį naujos ligoninėje.",
        "Nesuderintas linksnis(21,17) =naujoje ligoninėje"},
