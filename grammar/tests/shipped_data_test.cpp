@@ -882,6 +882,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Nepalikite šuns vieno automobilyje.", ""},
       {"Nepalikite šuns vienam automobilyje.",
        "Nesuderintas linksnis(16,19) =viename automobilyje"},
+      {"Nukentėjusių šeimos gaus paramą.", ""},
+      {"Gražių gėlės žydi sode.", "Nesuderintas skaičius(0,12) =Gražios gėlės"},
       {"Vaiką radome vieną kieme.", ""},
       {"Vaiką radome vienam kieme.", "Nesuderintas linksnis(13,12) =viename kieme"},
       {"Gydytojai rado jį gyvą ligoninėje.", ""},
