@@ -886,6 +886,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Gražių gėlės žydi sode.", "Nesuderintas skaičius(0,12) =Gražios gėlės"},
       {"Vaiką radome vieną kieme.", ""},
       {"Vaiką radome vienam kieme.", "Nesuderintas linksnis(13,12) =viename kieme"},
+      {"Jį išsaugokite naują aplanke.", "Nesuderintas linksnis(15,13) =naujame aplanke"},
       {"Gydytojai rado jį gyvą ligoninėje.", ""},
       {"Gydytojai paguldė jį naujos ligoninėje.",
        "Nesuderintas linksnis(21,17) =naujoje ligoninėje"},
