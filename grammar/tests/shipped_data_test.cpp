@@ -861,6 +861,44 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jos gyvena vieną dykynėje.", "Nesuderintas linksnis(11,14) =vienoje dykynėje"},
       {"Jų visų kvadrato centras sutampa.", ""},
       {"Jo visų kvadrato centras sutampa.", "Nesuderintas skaičius(3,13) =viso kvadrato"},
+      // Words that agree with no noun after them: "kito" after "kieno nors", its owner; a
+      // participle after its noun and a comma, or before its own noun, with the dative it
+      // governs, and an adjective so after the noun it agrees with; "vienas" (alone) and an
+      // adjective after the object they tell of; an accusative of time; an adjective in the
+      // place of a participle's locative. Beside each, the same shape where the pair disagrees.
+      {"Užšifravęs laišką kieno nors kito raktu, jo neperskaitysi.", ""},
+      {"Užšifravęs laišką kito raktu, jo neperskaitysi.",
+       "Nesuderintas linksnis(18,10) =kitu raktu"},
+      {"Premijos skirtos mokytojams, ypač nusipelniusiems mokyklai.", ""},
+      {"Premijos skirtos nusipelniusiems mokyklai mokytojams.", ""},
+      {"Premijos skirtos nusipelniusiai mokytojams.",
+       "Nesuderinta giminė ir skaičius(17,25) =nusipelniusiems mokytojams"},
+      {"Lėšos skirtos projektams, svarbiems savivaldybei.", ""},
+      {"Kambariuose, įrengtuose palėpėje, gyvena studentai.", ""},
+      {"Jei reikšmė teigiama, atvertose languose bus rodoma juosta.",
+       "Nesuderinta giminė(22,18) =atvertuose languose"},
+      {"Jo teigimu, metinėms infliacijai įtakos turėjo kainos.",
+       "Nesuderintas skaičius(12,20) =metinei infliacijai"},
+      {"Nepalikite šuns vieno automobilyje.", ""},
+      {"Nepalikite šuns vienam automobilyje.",
+       "Nesuderintas linksnis(16,19) =viename automobilyje"},
+      {"Nukentėjusių šeimos gaus paramą.", ""},
+      {"Gražių gėlės žydi sode.", "Nesuderintas skaičius(0,12) =Gražios gėlės"},
+      {"Vaiką radome vieną kieme.", ""},
+      {"Vaiką radome vienam kieme.", "Nesuderintas linksnis(13,12) =viename kieme"},
+      {"Jį išsaugokite naują aplanke.", "Nesuderintas linksnis(15,13) =naujame aplanke"},
+      {"Gydytojai rado jį gyvą ligoninėje.", ""},
+      {"Gydytojai paguldė jį naujos ligoninėje.",
+       "Nesuderintas linksnis(21,17) =naujoje ligoninėje"},
+      {"Jis dirbo vienas visą naktį.", ""},
+      {"Jis dirbo visos naktį.", "Nesuderintas linksnis(10,11) =visą naktį"},
+      {"Programa tikrina failų viduję esančio teksto kodavimą.", ""},
+      {"Programa tikrina failų viduje esančią teksto kodavimą.",
+       "Nesuderinta giminė(30,23) =esantį teksto kodavimą =esančio teksto kodavimą"},
+      // "vartas" (a gate of a network) is masculine; "vartai" too.
+      {"Nurodykite numatytąjį tinklų vartą.", ""},
+      {"Šuo išbėgo pro atviras kiemo vartus.",
+       "Nesuderinta giminė(15,20) =atvirus kiemo vartus =atviro kiemo vartus"},
       // A genitive personal pronoun as a participle's agent after a locative; the adverb of a
       // passive participle before a group; a genitive adjective standing for a noun after
       // another; a group before a group in another case ("meniu" reads in every case), not
