@@ -197,6 +197,8 @@ bool TwoAsciiQuotationsOpen(std::u16string_view whole, size_t end) {
 // once ('"AB "Grigeo""'), which is no doubled closing mark.
 bool IsCode(const CToken& token) {
   if (AlignsAColumn(token)) return true;
+  constexpr std::u16string_view kWhite = u" \t\u00A0";
+  constexpr size_t npos = std::u16string_view::npos;
   const std::u16string_view text = token.Text();
   const std::u16string_view whole = *token.sentence;
   const char16_t after = token.end < whole.size() ? whole[token.end] : u'\0';
@@ -215,6 +217,14 @@ bool IsCode(const CToken& token) {
          IsQuotedCode(whole.substr(token.end, close - token.end)))) {
       return true;
     }
+  }
+  // An apostrophe for the century left out of a year: "nuo '90-ųjų", "’05 m.".
+  if (!text.empty() && (text.back() == u'\'' || text.back() == u'’') &&
+      token.end + 2 <= whole.size() && u_isdigit(whole[token.end]) &&
+      u_isdigit(whole[token.end + 1]) &&
+      (token.end + 2 == whole.size() ||
+       (!u_isdigit(whole[token.end + 2]) && whole[token.end + 2] != text.back()))) {
+    return true;
   }
   // A dash alone between quotation marks or brackets is named, not used: "„—“", "(—)".
   if (text == u"—" && token.start > 0 &&
@@ -241,15 +251,35 @@ bool IsCode(const CToken& token) {
       text[text.size() - 3] == u',' && whole.substr(token.end, 2) == u"..") {
     return true;
   }
-  // A mark after a conjunction, apart from it, before a closing bracket or the sentence going
-  // on in lower case, is named, not used: "* ir ? simboliai", "(* ir ?)".
+  // A mark that begins a run of marks holding a symbol names them: "ženklai !?#".
+  if (text.size() >= 2 && std::u16string_view(u".?!;").find(text.back()) != npos &&
+      u_isUWhiteSpace(text[text.size() - 2])) {
+    size_t end = token.end;
+    while (end < whole.size() && !u_isUWhiteSpace(whole[end]) && !u_isalnum(whole[end])) ++end;
+    if (whole.substr(token.end, end - token.end).find_first_of(u"#$%&*+=<>@^~|\\") != npos) {
+      return true;
+    }
+  }
+  // A mark after a conjunction, or before one that another mark follows, apart from them,
+  // before a closing bracket or the sentence going on in lower case, is named, not used:
+  // "* ir ? simboliai", "(* ir ?)", "ženklai ! ir @" (not "Kas čia ? ir ką").
   if (text.size() >= 3 && (text.back() == u'?' || text.back() == u'!') &&
       u_isUWhiteSpace(text[text.size() - 2]) &&
       (after == u')' || (u_isUWhiteSpace(after) && token.end + 1 < whole.size() &&
                          !u_isupper(whole[token.end + 1])))) {
-    const std::u16string_view word = text.substr(0, text.size() - 2);
-    for (const std::u16string_view conjunction : {u"ir", u"ar", u"arba", u"bei"}) {
-      if (word == conjunction) return true;
+    const auto isConjunction = [](std::u16string_view word) {
+      for (const std::u16string_view conjunction : {u"ir", u"ar", u"arba", u"bei"}) {
+        if (word == conjunction) return true;
+      }
+      return false;
+    };
+    size_t next = token.end + 1;
+    while (next < whole.size() && u_isalpha(whole[next])) ++next;
+    if (isConjunction(text.substr(0, text.size() - 2)) ||
+        (u_isUWhiteSpace(after) && next + 1 < whole.size() && u_isUWhiteSpace(whole[next]) &&
+         u_ispunct(whole[next + 1]) &&
+         isConjunction(whole.substr(token.end + 1, next - token.end - 1)))) {
+      return true;
     }
   }
   // A colon after a space that begins a word is an option's name (":parinktis").
@@ -263,8 +293,6 @@ bool IsCode(const CToken& token) {
   if (text.size() == 2 && text[0] == u':' && IsColonCode(WordBefore(whole, token.start))) {
     return true;
   }
-  constexpr std::u16string_view kWhite = u" \t\u00A0";
-  constexpr size_t npos = std::u16string_view::npos;
   // A colon between numbers, spaced, divides or gives a ratio: "6 : 2", "mastelis 1 : 50 000".
   if (u_isdigit(after)) {
     const size_t space = text.find_first_of(kWhite);

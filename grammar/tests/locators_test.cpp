@@ -134,6 +134,10 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Šablonai (* ir ? simboliai) tinka.", ""},
       {"Šablonai (* ar !) tinka.", ""},
       {"Tu eisi ar ? Taip.", std::string("8+4 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|ar?}"},
+      {"Ženklai ! ir @ bei !?# tinka.", ""},
+      {"Kas čia ? ir ką daryti.",
+       std::string("4+5 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|čia?}"},
+      {"Kas čia ?! Nieko.", std::string("4+5 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|čia?}"},
       // An option named with a colon; a colon apart from its word.
       {"Raidė. :parinktis nauja", ""},
       {"Raidė :parinktis nauja", ""},
@@ -173,6 +177,11 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Tarpas „ “ skiria žodžius.", ""},
       {"Jis pasakė „labas “ vakar.",
        std::string("17+3 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|“ }"},
+      // An apostrophe for a year's century; one opening a quoted number is a quotation mark.
+      {"Tai populiaru nuo '90-ųjų, o ’05 m. dar ne.", ""},
+      {"Jis parašė '90' ir išėjo.",
+       "10+2 0x1000001 0 Neteisingas citatos pradžios simbolis {Lietuviškame tekste turi būti "
+       "vartojamos lietuviškos kabutės| „}"},
       // ASCII quotations closed at once when two are open; one closed twice is a fault.
       {"Bendrovė \"AB \"Grigeo\"\" pranešė.", ""},
       {"Jis sakė \"labas\"\" man",

@@ -1370,6 +1370,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Nereikalingas tarpas(10,3) = „ Nereikalingas tarpas(18,3) =“ "},
       {"Sutartį pasirašė UAB \"Statyba \"Plius\"\" direktorius.", ""},
       {"Jis sakė \"labas\"\" man.", "Nereikalingas uždaromasis skyrybos ženklas(15,2) =\\\""},
+      {"Ši mada atėjo nuo '90-ųjų pradžios.", ""},
+      {"Jis parašė '90' ir išėjo.", "Neteisingas citatos pradžios simbolis(10,2) = „"},
+      {"Slaptažodyje leidžiami ženklai ! ir @, bet ne !?#.", ""},
+      {"Kas čia ?! Nieko nesuprantu.", "Nereikalingas tarpas(4,5) =čia?"},
   };
   std::vector<std::string> texts;
   for (const auto& c : cases) texts.push_back(c.text);
