@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "grammar/engine/tokenizer.h"
+
 namespace Ondrix::Grammar {
 
 namespace {
@@ -436,12 +438,17 @@ void COCPErrorLocator::Close() { openers_.pop_back(); }
 
 size_t COCPErrorLocator::ReportErrors(ErrorList* errors) {
   // The tokenizer ends a sentence after an abbreviation before a capital, also inside
-  // brackets ("(angl. Cookies)"): a closer that comes first after the sentence, in the same
-  // range, closes what is still open.
+  // brackets ("(angl. Cookies)", "(21 val. Lietuvos (Vilniaus) laiku)"): a closer that comes
+  // first after the sentence, in the same range, or that closes the bracket soon after on its
+  // line, past brackets nested in it, closes what is still open.
   if (!openers_.empty() && rest_ && restStart_ < rest_->size()) {
     const size_t next =
         rest_->find_first_of(std::u16string{opening_, closing_}, static_cast<size_t>(restStart_));
-    if (next != std::u16string::npos && (*rest_)[next] == closing_) Close();
+    if (next != std::u16string::npos &&
+        ((*rest_)[next] == closing_ ||
+         CTokenizer::ClosedLaterOnLine(*rest_, restStart_, opening_, closing_))) {
+      Close();
+    }
   }
   rest_.reset();
   const size_t count = openers_.size();

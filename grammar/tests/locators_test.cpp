@@ -154,6 +154,8 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Slapukai (angl. Cookies naudojami.", std::string("9+1 ") + kBracket},
       {"Jis (angl. Tada (vėl) išėjo.", std::string("4+1 ") + kBracket},
       {"Protokolas (angl. Internet Control Message Protocol (ICMP)) siunčia.", ""},
+      {"Vyks (21 val. Lietuvos (Vilniaus) laiku) vakare.", ""},
+      {"Vyks (21 val. Lietuvos (Vilniaus) laiku vakare.", std::string("5+1 ") + kBracket},
       // An emoticon's mouth is no bracket; a bracket after a colon that text follows is.
       {"Deja, nepavyko :( Bandykite vėl :-( arba rašykite :(", ""},
       {"Kodas:(a arba b.", std::string("6+1 ") + kBracket},

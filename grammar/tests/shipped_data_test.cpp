@@ -1374,6 +1374,12 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis parašė '90' ir išėjo.", "Neteisingas citatos pradžios simbolis(10,2) = „"},
       {"Slaptažodyje leidžiami ženklai ! ir @, bet ne !?#.", ""},
       {"Kas čia ?! Nieko nesuprantu.", "Nereikalingas tarpas(4,5) =čia?"},
+      // A sentence ended inside brackets, after an abbreviation before a capital: the bracket
+      // closes later on the line, past one nested in it.
+      {"Transliacija prasidės vakare (21 val. Lietuvos (Vilniaus) laiku).", ""},
+      {"Transliacija prasidės vakare (21 val. Lietuvos (Vilniaus) laiku.",
+       "Skiriasi pradžios ir pabaigos skliaustų skaičius(29,1) Sakinyje naudojant pradžios "
+       "skliaustus, turi būti ir pabaigos skliaustai(29,1)"},
   };
   std::vector<std::string> texts;
   for (const auto& c : cases) texts.push_back(c.text);
