@@ -161,17 +161,15 @@ bool IsNumber(std::u16string_view word) {
                      [](char16_t c) { return u_isdigit(c) || c == u',' || c == u'.'; });
 }
 
-// Text quoted in Lithuanian marks that ends with a space of its own: marks alone ("„-- “",
-// "„# “", "„> “") or a code word ("„-o “"), a prefix to type; words are prose ("„ žodis “").
+// Text quoted in Lithuanian marks that ends with a space of its own: marks alone, a prefix to
+// type ("„-- “", "„# “", "„> “"); with letters or digits it is prose or a name ("„ žodis “",
+// "„/etc/apt “").
 bool QuotesAPrefix(std::u16string_view whole, size_t spaceStart) {
   const size_t open = whole.find_last_of(u"„“", spaceStart);
   if (open == std::u16string_view::npos || whole[open] != u'„') return false;
   const std::u16string_view quoted = whole.substr(open + 1, spaceStart - open - 1);
-  if (std::any_of(quoted.begin(), quoted.end(), [](char16_t c) { return u_isUWhiteSpace(c); })) {
-    return false;
-  }
-  return IsCodeWord(quoted) ||
-         std::none_of(quoted.begin(), quoted.end(), [](char16_t c) { return u_isalnum(c); });
+  return std::none_of(quoted.begin(), quoted.end(),
+                      [](char16_t c) { return u_isalnum(c) || u_isUWhiteSpace(c); });
 }
 
 // Whether the ASCII quotation marks before position end leave two or more open: a mark after
@@ -305,7 +303,7 @@ bool IsCode(const CToken& token) {
     }
   }
   // Spaces quoted with their mark: a blank "„ “", and the space that ends a quoted prefix of
-  // marks or code ("„-- “", "„# “").
+  // marks ("„-- “", "„# “").
   if (const size_t mark = text.find_first_not_of(kWhite);
       mark != npos && mark + 1 < text.size() && text.find_first_not_of(kWhite, mark + 1) == npos) {
     const size_t at = token.start + mark;

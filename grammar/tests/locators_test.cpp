@@ -177,6 +177,8 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       // Spaces quoted as a prefix to type, or alone; around words they are too many.
       {"Pridės „-- “ prie eilutės, o „# “ ir „> “ lieka.", ""},
       {"Tarpas „ “ skiria žodžius.", ""},
+      {"Byla „/etc/apt “ tikrinama.",
+       std::string("14+3 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|“ }"},
       {"Jis pasakė „labas “ vakar.",
        std::string("17+3 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|“ }"},
       // An apostrophe for a year's century; one opening a quoted number is a quotation mark.
