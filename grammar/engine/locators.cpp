@@ -11,9 +11,9 @@ namespace Ondrix::Grammar {
 
 namespace {
 
-bool IsAsciiAlnum(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+bool IsAsciiAlnum(char16_t c) { return IsAsciiLetter(c) || (c >= u'0' && c <= u'9'); }
 
 // A word that only code has: a command-line option ("--install", "-v"), a path ("/usr/bin",
 // "~/.config", "./run") or a name holding a character that no word or number holds
@@ -144,10 +144,10 @@ std::u16string_view WordBefore(std::u16string_view text, size_t end) {
   return text.substr(begin, end - begin);
 }
 
-// A word that a colon ends without being a label's: a drive letter ("C:") or an emoji's short
-// code (":smile:").
+// A word that a colon ends without being a label's: a drive's or an axis's letter ("C:", "x:")
+// or an emoji's short code (":smile:").
 bool IsColonCode(std::u16string_view word) {
-  if (word.size() == 1) return word[0] >= u'A' && word[0] <= u'Z';
+  if (word.size() == 1) return IsAsciiLetter(word[0]);
   return word.size() >= 2 && word[0] == u':' &&
          std::all_of(word.begin() + 1, word.end(), [](char16_t c) {
            return IsAsciiAlnum(c) || c == u'_' || c == u'+' || c == u'-';

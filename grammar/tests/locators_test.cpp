@@ -164,7 +164,7 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Kopija diske (pvz., D:) saugoma.", ""},
       {"Kopija diske (pvz., D: saugoma.", std::string("13+1 ") + kBracket},
       // A mark after a drive's or an emoji's colon; after a word's, a space is missing.
-      {"Diskai C:, D: ir E: tušti.", ""},
+      {"Diskai C:, D: ir E: tušti, ašys x:, y: taip pat.", ""},
       {"Žymelė :q:, :smile:, ir kitos.", ""},
       {"Pastaba:, kitas", std::string("7+2 0x1000001 0 Trūksta tarpo {įrašyti tarpą tarp "
                                       "dvitaškio ir po jo einančio skyrybos ženklo|: ,}")},
