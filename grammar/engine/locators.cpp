@@ -251,6 +251,17 @@ bool IsCode(const CToken& token) {
       text[text.size() - 3] == u',' && whole.substr(token.end, 2) == u"..") {
     return true;
   }
+  // Brackets around white space alone are a box to tick in a form: "( ) taip", "[ ] ne".
+  if (const size_t closer = text.find_last_not_of(kWhite);
+      closer != npos && closer + 1 == text.size()) {
+    const size_t pair = std::u16string_view(u")]}").find(text[closer]);
+    const size_t inside = token.start + closer;
+    size_t begin = inside;
+    while (begin > 0 && u_isUWhiteSpace(whole[begin - 1])) --begin;
+    if (pair != npos && begin < inside && begin > 0 && whole[begin - 1] == u"([{"[pair]) {
+      return true;
+    }
+  }
   // A mark that begins a run of marks holding a symbol names them: "ženklai !?#".
   if (text.size() >= 2 && std::u16string_view(u".?!;").find(text.back()) != npos &&
       u_isUWhiteSpace(text[text.size() - 2])) {

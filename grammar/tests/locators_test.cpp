@@ -116,6 +116,7 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Įvyko klaida (kodas 5).", ""},
       {"Įvyko klaida (kodas a) vėl.", ""},
       {"Įvyko klaida (kodas 5 vėl.", std::string("13+1 ") + kBracket},
+      {"Pažymėkite: ( ) taip, [ ] ne.", ""},
       {"Tai (žodis ) baigta",
        std::string("4+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|(žodis)}"},
       {"Tai (ne žodis ) baigta",

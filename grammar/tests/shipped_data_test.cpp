@@ -1374,6 +1374,8 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis parašė '90' ir išėjo.", "Neteisingas citatos pradžios simbolis(10,2) = „"},
       {"Slaptažodyje leidžiami ženklai ! ir @, bet ne !?#.", ""},
       {"Kas čia ?! Nieko nesuprantu.", "Nereikalingas tarpas(4,5) =čia?"},
+      {"Pažymėkite atsakymą: ( ) sutinku, [ ] nesutinku.", ""},
+      {"Pažymėkite atsakymą ( sutinku ) lauke.", "Nereikalingas tarpas(22,9) =sutinku)"},
       // A sentence ended inside brackets, after an abbreviation before a capital: the bracket
       // closes later on the line, past one nested in it.
       {"Transliacija prasidės vakare (21 val. Lietuvos (Vilniaus) laiku).", ""},
