@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <iterator>
 
+#include "grammar/engine/tokenizer.h"
+
 namespace Ondrix::Grammar {
 
 namespace {
 
-bool IsAsciiAlnum(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+bool IsAsciiAlnum(char16_t c) { return IsAsciiLetter(c) || (c >= u'0' && c <= u'9'); }
 
 // A word that only code has: a command-line option ("--install", "-v"), a path ("/usr/bin",
 // "~/.config", "./run") or a name holding a character that no word or number holds
@@ -116,21 +118,87 @@ bool AlignsAColumn(const CToken& token) {
   return IsCodeWord(word) || IsCapitalName(word) || IsCamelCase(word);
 }
 
-// The mouth of an emoticon (":(", ";-)") at position i, which a space or the text's end follows.
-bool IsEmoticonMouth(std::u16string_view text, size_t i) {
-  if (i + 1 < text.size() && !u_isUWhiteSpace(text[i + 1])) return false;
+// Where the eyes of an emoticon whose mouth (":(", ";-)") is at position i stand, or npos; a
+// space or the text's end follows the mouth.
+size_t EmoticonEyes(std::u16string_view text, size_t i) {
+  if (i + 1 < text.size() && !u_isUWhiteSpace(text[i + 1])) return std::u16string_view::npos;
   size_t eyes = i;
   if (eyes > 0 && text[eyes - 1] == u'-') --eyes;
-  return eyes > 0 && (text[eyes - 1] == u':' || text[eyes - 1] == u';');
+  return eyes > 0 && (text[eyes - 1] == u':' || text[eyes - 1] == u';') ? eyes - 1
+                                                                        : std::u16string_view::npos;
+}
+
+bool IsEmoticonMouth(std::u16string_view text, size_t i) {
+  return EmoticonEyes(text, i) != std::u16string_view::npos;
+}
+
+// The word that ends at position end: the non-white characters before it, without the
+// brackets and quotation marks that open it.
+std::u16string_view WordBefore(std::u16string_view text, size_t end) {
+  size_t begin = end;
+  while (begin > 0 && !u_isUWhiteSpace(text[begin - 1])) --begin;
+  while (begin < end &&
+         std::u16string_view(u"([{\"'„“«").find(text[begin]) != std::u16string_view::npos) {
+    ++begin;
+  }
+  return text.substr(begin, end - begin);
+}
+
+// A word that a colon ends without being a label's: a drive's or an axis's letter ("C:", "x:")
+// or an emoji's short code (":smile:").
+bool IsColonCode(std::u16string_view word) {
+  if (word.size() == 1) return IsAsciiLetter(word[0]);
+  return word.size() >= 2 && word[0] == u':' &&
+         std::all_of(word.begin() + 1, word.end(), [](char16_t c) {
+           return IsAsciiAlnum(c) || c == u'_' || c == u'+' || c == u'-';
+         });
+}
+
+// A number: digits, maybe with a decimal comma or point inside ("1,5", "0.25").
+bool IsNumber(std::u16string_view word) {
+  return !word.empty() && u_isdigit(word.front()) && u_isdigit(word.back()) &&
+         std::all_of(word.begin(), word.end(),
+                     [](char16_t c) { return u_isdigit(c) || c == u',' || c == u'.'; });
+}
+
+// Text quoted in Lithuanian marks that ends with a space of its own: marks alone, a prefix to
+// type ("„-- “", "„# “", "„> “"); with letters or digits it is prose or a name ("„ žodis “",
+// "„/etc/apt “").
+bool QuotesAPrefix(std::u16string_view whole, size_t spaceStart) {
+  const size_t open = whole.find_last_of(u"„“", spaceStart);
+  if (open == std::u16string_view::npos || whole[open] != u'„') return false;
+  const std::u16string_view quoted = whole.substr(open + 1, spaceStart - open - 1);
+  return std::none_of(quoted.begin(), quoted.end(),
+                      [](char16_t c) { return u_isalnum(c) || u_isUWhiteSpace(c); });
+}
+
+// Whether the ASCII quotation marks before position end leave two or more open: a mark after
+// white space, a bracket or the start opens a quotation, any other closes one.
+bool TwoAsciiQuotationsOpen(std::u16string_view whole, size_t end) {
+  size_t open = 0;
+  for (size_t k = 0; k < end; ++k) {
+    if (whole[k] != u'"') continue;
+    if (k == 0 || u_isUWhiteSpace(whole[k - 1]) ||
+        std::u16string_view(u"([{„").find(whole[k - 1]) != std::u16string_view::npos) {
+      ++open;
+    } else if (open > 0) {
+      --open;
+    }
+  }
+  return open >= 2;
 }
 
 // Spans that the patterns take for faults but that are code or names: spaces that line up a
 // column, a full stop after a space that begins a word or a number (".ttf", ".1"), an
 // emoticon's eyes after a space (" ;)"), a colon likewise (":parinktis"), a full stop after a
-// label's colon, and an empty quoted text inside brackets, between commas or standing alone
-// ('[""]', '("", "")', 'laukas "" tuščias'), which is no doubled closing mark.
+// label's colon, a mark after a drive's colon ("C:,"), a colon spaced between numbers ("6 : 2"),
+// spaces quoted as a prefix ("„-- “"), and an empty quoted text inside brackets, between commas
+// or standing alone ('[""]', '("", "")', 'laukas "" tuščias') or two quotations that close at
+// once ('"AB "Grigeo""'), which is no doubled closing mark.
 bool IsCode(const CToken& token) {
   if (AlignsAColumn(token)) return true;
+  constexpr std::u16string_view kWhite = u" \t\u00A0";
+  constexpr size_t npos = std::u16string_view::npos;
   const std::u16string_view text = token.Text();
   const std::u16string_view whole = *token.sentence;
   const char16_t after = token.end < whole.size() ? whole[token.end] : u'\0';
@@ -149,6 +217,14 @@ bool IsCode(const CToken& token) {
          IsQuotedCode(whole.substr(token.end, close - token.end)))) {
       return true;
     }
+  }
+  // An apostrophe for the century left out of a year: "nuo '90-ųjų", "’05 m.".
+  if (!text.empty() && (text.back() == u'\'' || text.back() == u'’') &&
+      token.end + 2 <= whole.size() && u_isdigit(whole[token.end]) &&
+      u_isdigit(whole[token.end + 1]) &&
+      (token.end + 2 == whole.size() ||
+       (!u_isdigit(whole[token.end + 2]) && whole[token.end + 2] != text.back()))) {
+    return true;
   }
   // A dash alone between quotation marks or brackets is named, not used: "„—“", "(—)".
   if (text == u"—" && token.start > 0 &&
@@ -175,15 +251,46 @@ bool IsCode(const CToken& token) {
       text[text.size() - 3] == u',' && whole.substr(token.end, 2) == u"..") {
     return true;
   }
-  // A mark after a conjunction, apart from it, before a closing bracket or the sentence going
-  // on in lower case, is named, not used: "* ir ? simboliai", "(* ir ?)".
+  // Brackets around white space alone are a box to tick in a form: "( ) taip", "[ ] ne".
+  if (const size_t closer = text.find_last_not_of(kWhite);
+      closer != npos && closer + 1 == text.size()) {
+    const size_t pair = std::u16string_view(u")]}").find(text[closer]);
+    const size_t inside = token.start + closer;
+    size_t begin = inside;
+    while (begin > 0 && u_isUWhiteSpace(whole[begin - 1])) --begin;
+    if (pair != npos && begin < inside && begin > 0 && whole[begin - 1] == u"([{"[pair]) {
+      return true;
+    }
+  }
+  // A mark that begins a run of marks holding a symbol names them: "ženklai !?#".
+  if (text.size() >= 2 && std::u16string_view(u".?!;").find(text.back()) != npos &&
+      u_isUWhiteSpace(text[text.size() - 2])) {
+    size_t end = token.end;
+    while (end < whole.size() && !u_isUWhiteSpace(whole[end]) && !u_isalnum(whole[end])) ++end;
+    if (whole.substr(token.end, end - token.end).find_first_of(u"#$%&*+=<>@^~|\\") != npos) {
+      return true;
+    }
+  }
+  // A mark after a conjunction, or before one that another mark follows, apart from them,
+  // before a closing bracket or the sentence going on in lower case, is named, not used:
+  // "* ir ? simboliai", "(* ir ?)", "ženklai ! ir @" (not "Kas čia ? ir ką").
   if (text.size() >= 3 && (text.back() == u'?' || text.back() == u'!') &&
       u_isUWhiteSpace(text[text.size() - 2]) &&
       (after == u')' || (u_isUWhiteSpace(after) && token.end + 1 < whole.size() &&
                          !u_isupper(whole[token.end + 1])))) {
-    const std::u16string_view word = text.substr(0, text.size() - 2);
-    for (const std::u16string_view conjunction : {u"ir", u"ar", u"arba", u"bei"}) {
-      if (word == conjunction) return true;
+    const auto isConjunction = [](std::u16string_view word) {
+      for (const std::u16string_view conjunction : {u"ir", u"ar", u"arba", u"bei"}) {
+        if (word == conjunction) return true;
+      }
+      return false;
+    };
+    size_t next = token.end + 1;
+    while (next < whole.size() && u_isalpha(whole[next])) ++next;
+    if (isConjunction(text.substr(0, text.size() - 2)) ||
+        (u_isUWhiteSpace(after) && next + 1 < whole.size() && u_isUWhiteSpace(whole[next]) &&
+         u_ispunct(whole[next + 1]) &&
+         isConjunction(whole.substr(token.end + 1, next - token.end - 1)))) {
+      return true;
     }
   }
   // A colon after a space that begins a word is an option's name (":parinktis").
@@ -193,12 +300,41 @@ bool IsCode(const CToken& token) {
   }
   // A label quoted with its colon ends the sentence: "laukelyje Kam:.".
   if (text == u":." && (after == u'\0' || u_isUWhiteSpace(after))) return true;
+  // A mark after the colon of a drive or an emoji's code: "diskuose C:, D:", ":smile:,".
+  if (text.size() == 2 && text[0] == u':' && IsColonCode(WordBefore(whole, token.start))) {
+    return true;
+  }
+  // A colon between numbers, spaced, divides or gives a ratio: "6 : 2", "mastelis 1 : 50 000".
+  if (u_isdigit(after)) {
+    const size_t space = text.find_first_of(kWhite);
+    const size_t colon = text.find_first_not_of(kWhite, space);
+    if (space != npos && colon != npos && text[colon] == u':' && colon + 1 < text.size() &&
+        text.find_first_not_of(kWhite, colon + 1) == npos && IsNumber(WordBefore(text, space))) {
+      return true;
+    }
+  }
+  // Spaces quoted with their mark: a blank "„ “", and the space that ends a quoted prefix of
+  // marks ("„-- “", "„# “").
+  if (const size_t mark = text.find_first_not_of(kWhite);
+      mark != npos && mark + 1 < text.size() && text.find_first_not_of(kWhite, mark + 1) == npos) {
+    const size_t at = token.start + mark;
+    if (at > 0 && u_isUWhiteSpace(whole[at - 1])) {
+      if (text[mark] == u'„' && after == u'“') return true;
+      if (text[mark] == u'“') {
+        size_t spaceStart = at;
+        while (spaceStart > 0 && u_isUWhiteSpace(whole[spaceStart - 1])) --spaceStart;
+        if (QuotesAPrefix(whole, spaceStart)) return true;
+      }
+    }
+  }
   if (text == u"\"\"") {
     const char16_t before =
         token.gapStart == token.start && token.start > 0 ? whole[token.start - 1] : u' ';
     if (u_isUWhiteSpace(before) && (after == u'\0' || u_isUWhiteSpace(after) || u_ispunct(after))) {
       return true;
     }
+    // Two quotations closed at once: "AB "Grigeo"".
+    if (!u_isUWhiteSpace(before) && TwoAsciiQuotationsOpen(whole, token.start)) return true;
     return std::u16string_view(u"[({=,").find(before) != std::u16string_view::npos ||
            std::u16string_view(u"])},").find(after) != std::u16string_view::npos;
   }
@@ -274,7 +410,13 @@ COCPErrorLocator::Role COCPErrorLocator::RoleOf(const CToken& token) const {
     return Role::kNone;
   }
   if (token.type == TokenType::kPunctuation) {
-    if (IsEmoticonMouth(whole, token.start)) return Role::kNone;
+    // A colon right after a word ends the word ("(paprastai C:)"): a bracket after it is no
+    // emoticon's mouth but closes one. An emoticon's eyes stand apart (":(", "ačiū :)").
+    if (const size_t eyes = EmoticonEyes(whole, token.start);
+        eyes != std::u16string_view::npos &&
+        !(text[0] == closing_ && eyes > 0 && u_isalnum(whole[eyes - 1]))) {
+      return Role::kNone;
+    }
     if (text[0] == opening_) return Role::kOpens;
     return text[0] == closing_ ? Role::kCloses : Role::kNone;
   }
@@ -305,12 +447,17 @@ void COCPErrorLocator::Close() { openers_.pop_back(); }
 
 size_t COCPErrorLocator::ReportErrors(ErrorList* errors) {
   // The tokenizer ends a sentence after an abbreviation before a capital, also inside
-  // brackets ("(angl. Cookies)"): a closer that comes first after the sentence, in the same
-  // range, closes what is still open.
+  // brackets ("(angl. Cookies)", "(21 val. Lietuvos (Vilniaus) laiku)"): a closer that comes
+  // first after the sentence, in the same range, or that closes the bracket soon after on its
+  // line, past brackets nested in it, closes what is still open.
   if (!openers_.empty() && rest_ && restStart_ < rest_->size()) {
     const size_t next =
         rest_->find_first_of(std::u16string{opening_, closing_}, static_cast<size_t>(restStart_));
-    if (next != std::u16string::npos && (*rest_)[next] == closing_) Close();
+    if (next != std::u16string::npos &&
+        ((*rest_)[next] == closing_ ||
+         CTokenizer::ClosedLaterOnLine(*rest_, restStart_, opening_, closing_))) {
+      Close();
+    }
   }
   rest_.reset();
   const size_t count = openers_.size();

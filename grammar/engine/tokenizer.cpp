@@ -89,14 +89,15 @@ bool CTokenizer::OpensBracketedAbbreviation(const TokenList& tokens) {
          opener.type == TokenType::kPunctuation && opener.Text() == u"(";
 }
 
-bool CTokenizer::ClosedLaterOnLine(std::u16string_view text, size_t pos) {
+bool CTokenizer::ClosedLaterOnLine(std::u16string_view text, size_t pos, char16_t opening,
+                                   char16_t closing) {
   // A gloss is short; the bound keeps a line of many "(a." linear.
   constexpr size_t kMaxGloss = 200;
   const size_t end = std::min(text.size(), pos + kMaxGloss);
   int depth = 0;
   for (size_t i = pos; i < end && text[i] != u'\n' && text[i] != u'\r'; ++i) {
-    if (text[i] == u'(') ++depth;
-    if (text[i] == u')' && --depth < 0) return true;
+    if (text[i] == opening) ++depth;
+    if (text[i] == closing && --depth < 0) return true;
   }
   return false;
 }

@@ -42,8 +42,9 @@ class CTokenizer {
   static bool IsSentenceEnd(std::u16string_view text, size_t i);
   // The word just made follows "(" directly, as "angl" in "(angl. ...)".
   static bool OpensBracketedAbbreviation(const TokenList& tokens);
-  // An unmatched ")" follows pos closely, before the line ends.
-  static bool ClosedLaterOnLine(std::u16string_view text, size_t pos);
+  // An unmatched closing bracket follows pos closely, before the line ends.
+  static bool ClosedLaterOnLine(std::u16string_view text, size_t pos, char16_t opening = u'(',
+                                char16_t closing = u')');
   static size_t SpaceRunLength(std::u16string_view text, size_t pos);
   static size_t NumberLength(std::u16string_view text, size_t pos);
   size_t MatchSentenceAbbreviation(std::u16string_view text, size_t pos) const;

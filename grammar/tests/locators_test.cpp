@@ -116,6 +116,7 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Įvyko klaida (kodas 5).", ""},
       {"Įvyko klaida (kodas a) vėl.", ""},
       {"Įvyko klaida (kodas 5 vėl.", std::string("13+1 ") + kBracket},
+      {"Pažymėkite: ( ) taip, [ ] ne.", ""},
       {"Tai (žodis ) baigta",
        std::string("4+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|(žodis)}"},
       {"Tai (ne žodis ) baigta",
@@ -134,6 +135,10 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Šablonai (* ir ? simboliai) tinka.", ""},
       {"Šablonai (* ar !) tinka.", ""},
       {"Tu eisi ar ? Taip.", std::string("8+4 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|ar?}"},
+      {"Ženklai ! ir @ bei !?# tinka.", ""},
+      {"Kas čia ? ir ką daryti.",
+       std::string("4+5 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|čia?}"},
+      {"Kas čia ?! Nieko.", std::string("4+5 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|čia?}"},
       // An option named with a colon; a colon apart from its word.
       {"Raidė. :parinktis nauja", ""},
       {"Raidė :parinktis nauja", ""},
@@ -150,9 +155,43 @@ TEST(Locators, FindTypographicFaultsAndUnclosedBrackets) {
       {"Slapukai (angl. Cookies naudojami.", std::string("9+1 ") + kBracket},
       {"Jis (angl. Tada (vėl) išėjo.", std::string("4+1 ") + kBracket},
       {"Protokolas (angl. Internet Control Message Protocol (ICMP)) siunčia.", ""},
+      {"Vyks (21 val. Lietuvos (Vilniaus) laiku) vakare.", ""},
+      {"Vyks (21 val. Lietuvos (Vilniaus) laiku vakare.", std::string("5+1 ") + kBracket},
       // An emoticon's mouth is no bracket; a bracket after a colon that text follows is.
       {"Deja, nepavyko :( Bandykite vėl :-( arba rašykite :(", ""},
       {"Kodas:(a arba b.", std::string("6+1 ") + kBracket},
+      // A drive's colon before a closing bracket is no emoticon's eyes; the bracket still needs
+      // its closer.
+      {"Kopija diske (pvz., D:) saugoma.", ""},
+      {"Kopija diske (pvz., D: saugoma.", std::string("13+1 ") + kBracket},
+      // A mark after a drive's or an emoji's colon; after a word's, a space is missing.
+      {"Diskai C:, D: ir E: tušti, ašys x:, y: taip pat.", ""},
+      {"Žymelė :q:, :smile:, ir kitos.", ""},
+      {"Pastaba:, kitas", std::string("7+2 0x1000001 0 Trūksta tarpo {įrašyti tarpą tarp "
+                                      "dvitaškio ir po jo einančio skyrybos ženklo|: ,}")},
+      // A spaced colon between numbers divides; after a word it is apart from it.
+      {"Dalijant 6 : 2 gaunama 3, mastelis 1 : 50 000.", ""},
+      {"Kaina : 5 eurai.",
+       std::string("0+8 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|Kaina: }"},
+      {"Punktas 5 : taikomas.",
+       std::string("8+4 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|5: }"},
+      // Spaces quoted as a prefix to type, or alone; around words they are too many.
+      {"Pridės „-- “ prie eilutės, o „# “ ir „> “ lieka.", ""},
+      {"Tarpas „ “ skiria žodžius.", ""},
+      {"Byla „/etc/apt “ tikrinama.",
+       std::string("14+3 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|“ }"},
+      {"Jis pasakė „labas “ vakar.",
+       std::string("17+3 0x1000001 0 Nereikalingas tarpas {") + kE1 + "|“ }"},
+      // An apostrophe for a year's century; one opening a quoted number is a quotation mark.
+      {"Tai populiaru nuo '90-ųjų, o ’05 m. dar ne.", ""},
+      {"Jis parašė '90' ir išėjo.",
+       "10+2 0x1000001 0 Neteisingas citatos pradžios simbolis {Lietuviškame tekste turi būti "
+       "vartojamos lietuviškos kabutės| „}"},
+      // ASCII quotations closed at once when two are open; one closed twice is a fault.
+      {"Bendrovė \"AB \"Grigeo\"\" pranešė.", ""},
+      {"Jis sakė \"labas\"\" man",
+       "15+2 0x1000001 0 Nereikalingas uždaromasis skyrybos ženklas {Palikti vieną uždaromąjį "
+       "skyrybos ženklą|\"}"},
       // A bracket named between quotation marks; one opening a quotation is used.
       {"Serveris prasideda „[“, bet ne „(“ ar \"]\".", ""},
       {"Jis sakė „(ne“ vakar.", std::string("10+1 ") + kBracket},
@@ -248,6 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
         LongRun{"WordsJoinedByCommas", Repeat("ab,cd,", kLong)},
         LongRun{"PairsOfWordsJoinedByAComma", Repeat("Taip,bet ", kLong)},
         LongRun{"SentencesAfterDoubledSpaces", Repeat("Labas.  ", kLong)},
+        LongRun{"QuotedPrefixes", Repeat(Cp1257("„-- “ "), kLong)},
+        LongRun{"NestedAsciiQuotations", Repeat("\"a \"b\"\" ", kLong)},
+        LongRun{"DrivesAndRatios", Repeat("(C:) C:, 6 : 2 ", kLong)},
         LongRun{"OrdinarySentences",
                 Repeat(Cp1257("Rytą į mokyklą ėjome pro seną parką, kuriame žydėjo liepos, o "
                               "vaikai jau žaidė prie fontano (antrame kieme) ir garsiai "

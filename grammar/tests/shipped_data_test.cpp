@@ -1451,6 +1451,46 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Parodė poemą-feljetoną ir laidą naudotojams-administratoriams.", ""},
       {"Tema yra juoda-balta.", ""},
       {"Rezultatas lygus 5 - 3.", ""},
+      // Official prose: scores, times, legal references, list markers, ranges, nested
+      // quotations, abbreviations, addresses, dates, numbers, degrees and section numbers.
+      {"Trečiadienį krepšininkai 94:70 nugalėjo svečius, o rungtynės baigėsi 2:1 (1:0).", ""},
+      {"Gyventojai priimami 8.30 val. ir pirmadieniais 10:00–12:00.", ""},
+      {"Pareiškėjas rėmėsi Įstatymo 1 str. 2 d. 3 p. nuostatomis (Žin., 2000, Nr. 1-1).", ""},
+      {"Ieškovas pateikė įrodymus (b. l. 1–2), o įsakymas Nr. V-123 įsigalioja rytoj.", ""},
+      {"Prašymą galima pateikti: 1) paštu; 2) el. paštu; a) raštu; i) asmeniškai.", ""},
+      {"Direktorius pasakė: „Mūsų šūkis – ‚Mokslas visiems‘, ir jo laikysimės.“", ""},
+      {"Dokumentus pateikite, pvz., paštu, t. y. iki kovo 1 d., tel. 8 612 34567.", ""},
+      {"Rašykite el. p. info@vilnius.lt arba žr. https://www.e-tar.lt/portal/lt/.", ""},
+      {"Sutartis pasirašyta 2024-01-15, jos vertė 20 000 Lt, t. y. 6,5 proc. daugiau.", ""},
+      {"Naktį bus +5 °C, o reikalavimas nustatytas Taisyklių 1.2.3. punkte.", ""},
+      // Code and notations in prose: a drive's colon before a bracket or a comma, a colon
+      // spaced between numbers, spaces quoted as a prefix, two ASCII quotations closed at once,
+      // an emoji's code. The same marks after words are faults.
+      {"Kopija saugoma kitame diske (paprastai D:) kas savaitę.", ""},
+      {"Kopija saugoma kitame diske (paprastai D: kas savaitę.",
+       "Skiriasi pradžios ir pabaigos skliaustų skaičius(28,1) Sakinyje naudojant pradžios "
+       "skliaustus, turi būti ir pabaigos skliaustai(28,1)"},
+      {"Failus laikykite diskuose C:, D: ir E: atskirai.", ""},
+      {"Rodyti žymelę, turinčią :q:, žemėlapyje.", ""},
+      {"Žemėlapio mastelis 1 : 50 000, o dalijant 6 : 2 gaunama 3.", ""},
+      {"Žemėlapio mastelis : 50 000.", "Nereikalingas tarpas(10,11) =mastelis: "},
+      {"Tai pridės „-- “ prie kiekvienos eilutės.", ""},
+      {"Jis pasakė „ labas “ ir išėjo.",
+       "Nereikalingas tarpas(10,3) = „ Nereikalingas tarpas(18,3) =“ "},
+      {"Sutartį pasirašė UAB \"Statyba \"Plius\"\" direktorius.", ""},
+      {"Jis sakė \"labas\"\" man.", "Nereikalingas uždaromasis skyrybos ženklas(15,2) =\\\""},
+      {"Ši mada atėjo nuo '90-ųjų pradžios.", ""},
+      {"Jis parašė '90' ir išėjo.", "Neteisingas citatos pradžios simbolis(10,2) = „"},
+      {"Slaptažodyje leidžiami ženklai ! ir @, bet ne !?#.", ""},
+      {"Kas čia ?! Nieko nesuprantu.", "Nereikalingas tarpas(4,5) =čia?"},
+      {"Pažymėkite atsakymą: ( ) sutinku, [ ] nesutinku.", ""},
+      {"Pažymėkite atsakymą ( sutinku ) lauke.", "Nereikalingas tarpas(22,9) =sutinku)"},
+      // A sentence ended inside brackets, after an abbreviation before a capital: the bracket
+      // closes later on the line, past one nested in it.
+      {"Transliacija prasidės vakare (21 val. Lietuvos (Vilniaus) laiku).", ""},
+      {"Transliacija prasidės vakare (21 val. Lietuvos (Vilniaus) laiku.",
+       "Skiriasi pradžios ir pabaigos skliaustų skaičius(29,1) Sakinyje naudojant pradžios "
+       "skliaustus, turi būti ir pabaigos skliaustai(29,1)"},
   };
   std::vector<std::string> texts;
   for (const auto& c : cases) texts.push_back(c.text);
