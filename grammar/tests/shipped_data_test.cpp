@@ -1298,6 +1298,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Koncertas vyks Didelėje salėje.", "Nereikalinga didžioji raidė(15,8) =didelėje"},
       {"Duomenys skelbiami Elektroninėje viešųjų pirkimų sistemoje.", ""},
       {"Negalima įmontuoti Failų sistemos.", "Nereikalinga didžioji raidė(19,5) =failų"},
+      // A publication's name begins with a genitive; an adjective alone begins none.
+      {"Įsakymas paskelbtas Valstybės žiniose prieš dešimt metų.", ""},
+      {"Straipsnis išspausdintas Mokslo ir gyvenimo žurnale.", ""},
+      {"Mes gavome Gerą žinią iš ligoninės.", "Nereikalinga didžioji raidė(11,4) =gerą"},
       {"Mes sukūrėme Informacinę sistemą.", "Nereikalinga didžioji raidė(13,11) =informacinę"},
       {"Rinktinė žaidė Senojo žemyno pirmenybėse.", ""},
       {"Gyventojai švęs Motinos dieną.", ""},
