@@ -905,6 +905,7 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Susitikimas numatytas kitus ketvirtadienį.",
        "Nesuderintas skaičius(22,19) =kitą ketvirtadienį"},
       {"Darbas atliktas šių metų antrąjį ketvirtį.", ""},
+      {"Kursas dėstomas mokslo metų pirmąjį semestrą.", ""},
       {"Jie praleido gražias spalio mėnesį.",
        "Nesuderinta giminė ir skaičius(13,21) =gražų spalio mėnesį =gražaus spalio mėnesį"},
       {"Spalio mėnesį numatomas pasitarimas neįvyko.", ""},
