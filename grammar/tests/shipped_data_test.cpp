@@ -1342,6 +1342,19 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis atlieka Darbus savo rizika.", "Nereikalinga didžioji raidė(12,6) =darbus"},
       {"Jis informuoja Duomenų subjektą pagal Taisykles.", ""},
       {"Jie kalbėjosi su Klientu vakare.", "Nereikalinga didžioji raidė(17,7) =klientu"},
+      // Terms of use, privacy policies and statutes: a term that starts the sentence, a
+      // capitalised genitive or definite adjective before a term in lower case, a statute.
+      {"Naudotojui draudžiama perleisti Paskyrą kitiems asmenims.", ""},
+      {"Jis nenorėjo perleisti Paskyrą kitiems asmenims.",
+       "Nereikalinga didžioji raidė(23,7) =paskyrą"},
+      {"Bendrovė saugo Asmens duomenis ir teikia Paslaugas.", ""},
+      {"Jie saugo Asmens duomenis namuose.", "Nereikalinga didžioji raidė(10,6) =asmens"},
+      {"Balsuoja penktadalis Tikrųjų narių ir Taryba.", ""},
+      {"Balsuoja penktadalis Tikrųjų žmonių ir Taryba.",
+       "Nereikalinga didžioji raidė(21,7) =tikrųjų"},
+      {"Balsuoja dauguma Gerųjų narių.", "Nereikalinga didžioji raidė(17,6) =gerųjų"},
+      {"Tai numatyta Įstatuose.", ""},
+      {"Tai numatyta Dokumentuose.", "Nereikalinga didžioji raidė(13,12) =dokumentuose"},
       // Labels offered as a choice or compared, a program's name after its kind.
       {"Pasirinkite Indeksuota, o ne Indeksuota.", ""},
       {"Tai veikia kaip Horizontalų pagrindą.", ""},
