@@ -1355,6 +1355,15 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Balsuoja dauguma Gerųjų narių.", "Nereikalinga didžioji raidė(17,6) =gerųjų"},
       {"Tai numatyta Įstatuose.", ""},
       {"Tai numatyta Dokumentuose.", "Nereikalinga didžioji raidė(13,12) =dokumentuose"},
+      // A street abbreviated after its name, a name read as a verb after a word of kinship,
+      // the state's gateway.
+      {"Susitikome prie namo Pušų pr. 14.", ""},
+      {"Susitikome prie namo Pušų kitą dieną.", "Nereikalinga didžioji raidė(21,4) =pušų"},
+      {"Rašau dėl savo brolio Mato ligos.", ""},
+      {"Mano brolis Mato ežerą.", "Nereikalinga didžioji raidė(12,4) =mato"},
+      {"Prašymą pateikite per Elektroninius valdžios vartus.", ""},
+      {"Prašymą pateikite per Elektroninius vartus.",
+       "Nereikalinga didžioji raidė(22,13) =elektroninius"},
       // Labels offered as a choice or compared, a program's name after its kind.
       {"Pasirinkite Indeksuota, o ne Indeksuota.", ""},
       {"Tai veikia kaip Horizontalų pagrindą.", ""},
