@@ -1478,6 +1478,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Prielinksnis valdo kitą linksnį(25,9) =į viršų =į viršus"},
       {"Kreipkitės pas savo šeimai (ar vaikų) gydytoją.",
        "Prielinksnis valdo kitą linksnį(11,15) =pas savo šeimą =pas savo šeimas"},
+      // A relative clause between a genitive and its head; no head after the clause is an error.
+      {"Komisija įrašė mokyklą į įstaigų, kurios gaus paramą šiais metais, sąrašą.", ""},
+      {"Komisija įrašė mokyklą į įstaigų, kurios gaus paramą šiais metais, sąrašas.",
+       "Prielinksnis valdo kitą linksnį(23,9) =į įstaigas =į įstaigą"},
       // Coordinated modifiers, the first in another case.
       {"Jis davė laisvą ir visišką sutikimą.", ""},
       {"Jei teigiama, rodomos detalės.", ""},
