@@ -1478,6 +1478,37 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
        "Prielinksnis valdo kitą linksnį(20,14) =į ministeriją =į ministerijas"},
       {"Kainos kyla į praėjusių metų, kai paklausa buvo mažesnė.",
        "Prielinksnis valdo kitą linksnį(12,16) =į praėjusių metus"},
+      // A word a participle governs stands between the preposition and the participle, which
+      // agrees with the object; a word in another case there is still marked.
+      {"Policija pranešė apie gatvėje rastą piniginę.", ""},
+      {"Policija pranešė apie gatvėje rasta piniginė.",
+       "Prielinksnis valdo kitą linksnį(17,27) =apie gatvėje rastą piniginę =apie gatvėje rastas "
+       "pinigines"},
+      {"Pinigus jis pervedė į draugu apsimetusio asmens sąskaitą.", ""},
+      {"Dėl sparčiai augančio vandens lygio keliai uždaryti.", ""},
+      {"Pinigus jis pervedė į draugas apsimetusio asmens sąskaitą.",
+       "Prielinksnis valdo kitą linksnį(20,9) =į draugo =į draugą"},
+      // A locative inside the object's genitive group, or after the object, is an adverbial of
+      // place.
+      {"Atkreipkite dėmesį į bilietų automatuose galiojimo terminą.", ""},
+      {"Tarnyba įspėjo apie liūčių pavojų Neries slėnyje.", ""},
+      {"Atkreipkite dėmesį į automatuose galiojimo terminą.",
+       "Prielinksnis valdo kitą linksnį(19,13) =į automatų =į automatus"},
+      {"Tarnyba įspėjo apie liūčių pavojaus Neries slėnyje.",
+       "Prielinksnis valdo kitą linksnį(15,35) =apie liūčių pavojaus Neries slėnį =apie liūčių "
+       "pavojaus Neries slėnius"},
+      // An object in the governed case before a new clause, though another reading of it is a
+      // genitive; a genitive before a bracket, whose head follows it.
+      {"Apverskite puodelį dugnu į viršų, kad nutekėtų vanduo.", ""},
+      {"Kreipkitės pas savo šeimos (ar vaikų) gydytoją.", ""},
+      {"Apverskite puodelį dugnu į viršaus, kad nutekėtų vanduo.",
+       "Prielinksnis valdo kitą linksnį(25,9) =į viršų =į viršus"},
+      {"Kreipkitės pas savo šeimai (ar vaikų) gydytoją.",
+       "Prielinksnis valdo kitą linksnį(11,15) =pas savo šeimą =pas savo šeimas"},
+      // A relative clause between a genitive and its head; no head after the clause is an error.
+      {"Komisija įrašė mokyklą į įstaigų, kurios gaus paramą šiais metais, sąrašą.", ""},
+      {"Komisija įrašė mokyklą į įstaigų, kurios gaus paramą šiais metais, sąrašas.",
+       "Prielinksnis valdo kitą linksnį(23,9) =į įstaigas =į įstaigą"},
       // Coordinated modifiers, the first in another case.
       {"Jis davė laisvą ir visišką sutikimą.", ""},
       {"Jei teigiama, rodomos detalės.", ""},
