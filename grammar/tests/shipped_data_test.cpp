@@ -911,6 +911,19 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spalio mėnesį numatomas pasitarimas neįvyko.", ""},
       {"Spalio mėnesį numatomos pasitarimas neįvyko.",
        "Nesuderinta giminė ir skaičius(14,21) =numatomas pasitarimas"},
+      // A bare weekday, season or month after a nominative predicate is its adverbial; a
+      // modifier in another case before it is still marked.
+      {"Prašymas išnagrinėtas trečiadienį.", ""},
+      {"Sezonas atidarytas pavasarį.", ""},
+      {"Jie praleido gražius penktadienį.", "Nesuderintas skaičius(13,19) =gražų penktadienį"},
+      // "iš viso" (in all) before a noun group at the start or before a group that is no
+      // genitive; "iš viso šalies" is still marked.
+      {"Iš viso stipendijos didėja.", ""},
+      {"Savivaldybėje iš viso mokyklos uždaromos.", ""},
+      {"Delegatai atvyko iš viso apskrities.", "Nesuderinta giminė(20,15) =visos apskrities"},
+      // Loans that do not change take a modifier in any case.
+      {"Paroda veikia mažojoje fojė.", ""},
+      {"Jis davė išsamią interviu.", "Nesuderinta giminė(9,16) =išsamų interviu"},
       {"Programa tikrina failų viduję esančio teksto kodavimą.", ""},
       {"Programa tikrina failų viduje esančią teksto kodavimą.",
        "Nesuderinta giminė(30,23) =esantį teksto kodavimą =esančio teksto kodavimą"},
