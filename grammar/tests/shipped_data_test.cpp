@@ -924,6 +924,12 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       // Loans that do not change take a modifier in any case.
       {"Paroda veikia mažojoje fojė.", ""},
       {"Jis davė išsamią interviu.", "Nesuderinta giminė(9,16) =išsamų interviu"},
+      // An adjective that names players or patients owns the genitive group after it; an
+      // adjective of the same shape is still marked.
+      {"Mušamųjų ansamblio nariai koncertavo.", ""},
+      {"Neįgaliųjų sąjunga kreipėsi į merą.", ""},
+      {"Senųjų ansamblio nariai koncertavo.",
+       "Nesuderintas linksnis(0,23) =Senieji ansamblio nariai =Senojo ansamblio nariai"},
       {"Programa tikrina failų viduję esančio teksto kodavimą.", ""},
       {"Programa tikrina failų viduje esančią teksto kodavimą.",
        "Nesuderinta giminė(30,23) =esantį teksto kodavimą =esančio teksto kodavimą"},
