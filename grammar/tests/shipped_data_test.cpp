@@ -926,6 +926,10 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis davė išsamią interviu.", "Nesuderinta giminė(9,16) =išsamų interviu"},
       // An adjective that names players or patients owns the genitive group after it; an
       // adjective of the same shape is still marked.
+      // Two genitives joined by a spaced dash are one compound before their noun.
+      {"Šios darbo – poilsio taisyklės galioja.", ""},
+      {"Šios darbo – poilsio taisyklė galioja.",
+       "Nesuderintas skaičius(0,29) =Ši darbo – poilsio taisyklė =Šio darbo – poilsio taisyklė"},
       {"Mušamųjų ansamblio nariai koncertavo.", ""},
       {"Neįgaliųjų sąjunga kreipėsi į merą.", ""},
       {"Senųjų ansamblio nariai koncertavo.",
