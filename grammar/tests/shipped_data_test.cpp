@@ -926,6 +926,12 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Jis davė išsamią interviu.", "Nesuderinta giminė(9,16) =išsamų interviu"},
       // An adjective that names players or patients owns the genitive group after it; an
       // adjective of the same shape is still marked.
+      // A reflexive gerund spelt as a participle ("vadovaujantis", "remiantis") agrees with
+      // nothing; a participle with its object before its noun still agrees.
+      {"Remiantis šia tvarka išduodama pažyma.", ""},
+      {"Taisyklės, kuriomis vadovaujantis skiriama šią sąlygą atitinkanti išmoka, pakeistos.", ""},
+      {"Parenkama šiuos kriterijus atitinkantis priemonė.",
+       "Nesuderinta giminė(27,21) =atitinkanti priemonė"},
       // Two genitives joined by a spaced dash are one compound before their noun.
       {"Šios darbo – poilsio taisyklės galioja.", ""},
       {"Šios darbo – poilsio taisyklė galioja.",
