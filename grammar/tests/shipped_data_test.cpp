@@ -911,10 +911,11 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spalio mėnesį numatomas pasitarimas neįvyko.", ""},
       {"Spalio mėnesį numatomos pasitarimas neįvyko.",
        "Nesuderinta giminė ir skaičius(14,21) =numatomas pasitarimas"},
-      // A bare weekday, season or month after a nominative predicate is its adverbial; a
-      // modifier in another case before it is still marked.
+      // A bare weekday, season, month or part of the day after a nominative predicate is its
+      // adverbial; a modifier in another case before it is still marked.
       {"Prašymas išnagrinėtas trečiadienį.", ""},
       {"Sezonas atidarytas pavasarį.", ""},
+      {"Dviratis pavogtas naktį.", ""},
       {"Jie praleido gražius penktadienį.", "Nesuderintas skaičius(13,19) =gražų penktadienį"},
       // "iš viso" (in all) before a noun group at the start or before a group that is no
       // genitive; "iš viso šalies" is still marked.
