@@ -911,6 +911,36 @@ TEST(ShippedData, SentencesThroughTheLibrary) {
       {"Spalio mėnesį numatomas pasitarimas neįvyko.", ""},
       {"Spalio mėnesį numatomos pasitarimas neįvyko.",
        "Nesuderinta giminė ir skaičius(14,21) =numatomas pasitarimas"},
+      // A bare weekday, season, month or part of the day after a nominative predicate is its
+      // adverbial; a modifier in another case before it is still marked.
+      {"Prašymas išnagrinėtas trečiadienį.", ""},
+      {"Sezonas atidarytas pavasarį.", ""},
+      {"Dviratis pavogtas naktį.", ""},
+      {"Jie praleido gražius penktadienį.", "Nesuderintas skaičius(13,19) =gražų penktadienį"},
+      // "iš viso" (in all) before a noun group at the start or before a group that is no
+      // genitive; "iš viso šalies" is still marked.
+      {"Iš viso stipendijos didėja.", ""},
+      {"Savivaldybėje iš viso mokyklos uždaromos.", ""},
+      {"Delegatai atvyko iš viso apskrities.", "Nesuderinta giminė(20,15) =visos apskrities"},
+      // Loans that do not change take a modifier in any case.
+      {"Paroda veikia mažojoje fojė.", ""},
+      {"Jis davė išsamią interviu.", "Nesuderinta giminė(9,16) =išsamų interviu"},
+      // An adjective that names players or patients owns the genitive group after it; an
+      // adjective of the same shape is still marked.
+      // A reflexive gerund spelt as a participle ("vadovaujantis", "remiantis") agrees with
+      // nothing; a participle with its object before its noun still agrees.
+      {"Remiantis šia tvarka išduodama pažyma.", ""},
+      {"Taisyklės, kuriomis vadovaujantis skiriama šią sąlygą atitinkanti išmoka, pakeistos.", ""},
+      {"Parenkama šiuos kriterijus atitinkantis priemonė.",
+       "Nesuderinta giminė(27,21) =atitinkanti priemonė"},
+      // Two genitives joined by a spaced dash are one compound before their noun.
+      {"Šios darbo – poilsio taisyklės galioja.", ""},
+      {"Šios darbo – poilsio taisyklė galioja.",
+       "Nesuderintas skaičius(0,29) =Ši darbo – poilsio taisyklė =Šio darbo – poilsio taisyklė"},
+      {"Mušamųjų ansamblio nariai koncertavo.", ""},
+      {"Neįgaliųjų sąjunga kreipėsi į merą.", ""},
+      {"Senųjų ansamblio nariai koncertavo.",
+       "Nesuderintas linksnis(0,23) =Senieji ansamblio nariai =Senojo ansamblio nariai"},
       {"Programa tikrina failų viduję esančio teksto kodavimą.", ""},
       {"Programa tikrina failų viduje esančią teksto kodavimą.",
        "Nesuderinta giminė(30,23) =esantį teksto kodavimą =esančio teksto kodavimą"},
